@@ -1,0 +1,45 @@
+# One library per module, its sources found by glob so that adding a file needs no CMake edit.
+# A module with no sources yet is an interface library carrying its include path.
+function(quorvel_module name)
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS})
+  endif()
+endfunction()
+
+# One test program per folder of tests/, each test registered with ctest under the module's label.
+# Qt tests run on the offscreen platform unless a test sets its own.
+function(quorvel_tests dir label)
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" exe "test_${dir}")
+  add_executable(${exe} ${sources})
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_QT)
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} quorvel_test_support_qt GTest::gmock)
+  else()
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} quorvel_test_support GTest::gmock)
+  endif()
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+               TIMEOUT 300)
+endfunction()
