@@ -1,0 +1,20 @@
+#pragma once
+// The one entry into the erase engine.
+//
+// source: frames of width x height pixels, 4 floats each (red, green, blue on a 0-255 scale, then
+// the mask value: exactly 0 hole, exactly 1 forbidden, anything else known), frame 0 the photo,
+// the others extra sources, rows top to bottom. destination: room for one frame; written only when
+// the result is 0. method: 0 contour-inward filler, 1 and 2 multi-scale filler. quality: 0 to 1.
+// cancel: the caller's byte, non-zero stops the run (read atomically; write it atomically too).
+// callback/context: progress in percent, called on the caller's thread.
+// Returns 0 done, 1 cancelled, 2 cannot erase. One erase runs in the process at a time.
+#include "engine/CImageInpainterBase.h"
+
+// Erase statuses.
+constexpr int INPAINT_STATUS_DONE = 0;
+constexpr int INPAINT_STATUS_CANCELLED = 1;
+constexpr int INPAINT_STATUS_CANNOT_INPAINT = 2;
+
+int inpaint_image(const float* source, float* destination, int width, int height, int method,
+                  int frames, float quality, unsigned char* cancel, InpaintProgressCallback callback,
+                  void* context);

@@ -1,0 +1,137 @@
+// Patch distance, similarity table and the run-length list of clear pixels of the multi-scale
+// filler's images.
+//
+// The distance works in single precision on the packed records and gives up at the first pixel that
+// is not clear. Offsets falling outside either image count as a full penalty, so the weight is
+// always (2r + 1)^2 penalties and a patch cut by the edge looks further away.
+#include "engine/MaskedImageExt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/CImageInpainterBase.h"
+
+std::array<float, 65536> MaskedImageExt::similarity{};
+bool MaskedImageExt::use_gradients = false;
+
+namespace {
+
+// Penalty of one pixel: the weight it adds, and what a missing one adds to the sum.
+constexpr float PENALTY_WITHOUT_GRADIENTS = 260100.0f;
+constexpr float PENALTY_WITH_GRADIENTS = 325125.0f;
+
+// Similarity at 0 %, 1 %, ... 9 % of the distance range; 0.0001 beyond.
+constexpr std::array<double, 10> SIMILARITY_CONTROLS = {1.0,  0.99, 0.96,  0.83,   0.38,
+                                                        0.11, 0.02, 0.005, 0.0006, 0.0001};
+constexpr double SIMILARITY_FLOOR = 0.0001;
+
+double similarityControl(std::size_t k)
+{
+    return k < SIMILARITY_CONTROLS.size() ? SIMILARITY_CONTROLS[k] : SIMILARITY_FLOOR;
+}
+
+float squared(float v) { return v * v; }
+
+// Squared differences of two clear pixels, gradients included when asked.
+float pixelDifference(const MaskedImage::pixel_t& a, const MaskedImage::pixel_t& b, bool gradients)
+{
+    float sum = squared(a.red - b.red) + squared(a.green - b.green) + squared(a.blue - b.blue);
+    if (gradients) {
+        sum += squared(static_cast<float>(a.gradientX) - static_cast<float>(b.gradientX));
+        sum += squared(static_cast<float>(a.gradientY) - static_cast<float>(b.gradientY));
+    }
+    return sum;
+}
+
+} // namespace
+
+MaskedImageExt::MaskedImageExt(int width, int height) : MaskedImage(width, height)
+{
+    init_similarity();
+}
+
+MaskedImageExt::MaskedImageExt(const MaskedImage& other) : MaskedImage(other) { init_similarity(); }
+
+MaskedImageExt::MaskedImageExt(const MaskedImageExt& other) : MaskedImage(other)
+{
+    init_similarity();
+}
+
+MaskedImageExtPtr MaskedImageExt::copy() const { return MaskedImageExtPtr(new MaskedImageExt(*this)); }
+
+void MaskedImageExt::init_similarity()
+{
+    static std::once_flag built;
+    std::call_once(built, [] {
+        for (std::size_t i = 0; i < similarity.size(); ++i) {
+            const double t = static_cast<double>(i) / 65536.0 * 100.0;
+            const auto k = static_cast<std::size_t>(t);
+            const double lo = similarityControl(k);
+            const double hi = similarityControl(k + 1);
+            similarity[i] = static_cast<float>(lo + (t - static_cast<double>(k)) * (hi - lo));
+        }
+    });
+}
+
+void MaskedImageExt::commit_changes() { init_points(); }
+
+void MaskedImageExt::init_points()
+{
+    points_.clear();
+    for (int y = 0; y < height(); ++y) {
+        const pixel_t* line = row(y);
+        int x = 0;
+        while (x < width()) {
+            if (line[x].state != CLEAR) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width() && line[x].state == CLEAR && x - start < MAX_RUN_LENGTH)
+                ++x;
+            points_.push_back({start, y, static_cast<uint16_t>(x - start)});
+        }
+    }
+}
+
+MaskedImageExt::Point MaskedImageExt::getRandomPoint() const
+{
+    if (points_.empty())
+        throw CImageInpainterBase::ExceptionCannotInpaint();
+    const auto r1 = static_cast<uint64_t>(std::rand());
+    const auto r2 = static_cast<uint64_t>(std::rand());
+    const auto r3 = static_cast<uint64_t>(std::rand());
+    const rle_t& run = points_[static_cast<std::size_t>((r1 * r2) % points_.size())];
+    return {run.x + static_cast<int>(r3 % run.length), run.y};
+}
+
+int MaskedImageExt::_distance(const MaskedImage& source, int x, int y, const MaskedImage& target,
+                              int xp, int yp, int radius)
+{
+    if (!source.contains(x, y) || !target.contains(xp, yp))
+        return MAX_DISTANCE;
+    const bool gradients = use_gradients;
+    const float penalty = gradients ? PENALTY_WITH_GRADIENTS : PENALTY_WITHOUT_GRADIENTS;
+    const int side = 2 * radius + 1;
+    const float weight = static_cast<float>(side * side) * penalty;
+    float sum = 0.0f;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        const bool rowsInside = source.contains(x, y + dy) && target.contains(xp, yp + dy);
+        for (int dx = -radius; dx <= radius; ++dx) {
+            if (!rowsInside || !source.contains(x + dx, y + dy) ||
+                !target.contains(xp + dx, yp + dy)) {
+                sum += penalty;
+                continue;
+            }
+            const pixel_t& a = source.pixel(x + dx, y + dy);
+            const pixel_t& b = target.pixel(xp + dx, yp + dy);
+            if (a.state != CLEAR || b.state != CLEAR)
+                return MAX_DISTANCE;
+            sum += pixelDifference(a, b, gradients);
+        }
+    }
+    const float distance = std::trunc(sum * 65535.0f / weight);
+    return static_cast<int>(std::clamp(distance, 0.0f, static_cast<float>(MAX_DISTANCE)));
+}
