@@ -1,0 +1,19 @@
+#pragma once
+// The user's well-known folders, from the XDG locations (QStandardPaths):
+//   ApplicationSupport → the data folder (~/.local/share), shared by applications; ours is the
+//                        subfolder named after the program (see FileManagerDirectoryLocations)
+//   Caches             → the application's cache folder (~/.cache/<organisation>/<application>)
+//   Documents          → the documents folder
+// The paths are not created here.
+#include <QString>
+
+class Folders {
+public:
+    enum class Directory { ApplicationSupport, Caches, Documents };
+
+    // The first path of the search for directory in the user's domain; empty when none.
+    static QString path(Directory directory);
+    static QString applicationSupport() { return path(Directory::ApplicationSupport); }
+    static QString caches() { return path(Directory::Caches); }
+    static QString documents() { return path(Directory::Documents); }
+};
