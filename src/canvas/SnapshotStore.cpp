@@ -1,0 +1,91 @@
+// Snapshot files of the canvas: ordered writes through a temporary name, deletion with the last
+// handle. The folder is made on the first write.
+#include "canvas/SnapshotStore.h"
+
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/SerialQueue.h"
+
+#include <QCoreApplication>
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+
+// Suffix of a snapshot while it is being written.
+const QString kPartialSuffix = QStringLiteral(".part");
+
+} // namespace
+
+Snapshot::Snapshot(QString path, std::shared_ptr<SerialQueue> writer)
+    : path_(std::move(path))
+    , writer_(std::move(writer))
+{
+}
+
+Snapshot::~Snapshot()
+{
+    // Queued behind the write, so the file is complete (or absent) when it is removed.
+    writer_->async([path = path_] { QFile::remove(path); });
+}
+
+SnapshotStore::SnapshotStore(QString folder, Writer writer, Reader reader)
+    : folder_(std::move(folder))
+    , writer_(std::move(writer))
+    , reader_(std::move(reader))
+    , queue_(std::make_shared<SerialQueue>(QStringLiteral("undoSnapshotWriter")))
+{
+}
+
+SnapshotStore::~SnapshotStore()
+{
+    waitForWrites();
+}
+
+QString SnapshotStore::defaultFolder()
+{
+    return QDir(Folders::applicationSupport())
+        .filePath(QCoreApplication::applicationName() + QStringLiteral("/UndoCache"));
+}
+
+QString SnapshotStore::newPath() const
+{
+    return QDir(folder_).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                  + QStringLiteral(".tiff"));
+}
+
+SnapshotHandle SnapshotStore::save(const Picture& picture, std::function<void(bool ok)> written)
+{
+    SnapshotHandle snapshot(new Snapshot(newPath(), queue_));
+    auto done = std::make_shared<std::promise<bool>>();
+    snapshot->written_ = done->get_future().share();
+    queue_->async([folder = folder_, path = snapshot->path(), picture, writer = writer_, done,
+                   written = std::move(written)] {
+        const QString partial = path + kPartialSuffix;
+        bool ok = QDir().mkpath(folder) && writer(picture, partial);
+        ok = ok && QFile::rename(partial, path);
+        if (!ok)
+            QFile::remove(partial);
+        done->set_value(ok);
+        if (written)
+            written(ok);
+    });
+    return snapshot;
+}
+
+Picture SnapshotStore::load(const SnapshotHandle& snapshot) const
+{
+    if (!snapshot)
+        return {};
+    if (snapshot->written_.valid() && !snapshot->written_.get())
+        return {};
+    if (!QFile::exists(snapshot->path()))
+        return {};
+    return reader_(snapshot->path());
+}
+
+void SnapshotStore::waitForWrites() const
+{
+    queue_->sync([] {});
+}
