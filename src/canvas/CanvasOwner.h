@@ -8,6 +8,7 @@
 
 class CanvasPalette;
 class Picture;
+class QObject;
 namespace ci {
 class Image;
 }
@@ -15,6 +16,9 @@ class Image;
 class CanvasOwner {
 public:
     virtual ~CanvasOwner() = default;
+
+    // The owner as the target of the mask undo steps it replays (steps die with it).
+    virtual QObject* ownerObject() = 0;
 
     // True while the erase progress dialog is open; the canvas starts no second erase then.
     virtual bool progressIsActive() const = 0;

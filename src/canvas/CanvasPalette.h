@@ -1,11 +1,11 @@
 #pragma once
 // What the canvas asks of the tool palette (the palette itself lives with the main window).
+#include "kit/services/PaletteServices.h"
+
 #include <QString>
 
-class CanvasPalette {
+class CanvasPalette : public PaletteServices {
 public:
-    virtual ~CanvasPalette() = default;
-
     // The selected erase method's name followed by the precision tag ("velmar1"), the bare name
     // without a precision, empty when no method button is on.
     virtual QString selectedMethodName() const = 0;
@@ -17,6 +17,4 @@ public:
     virtual void resetButtonClick() = 0;
     // Sets the brush slider (view points) when the value lies within its range.
     virtual void setBrushSize(double size) = 0;
-    // The selected tab: 0 erase, 1 adjust, 2 retouch.
-    virtual unsigned selectedTabIndex() const = 0;
 };
