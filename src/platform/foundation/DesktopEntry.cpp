@@ -30,7 +30,7 @@ QStringList expandArgument(const QString& argument, const QStringList& files)
     const auto urls = [&files] {
         QStringList out;
         for (const QString& f : files)
-            out << QUrl::fromLocalFile(f).toString();
+            out << QString::fromUtf8(QUrl::fromLocalFile(f).toEncoded());
         return out;
     };
     if (argument == "%F")
