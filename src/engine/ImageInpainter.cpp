@@ -1,8 +1,287 @@
-// The erase driver (work in progress).
+// The erase driver: finds the box of the hole, cuts a work window around it (wider at higher
+// quality), copies the window of every frame into the engine image with the mask coded as pixel
+// states, refuses masks covering half the frame or more, runs the chosen engine and pastes its
+// result back into a copy of the photo. Engine exceptions become the status; log lines go to
+// standard output.
 #include "engine/ImageInpainter.h"
 
-int inpaint_image(const float*, float*, int, int, int, int, float, unsigned char*,
-                  InpaintProgressCallback, void*)
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+
+#include "engine/CImageInpainter.h"
+#include "engine/MultiScaleEngine.h"
+#include "engine/Timer.h"
+
+namespace {
+
+// Floats per pixel of the engine buffer, and where the mask value sits.
+constexpr std::size_t CHANNELS = 4;
+constexpr std::size_t MASK_CHANNEL = 3;
+constexpr float MASK_HOLE = 0.0f;
+constexpr float MASK_FORBIDDEN = 1.0f;
+constexpr float MASK_KEEP = 255.0f;
+
+// Raised when the holes cover half the frame or more.
+struct LargeMaskRefused {};
+
+// The smallest margin around the hole box, in pixels.
+constexpr int MIN_MARGIN = 50;
+
+// Area of the frame, for the large-mask limit.
+constexpr long long frameArea(int width, int height)
 {
-    return INPAINT_STATUS_CANNOT_INPAINT;
+    return static_cast<long long>(width) * static_cast<long long>(height);
+}
+
+struct Box {
+    int minX = INT_MAX;
+    int minY = INT_MAX;
+    int maxX = INT_MIN;
+    int maxY = INT_MIN;
+
+    void add(int x, int y)
+    {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    static Box join(const Box& a, const Box& b)
+    {
+        return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+                std::max(a.maxY, b.maxY)};
+    }
+    // At least two pixels wide and high.
+    bool isFillable() const { return minX < maxX && minY < maxY; }
+};
+
+struct WorkWindow {
+    int x0;
+    int y0;
+    int width;
+    int height;
+};
+
+// A view of the engine buffer.
+struct EngineBuffer {
+    const float* data;
+    int width;
+    int height;
+
+    const float* pixel(int frame, int x, int y) const
+    {
+        const std::size_t index =
+            (static_cast<std::size_t>(frame) * static_cast<std::size_t>(height) +
+             static_cast<std::size_t>(y)) *
+                static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(x);
+        return data + index * CHANNELS;
+    }
+};
+
+float clampQuality(float quality)
+{
+    if (quality > CImageInpainterBase::QUALITY_HIGH) {
+        std::printf("WARNING! inpaint_image: quality > %f\n", CImageInpainterBase::QUALITY_HIGH);
+        return CImageInpainterBase::QUALITY_HIGH;
+    }
+    // Also catches a quality that is not a number.
+    if (!(quality >= CImageInpainterBase::QUALITY_LOW)) {
+        std::printf("WARNING! inpaint_image: quality < %f\n", CImageInpainterBase::QUALITY_LOW);
+        return CImageInpainterBase::QUALITY_LOW;
+    }
+    return quality;
+}
+
+// Box of the hole and forbidden pixels of frame 0.
+Box findHoleBox(const EngineBuffer& buffer)
+{
+    return tbb::parallel_reduce(
+        tbb::blocked_range<int>(0, buffer.height), Box{},
+        [&](const tbb::blocked_range<int>& rows, Box box) {
+            for (int y = rows.begin(); y < rows.end(); ++y) {
+                for (int x = 0; x < buffer.width; ++x) {
+                    const float mask = buffer.pixel(0, x, y)[MASK_CHANNEL];
+                    if (mask == MASK_HOLE || mask == MASK_FORBIDDEN)
+                        box.add(x, y);
+                }
+            }
+            return box;
+        },
+        Box::join);
+}
+
+WorkWindow workWindow(const Box& box, int width, int height, float quality)
+{
+    int boxWidth = box.maxX - box.minX + 1;
+    int boxHeight = box.maxY - box.minY + 1;
+    if (quality > CImageInpainterBase::QUALITY_MEDIUM) {
+        // Higher quality looks for sources further from the hole.
+        const float growth = (quality - CImageInpainterBase::QUALITY_MEDIUM) * 2.0f;
+        boxWidth += static_cast<int>(static_cast<float>(width - boxWidth) * growth);
+        boxHeight += static_cast<int>(static_cast<float>(height - boxHeight) * growth);
+    }
+    const int marginX = std::max(MIN_MARGIN, boxWidth);
+    const int marginY = std::max(MIN_MARGIN, boxHeight);
+    const int x0 = std::max(0, box.minX - marginX);
+    const int y0 = std::max(0, box.minY - marginY);
+    const int x1 = static_cast<int>(std::min<long long>(width, 1LL + box.maxX + marginX));
+    const int y1 = static_cast<int>(std::min<long long>(height, 1LL + box.maxY + marginY));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::unique_ptr<CImageInpainterBase> makeEngine(int method, int width, int height,
+                                                const WorkWindow& window, int frames,
+                                                unsigned char* cancel,
+                                                InpaintProgressCallback callback, void* context)
+{
+    if (method == 0) {
+        return std::make_unique<CImageInpainter>(width, height, window.width, window.height,
+                                                 frames, cancel, callback, context);
+    }
+    return makeMultiScaleEngine(method, width, height, window.width, window.height, frames,
+                                cancel, callback, context);
+}
+
+uint8_t stateOfMask(float mask)
+{
+    if (mask == MASK_HOLE)
+        return MaskedImage::MASKED;
+    if (mask == MASK_FORBIDDEN)
+        return MaskedImage::FORBIDDEN;
+    return MaskedImage::CLEAR;
+}
+
+// Copies the window of every frame into the engine image, frames stacked; returns the number of
+// hole pixels.
+long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const WorkWindow& window,
+                              MaskedImage& image)
+{
+    const int rows = window.height * frames;
+    return tbb::parallel_reduce(
+        tbb::blocked_range<int>(0, rows), 0LL,
+        [&](const tbb::blocked_range<int>& range, long long holes) {
+            for (int row = range.begin(); row < range.end(); ++row) {
+                const int frame = row / window.height;
+                const float* in = buffer.pixel(frame, window.x0, window.y0 + row % window.height);
+                MaskedImage::pixel_t* out = image.row(row);
+                for (int c = 0; c < window.width; ++c, in += CHANNELS) {
+                    const uint8_t state = stateOfMask(in[MASK_CHANNEL]);
+                    out[c] = {in[0], in[1], in[2], 0, 0, state, 0};
+                    holes += state == MaskedImage::MASKED ? 1 : 0;
+                }
+            }
+            return holes;
+        },
+        [](long long a, long long b) { return a + b; });
+}
+
+// Frame 0 of the source into the destination with every mask value set to keep.
+void copyPhoto(const EngineBuffer& buffer, float* destination)
+{
+    const std::size_t count = static_cast<std::size_t>(buffer.width) *
+                              static_cast<std::size_t>(buffer.height) * CHANNELS;
+    std::memcpy(destination, buffer.data, count * sizeof(float));
+    for (std::size_t i = MASK_CHANNEL; i < count; i += CHANNELS)
+        destination[i] = MASK_KEEP;
+}
+
+// The engine's frame-0 rows over the photo's window; forbidden pixels keep their colour.
+void pasteResult(const EngineBuffer& buffer, const WorkWindow& window, const MaskedImage& result,
+                 float* destination)
+{
+    copyPhoto(buffer, destination);
+    tbb::parallel_for(tbb::blocked_range<int>(0, window.height), [&](const tbb::blocked_range<int>& rows) {
+        for (int r = rows.begin(); r < rows.end(); ++r) {
+            const float* in = buffer.pixel(0, window.x0, window.y0 + r);
+            float* out = destination + (in - buffer.data);
+            const MaskedImage::pixel_t* engine = result.row(r);
+            for (int c = 0; c < window.width; ++c, in += CHANNELS, out += CHANNELS) {
+                if (in[MASK_CHANNEL] == MASK_FORBIDDEN)
+                    continue;
+                out[0] = std::clamp(engine[c].red, 0.0f, 255.0f);
+                out[1] = std::clamp(engine[c].green, 0.0f, 255.0f);
+                out[2] = std::clamp(engine[c].blue, 0.0f, 255.0f);
+            }
+        }
+    });
+}
+
+// Runs one engine over the window; returns the status.
+int runEngine(const EngineBuffer& buffer, float* destination, int method, int frames,
+              float quality, const WorkWindow& window, unsigned char* cancel,
+              InpaintProgressCallback callback, void* context)
+{
+    std::unique_ptr<CImageInpainterBase> engine = makeEngine(
+        method, buffer.width, buffer.height, window, frames, cancel, callback, context);
+    engine->setQuality(quality);
+    MaskedImagePtr image = engine->getImage();
+    const long long holes = copyWindowIntoImage(buffer, frames, window, *image);
+    if (holes >= frameArea(buffer.width, buffer.height) / 2) {
+        throw LargeMaskRefused();
+    }
+    if (method != 0)
+        image->setGradients();
+    image = MaskedImagePtr();
+    const MaskedImagePtr result = engine->inpaint();
+    pasteResult(buffer, window, *result, destination);
+    return INPAINT_STATUS_DONE;
+}
+
+} // namespace
+
+int inpaint_image(const float* source, float* destination, int width, int height, int method,
+                  int frames, float quality, unsigned char* cancel, InpaintProgressCallback callback,
+                  void* context)
+{
+    if (!source || !destination || width <= 0 || height <= 0 || frames < 1) {
+        std::printf("inpaint_image: invalid arguments\n");
+        return INPAINT_STATUS_CANNOT_INPAINT;
+    }
+    Timer timer;
+    timer.start();
+    quality = clampQuality(quality);
+    const EngineBuffer buffer{source, width, height};
+    const Box box = findHoleBox(buffer);
+    if (!box.isFillable()) {
+        copyPhoto(buffer, destination);
+        return INPAINT_STATUS_DONE;
+    }
+    const WorkWindow window = workWindow(box, width, height, quality);
+    std::printf("Method: %d window: [%dx%d]\n", method + 1, window.width, window.height);
+
+    int status = INPAINT_STATUS_DONE;
+    try {
+        status = runEngine(buffer, destination, method, frames, quality, window, cancel, callback,
+                           context);
+    } catch (const LargeMaskRefused&) {
+        // Ends the run without further lines.
+        std::printf("Large mask canceled\n");
+        std::fflush(stdout);
+        return INPAINT_STATUS_CANNOT_INPAINT;
+    } catch (const CImageInpainterBase::ExceptionCancel&) {
+        std::printf("Cancelled\n");
+        status = INPAINT_STATUS_CANCELLED;
+    } catch (const CImageInpainterBase::ExceptionCannotInpaint&) {
+        std::printf("Cannot Inpaint\n");
+        status = INPAINT_STATUS_CANNOT_INPAINT;
+    } catch (const std::exception& e) {
+        // Out of memory and the like: report that the erase failed instead of ending the process.
+        std::printf("Cannot Inpaint: %s\n", e.what());
+        status = INPAINT_STATUS_CANNOT_INPAINT;
+    }
+    std::printf("MaskedImages: %d\n", MaskedImage::instances.load());
+    std::printf("NNFs: %d\n", multiScaleFieldInstances());
+    timer.stop();
+    std::printf("Time: %f ms\n", timer.getElapsedTimeInMilliSec());
+    std::fflush(stdout);
+    return status;
 }

@@ -1,0 +1,496 @@
+// Contour-inward patch filler (erase method 0).
+//
+// Each hole region keeps a list of contour points: pixels just outside its unfilled part. The point
+// whose patch is most complete and most trusted (fewest hole pixels, lowest error of the pixels
+// filled so far) is filled next from the clear source patch that best matches its known pixels; the
+// pasted patch is feathered into the known pixels near its centre, and the contour moves inward.
+// Priorities and the candidate search run on TBB workers; each range keeps its first minimum and
+// joins keep the left one on ties, so the result does not depend on how the work is split. Image
+// changes, labels, progress and cancel stay on the engine's thread.
+#include "engine/CImageInpainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+namespace {
+
+using pixel_t = MaskedImage::pixel_t;
+
+// Offsets of the eight neighbours.
+constexpr int NEIGHBOUR_DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int NEIGHBOUR_DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+// Search half-size at quality 0.5 beyond the point's depth, and how far quality moves it.
+constexpr int SEARCH_BASE = 65;
+constexpr float SEARCH_GROWTH_HIGH = 85.0f;
+constexpr float SEARCH_SHRINK_LOW = 30.0f;
+
+// Label of a contour point in the fill.
+constexpr int32_t CONTOUR_LABEL = -1;
+
+float squared(float v) { return v * v; }
+
+// Squared colour difference of two pixels.
+float colourDifference(const pixel_t& a, const pixel_t& b)
+{
+    return squared(a.red - b.red) + squared(a.green - b.green) + squared(a.blue - b.blue);
+}
+
+// Calls visit(nx, ny) for each of the eight neighbours of (x, y) inside the image.
+template <class Visit>
+void forEachNeighbour(const MaskedImage& image, int x, int y, Visit&& visit)
+{
+    for (int i = 0; i < 8; ++i) {
+        const int nx = x + NEIGHBOUR_DX[i];
+        const int ny = y + NEIGHBOUR_DY[i];
+        if (image.contains(nx, ny))
+            visit(nx, ny);
+    }
+}
+
+// The best of a range of candidates: the first with the lowest value.
+struct FirstMinimum {
+    std::size_t index = 0;
+    float value = FLT_MAX;
+};
+
+// Keeps the left one on ties.
+FirstMinimum joinFirstMinimum(const FirstMinimum& left, const FirstMinimum& right)
+{
+    return right.value < left.value ? right : left;
+}
+
+// Best candidate of a range of search rows: the first with the lowest error. The sum lets a
+// candidate stop as soon as it can no longer win.
+struct MatchCandidate {
+    int x = -1;
+    int y = -1;
+    float error = FLT_MAX;
+    double sum = std::numeric_limits<double>::infinity();
+};
+
+} // namespace
+
+// Reduction body of the candidate search over rows of the search window.
+struct CImageInpainter::tbb_find_match_t {
+    const pixel_t* pixels;
+    std::size_t stride;
+    const std::vector<TargetOffset>& offsets;
+    double errorScale; // counted pixels x MAX_PIXELS_SSD
+    int x0;
+    int width;
+    MatchCandidate best;
+
+    tbb_find_match_t(const MaskedImage& image, const std::vector<TargetOffset>& targetOffsets,
+                     double scale, const SearchWindow& window)
+        : pixels(image.data()), stride(static_cast<std::size_t>(image.width())),
+          offsets(targetOffsets), errorScale(scale), x0(window.x0), width(window.width)
+    {
+    }
+    tbb_find_match_t(tbb_find_match_t& other, tbb::split)
+        : pixels(other.pixels), stride(other.stride), offsets(other.offsets),
+          errorScale(other.errorScale), x0(other.x0), width(other.width)
+    {
+    }
+
+    void operator()(const tbb::blocked_range<int>& rows)
+    {
+        for (int cy = rows.begin(); cy < rows.end(); ++cy) {
+            for (int cx = x0; cx < x0 + width; ++cx)
+                consider(cx, cy);
+        }
+    }
+
+    void join(const tbb_find_match_t& right)
+    {
+        if (right.best.error < best.error)
+            best = right.best;
+    }
+
+    void consider(int cx, int cy)
+    {
+        const pixel_t* centre =
+            pixels + static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx);
+        double sum = 0.0;
+        for (const TargetOffset& offset : offsets) {
+            const pixel_t& source = centre[offset.delta];
+            if (source.state != MaskedImage::CLEAR)
+                return;
+            if (offset.known) {
+                sum += colourDifference(*offset.known, source);
+                if (sum > best.sum)
+                    return;
+            }
+        }
+        const auto error = static_cast<float>(sum / errorScale);
+        if (error < best.error)
+            best = {cx, cy, error, sum};
+    }
+};
+
+CImageInpainter::CImageInpainter(int width, int height, int windowWidth, int windowHeight,
+                                 int frames, unsigned char* cancel,
+                                 InpaintProgressCallback callback, void* context)
+    : CImageInpainterBase(width, height, windowWidth, windowHeight, frames, cancel, callback,
+                          context)
+{
+}
+
+MaskedImagePtr CImageInpainter::createImage(int width, int height)
+{
+    return MaskedImagePtr(new MaskedImage(width, height * frames_));
+}
+
+std::size_t CImageInpainter::index(int x, int y) const
+{
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->width()) +
+           static_cast<std::size_t>(x);
+}
+
+void CImageInpainter::prepare()
+{
+    image_ = Loki::GetImpl(getImage());
+    windowWidth_ = image_->width();
+    windowHeight_ = image_->height();
+    const std::size_t count = image_->pixelCount();
+    labels_.assign(count, 0);
+    depth_.assign(count, 0);
+    error_.assign(count, 0.0f);
+    const double bytes = static_cast<double>(count) * (sizeof(int32_t) * 2 + sizeof(float));
+    std::printf("Buffers memory: %fMb\n", bytes / 1048576.0);
+}
+
+MaskedImagePtr CImageInpainter::inpaint()
+{
+    MaskedImagePtr result = getImage();
+    prepare();
+    find_islands(islands_);
+    inpaint_islands(PATCH_RADIUS);
+    report_progress(100.0);
+    return result;
+}
+
+void CImageInpainter::find_islands(std::vector<std::vector<point_t>>& islands)
+{
+    reset_progress();
+    std::fill(labels_.begin(), labels_.end(), 0);
+    std::fill(depth_.begin(), depth_.end(), 0);
+    std::fill(error_.begin(), error_.end(), 0.0f);
+    islands.clear();
+    for (int y = 0; y < image_->height(); ++y) {
+        for (int x = 0; x < image_->width(); ++x) {
+            if (image_->pixel(x, y).state != MaskedImage::MASKED || label(x, y) != 0)
+                continue;
+            islands.emplace_back();
+            get_island(x, y, static_cast<int>(islands.size()), islands.back());
+            progress_max += islands.back().size();
+        }
+    }
+    progress_step = progress_max / 1000;
+}
+
+void CImageInpainter::get_island(int x, int y, int island, std::vector<point_t>& points)
+{
+    // Flood the island, noting its edge pixels: those with a known neighbour.
+    std::vector<std::pair<int, int>>& flooded = queue_;
+    std::vector<std::pair<int, int>>& edges = nextQueue_;
+    flooded.assign(1, {x, y});
+    edges.clear();
+    labels_[index(x, y)] = island;
+    for (std::size_t i = 0; i < flooded.size(); ++i) {
+        const auto [px, py] = flooded[i];
+        bool edge = false;
+        forEachNeighbour(*image_, px, py, [&](int nx, int ny) {
+            int32_t& neighbourLabel = labels_[index(nx, ny)];
+            if (image_->pixel(nx, ny).state == MaskedImage::MASKED) {
+                if (neighbourLabel == 0) {
+                    neighbourLabel = island;
+                    flooded.emplace_back(nx, ny);
+                }
+            } else if (neighbourLabel == 0) {
+                edge = true;
+            }
+        });
+        if (edge)
+            edges.emplace_back(px, py);
+    }
+    for (const auto& [px, py] : flooded)
+        labels_[index(px, py)] = 0;
+
+    // Walk inward from the edge, one depth layer at a time.
+    std::vector<std::pair<int, int>>& layer = edges;
+    std::vector<std::pair<int, int>>& next = flooded;
+    for (const auto& [px, py] : layer)
+        labels_[index(px, py)] = island;
+    for (int depth = 1; !layer.empty(); ++depth) {
+        next.clear();
+        for (const auto& [px, py] : layer) {
+            points.push_back({px, py, depth});
+            depth_[index(px, py)] = depth;
+            forEachNeighbour(*image_, px, py, [&](int nx, int ny) {
+                int32_t& neighbourLabel = labels_[index(nx, ny)];
+                if (neighbourLabel == 0 && image_->pixel(nx, ny).state == MaskedImage::MASKED) {
+                    neighbourLabel = island;
+                    next.emplace_back(nx, ny);
+                }
+            });
+        }
+        std::swap(layer, next);
+    }
+    std::printf("area %u, inner %u\n", static_cast<unsigned>(island),
+                static_cast<unsigned>(points.size()));
+    if (points.empty())
+        throw ExceptionCannotInpaint();
+}
+
+void CImageInpainter::inpaint_islands(int radius)
+{
+    std::fill(labels_.begin(), labels_.end(), 0);
+    for (int y = 0; y < image_->height(); ++y) {
+        for (int x = 0; x < image_->width(); ++x) {
+            if (image_->pixel(x, y).state == MaskedImage::MASKED && label(x, y) == 0)
+                fill_region(x, y, radius);
+        }
+    }
+}
+
+void CImageInpainter::fill_region(int x, int y, int radius)
+{
+    std::vector<patch_t> contour;
+    get_contour(x, y, contour);
+    while (!contour.empty()) {
+        update_contour(radius, contour);
+        const patch_t target = contour.front();
+        int matchX = 0;
+        int matchY = 0;
+        float matchError = 0.0f;
+        search_growing(target.x, target.y, radius, matchX, matchY, matchError);
+        move_matching_patch(target.x, target.y, matchX, matchY, matchError, radius, pastedPoints_,
+                            patchInnerContour_);
+        settle_pasted_patch(contour);
+    }
+}
+
+void CImageInpainter::get_contour(int x, int y, std::vector<patch_t>& contour)
+{
+    std::vector<std::pair<int, int>>& layer = queue_;
+    std::vector<std::pair<int, int>>& next = nextQueue_;
+    layer.assign(1, {x, y});
+    labels_[index(x, y)] = 1;
+    for (int depth = 2; !layer.empty(); ++depth) {
+        next.clear();
+        for (const auto& [px, py] : layer) {
+            forEachNeighbour(*image_, px, py, [&](int nx, int ny) {
+                int32_t& neighbourLabel = labels_[index(nx, ny)];
+                if (neighbourLabel != 0)
+                    return;
+                if (image_->pixel(nx, ny).state == MaskedImage::MASKED) {
+                    neighbourLabel = depth;
+                    next.emplace_back(nx, ny);
+                } else {
+                    neighbourLabel = CONTOUR_LABEL;
+                    contour.push_back({nx, ny, 0, 0.0f});
+                }
+            });
+        }
+        std::swap(layer, next);
+    }
+}
+
+void CImageInpainter::update_contour(int radius, std::vector<patch_t>& contour)
+{
+    const FirstMinimum best = tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(0, contour.size()), FirstMinimum{},
+        [&](const tbb::blocked_range<std::size_t>& range, FirstMinimum soFar) {
+            FirstMinimum local;
+            local.index = get_best_contour_patch(radius, contour, range.begin(), range.end(),
+                                                 local.value);
+            return joinFirstMinimum(soFar, local);
+        },
+        joinFirstMinimum, tbb::auto_partitioner());
+    std::swap(contour[0], contour[best.index]);
+}
+
+std::size_t CImageInpainter::get_best_contour_patch(int radius, std::vector<patch_t>& contour,
+                                                    std::size_t first, std::size_t last,
+                                                    float& priority) const
+{
+    std::size_t bestIndex = first;
+    priority = FLT_MAX;
+    for (std::size_t i = first; i < last; ++i) {
+        patch_t& point = contour[i];
+        const int x0 = std::max(0, point.x - radius);
+        const int x1 = std::min(image_->width() - 1, point.x + radius);
+        const int y0 = std::max(0, point.y - radius);
+        const int y1 = std::min(image_->height() - 1, point.y + radius);
+        int known = 0;
+        float errorSum = 0.0f;
+        for (int y = y0; y <= y1; ++y) {
+            const pixel_t* line = image_->row(y);
+            const float* errors = error_.data() + index(0, y);
+            for (int x = x0; x <= x1; ++x) {
+                known += line[x].state != MaskedImage::MASKED ? 1 : 0;
+                errorSum += errors[x];
+            }
+        }
+        const auto cells = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+        point.count = known;
+        point.error = errorSum / cells;
+        const float value = 1.0f - static_cast<float>(known) / cells + errorSum / cells;
+        if (value < priority) {
+            priority = value;
+            bestIndex = i;
+        }
+    }
+    return bestIndex;
+}
+
+int CImageInpainter::search_half_size(int depth) const
+{
+    int halfSize = depth + SEARCH_BASE;
+    if (quality_ > QUALITY_MEDIUM)
+        halfSize += static_cast<int>((quality_ - QUALITY_MEDIUM) * SEARCH_GROWTH_HIGH / 0.5f);
+    else
+        halfSize -= static_cast<int>((1.0f - quality_ / 0.5f) * SEARCH_SHRINK_LOW);
+    return halfSize;
+}
+
+CImageInpainter::SearchWindow CImageInpainter::crop_search_window(int x, int y, int radius,
+                                                                  int halfSize) const
+{
+    // Candidate patches never touch the outermost row or column.
+    auto crop = [&](int centre, int extent, int& start) {
+        start = std::max(radius + 1, centre - halfSize);
+        const int limit = extent - radius - 1;
+        return start + 2 * halfSize + 1 >= limit ? limit - start : 2 * halfSize + 1;
+    };
+    SearchWindow window{};
+    window.width = crop(x, image_->width(), window.x0);
+    window.height = crop(y, image_->height(), window.y0);
+    return window;
+}
+
+void CImageInpainter::collectTargetOffsets(int x, int y, int radius)
+{
+    targetOffsets_.clear();
+    const auto stride = static_cast<std::ptrdiff_t>(image_->width());
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            if (!image_->contains(x + dx, y + dy))
+                continue;
+            const pixel_t& target = image_->pixel(x + dx, y + dy);
+            const bool known = target.state != MaskedImage::MASKED;
+            targetOffsets_.push_back({dy * stride + dx, known ? &target : nullptr});
+        }
+    }
+}
+
+bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY, float& error,
+                                          int radius, int halfSize)
+{
+    const SearchWindow window = crop_search_window(x, y, radius, halfSize);
+    if (window.empty())
+        return false;
+    collectTargetOffsets(x, y, radius);
+    const auto counted = std::count_if(targetOffsets_.begin(), targetOffsets_.end(),
+                                       [](const TargetOffset& o) { return o.known != nullptr; });
+    if (counted == 0)
+        return false;
+    tbb_find_match_t body(*image_, targetOffsets_,
+                          static_cast<double>(counted) * static_cast<double>(MAX_PIXELS_SSD), window);
+    tbb::parallel_reduce(tbb::blocked_range<int>(window.y0, window.y0 + window.height), body,
+                         tbb::auto_partitioner());
+    if (body.best.x < 0)
+        return false;
+    matchX = body.best.x;
+    matchY = body.best.y;
+    error = body.best.error;
+    return true;
+}
+
+void CImageInpainter::search_growing(int x, int y, int radius, int& matchX, int& matchY,
+                                     float& error)
+{
+    const int reach = (image_->width() + image_->height()) / 2;
+    const int firstHalfSize = search_half_size(depth(x, y));
+    const int growth = std::max(1, std::min(reach, firstHalfSize) / 2);
+    SearchWindow failed{0, 0, -1, -1};
+    for (int halfSize = std::min(firstHalfSize, reach);; halfSize += growth) {
+        // A window cut to the same candidates as the one that failed fails again.
+        const SearchWindow window = crop_search_window(x, y, radius, halfSize);
+        if (window != failed && find_matching_patch(x, y, matchX, matchY, error, radius, halfSize))
+            return;
+        failed = window;
+        std::printf("!! cannot find matching patch %d, %d\n", x, y);
+        if (halfSize + growth > reach)
+            throw ExceptionCannotInpaint();
+    }
+}
+
+void CImageInpainter::move_matching_patch(int x, int y, int sourceX, int sourceY, float error,
+                                          int radius, std::vector<point_t>& points,
+                                          std::vector<point_t>& innerContour)
+{
+    points.clear();
+    innerContour.clear();
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int tx = x + dx;
+            const int ty = y + dy;
+            if (!image_->contains(tx, ty))
+                continue;
+            const std::size_t at = index(tx, ty);
+            points.push_back({tx, ty, labels_[at]});
+            const bool onBorder = dx == -radius || dx == radius || dy == -radius || dy == radius;
+            if (onBorder && labels_[at] != 0)
+                innerContour.push_back({tx, ty, labels_[at]});
+
+            pixel_t& target = image_->pixel(tx, ty);
+            const pixel_t& source = image_->pixel(sourceX + dx, sourceY + dy);
+            if (target.state == MaskedImage::MASKED) {
+                target.red = source.red;
+                target.green = source.green;
+                target.blue = source.blue;
+                error_[at] = error;
+                on_progress_step(1);
+            } else if (target.state != MaskedImage::FORBIDDEN) {
+                // Feather: the centre takes the source, pixels radius or more away keep theirs.
+                const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                const float f = radius > 0 ? std::min(1.0f, distance / static_cast<float>(radius)) : 0.0f;
+                target.red = source.red * (1.0f - f) + target.red * f;
+                target.green = source.green * (1.0f - f) + target.green * f;
+                target.blue = source.blue * (1.0f - f) + target.blue * f;
+            }
+        }
+    }
+}
+
+void CImageInpainter::settle_pasted_patch(std::vector<patch_t>& contour)
+{
+    for (const point_t& p : pastedPoints_) {
+        const std::size_t at = index(p.x, p.y);
+        labels_[at] = 0;
+        pixel_t& pixel = image_->pixel(p.x, p.y);
+        if (pixel.state == MaskedImage::MASKED)
+            pixel.state = MaskedImage::PROCESSED;
+    }
+    // Points inside the pasted square leave the contour; the entry moved in is examined next.
+    for (std::size_t i = 0; i < contour.size();) {
+        if (label(contour[i].x, contour[i].y) == 0) {
+            contour[i] = contour.back();
+            contour.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    for (const point_t& p : patchInnerContour_) {
+        contour.push_back({p.x, p.y, 0, 0.0f});
+        labels_[index(p.x, p.y)] = CONTOUR_LABEL;
+    }
+}
