@@ -8,6 +8,12 @@ class Error {
 public:
     static inline const QString localizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
     static inline const QString underlyingErrorKey = QStringLiteral("NSUnderlyingError");
+    // Errors of the operating system: errno values, and the status codes of file operations.
+    static inline const QString posixDomain = QStringLiteral("NSPOSIXErrorDomain");
+    static inline const QString osStatusDomain = QStringLiteral("NSOSStatusErrorDomain");
+
+    // An errno value with the system's text for it.
+    static Error fromErrno(int code);
 
     Error() = default;
     Error(QString domain, long code, QVariantMap userInfo = {})
