@@ -1,0 +1,61 @@
+// Reads one picture file of any type the system opens (JPEG, PNG, TIFF, BMP, JPEG 2000,
+// OpenEXR, camera raw, ...): its type, its metadata as the image properties dictionary, the
+// picture itself at the file's own depth and upright, and thumbnails.
+//
+// The EXIF orientation is applied here, once: pictures come out upright. The properties still
+// report the file's orientation (top-level "Orientation" and the one in "{TIFF}") so that callers
+// can remove them before saving; callers must not turn the picture again.
+//
+// Constructing reads only the header and metadata; pixels are decoded by createImage() and
+// createThumbnail(), without any cache. Safe to use from any thread; one object per thread.
+#pragma once
+
+#include "platform/image/Picture.h"
+
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+class ImageSource {
+public:
+    explicit ImageSource(QString path);
+
+    // False when the file could not be opened as a picture; errorString() says why.
+    bool isValid() const { return m_error.isEmpty(); }
+    const QString& errorString() const { return m_error; }
+
+    const QString& path() const { return m_path; }
+    // The file's type as a uniform type identifier ("public.jpeg", "com.nikon.raw-image", ...).
+    const QString& typeIdentifier() const { return m_typeIdentifier; }
+    // The image properties dictionary of the file's first picture.
+    const QVariantMap& properties() const { return m_properties; }
+    // The orientation applied when decoding (1 when upright as stored).
+    int orientation() const { return m_orientation; }
+    // The size of the upright picture.
+    QSize size() const { return m_uprightSize; }
+    // 8, 16 or 32 (float): the depth pictures are made at, following the file's samples.
+    int bitsPerComponent() const { return m_bitsPerComponent; }
+
+    // The full picture, upright, premultiplied, at bitsPerComponent(); null with a message in
+    // errorString when the pixels cannot be decoded (a damaged or truncated file).
+    Picture createImage(QString* errorString = nullptr) const;
+
+    // The picture scaled so that its longer side is at most maxPixelSize (never enlarged),
+    // upright; null with a message on failure.
+    Picture createThumbnail(int maxPixelSize, QString* errorString = nullptr) const;
+
+private:
+    void readHeader();
+    Picture decode(int maxPixelSize, QString* errorString) const;
+    Picture decodePixels(int maxPixelSize, QString& error) const;
+
+    QString m_path;
+    QString m_error;
+    QString m_typeIdentifier;
+    QVariantMap m_properties;
+    QSize m_uprightSize;
+    int m_orientation = 1;
+    bool m_readerTurnsPicture = false;  // camera raw: LibRaw already turns the pixels
+    int m_bitsPerComponent = 8;
+    ColorSpace m_colorSpace;
+};
