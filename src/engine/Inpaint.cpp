@@ -134,8 +134,10 @@ MaskedImagePtr Inpaint::inpaint()
     const int fullWidth = full->width();
     const int workImageWidth = workWidth(quality_, fullWidth);
     if (workImageWidth < fullWidth) {
-        workImage_ = full->downsample<MaskedImageExt>(
-            workImageWidth, full->height() * workImageWidth / fullWidth, WORK_DOWNSAMPLE_HALF_WIDTH);
+        const auto workImageHeight = static_cast<int>(static_cast<int64_t>(full->height()) *
+                                                      workImageWidth / fullWidth);
+        workImage_ = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
+                                                      WORK_DOWNSAMPLE_HALF_WIDTH);
     } else {
         workImage_ = full;
     }

@@ -11,6 +11,16 @@
 
 std::atomic<int> NNF::instances{0};
 
+namespace {
+
+// a x b / c in integers, the product taken in 64 bits so that large images cannot overflow it.
+int scaled(int a, int b, int c)
+{
+    return static_cast<int>(static_cast<int64_t>(a) * b / c);
+}
+
+} // namespace
+
 NNF::NNF(MaskedImageExtPtr target, MaskedImageExtPtr source, int radius)
     : target_(target), source_(source), radius_(radius), width_(target->width()),
       height_(target->height()),
@@ -38,8 +48,7 @@ void NNF::randomize()
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const MaskedImageExt::Point point = source_->getRandomPoint();
-            entry(x, y) = {static_cast<int16_t>(point.x), static_cast<int16_t>(point.y),
-                           distance(x, y, point.x, point.y)};
+            entry(x, y) = {point.x, point.y, distance(x, y, point.x, point.y)};
         }
         on_inpaint_progress_step(static_cast<uint64_t>(width_));
     }
@@ -68,7 +77,7 @@ void NNF::initialize(const NNF& coarser)
             const entry_t& coarse = coarser.entry(coarseX, coarseY);
             const int matchX = static_cast<int>(static_cast<float>(coarse.x) * fx);
             const int matchY = static_cast<int>(static_cast<float>(coarse.y) * fy);
-            entry(x, y) = {static_cast<int16_t>(matchX), static_cast<int16_t>(matchY),
+            entry(x, y) = {matchX, matchY,
                            distance(x, y, matchX, matchY)};
         }
         on_inpaint_progress_step(static_cast<uint64_t>(width_));
@@ -82,20 +91,19 @@ void NNF::initializeUpscaled(const NNF& coarser)
     const int coarseWidth = coarser.width_;
     const int coarseHeight = coarser.height_;
     for (int i = 0; i < coarseHeight; ++i) {
-        const int y0 = sourceHeight * i / coarseHeight;
-        const int y1 = std::min(height_, sourceHeight * (i + 1) / coarseHeight);
+        const int y0 = scaled(sourceHeight, i, coarseHeight);
+        const int y1 = std::min(height_, scaled(sourceHeight, i + 1, coarseHeight));
         for (int j = 0; j < coarseWidth; ++j) {
-            const int x0 = sourceWidth * j / coarseWidth;
-            const int x1 = std::min(width_, sourceWidth * (j + 1) / coarseWidth);
+            const int x0 = scaled(sourceWidth, j, coarseWidth);
+            const int x1 = std::min(width_, scaled(sourceWidth, j + 1, coarseWidth));
             const entry_t& coarse = coarser.entry(j, i);
-            const int matchX = sourceWidth * coarse.x / coarseWidth;
-            const int matchY = sourceHeight * coarse.y / coarseHeight;
+            const int matchX = scaled(sourceWidth, coarse.x, coarseWidth);
+            const int matchY = scaled(sourceHeight, coarse.y, coarseHeight);
             for (int y = y0; y < y1; ++y) {
-                const auto blockY = static_cast<int16_t>(std::min(matchY + (y - y0), height_ - 1));
+                const int blockY = std::min(matchY + (y - y0), height_ - 1);
                 entry_t* line = entries_.get() + index(0, y);
                 for (int x = x0; x < x1; ++x)
-                    line[x] = {static_cast<int16_t>(std::min(matchX + (x - x0), width_ - 1)), blockY,
-                               coarse.distance};
+                    line[x] = {std::min(matchX + (x - x0), width_ - 1), blockY, coarse.distance};
             }
         }
     }
@@ -126,7 +134,7 @@ void NNF::scan(int direction)
             const int x = forward ? column : width_ - 1 - column;
             entry_t& current = entry(x, y);
             if (source_->contains(x, y) && source_->pixel(x, y).patchFlag == 0)
-                current = {static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                current = {x, y, 0};
             else if (current.distance > 0)
                 minimizeLink(x, y, direction);
         }
@@ -158,7 +166,7 @@ bool NNF::tryCandidate(entry_t& current, int x, int y, int cx, int cy)
     const int candidateDistance = distance(x, y, cx, cy);
     if (candidateDistance >= current.distance)
         return false;
-    current = {static_cast<int16_t>(cx), static_cast<int16_t>(cy), candidateDistance};
+    current = {cx, cy, candidateDistance};
     return true;
 }
 

@@ -20,12 +20,12 @@ using NNFPtr = Loki::SmartPtr<NNF>;
 class NNF {
 public:
     // One target pixel's match: source position and patch distance (0-65535, -1 when unset).
+    // Coordinates are 32-bit: a stack of tall frames easily passes 32767 rows.
     struct entry_t {
-        int16_t x;
-        int16_t y;
+        int32_t x;
+        int32_t y;
         int32_t distance;
     };
-    static_assert(sizeof(entry_t) == 8, "entries are packed into 8 bytes");
 
     // Live fields, for the driver's log line.
     static std::atomic<int> instances;

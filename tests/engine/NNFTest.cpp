@@ -107,7 +107,7 @@ TEST_F(NNFTest, ScaledInitialisationScalesMatchesAndRecomputesDistances)
     NNF coarse(small, small, 1);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
-            coarse.entry(x, y) = {static_cast<int16_t>(x), static_cast<int16_t>(y), 12345};
+            coarse.entry(x, y) = {x, y, 12345};
 
     NNF fine(large, large, 1);
     fine.initialize(coarse);
