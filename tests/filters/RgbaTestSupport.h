@@ -1,0 +1,27 @@
+// Comparison of working-space pixels for the filter tests.
+#pragma once
+
+#include "canvas/filters/Rgba.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+inline std::ostream& operator<<(std::ostream& out, const Rgba& p)
+{
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+inline ::testing::AssertionResult nearPixel(const Rgba& actual, const Rgba& expected,
+                                            float tolerance = 1e-5f)
+{
+    const bool near = std::fabs(actual.r - expected.r) <= tolerance &&
+                      std::fabs(actual.g - expected.g) <= tolerance &&
+                      std::fabs(actual.b - expected.b) <= tolerance &&
+                      std::fabs(actual.a - expected.a) <= tolerance;
+    if (near)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of "
+                                         << expected;
+}
