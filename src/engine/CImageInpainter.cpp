@@ -16,6 +16,7 @@
 #include <limits>
 
 #include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
 namespace {
@@ -35,12 +36,6 @@ constexpr float SEARCH_SHRINK_LOW = 30.0f;
 constexpr int32_t CONTOUR_LABEL = -1;
 
 float squared(float v) { return v * v; }
-
-// Squared colour difference of two pixels.
-float colourDifference(const pixel_t& a, const pixel_t& b)
-{
-    return squared(a.red - b.red) + squared(a.green - b.green) + squared(a.blue - b.blue);
-}
 
 // Calls visit(nx, ny) for each of the eight neighbours of (x, y) inside the image.
 template <class Visit>
@@ -77,33 +72,43 @@ struct MatchCandidate {
 
 } // namespace
 
-// Reduction body of the candidate search over rows of the search window.
+// Reduction body of the candidate search over rows of the search window. With the clear-patch
+// marks at hand and a target patch that is not cut by the image's edge, a candidate is valid exactly
+// when its mark is set, and only the known target pixels need visiting.
 struct CImageInpainter::tbb_find_match_t {
     const pixel_t* pixels;
     std::size_t stride;
-    const std::vector<TargetOffset>& offsets;
-    double errorScale; // counted pixels x MAX_PIXELS_SSD
+    const std::vector<TargetOffset>& offsets; // every offset, or only the known ones
+    const uint8_t* clearPatch;                // null: test each source pixel's state
+    double errorScale;                        // counted pixels x MAX_PIXELS_SSD
     int x0;
     int width;
     MatchCandidate best;
 
     tbb_find_match_t(const MaskedImage& image, const std::vector<TargetOffset>& targetOffsets,
-                     double scale, const SearchWindow& window)
+                     const uint8_t* clearPatches, double scale, const SearchWindow& window)
         : pixels(image.data()), stride(static_cast<std::size_t>(image.width())),
-          offsets(targetOffsets), errorScale(scale), x0(window.x0), width(window.width)
+          offsets(targetOffsets), clearPatch(clearPatches), errorScale(scale), x0(window.x0),
+          width(window.width)
     {
     }
     tbb_find_match_t(tbb_find_match_t& other, tbb::split)
         : pixels(other.pixels), stride(other.stride), offsets(other.offsets),
-          errorScale(other.errorScale), x0(other.x0), width(other.width)
+          clearPatch(other.clearPatch), errorScale(other.errorScale), x0(other.x0),
+          width(other.width)
     {
     }
 
     void operator()(const tbb::blocked_range<int>& rows)
     {
         for (int cy = rows.begin(); cy < rows.end(); ++cy) {
-            for (int cx = x0; cx < x0 + width; ++cx)
-                consider(cx, cy);
+            const std::size_t rowStart = static_cast<std::size_t>(cy) * stride;
+            for (int cx = x0; cx < x0 + width; ++cx) {
+                const std::size_t centre = rowStart + static_cast<std::size_t>(cx);
+                if (clearPatch && !clearPatch[centre])
+                    continue;
+                consider(cx, cy, pixels + centre);
+            }
         }
     }
 
@@ -113,24 +118,49 @@ struct CImageInpainter::tbb_find_match_t {
             best = right.best;
     }
 
-    void consider(int cx, int cy)
+    // Stops as soon as a source pixel is not clear or the candidate can no longer win.
+    void consider(int cx, int cy, const pixel_t* centre)
     {
-        const pixel_t* centre =
-            pixels + static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx);
+        const double bound = best.sum;
         double sum = 0.0;
-        for (const TargetOffset& offset : offsets) {
-            const pixel_t& source = centre[offset.delta];
-            if (source.state != MaskedImage::CLEAR)
-                return;
-            if (offset.known) {
-                sum += colourDifference(*offset.known, source);
-                if (sum > best.sum)
-                    return;
-            }
-        }
+        const bool complete = clearPatch ? sumKnown(centre, bound, sum) : sumChecked(centre, bound, sum);
+        if (!complete)
+            return;
         const auto error = static_cast<float>(sum / errorScale);
         if (error < best.error)
             best = {cx, cy, error, sum};
+    }
+
+    // Offsets are all known and their sources all clear.
+    bool sumKnown(const pixel_t* centre, double bound, double& sum) const
+    {
+        for (const TargetOffset& offset : offsets) {
+            sum += difference(offset, centre[offset.delta]);
+            if (sum > bound)
+                return false;
+        }
+        return true;
+    }
+
+    bool sumChecked(const pixel_t* centre, double bound, double& sum) const
+    {
+        for (const TargetOffset& offset : offsets) {
+            const pixel_t& source = centre[offset.delta];
+            if (source.state != MaskedImage::CLEAR)
+                return false;
+            if (!offset.known)
+                continue;
+            sum += difference(offset, source);
+            if (sum > bound)
+                return false;
+        }
+        return true;
+    }
+
+    static float difference(const TargetOffset& offset, const pixel_t& source)
+    {
+        return squared(offset.red - source.red) + squared(offset.green - source.green) +
+               squared(offset.blue - source.blue);
     }
 };
 
@@ -252,12 +282,15 @@ void CImageInpainter::get_island(int x, int y, int island, std::vector<point_t>&
 void CImageInpainter::inpaint_islands(int radius)
 {
     std::fill(labels_.begin(), labels_.end(), 0);
+    mark_clear_patches(radius);
     for (int y = 0; y < image_->height(); ++y) {
         for (int x = 0; x < image_->width(); ++x) {
             if (image_->pixel(x, y).state == MaskedImage::MASKED && label(x, y) == 0)
                 fill_region(x, y, radius);
         }
     }
+    clearPatch_.clear();
+    clearPatchRadius_ = -1;
 }
 
 void CImageInpainter::fill_region(int x, int y, int radius)
@@ -379,6 +412,7 @@ CImageInpainter::SearchWindow CImageInpainter::crop_search_window(int x, int y, 
 void CImageInpainter::collectTargetOffsets(int x, int y, int radius)
 {
     targetOffsets_.clear();
+    knownOffsets_.clear();
     const auto stride = static_cast<std::ptrdiff_t>(image_->width());
     for (int dy = -radius; dy <= radius; ++dy) {
         for (int dx = -radius; dx <= radius; ++dx) {
@@ -386,9 +420,46 @@ void CImageInpainter::collectTargetOffsets(int x, int y, int radius)
                 continue;
             const pixel_t& target = image_->pixel(x + dx, y + dy);
             const bool known = target.state != MaskedImage::MASKED;
-            targetOffsets_.push_back({dy * stride + dx, known ? &target : nullptr});
+            targetOffsets_.push_back(
+                {dy * stride + dx, known, target.red, target.green, target.blue});
+            if (known)
+                knownOffsets_.push_back(targetOffsets_.back());
         }
     }
+}
+
+void CImageInpainter::mark_clear_patches(int radius)
+{
+    const int width = image_->width();
+    const int height = image_->height();
+    clearPatchRadius_ = radius;
+    clearPatch_.assign(image_->pixelCount(), 0);
+    // Per pixel, the number of pixels that are not clear in the row segment of the patch.
+    std::vector<uint8_t> rowBlocked(image_->pixelCount(), 0);
+    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y < rows.end(); ++y) {
+            const pixel_t* line = image_->row(y);
+            uint8_t* blocked = rowBlocked.data() + index(0, y);
+            for (int x = radius; x < width - radius; ++x) {
+                int count = 0;
+                for (int dx = -radius; dx <= radius; ++dx)
+                    count += line[x + dx].state != MaskedImage::CLEAR ? 1 : 0;
+                blocked[x] = static_cast<uint8_t>(std::min(count, 1));
+            }
+        }
+    });
+    tbb::parallel_for(tbb::blocked_range<int>(radius, std::max(radius, height - radius)),
+                      [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y < rows.end(); ++y) {
+            uint8_t* marks = clearPatch_.data() + index(0, y);
+            for (int x = radius; x < width - radius; ++x) {
+                bool clear = true;
+                for (int dy = -radius; dy <= radius && clear; ++dy)
+                    clear = rowBlocked[index(x, y + dy)] == 0;
+                marks[x] = clear ? 1 : 0;
+            }
+        }
+    });
 }
 
 bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY, float& error,
@@ -398,12 +469,14 @@ bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY
     if (window.empty())
         return false;
     collectTargetOffsets(x, y, radius);
-    const auto counted = std::count_if(targetOffsets_.begin(), targetOffsets_.end(),
-                                       [](const TargetOffset& o) { return o.known != nullptr; });
-    if (counted == 0)
+    if (knownOffsets_.empty())
         return false;
-    tbb_find_match_t body(*image_, targetOffsets_,
-                          static_cast<double>(counted) * static_cast<double>(MAX_PIXELS_SSD), window);
+    const bool uncut = static_cast<int>(targetOffsets_.size()) == (2 * radius + 1) * (2 * radius + 1);
+    const bool useMarks = uncut && radius == clearPatchRadius_ && !clearPatch_.empty();
+    const double scale =
+        static_cast<double>(knownOffsets_.size()) * static_cast<double>(MAX_PIXELS_SSD);
+    tbb_find_match_t body(*image_, useMarks ? knownOffsets_ : targetOffsets_,
+                          useMarks ? clearPatch_.data() : nullptr, scale, window);
     tbb::parallel_reduce(tbb::blocked_range<int>(window.y0, window.y0 + window.height), body,
                          tbb::auto_partitioner());
     if (body.best.x < 0)

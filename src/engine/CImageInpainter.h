@@ -75,10 +75,13 @@ public:
 
 private:
     // One offset of the target patch: where its source pixel lies relative to the candidate centre
-    // in the pixel array, and the target pixel when it is known.
+    // in the pixel array, and the target pixel's colour when it is known.
     struct TargetOffset {
         std::ptrdiff_t delta;
-        const MaskedImage::pixel_t* known;
+        bool known;
+        float red;
+        float green;
+        float blue;
     };
 
     struct tbb_find_match_t;
@@ -90,6 +93,9 @@ private:
     void fill_region(int x, int y, int radius);
     void settle_pasted_patch(std::vector<patch_t>& contour);
     void collectTargetOffsets(int x, int y, int radius);
+    // Marks the pixels whose whole patch of the given radius is clear; the fill never makes a pixel
+    // clear or takes one from that state, so the marks hold for the whole fill.
+    void mark_clear_patches(int radius);
 
     MaskedImage* image_ = nullptr;
     std::vector<int32_t> labels_;
@@ -101,4 +107,9 @@ private:
     std::vector<point_t> pastedPoints_;
     std::vector<point_t> patchInnerContour_;
     std::vector<TargetOffset> targetOffsets_;
+    std::vector<TargetOffset> knownOffsets_;
+    // Per pixel, 1 when its patch of radius clearPatchRadius_ lies inside and is all clear; empty
+    // outside a fill.
+    std::vector<uint8_t> clearPatch_;
+    int clearPatchRadius_ = -1;
 };

@@ -242,12 +242,14 @@ TEST_F(CImageInpainterTest, FillsEveryHolePixelAndLeavesFarPixelsAlone)
             const pixel_t& p = result->pixel(x, y);
             const pixel_t& o = original->pixel(x, y);
             ASSERT_NE(p.state, MaskedImage::MASKED) << x << "," << y;
-            if (o.state == MaskedImage::MASKED)
+            if (o.state == MaskedImage::MASKED) {
                 EXPECT_EQ(p.state, MaskedImage::PROCESSED);
+            }
             const bool nearHole = x >= 30 - 14 && x < 39 + 14 && y >= 35 - 14 && y < 41 + 14;
             const bool nearDot = std::abs(x - 50) <= 14 && std::abs(y - 20) <= 14;
-            if (!nearHole && !nearDot)
+            if (!nearHole && !nearDot) {
                 EXPECT_EQ(p.red, o.red) << x << "," << y;
+            }
         }
     }
     ASSERT_FALSE(reported.empty());
