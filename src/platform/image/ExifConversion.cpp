@@ -44,6 +44,7 @@ const std::array exifListKeys = {"ISOSpeedRatings", "SubjectArea", "LensSpecific
 const std::array exifPointerTags = {"MakerNote", "InteroperabilityTag"};
 const std::array exifVersionKeys = {"ExifVersion", "FlashPixVersion"};
 const std::array gpsDegreeKeys = {"Latitude", "Longitude", "DestLatitude", "DestLongitude"};
+const QString userCommentKey = QStringLiteral("UserComment");
 const QString gpsTimeKey = QStringLiteral("TimeStamp");
 const QString gpsVersionKey = QStringLiteral("GPSVersion");
 
@@ -209,6 +210,8 @@ void writeExifGroup(const QVariantMap& group, QSize pixelSize, Exiv2::ExifData& 
         const std::string keyName = "Exif.Photo." + renamed(exifRenames, it.key(), false).toStdString();
         if (contains(exifVersionKeys, it.key()))
             setTagText(exif, keyName, versionBytes(it.value().toList()));
+        else if (it.key() == userCommentKey)
+            exif[keyName].setValue(MetadataValues::commentValue(it.value().toString()).get());
         else if (!contains(exifPointerTags, it.key()))
             setTag(exif, keyName, it.value());
     }

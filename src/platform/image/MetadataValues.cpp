@@ -80,11 +80,10 @@ std::string commentText(const QString& comment)
 QVariant toVariant(const Exiv2::Value& value, Shape shape)
 {
     const Exiv2::TypeId type = value.typeId();
-    if (isText(type)) {
-        if (type == Exiv2::comment)
-            return textOf(static_cast<const Exiv2::CommentValue&>(value).comment());
+    if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&value))
+        return textOf(comment->comment());
+    if (isText(type))
         return textOf(value.toString());
-    }
     const long count = value.count();
     if (count == 1 && shape == Shape::asStored)
         return component(value, 0);
@@ -103,8 +102,6 @@ std::unique_ptr<Exiv2::Value> fromVariant(const QVariant& variant, Exiv2::TypeId
         else
             for (const QVariant& item : variant.toList())
                 text += (text.empty() ? "" : " ") + componentText(item, type);
-    } else if (type == Exiv2::comment) {
-        text = commentText(variant.toString());
     } else if (variant.canConvert<QString>()) {
         text = isText(type) ? variant.toString().toStdString() : componentText(variant, type);
     } else {
@@ -113,6 +110,13 @@ std::unique_ptr<Exiv2::Value> fromVariant(const QVariant& variant, Exiv2::TypeId
     std::unique_ptr<Exiv2::Value> value(Exiv2::Value::create(type).release());
     if (value->read(text) != 0 || (value->count() == 0 && !isText(type)))
         return nullptr;
+    return value;
+}
+
+std::unique_ptr<Exiv2::Value> commentValue(const QString& comment)
+{
+    auto value = std::make_unique<Exiv2::CommentValue>();
+    value->read(commentText(comment));
     return value;
 }
 

@@ -18,6 +18,9 @@ QVariant toVariant(const Exiv2::Value& value, Shape shape = Shape::asStored);
 // An Exiv2 value of the given type holding the variant, or null when the variant does not fit.
 std::unique_ptr<Exiv2::Value> fromVariant(const QVariant& variant, Exiv2::TypeId type);
 
+// A comment tag's value (the EXIF user comment), in ASCII or, when needed, Unicode.
+std::unique_ptr<Exiv2::Value> commentValue(const QString& comment);
+
 // "0221" <-> [2, 2, 1]: the version tags' stored four digits and their list form.
 QVariantList versionFromDigits(const std::string& digits);
 std::string digitsFromVersion(const QVariantList& version);

@@ -1,0 +1,42 @@
+// Writes one picture to a file of a chosen type (JPEG, PNG, TIFF, BMP, JPEG 2000, OpenEXR) with
+// the image properties dictionary as its metadata.
+//
+// Options come from the dictionary: "Depth" (bits per component: TIFF 8, 16 or 32 float; PNG
+// and JPEG 2000 8 or 16; JPEG and BMP always 8; OpenEXR always float; without it the picture's
+// own depth where the type allows), "LossyCompressionQuality" (0 to 1, JPEG) and "{TIFF}"
+// "Compression" (1 none, 5 LZW, 32773 PackBits, 8 deflate; other codes fall back to LZW).
+//
+// The file is written beside the target under a temporary name, checked, and then renamed over
+// the target, so a failed save leaves an existing file as it was.
+#pragma once
+
+#include "platform/image/Picture.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class ImageDestination {
+public:
+    ImageDestination(QString path, QString typeIdentifier);
+
+    // False once something went wrong (an unwritable type, a failed finalize); errorString()
+    // says what.
+    bool isValid() const { return m_error.isEmpty(); }
+    const QString& errorString() const { return m_error; }
+
+    // The one picture to write and its properties; a later call replaces them.
+    void addImage(const Picture& picture, const QVariantMap& properties = {});
+
+    // Writes the file. False with a message when nothing was added or anything fails.
+    bool finalize();
+
+private:
+    bool writeTemporary(const QString& temporaryPath);
+    bool commit(const QString& temporaryPath, const QString& targetPath);
+
+    QString m_path;
+    QString m_typeIdentifier;
+    QString m_error;
+    Picture m_picture;
+    QVariantMap m_properties;
+};
