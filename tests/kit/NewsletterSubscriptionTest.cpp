@@ -1,0 +1,125 @@
+// The newsletter request against a local server: the form as sent, a success reply, a reply of
+// the wrong shape, a body that is not JSON and a server that never answers.
+#include "kit/NewsletterSubscription.h"
+#include "kit/ServiceUtils.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Answers every request with one fixed reply, or not at all; keeps the last request seen.
+class FakeServer {
+public:
+    explicit FakeServer(std::optional<QByteArray> replyBody) : replyBody_(std::move(replyBody))
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/ignored/path").arg(server_.serverPort()); }
+    QByteArray request;
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        request += socket->readAll();
+        const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+        if (headerEnd < 0 || !replyBody_)
+            return;
+        const qsizetype lengthAt = request.toLower().indexOf("content-length:");
+        const qsizetype length = request.mid(lengthAt + 15, request.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+        if (request.size() < headerEnd + 4 + length)
+            return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(replyBody_->size()) + "\r\n\r\n" + *replyBody_);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    std::optional<QByteArray> replyBody_;
+};
+
+// Subscribes through ServiceUtils against the server and waits for the completion.
+std::optional<bool> subscribe(FakeServer& server, const QString& email, bool approve)
+{
+    UserDefaults::standard().setString(NewsletterSubscription::serviceUrlKey, server.address());
+    std::optional<bool> result;
+    bool onMain = false;
+    ServiceUtils::subscribeUserWithEmail(email, approve, [&](bool ok) {
+        result = ok;
+        onMain = Dispatch::isMainThread();
+    });
+    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
+    EXPECT_TRUE(onMain) << "the completion runs on the main thread";
+    return result;
+}
+
+TEST(NewsletterSubscriptionTest, SuccessReplyAndTheFormAsSent)
+{
+    FakeServer server(QByteArray(R"({"status": "success"})"));
+    EXPECT_EQ(subscribe(server, "a+b&c=d@example.com", false), true);
+    EXPECT_TRUE(server.request.startsWith("POST / HTTP/1.1\r\n")) << "always the root path";
+    EXPECT_TRUE(server.request.toLower().contains("content-type: application/x-www-form-urlencoded"));
+    EXPECT_TRUE(server.request.endsWith(
+        "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=a%2Bb%26c%3Dd%40example.com&&approved=0"))
+        << server.request.toStdString();
+}
+
+TEST(NewsletterSubscriptionTest, OtherRepliesAreFailures)
+{
+    for (const QByteArray& body : {QByteArray(R"({"status": "failed"})"), QByteArray(R"(["success"])"),
+                                   QByteArray(R"({"status": 1})"), QByteArray("<html>not json</html>"),
+                                   QByteArray()}) {
+        FakeServer server(body);
+        EXPECT_EQ(subscribe(server, "x@example.com", true), false) << body.toStdString();
+        EXPECT_TRUE(server.request.endsWith("&&approved=1"));
+    }
+}
+
+TEST(NewsletterSubscriptionTest, ServerThatNeverAnswersTimesOut)
+{
+    FakeServer silent(std::nullopt);
+    const QUrl url(silent.address());
+    std::optional<bool> result;
+    Dispatch::global().async([&] {
+        const bool ok = NewsletterSubscription::send(url, "email=x", 200ms);
+        Dispatch::main().async([&, ok] { result = ok; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_EQ(result, false);
+}
+
+TEST(NewsletterSubscriptionTest, NothingListeningIsAFailure)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+    probe.close();
+    std::optional<bool> result;
+    Dispatch::global().async([&] {
+        const bool ok = NewsletterSubscription::send(url, "email=x", 2000ms);
+        Dispatch::main().async([&, ok] { result = ok; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_EQ(result, false);
+}
+
+TEST(NewsletterSubscriptionTest, ServiceAddressIsASettingWithAnHttpsDefault)
+{
+    EXPECT_EQ(NewsletterSubscription::serviceUrl().scheme(), "https");
+    EXPECT_EQ(NewsletterSubscription::serviceUrl().path(), "/");
+}
+
+} // namespace
