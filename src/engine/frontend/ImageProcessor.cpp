@@ -1,0 +1,113 @@
+// The engine front end; see ImageProcessor.h. Every frame is read with its own layout, and extra
+// photos whose size or depth differ from the photo's are refused, so nothing is ever read outside
+// a picture's pixels.
+#include "engine/frontend/ImageProcessor.h"
+
+#include "engine/ImageInpainter.h"
+#include "engine/frontend/EngineSamples.h"
+#include "platform/foundation/Dispatch.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr std::size_t floatsPerPixel = 4;
+
+bool matchesPhoto(const Picture& photo, const Picture& other)
+{
+    return !other.isNull() && other.size() == photo.size() &&
+           other.bitsPerComponent() == photo.bitsPerComponent();
+}
+
+bool canStack(const std::vector<Picture>& images)
+{
+    if (images.empty() || images.front().isNull())
+        return false;
+    for (const Picture& image : images)
+        if (!matchesPhoto(images.front(), image))
+            return false;
+    return true;
+}
+
+void setStatus(int* status, int value)
+{
+    if (status)
+        *status = value;
+}
+
+}  // namespace
+
+ImageProcessor& ImageProcessor::instance()
+{
+    static ImageProcessor shared;
+    return shared;
+}
+
+Picture ImageProcessor::inpaintImage(const Picture& image, const Picture& mask, int method,
+                                     float quality, int* status, unsigned char* cancelFlag)
+{
+    return inpaintImageArray({image}, mask, method, quality, status, cancelFlag);
+}
+
+Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, const Picture& mask,
+                                          int method, float quality, int* status,
+                                          unsigned char* cancelFlag)
+{
+    if (images.empty())
+        return {};
+    try {
+        int width = 0, height = 0, frames = 0;
+        std::vector<float> buffer = mallocPixelsFromImageArray(images, mask, &width, &height, &frames);
+        if (buffer.empty()) {
+            setStatus(status, statusCannotErase);
+            return {};
+        }
+        std::vector<float> output(std::size_t(width) * std::size_t(height) * floatsPerPixel);
+        const int result = inpaint_image(buffer.data(), output.data(), width, height, method,
+                                         frames, quality, cancelFlag, ::updateProgress, this);
+        setStatus(status, result);
+        std::vector<float>().swap(buffer);  // the stacked frames are not needed any more
+        if (result != statusDone)
+            return {};
+        return EngineSamples::writeResult(images.front(), output.data());
+    } catch (const std::bad_alloc&) {
+        // A photo too large for memory cannot be erased; that is no reason to end the program.
+        setStatus(status, statusCannotErase);
+        return {};
+    }
+}
+
+std::vector<float> ImageProcessor::mallocPixelsFromImageArray(const std::vector<Picture>& images,
+                                                              const Picture& mask, int* width,
+                                                              int* height, int* frames)
+{
+    if (!canStack(images))
+        return {};
+    const Picture& photo = images.front();
+    const std::size_t frameFloats =
+        std::size_t(photo.width()) * std::size_t(photo.height()) * floatsPerPixel;
+    std::vector<float> buffer(frameFloats * images.size());
+    for (std::size_t f = 0; f < images.size(); ++f)
+        EngineSamples::readFrame(images[f], buffer.data() + f * frameFloats);
+    EngineSamples::readMask(mask, photo.width(), photo.height(), buffer.data());
+
+    *width = photo.width();
+    *height = photo.height();
+    *frames = int(images.size());
+    std::printf("Allocated %d frames [%dx%d]\n", *frames, *width, *height);
+    return buffer;
+}
+
+void ImageProcessor::updateProgress(double percent)
+{
+    if (m_delegate)
+        m_delegate->updateProgress(percent);
+}
+
+void updateProgress(double percent, void* context)
+{
+    auto* processor = static_cast<ImageProcessor*>(context);
+    const float value = float(percent);
+    Dispatch::main().async([processor, value] { processor->updateProgress(double(value)); });
+}
