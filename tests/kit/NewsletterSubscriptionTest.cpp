@@ -88,17 +88,22 @@ TEST(NewsletterSubscriptionTest, OtherRepliesAreFailures)
     }
 }
 
+// Sends from a worker, as the application does, while the main thread keeps serving.
+std::optional<bool> sendFromWorker(const QUrl& url, std::chrono::milliseconds waitAtMost)
+{
+    std::optional<bool> result;
+    Dispatch::global().async([&] {
+        const bool ok = NewsletterSubscription::send(url, "email=x", waitAtMost);
+        Dispatch::main().async([&, ok] { result = ok; });
+    });
+    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    return result;
+}
+
 TEST(NewsletterSubscriptionTest, ServerThatNeverAnswersTimesOut)
 {
     FakeServer silent(std::nullopt);
-    const QUrl url(silent.address());
-    std::optional<bool> result;
-    Dispatch::global().async([&] {
-        const bool ok = NewsletterSubscription::send(url, "email=x", 200ms);
-        Dispatch::main().async([&, ok] { result = ok; });
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    EXPECT_EQ(result, false);
+    EXPECT_EQ(sendFromWorker(QUrl(silent.address()), 200ms), false);
 }
 
 TEST(NewsletterSubscriptionTest, NothingListeningIsAFailure)
@@ -107,13 +112,7 @@ TEST(NewsletterSubscriptionTest, NothingListeningIsAFailure)
     probe.listen(QHostAddress::LocalHost, 0);
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
     probe.close();
-    std::optional<bool> result;
-    Dispatch::global().async([&] {
-        const bool ok = NewsletterSubscription::send(url, "email=x", 2000ms);
-        Dispatch::main().async([&, ok] { result = ok; });
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    EXPECT_EQ(result, false);
+    EXPECT_EQ(sendFromWorker(url, 2000ms), false);
 }
 
 TEST(NewsletterSubscriptionTest, ServiceAddressIsASettingWithAnHttpsDefault)

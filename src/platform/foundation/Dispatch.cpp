@@ -74,20 +74,6 @@ public:
             priority_);
     }
 
-    void sync(Task task) override
-    {
-        if (isCurrent()) {
-            task();
-            return;
-        }
-        std::promise<void> done;
-        async([&] {
-            task();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
-
     bool isCurrent() const override { return onGlobalQueue; }
 
 private:
@@ -95,6 +81,20 @@ private:
 };
 
 } // namespace
+
+void DispatchQueue::sync(Task task)
+{
+    if (isCurrent()) {
+        task();
+        return;
+    }
+    std::promise<void> done;
+    async([&] {
+        task();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
 
 void DispatchQueue::asyncOrNow(Task task)
 {

@@ -20,7 +20,7 @@ public:
     // Runs task later on the queue; returns at once.
     virtual void async(Task task) = 0;
     // Runs task on the queue and waits for it; runs it directly when already on the queue.
-    virtual void sync(Task task) = 0;
+    virtual void sync(Task task);
     // True when the calling thread is the queue's thread.
     virtual bool isCurrent() const = 0;
     // Runs task at once when already on the queue, otherwise as async.

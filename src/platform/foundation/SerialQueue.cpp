@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -66,20 +65,6 @@ void SerialQueue::async(Task task)
         }
     }
     state_->wake.notify_one();
-}
-
-void SerialQueue::sync(Task task)
-{
-    if (isCurrent()) {
-        task();
-        return;
-    }
-    std::promise<void> done;
-    async([&] {
-        task();
-        done.set_value();
-    });
-    done.get_future().wait();
 }
 
 bool SerialQueue::isCurrent() const

@@ -16,7 +16,6 @@ public:
 
     const QString& label() const;
     void async(Task task) override;
-    void sync(Task task) override;
     bool isCurrent() const override;
 
 private:

@@ -97,32 +97,29 @@ bool UndoManager::canRedo() const
 
 void UndoManager::undo()
 {
-    if (undoing_ || redoing_) {
-        qWarning("UndoManager: undo requested while undoing or redoing");
-        return;
-    }
-    if (automaticGroupOpen_ && depth_ == 1)
-        closeAutomaticGroup();
-    if (depth_ > 0) {
-        qWarning("UndoManager: undo requested inside an open undo group");
-        return;
-    }
-    replay(undoStack_, true);
+    if (readyToReplay())
+        replay(undoStack_, true);
 }
 
 void UndoManager::redo()
 {
+    if (readyToReplay())
+        replay(redoStack_, false);
+}
+
+bool UndoManager::readyToReplay()
+{
     if (undoing_ || redoing_) {
-        qWarning("UndoManager: redo requested while undoing or redoing");
-        return;
+        qWarning("UndoManager: undo or redo requested while undoing or redoing");
+        return false;
     }
     if (automaticGroupOpen_ && depth_ == 1)
         closeAutomaticGroup();
     if (depth_ > 0) {
-        qWarning("UndoManager: redo requested inside an open undo group");
-        return;
+        qWarning("UndoManager: undo or redo requested inside an open undo group");
+        return false;
     }
-    replay(redoStack_, false);
+    return true;
 }
 
 void UndoManager::setActionName(const QString& name)

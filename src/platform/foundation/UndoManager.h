@@ -97,6 +97,8 @@ private:
     bool buildingHasEntries() const;
     void pushStep(Stack& stack, Group step);
     void trim(Stack& stack) const;
+    // Closes an automatic group still open; false when undo or redo cannot run now.
+    bool readyToReplay();
     void replay(Stack& from, bool undoing);
 
     Stack undoStack_;
