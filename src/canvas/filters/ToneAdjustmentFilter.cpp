@@ -1,0 +1,21 @@
+// Inputs, the neutral amount and keeping the output of the tonal filters.
+#include "canvas/filters/ToneAdjustmentFilter.h"
+
+ci::Image ToneAdjustmentFilter::outputImage() const
+{
+    const ci::Image input = imageValue("inputImage");
+    const double amount = numberValue("inputAmount", 0.0);
+    if (input.isNull() || amount == 0.0)
+        return input;
+    const double scaleForRadius = numberValue("inputScaleForRadius", 1.0);
+    return FilterResultCache::remembered(
+        reuseKey("output", input, {amount, scaleForRadius}),
+        [&] { return adjusted(input, amount, scaleForRadius); });
+}
+
+FilterResultCache::Key ToneAdjustmentFilter::reuseKey(const std::string& what,
+                                                      const ci::Image& input,
+                                                      std::vector<double> numbers) const
+{
+    return {m_className + " " + what, input, std::move(numbers), input.extent()};
+}
