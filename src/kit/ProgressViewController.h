@@ -8,6 +8,9 @@
 // (facts wanted, other languages: the fact is hidden) and "ProgressView" (no facts).
 #include "kit/DelegatePointer.h"
 #include "kit/MessagesDB.h"
+#include "kit/QKProgressBar.h"
+#include "kit/TLAttributedTextField.h"
+#include "kit/TLButton.h"
 #include "platform/ui/Geometry.h"
 
 #include <QObject>
@@ -18,10 +21,7 @@
 #include <memory>
 
 class ProgressViewController;
-class QKProgressBar;
 class QWidget;
-class TLAttributedTextField;
-class TLButton;
 
 class ProgressViewControllerControllerDelegate : public KitDelegate {
 public:
