@@ -270,6 +270,11 @@ QString ServiceUtils::getApplicationName()
 
 void ServiceUtils::displayDropdownAlertViewWithMessage(const QString& message)
 {
+    // Widgets exist only on the main thread; a caller elsewhere gets the alert there.
+    if (!Dispatch::isMainThread()) {
+        Dispatch::main().async([message] { displayDropdownAlertViewWithMessage(message); });
+        return;
+    }
     auto* alert = new QMessageBox(QMessageBox::Warning, QString(), tr_key(message), QMessageBox::NoButton,
                                   alertParent());
     alert->addButton(tr_key("Ok"), QMessageBox::AcceptRole);
