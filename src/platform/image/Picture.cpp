@@ -2,6 +2,8 @@
 // QImages and other pictures may share the same buffer without copying.
 #include "platform/image/Picture.h"
 
+#include "platform/image/PictureBuffers.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <cstring>
@@ -12,15 +14,6 @@ namespace {
 std::size_t tightRowBytes(int width, int bitsPerComponent)
 {
     return std::size_t(width) * Picture::componentsPerPixel * std::size_t(bitsPerComponent / 8);
-}
-
-OIIO::TypeDesc componentType(int bitsPerComponent)
-{
-    switch (bitsPerComponent) {
-    case 8: return OIIO::TypeDesc::UINT8;
-    case 16: return OIIO::TypeDesc::UINT16;
-    default: return OIIO::TypeDesc::FLOAT;
-    }
 }
 
 QImage::Format qImageFormat(int bitsPerComponent)
@@ -170,11 +163,12 @@ Picture Picture::convertedToDepth(int bitsPerComponent) const
     checkLayout(m_width, m_height, bitsPerComponent);
     const std::size_t rowBytes = tightRowBytes(m_width, bitsPerComponent);
     std::vector<std::uint8_t> converted(rowBytes * std::size_t(m_height));
-    const bool ok = OIIO::convert_image(
-        componentsPerPixel, m_width, m_height, 1, bits(), componentType(m_bitsPerComponent),
-        OIIO::AutoStride, OIIO::stride_t(m_bytesPerRow), OIIO::AutoStride, converted.data(),
-        componentType(bitsPerComponent), OIIO::AutoStride, OIIO::stride_t(rowBytes),
-        OIIO::AutoStride);
+    const OIIO::TypeDesc from = PictureBuffers::componentType(m_bitsPerComponent);
+    const OIIO::TypeDesc to = PictureBuffers::componentType(bitsPerComponent);
+    const bool ok = OIIO::convert_image(componentsPerPixel, m_width, m_height, 1, bits(), from,
+                                        OIIO::AutoStride, OIIO::stride_t(m_bytesPerRow),
+                                        OIIO::AutoStride, converted.data(), to, OIIO::AutoStride,
+                                        OIIO::stride_t(rowBytes), OIIO::AutoStride);
     if (!ok)
         throw std::runtime_error("Picture: depth conversion failed");
     return fromPixels(m_width, m_height, bitsPerComponent, std::move(converted), rowBytes,
