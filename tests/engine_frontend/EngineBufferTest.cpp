@@ -39,7 +39,7 @@ Stacked stack(const std::vector<Picture>& images, const Picture& mask)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EngineBuffer, MaskHolesFromTheColourSum)
 {
@@ -95,7 +95,8 @@ TEST(EngineBuffer, SixteenBitMaskFollowsTheSameRule)
 
 TEST(EngineBuffer, ExtraFramesStackAfterThePhotoAllKept)
 {
-    const Stacked s = stack({filled(3, 2, 1, 1, 1), filled(3, 2, 9, 8, 7)}, filled(3, 2, 255, 255, 255));
+    const Stacked s =
+        stack({filled(3, 2, 1, 1, 1), filled(3, 2, 9, 8, 7)}, filled(3, 2, 255, 255, 255));
     ASSERT_EQ(s.frames, 2);
     ASSERT_EQ(s.buffer.size(), std::size_t(2 * 3 * 2 * 4));
     const float* second = s.buffer.data() + 3 * 2 * 4;
@@ -126,29 +127,33 @@ TEST(EngineBuffer, RefusesFramesThatDoNotMatchThePhoto)
 
 TEST(EngineBuffer, NothingToEraseGivesThePhotoBackAtItsDepth)
 {
-    const Picture sixteen = pictureOf<std::uint16_t>(2, 1, 16, {65535, 1000, 0, 65535, 65025, 1, 2, 65535});
+    const Picture sixteen =
+        pictureOf<std::uint16_t>(2, 1, 16, {65535, 1000, 0, 65535, 65025, 1, 2, 65535});
     const Picture floating = pictureOf<float>(1, 1, 32, {0.5f, 0.25f, 3.0f, 1.0f});
     const Picture eight = pictureOf<std::uint8_t>(1, 1, 8, {7, 8, 9, 255});
     const Picture noHoles = filled(2, 1, 0, 0, 0);
 
     int status = -1;
-    const Picture deep = ImageProcessor::instance().inpaintImage(sixteen, noHoles, 1, 0.0f, &status, nullptr);
+    const Picture deep =
+        ImageProcessor::instance().inpaintImage(sixteen, noHoles, 1, 0.0f, &status, nullptr);
     ASSERT_EQ(status, ImageProcessor::statusDone);
     ASSERT_EQ(deep.bitsPerComponent(), 16);
     const std::uint16_t* row = deep.row<std::uint16_t>(0);
-    EXPECT_EQ(row[0], 65025);  // above 255 on the engine scale: capped
+    EXPECT_EQ(row[0], 65025); // above 255 on the engine scale: capped
     EXPECT_EQ(row[1], 1000);
     EXPECT_EQ(row[2], 0);
-    EXPECT_EQ(row[3], 65535);  // opaque
+    EXPECT_EQ(row[3], 65535); // opaque
     EXPECT_EQ(row[4], 65025);
     EXPECT_EQ(row[5], 1);
 
-    const Picture light = ImageProcessor::instance().inpaintImage(floating, noHoles, 0, 0.0f, &status, nullptr);
+    const Picture light =
+        ImageProcessor::instance().inpaintImage(floating, noHoles, 0, 0.0f, &status, nullptr);
     ASSERT_EQ(light.bitsPerComponent(), 32);
     EXPECT_FLOAT_EQ(light.row<float>(0)[0], 0.5f);
     EXPECT_FLOAT_EQ(light.row<float>(0)[2], 3.0f);
 
-    const Picture bytes = ImageProcessor::instance().inpaintImage(eight, noHoles, 2, 0.0f, &status, nullptr);
+    const Picture bytes =
+        ImageProcessor::instance().inpaintImage(eight, noHoles, 2, 0.0f, &status, nullptr);
     EXPECT_EQ(bytes.row<std::uint8_t>(0)[2], 9);
     EXPECT_EQ(bytes.colorSpace(), eight.colorSpace());
 }
@@ -156,6 +161,7 @@ TEST(EngineBuffer, NothingToEraseGivesThePhotoBackAtItsDepth)
 TEST(EngineBuffer, EmptyArrayLeavesTheStatusAlone)
 {
     int status = 42;
-    EXPECT_TRUE(ImageProcessor::instance().inpaintImageArray({}, {}, 0, 0.0f, &status, nullptr).isNull());
+    EXPECT_TRUE(
+        ImageProcessor::instance().inpaintImageArray({}, {}, 0, 0.0f, &status, nullptr).isNull());
     EXPECT_EQ(status, 42);
 }

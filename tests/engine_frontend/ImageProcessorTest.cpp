@@ -29,7 +29,8 @@ bool inHole(int x, int y)
 Picture photo()
 {
     static const Picture chelsea =
-        ImageSource(QString::fromStdString(testsupport::dataFile("chelsea.png").string())).createImage();
+        ImageSource(QString::fromStdString(testsupport::dataFile("chelsea.png").string()))
+            .createImage();
     return chelsea;
 }
 
@@ -37,7 +38,8 @@ Picture photo()
 std::pair<Picture, Picture> photoAndMask()
 {
     const Picture original = photo();
-    std::vector<std::uint8_t> painted(original.bits(), original.bits() + original.bytesPerRow() * original.height());
+    std::vector<std::uint8_t> painted(original.bits(),
+                                      original.bits() + original.bytesPerRow() * original.height());
     std::vector<std::uint8_t> mask(painted.size(), 0);
     for (int y = 0; y < original.height(); ++y)
         for (int x = 0; x < original.width(); ++x) {
@@ -48,8 +50,10 @@ std::pair<Picture, Picture> photoAndMask()
             painted[at] = 255, painted[at + 1] = 0, painted[at + 2] = 255;
             mask[at] = mask[at + 1] = mask[at + 2] = 255;
         }
-    return {Picture::fromPixels(original.width(), original.height(), 8, painted, original.bytesPerRow()),
-            Picture::fromPixels(original.width(), original.height(), 8, mask, original.bytesPerRow())};
+    return {
+        Picture::fromPixels(original.width(), original.height(), 8, painted,
+                            original.bytesPerRow()),
+        Picture::fromPixels(original.width(), original.height(), 8, mask, original.bytesPerRow())};
 }
 
 // Pixels this far from the hole lie outside the engine's work window and are copied unchanged.
@@ -84,17 +88,18 @@ Picture eraseInBackground(const Picture& image, const Picture& mask, int method,
     std::atomic<bool> finished = false;
     Picture result;
     std::thread worker([&] {
-        result = ImageProcessor::instance().inpaintImage(image, mask, method, 0.0f, &status, cancel);
+        result =
+            ImageProcessor::instance().inpaintImage(image, mask, method, 0.0f, &status, cancel);
         finished = true;
     });
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
-    QCoreApplication::processEvents();  // progress posted just before the end
+    QCoreApplication::processEvents(); // progress posted just before the end
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageProcessor, ErasesARealPhotoWithEachMethod)
 {

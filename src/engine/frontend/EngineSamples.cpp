@@ -16,14 +16,23 @@ namespace EngineSamples {
 namespace {
 
 constexpr std::size_t channels = 4;
-constexpr float sixteenBitIn = 0.003921569f;  // 1/255, single precision
+constexpr float sixteenBitIn = 0.003921569f; // 1/255, single precision
 constexpr float sixteenBitOut = 255.0f;
-constexpr std::uint16_t sixteenBitCap = 65025;  // 255 x 255
+constexpr std::uint16_t sixteenBitCap = 65025; // 255 x 255
 constexpr float floatScale = 255.0f;
 
-float colourIn(std::uint8_t sample) { return float(sample); }
-float colourIn(std::uint16_t sample) { return float(sample) * sixteenBitIn; }
-float colourIn(float sample) { return sample * floatScale; }
+float colourIn(std::uint8_t sample)
+{
+    return float(sample);
+}
+float colourIn(std::uint16_t sample)
+{
+    return float(sample) * sixteenBitIn;
+}
+float colourIn(float sample)
+{
+    return sample * floatScale;
+}
 
 void colourOut(float value, std::uint8_t& sample)
 {
@@ -40,8 +49,7 @@ void colourOut(float value, float& sample)
     sample = value / floatScale;
 }
 
-template <class Sample>
-constexpr Sample opaque()
+template <class Sample> constexpr Sample opaque()
 {
     if constexpr (std::is_floating_point_v<Sample>)
         return 1.0f;
@@ -49,8 +57,7 @@ constexpr Sample opaque()
         return std::numeric_limits<Sample>::max();
 }
 
-template <class Sample>
-void readFrameAs(const Picture& picture, float* frame)
+template <class Sample> void readFrameAs(const Picture& picture, float* frame)
 {
     const std::size_t width = std::size_t(picture.width());
     for (int y = 0; y < picture.height(); ++y) {
@@ -64,8 +71,7 @@ void readFrameAs(const Picture& picture, float* frame)
     }
 }
 
-template <class Sample>
-Picture writeResultAs(const Picture& photo, const float* result)
+template <class Sample> Picture writeResultAs(const Picture& photo, const float* result)
 {
     const std::size_t width = std::size_t(photo.width());
     const std::size_t rowBytes = width * channels * sizeof(Sample);
@@ -83,14 +89,17 @@ Picture writeResultAs(const Picture& photo, const float* result)
                                std::move(pixels), rowBytes, photo.colorSpace());
 }
 
-}  // namespace
+} // namespace
 
 void readFrame(const Picture& picture, float* frame)
 {
     switch (picture.bitsPerComponent()) {
-    case 8: return readFrameAs<std::uint8_t>(picture, frame);
-    case 16: return readFrameAs<std::uint16_t>(picture, frame);
-    default: return readFrameAs<float>(picture, frame);
+    case 8:
+        return readFrameAs<std::uint8_t>(picture, frame);
+    case 16:
+        return readFrameAs<std::uint16_t>(picture, frame);
+    default:
+        return readFrameAs<float>(picture, frame);
     }
 }
 
@@ -116,10 +125,13 @@ void readMask(const Picture& mask, int width, int height, float* frame)
 Picture writeResult(const Picture& photo, const float* result)
 {
     switch (photo.bitsPerComponent()) {
-    case 8: return writeResultAs<std::uint8_t>(photo, result);
-    case 16: return writeResultAs<std::uint16_t>(photo, result);
-    default: return writeResultAs<float>(photo, result);
+    case 8:
+        return writeResultAs<std::uint8_t>(photo, result);
+    case 16:
+        return writeResultAs<std::uint16_t>(photo, result);
+    default:
+        return writeResultAs<float>(photo, result);
     }
 }
 
-}  // namespace EngineSamples
+} // namespace EngineSamples

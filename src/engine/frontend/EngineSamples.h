@@ -27,4 +27,4 @@ void readMask(const Picture& mask, int width, int height, float* frame);
 // A copy of the photo holding the engine's result, at the photo's depth and colour space.
 Picture writeResult(const Picture& photo, const float* result);
 
-}  // namespace EngineSamples
+} // namespace EngineSamples

@@ -36,7 +36,7 @@ void setStatus(int* status, int value)
         *status = value;
 }
 
-}  // namespace
+} // namespace
 
 ImageProcessor& ImageProcessor::instance()
 {
@@ -58,7 +58,8 @@ Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, co
         return {};
     try {
         int width = 0, height = 0, frames = 0;
-        std::vector<float> buffer = mallocPixelsFromImageArray(images, mask, &width, &height, &frames);
+        std::vector<float> buffer =
+            mallocPixelsFromImageArray(images, mask, &width, &height, &frames);
         if (buffer.empty()) {
             setStatus(status, statusCannotErase);
             return {};
@@ -67,7 +68,7 @@ Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, co
         const int result = inpaint_image(buffer.data(), output.data(), width, height, method,
                                          frames, quality, cancelFlag, ::updateProgress, this);
         setStatus(status, result);
-        std::vector<float>().swap(buffer);  // the stacked frames are not needed any more
+        std::vector<float>().swap(buffer); // the stacked frames are not needed any more
         if (result != statusDone)
             return {};
         return EngineSamples::writeResult(images.front(), output.data());

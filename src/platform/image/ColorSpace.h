@@ -24,5 +24,5 @@ public:
 private:
     explicit ColorSpace(QByteArray iccProfile) : m_iccProfile(std::move(iccProfile)) {}
 
-    QByteArray m_iccProfile;  // implicitly shared, so copies are cheap
+    QByteArray m_iccProfile; // implicitly shared, so copies are cheap
 };

@@ -17,14 +17,19 @@
 namespace ExifConversion {
 namespace {
 
-using Rename = std::pair<const char*, const char*>;  // Exiv2 tag name, dictionary key
+using Rename = std::pair<const char*, const char*>; // Exiv2 tag name, dictionary key
 
 // IFD0 tags that belong in "{TIFF}".
-const std::array tiffTags = {"Compression", "PhotometricInterpretation", "DocumentName",
-                             "ImageDescription", "Make", "Model", "Orientation", "XResolution",
-                             "YResolution", "ResolutionUnit", "Software", "TransferFunction",
-                             "DateTime", "Artist", "HostComputer", "Copyright", "WhitePoint",
-                             "PrimaryChromaticities", "TileWidth", "TileLength"};
+const std::array tiffTags = {"Compression",  "PhotometricInterpretation",
+                             "DocumentName", "ImageDescription",
+                             "Make",         "Model",
+                             "Orientation",  "XResolution",
+                             "YResolution",  "ResolutionUnit",
+                             "Software",     "TransferFunction",
+                             "DateTime",     "Artist",
+                             "HostComputer", "Copyright",
+                             "WhitePoint",   "PrimaryChromaticities",
+                             "TileWidth",    "TileLength"};
 // "{TIFF}" keys that describe the stored pixels; the writer decides those.
 const std::array layoutTags = {"Compression", "PhotometricInterpretation", "TileWidth",
                                "TileLength"};
@@ -51,8 +56,7 @@ const QString gpsVersionKey = QStringLiteral("GPSVersion");
 // Binary values longer than this are left out of the dictionary.
 constexpr long largestBinaryValue = 256;
 
-template <std::size_t N>
-bool contains(const std::array<const char*, N>& names, const QString& name)
+template <std::size_t N> bool contains(const std::array<const char*, N>& names, const QString& name)
 {
     for (const char* candidate : names)
         if (name == QLatin1String(candidate))
@@ -95,7 +99,8 @@ QString timeFromTriple(const Exiv2::Value& value)
     const double hours = MetadataValues::decimalFromTriple(value);
     const int wholeSeconds = int(std::floor(hours * 3600));
     const double seconds = hours * 3600 - wholeSeconds + wholeSeconds % 60;
-    const QString time = QStringLiteral("%1:%2:").arg(wholeSeconds / 3600, 2, 10, QChar(u'0'))
+    const QString time = QStringLiteral("%1:%2:")
+                             .arg(wholeSeconds / 3600, 2, 10, QChar(u'0'))
                              .arg(wholeSeconds / 60 % 60, 2, 10, QChar(u'0'));
     if (seconds == std::floor(seconds))
         return time + QStringLiteral("%1").arg(int(seconds), 2, 10, QChar(u'0'));
@@ -207,7 +212,8 @@ void writeTiffGroup(const QVariantMap& group, Exiv2::ExifData& exif)
 void writeExifGroup(const QVariantMap& group, QSize pixelSize, Exiv2::ExifData& exif)
 {
     for (auto it = group.begin(); it != group.end(); ++it) {
-        const std::string keyName = "Exif.Photo." + renamed(exifRenames, it.key(), false).toStdString();
+        const std::string keyName =
+            "Exif.Photo." + renamed(exifRenames, it.key(), false).toStdString();
         if (contains(exifVersionKeys, it.key()))
             setTagText(exif, keyName, versionBytes(it.value().toList()));
         else if (it.key() == userCommentKey)
@@ -238,7 +244,7 @@ void writeGpsGroup(const QVariantMap& group, Exiv2::ExifData& exif)
     }
 }
 
-}  // namespace
+} // namespace
 
 void read(const Exiv2::ExifData& exif, QVariantMap& properties)
 {
@@ -247,7 +253,7 @@ void read(const Exiv2::ExifData& exif, QVariantMap& properties)
         const QString group = QString::fromStdString(datum.groupName());
         const QString tag = QString::fromStdString(datum.tagName());
         if (tag.startsWith(QLatin1String("0x")))
-            continue;  // a tag Exiv2 has no name for
+            continue; // a tag Exiv2 has no name for
         if (group == QLatin1String("Image"))
             readTiffTag(tag, datum.value(), tiff);
         else if (group == QLatin1String("Photo"))
@@ -262,7 +268,8 @@ void read(const Exiv2::ExifData& exif, QVariantMap& properties)
     if (!gps.isEmpty())
         properties.insert(ImageProperties::gpsGroup, gps);
     if (tiff.contains(ImageProperties::orientationKey))
-        properties.insert(ImageProperties::orientationKey, tiff.value(ImageProperties::orientationKey));
+        properties.insert(ImageProperties::orientationKey,
+                          tiff.value(ImageProperties::orientationKey));
 }
 
 void write(const QVariantMap& properties, QSize pixelSize, Exiv2::ExifData& exif)
@@ -275,4 +282,4 @@ void write(const QVariantMap& properties, QSize pixelSize, Exiv2::ExifData& exif
         setTag(exif, "Exif.Image.Orientation", properties.value(ImageProperties::orientationKey));
 }
 
-}  // namespace ExifConversion
+} // namespace ExifConversion

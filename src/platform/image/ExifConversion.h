@@ -17,4 +17,4 @@ void read(const Exiv2::ExifData& exif, QVariantMap& properties);
 // EXIF pixel dimensions become pixelSize when the dictionary has an "{Exif}" group.
 void write(const QVariantMap& properties, QSize pixelSize, Exiv2::ExifData& exif);
 
-}  // namespace ExifConversion
+} // namespace ExifConversion

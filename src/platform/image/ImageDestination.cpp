@@ -27,7 +27,7 @@ constexpr int smallestJpeg2000Side = 32;
 struct WriteOptions {
     int bitsPerComponent = 8;
     bool withAlpha = true;
-    std::string compression;  // the writer's "Compression" attribute, empty for its default
+    std::string compression; // the writer's "Compression" attribute, empty for its default
 };
 
 int requestedDepth(const QVariantMap& properties)
@@ -39,14 +39,15 @@ int requestedDepth(const QVariantMap& properties)
 // depth within what the type allows.
 int depthForType(const QString& type, int requested, int pictureDepth)
 {
-    const int wanted = requested == 8 || requested == 16 || requested == 32 ? requested : pictureDepth;
+    const int wanted =
+        requested == 8 || requested == 16 || requested == 32 ? requested : pictureDepth;
     if (type == UniformType::jpeg || type == UniformType::bmp)
         return 8;
     if (type == UniformType::openExr)
         return 32;
     if (type == UniformType::tiff)
         return wanted;
-    return wanted >= 16 ? 16 : 8;  // PNG, JPEG 2000
+    return wanted >= 16 ? 16 : 8; // PNG, JPEG 2000
 }
 
 std::string tiffCompression(const QVariantMap& properties)
@@ -56,12 +57,15 @@ std::string tiffCompression(const QVariantMap& properties)
     if (!code.isValid())
         return "none";
     switch (code.toInt()) {
-    case ImageProperties::compressionNone: return "none";
-    case ImageProperties::compressionPackBits: return "packbits";
+    case ImageProperties::compressionNone:
+        return "none";
+    case ImageProperties::compressionPackBits:
+        return "packbits";
     case ImageProperties::compressionDeflate:
-    case 32946:  // the older code for deflate
+    case 32946: // the older code for deflate
         return "zip";
-    default: return "lzw";
+    default:
+        return "lzw";
     }
 }
 
@@ -146,7 +150,8 @@ QString createTemporaryFile(const QString& targetPath, const QString& extension,
     const QString folder = folderOf(targetPath);
     if (!QFileInfo(folder).isDir()) {
         error = QStringLiteral("The picture could not be saved because the folder “%1” does not "
-                               "exist.").arg(folder);
+                               "exist.")
+                    .arg(folder);
         return {};
     }
     QTemporaryFile file(folder + QStringLiteral("/.saving-XXXXXX.") + extension);
@@ -186,7 +191,7 @@ bool isReadablePicture(const QString& path, const Picture& picture)
            input->spec().height == picture.height();
 }
 
-}  // namespace
+} // namespace
 
 ImageDestination::ImageDestination(QString path, QString typeIdentifier)
     : m_path(std::move(path)), m_typeIdentifier(std::move(typeIdentifier))
@@ -213,7 +218,8 @@ bool ImageDestination::finalize()
     if (m_typeIdentifier == UniformType::jpeg2000 &&
         std::min(m_picture.width(), m_picture.height()) < smallestJpeg2000Side) {
         m_error = QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as "
-                                 "JPEG 2000.").arg(smallestJpeg2000Side);
+                                 "JPEG 2000.")
+                      .arg(smallestJpeg2000Side);
         return false;
     }
     const QString target = resolvedTarget(m_path);
@@ -236,23 +242,25 @@ bool ImageDestination::writeTemporary(const QString& temporaryPath)
     OIIO::ImageBuf pixels = PictureBuffers::wrap(m_picture);
     if (!options.withAlpha)
         pixels = OIIO::ImageBufAlgo::channels(pixels, 3, {0, 1, 2});
-    const OIIO::ImageSpec spec =
-        outputSpec(pixels, options, m_picture.colorSpace(), m_properties);
+    const OIIO::ImageSpec spec = outputSpec(pixels, options, m_picture.colorSpace(), m_properties);
 
     const std::string name = QFile::encodeName(temporaryPath).toStdString();
-    auto output = OIIO::ImageOutput::create(UniformType::preferredExtension(m_typeIdentifier).toStdString());
+    auto output =
+        OIIO::ImageOutput::create(UniformType::preferredExtension(m_typeIdentifier).toStdString());
     if (!output) {
         m_error = failure.arg(QString::fromStdString(OIIO::geterror()));
         return false;
     }
     const bool written = output->open(name, spec) && pixels.write(output.get()) && output->close();
     if (!written) {
-        m_error = failure.arg(QString::fromStdString(output->geterror() + pixels.geterror()).trimmed());
+        m_error =
+            failure.arg(QString::fromStdString(output->geterror() + pixels.geterror()).trimmed());
         return false;
     }
     QString metadataError;
     if (ImageProperties::typeHoldsMetadata(m_typeIdentifier) &&
-        !ImageProperties::writeToFile(temporaryPath, m_properties, m_picture.size(), &metadataError)) {
+        !ImageProperties::writeToFile(temporaryPath, m_properties, m_picture.size(),
+                                      &metadataError)) {
         m_error = failure.arg(metadataError);
         return false;
     }
@@ -270,8 +278,9 @@ bool ImageDestination::commit(const QString& temporaryPath, const QString& targe
     std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(),
                             QFile::encodeName(targetPath).toStdString(), failure);
     if (failure) {
-        m_error = QStringLiteral("The picture could not be saved as “%1”: %2")
-                      .arg(QFileInfo(targetPath).fileName(), QString::fromStdString(failure.message()));
+        m_error =
+            QStringLiteral("The picture could not be saved as “%1”: %2")
+                .arg(QFileInfo(targetPath).fileName(), QString::fromStdString(failure.message()));
         return false;
     }
     return true;

@@ -38,7 +38,7 @@ QString messageOf(const Exiv2::AnyError& error)
     return QString::fromStdString(error.what());
 }
 
-}  // namespace
+} // namespace
 
 QVariantMap readFromFile(const QString& path, QString* errorString)
 {
@@ -81,4 +81,4 @@ bool typeHoldsMetadata(const QString& typeIdentifier)
            typeIdentifier == UniformType::tiff || typeIdentifier == UniformType::jpeg2000;
 }
 
-}  // namespace ImageProperties
+} // namespace ImageProperties

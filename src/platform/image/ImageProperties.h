@@ -21,27 +21,31 @@ inline const QString gpsGroup = QStringLiteral("{GPS}");
 inline const QString iptcGroup = QStringLiteral("{IPTC}");
 
 // Top-level keys.
-inline const QString orientationKey = QStringLiteral("Orientation");  // EXIF 1-8
+inline const QString orientationKey = QStringLiteral("Orientation"); // EXIF 1-8
 inline const QString pixelWidthKey = QStringLiteral("PixelWidth");
 inline const QString pixelHeightKey = QStringLiteral("PixelHeight");
 inline const QString dpiWidthKey = QStringLiteral("DPIWidth");
 inline const QString dpiHeightKey = QStringLiteral("DPIHeight");
-inline const QString depthKey = QStringLiteral("Depth");  // bits per component
+inline const QString depthKey = QStringLiteral("Depth"); // bits per component
 inline const QString isFloatKey = QStringLiteral("IsFloat");
 inline const QString hasAlphaKey = QStringLiteral("HasAlpha");
-inline const QString colorModelKey = QStringLiteral("ColorModel");  // "RGB" or "Gray"
+inline const QString colorModelKey = QStringLiteral("ColorModel"); // "RGB" or "Gray"
 inline const QString profileNameKey = QStringLiteral("ProfileName");
 
 // Keys inside "{TIFF}".
 inline const QString softwareKey = QStringLiteral("Software");
-inline const QString compressionKey = QStringLiteral("Compression");  // TIFF compression code
+inline const QString compressionKey = QStringLiteral("Compression"); // TIFF compression code
 
 // Options read by image destinations (top level).
 inline const QString lossyCompressionQualityKey = QStringLiteral("LossyCompressionQuality");
 
 // TIFF compression codes a destination writes.
-enum TiffCompression { compressionNone = 1, compressionLZW = 5, compressionDeflate = 8,
-                       compressionPackBits = 32773 };
+enum TiffCompression {
+    compressionNone = 1,
+    compressionLZW = 5,
+    compressionDeflate = 8,
+    compressionPackBits = 32773
+};
 
 // The file's EXIF, IPTC and orientation as a dictionary. A file without metadata, or of a type
 // Exiv2 does not read, gives an empty dictionary; errorString is set only when the file cannot
@@ -58,4 +62,4 @@ bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixel
 // Whether writeToFile stores metadata in files of that type.
 bool typeHoldsMetadata(const QString& typeIdentifier);
 
-}  // namespace ImageProperties
+} // namespace ImageProperties

@@ -126,8 +126,8 @@ void addPictureFacts(const OIIO::ImageSpec& spec, const ColorSpace& colorSpace,
 {
     properties.insert(ImageProperties::pixelWidthKey, spec.width);
     properties.insert(ImageProperties::pixelHeightKey, spec.height);
-    const int bitsPerSample = spec.get_int_attribute("oiio:BitsPerSample",
-                                                     int(spec.format.size() * 8));
+    const int bitsPerSample =
+        spec.get_int_attribute("oiio:BitsPerSample", int(spec.format.size() * 8));
     properties.insert(ImageProperties::depthKey, bitsPerSample);
     if (spec.format.is_floating_point())
         properties.insert(ImageProperties::isFloatKey, true);
@@ -146,7 +146,7 @@ void addPictureFacts(const OIIO::ImageSpec& spec, const ColorSpace& colorSpace,
         properties.insert(ImageProperties::profileNameKey, profileName);
 }
 
-}  // namespace
+} // namespace
 
 ImageSource::ImageSource(QString path) : m_path(std::move(path))
 {
@@ -171,7 +171,7 @@ void ImageSource::readHeader()
     m_bitsPerComponent = PictureBuffers::depthForSampleType(spec.format);
     m_colorSpace = colorSpaceOf(spec);
 
-    QString metadataError;  // metadata that cannot be read does not stop the picture
+    QString metadataError; // metadata that cannot be read does not stop the picture
     m_properties = ImageProperties::readFromFile(m_path, &metadataError);
     addPictureFacts(spec, m_colorSpace, m_properties);
 
@@ -227,8 +227,8 @@ Picture ImageSource::decodePixels(int maxPixelSize, QString& error) const
     OIIO::ImageSpec spec = input->spec();
     spec.set_format(PictureBuffers::componentType(m_bitsPerComponent));
     OIIO::ImageBuf stored(spec);
-    const bool complete = input->read_image(0, 0, 0, spec.nchannels, spec.format,
-                                            stored.localpixels());
+    const bool complete =
+        input->read_image(0, 0, 0, spec.nchannels, spec.format, stored.localpixels());
     const std::string problems = input->geterror();
     if (!complete || isDamaged(input->format_name(), problems)) {
         error = damagedMessage(m_path, problems);

@@ -55,7 +55,7 @@ private:
     QVariantMap m_properties;
     QSize m_uprightSize;
     int m_orientation = 1;
-    bool m_readerTurnsPicture = false;  // camera raw: LibRaw already turns the pixels
+    bool m_readerTurnsPicture = false; // camera raw: LibRaw already turns the pixels
     int m_bitsPerComponent = 8;
     ColorSpace m_colorSpace;
 };

@@ -14,7 +14,7 @@
 namespace IptcConversion {
 namespace {
 
-using Rename = std::pair<const char*, const char*>;  // Exiv2 record name, dictionary key
+using Rename = std::pair<const char*, const char*>; // Exiv2 record name, dictionary key
 
 const std::array renames = {
     Rename{"SuppCategory", "SupplementalCategory"},
@@ -35,8 +35,9 @@ const std::array renames = {
 };
 
 // Keys whose value is always a list.
-const std::array listKeys = {"Keywords", "Byline", "SupplementalCategory", "Contact",
-                             "ContentLocationCode", "ContentLocationName"};
+const std::array listKeys = {
+    "Keywords",           "Byline", "SupplementalCategory", "Contact", "ContentLocationCode",
+    "ContentLocationName"};
 
 // The envelope record that declares UTF-8 text.
 const char* const characterSetKey = "Iptc.Envelope.CharacterSet";
@@ -82,15 +83,15 @@ void addRecord(Exiv2::IptcData& iptc, const std::string& keyName, const QString&
 {
     try {
         const Exiv2::IptcKey key(keyName);
-        Exiv2::Value::AutoPtr value = Exiv2::Value::create(
-            Exiv2::IptcDataSets::dataSetType(key.tag(), key.record()));
+        Exiv2::Value::AutoPtr value =
+            Exiv2::Value::create(Exiv2::IptcDataSets::dataSetType(key.tag(), key.record()));
         if (value->read(text.toStdString()) == 0)
             iptc.add(key, value.get());
     } catch (const Exiv2::AnyError&) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void read(const Exiv2::IptcData& iptc, QVariantMap& properties)
 {
@@ -124,4 +125,4 @@ void write(const QVariantMap& properties, Exiv2::IptcData& iptc)
         iptc[characterSetKey] = std::string(utf8Designation);
 }
 
-}  // namespace IptcConversion
+} // namespace IptcConversion

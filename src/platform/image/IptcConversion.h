@@ -14,4 +14,4 @@ void read(const Exiv2::IptcData& iptc, QVariantMap& properties);
 // stored as UTF-8.
 void write(const QVariantMap& properties, Exiv2::IptcData& iptc);
 
-}  // namespace IptcConversion
+} // namespace IptcConversion

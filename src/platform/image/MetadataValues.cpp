@@ -31,7 +31,7 @@ bool isText(Exiv2::TypeId type)
 
 QString textOf(const std::string& text)
 {
-    QString decoded = QString::fromUtf8(text.c_str());  // stops at an embedded NUL
+    QString decoded = QString::fromUtf8(text.c_str()); // stops at an embedded NUL
     return decoded.trimmed();
 }
 
@@ -57,7 +57,7 @@ std::string componentText(const QVariant& variant, Exiv2::TypeId type)
         bool ok = false;
         const double number = variant.toDouble(&ok);
         if (!ok)
-            return variant.toString().toStdString();  // already "n/d"
+            return variant.toString().toStdString(); // already "n/d"
         const Exiv2::Rational r = Exiv2::floatToRationalCast(float(number));
         return std::to_string(r.first) + "/" + std::to_string(r.second);
     }
@@ -75,7 +75,7 @@ std::string commentText(const QString& comment)
     return (ascii ? "charset=Ascii " : "charset=Unicode ") + comment.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 QVariant toVariant(const Exiv2::Value& value, Shape shape)
 {
@@ -168,4 +168,4 @@ std::string tripleFromDecimal(double decimal)
     return text.str();
 }
 
-}  // namespace MetadataValues
+} // namespace MetadataValues

@@ -29,4 +29,4 @@ std::string digitsFromVersion(const QVariantList& version);
 double decimalFromTriple(const Exiv2::Value& value);
 std::string tripleFromDecimal(double decimal);
 
-}  // namespace MetadataValues
+} // namespace MetadataValues

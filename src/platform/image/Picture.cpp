@@ -19,9 +19,12 @@ std::size_t tightRowBytes(int width, int bitsPerComponent)
 QImage::Format qImageFormat(int bitsPerComponent)
 {
     switch (bitsPerComponent) {
-    case 8: return QImage::Format_RGBA8888_Premultiplied;
-    case 16: return QImage::Format_RGBA64_Premultiplied;
-    default: return QImage::Format_RGBA32FPx4_Premultiplied;
+    case 8:
+        return QImage::Format_RGBA8888_Premultiplied;
+    case 16:
+        return QImage::Format_RGBA64_Premultiplied;
+    default:
+        return QImage::Format_RGBA32FPx4_Premultiplied;
     }
 }
 
@@ -77,7 +80,7 @@ void releaseSharedPixels(void* sharedPixels)
     delete static_cast<std::shared_ptr<const std::uint8_t>*>(sharedPixels);
 }
 
-}  // namespace
+} // namespace
 
 bool Picture::isSupportedDepth(int bitsPerComponent)
 {
@@ -87,11 +90,8 @@ bool Picture::isSupportedDepth(int bitsPerComponent)
 Picture::Picture(int width, int height, int bitsPerComponent,
                  std::shared_ptr<const std::uint8_t> pixels, std::size_t bytesPerRow,
                  ColorSpace colorSpace)
-    : m_pixels(std::move(pixels)),
-      m_width(width),
-      m_height(height),
-      m_bitsPerComponent(bitsPerComponent),
-      m_colorSpace(std::move(colorSpace))
+    : m_pixels(std::move(pixels)), m_width(width), m_height(height),
+      m_bitsPerComponent(bitsPerComponent), m_colorSpace(std::move(colorSpace))
 {
     checkLayout(width, height, bitsPerComponent);
     if (!m_pixels)

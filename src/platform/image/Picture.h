@@ -62,8 +62,10 @@ public:
     const std::uint8_t* bits() const { return m_pixels.get(); }
     const std::uint8_t* scanLine(int y) const { return bits() + std::size_t(y) * m_bytesPerRow; }
     // A row as components of the picture's type (std::uint8_t, std::uint16_t or float).
-    template <class Component>
-    const Component* row(int y) const { return reinterpret_cast<const Component*>(scanLine(y)); }
+    template <class Component> const Component* row(int y) const
+    {
+        return reinterpret_cast<const Component*>(scanLine(y));
+    }
 
     // The same pixels under another colour-space tag.
     Picture withColorSpace(ColorSpace colorSpace) const;

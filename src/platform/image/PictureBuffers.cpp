@@ -13,9 +13,12 @@ namespace PictureBuffers {
 OIIO::TypeDesc componentType(int bitsPerComponent)
 {
     switch (bitsPerComponent) {
-    case 8: return OIIO::TypeDesc::UINT8;
-    case 16: return OIIO::TypeDesc::UINT16;
-    default: return OIIO::TypeDesc::FLOAT;
+    case 8:
+        return OIIO::TypeDesc::UINT8;
+    case 16:
+        return OIIO::TypeDesc::UINT16;
+    default:
+        return OIIO::TypeDesc::FLOAT;
     }
 }
 
@@ -31,7 +34,7 @@ int depthForSampleType(OIIO::TypeDesc sampleType)
 OIIO::ImageBuf toRgba(const OIIO::ImageBuf& source)
 {
     const OIIO::ImageSpec& spec = source.spec();
-    const int alpha = spec.alpha_channel >= 0 ? spec.alpha_channel : -1;  // -1: filled opaque
+    const int alpha = spec.alpha_channel >= 0 ? spec.alpha_channel : -1; // -1: filled opaque
     const std::array<int, 4> order =
         spec.nchannels < 3 ? std::array{0, 0, 0, alpha} : std::array{0, 1, 2, alpha};
     const std::array<float, 4> fill{0.0f, 0.0f, 0.0f, 1.0f};
@@ -93,4 +96,4 @@ OIIO::ImageBuf wrap(const Picture& picture)
     return OIIO::ImageBuf(spec, pixels, OIIO::AutoStride, OIIO::stride_t(picture.bytesPerRow()));
 }
 
-}  // namespace PictureBuffers
+} // namespace PictureBuffers

@@ -31,4 +31,4 @@ Picture toPicture(const OIIO::ImageBuf& rgba, int bitsPerComponent, ColorSpace c
 // A read-only buffer over the picture's pixels (no copy); the picture must outlive it.
 OIIO::ImageBuf wrap(const Picture& picture);
 
-}  // namespace PictureBuffers
+} // namespace PictureBuffers

@@ -11,8 +11,8 @@ namespace {
 struct TypeEntry {
     const char* identifier;
     const char* name;
-    const char* readerFormat;  // the reader's format name, or null for camera raw types
-    const char* extensions;    // space separated, the preferred one first
+    const char* readerFormat; // the reader's format name, or null for camera raw types
+    const char* extensions;   // space separated, the preferred one first
     bool writable;
 };
 
@@ -79,7 +79,7 @@ const TypeEntry* entryForExtension(const QString& extension)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 QString forExtension(const QString& extension)
 {
@@ -136,4 +136,4 @@ QString displayName(const QString& typeIdentifier)
     return entry ? QString::fromLatin1(entry->name) : typeIdentifier;
 }
 
-}  // namespace UniformType
+} // namespace UniformType

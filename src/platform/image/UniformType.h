@@ -36,4 +36,4 @@ QString preferredExtension(const QString& typeIdentifier);
 // A short readable name of a type ("JPEG image"); the identifier itself when unknown.
 QString displayName(const QString& typeIdentifier);
 
-}  // namespace UniformType
+} // namespace UniformType

@@ -80,19 +80,19 @@ private:
     void (*m_savedHandler)(int) = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ImageDestination, WritesEachTypeAtItsDepth)
 {
     struct Case {
         QString type;
-        int requestedDepth;  // 0: none asked
+        int requestedDepth; // 0: none asked
         int expectedDepth;
     };
     const Case cases[] = {
-        {UniformType::jpeg, 16, 8},     {UniformType::png, 0, 16},     {UniformType::png, 8, 8},
-        {UniformType::tiff, 16, 16},    {UniformType::tiff, 8, 8},     {UniformType::tiff, 0, 16},
-        {UniformType::bmp, 16, 8},      {UniformType::jpeg2000, 16, 16}, {UniformType::openExr, 8, 32},
+        {UniformType::jpeg, 16, 8},  {UniformType::png, 0, 16},       {UniformType::png, 8, 8},
+        {UniformType::tiff, 16, 16}, {UniformType::tiff, 8, 8},       {UniformType::tiff, 0, 16},
+        {UniformType::bmp, 16, 8},   {UniformType::jpeg2000, 16, 16}, {UniformType::openExr, 8, 32},
     };
     testsupport::ScratchDir dir;
     int index = 0;
@@ -132,16 +132,19 @@ TEST(ImageDestination, SixteenBitTiffKeepsExactSamples)
 TEST(ImageDestination, TiffCompressionFollowsTheCode)
 {
     const std::pair<int, const char*> cases[] = {
-        {ip::compressionNone, "none"},       {ip::compressionLZW, "lzw"},
-        {ip::compressionPackBits, "packbits"}, {ip::compressionDeflate, "zip"},
-        {7, "lzw"},  // a code we do not write falls back to a lossless one
+        {ip::compressionNone, "none"},
+        {ip::compressionLZW, "lzw"},
+        {ip::compressionPackBits, "packbits"},
+        {ip::compressionDeflate, "zip"},
+        {7, "lzw"}, // a code we do not write falls back to a lossless one
     };
     testsupport::ScratchDir dir;
     for (const auto& [code, expected] : cases) {
         SCOPED_TRACE(code);
         const QString path = qpath(dir.file("c" + std::to_string(code) + ".tif"));
         const QVariantMap properties{{ip::tiffGroup, QVariantMap{{ip::compressionKey, code}}}};
-        ASSERT_TRUE(save(path, UniformType::tiff, fixtures::solidPicture(40, 40, 10, 20, 30), properties));
+        ASSERT_TRUE(
+            save(path, UniformType::tiff, fixtures::solidPicture(40, 40, 10, 20, 30), properties));
         EXPECT_EQ(storedAttribute(path, "Compression"), expected);
         EXPECT_FALSE(ImageSource(path).createImage().isNull());
     }
@@ -151,7 +154,8 @@ TEST(ImageDestination, JpegQualityChangesTheFile)
 {
     testsupport::ScratchDir dir;
     const Picture photo =
-        ImageSource(QString::fromStdString(testsupport::dataFile("rocket.jpg").string())).createImage();
+        ImageSource(QString::fromStdString(testsupport::dataFile("rocket.jpg").string()))
+            .createImage();
     const QString low = qpath(dir.file("low.jpg"));
     const QString high = qpath(dir.file("high.jpg"));
     ASSERT_TRUE(save(low, UniformType::jpeg, photo, {{ip::lossyCompressionQualityKey, 0.2}}));
@@ -161,16 +165,16 @@ TEST(ImageDestination, JpegQualityChangesTheFile)
 
 TEST(ImageDestination, KeepsTransparencyAndDropsAlphaWhenOpaque)
 {
-    std::vector<std::uint8_t> pixels(40 * 40 * 4, 0);  // transparent black
-    pixels[3] = 255;                                   // one opaque black pixel
-    pixels[4] = 64, pixels[7] = 128;                   // one half-transparent red pixel
+    std::vector<std::uint8_t> pixels(40 * 40 * 4, 0); // transparent black
+    pixels[3] = 255;                                  // one opaque black pixel
+    pixels[4] = 64, pixels[7] = 128;                  // one half-transparent red pixel
     const Picture transparent = Picture::fromPixels(40, 40, 8, pixels);
 
     testsupport::ScratchDir dir;
     const QString withAlpha = qpath(dir.file("alpha.png"));
     ASSERT_TRUE(save(withAlpha, UniformType::png, transparent));
     const Picture back = ImageSource(withAlpha).createImage();
-    EXPECT_NEAR(back.row<std::uint8_t>(0)[4], 64, 1);  // premultiplied again on reading
+    EXPECT_NEAR(back.row<std::uint8_t>(0)[4], 64, 1); // premultiplied again on reading
     EXPECT_EQ(back.row<std::uint8_t>(0)[7], 128);
     EXPECT_EQ(back.row<std::uint8_t>(5)[3], 0);
 
@@ -185,9 +189,11 @@ TEST(ImageDestination, KeepsTheColourProfile)
     testsupport::ScratchDir dir;
     for (const QString& type : {UniformType::jpeg, UniformType::png, UniformType::tiff}) {
         SCOPED_TRACE(type.toStdString());
-        const QString path = qpath(dir.file("p3." + UniformType::preferredExtension(type).toStdString()));
+        const QString path =
+            qpath(dir.file("p3." + UniformType::preferredExtension(type).toStdString()));
         const QVariantMap properties{{ip::exifGroup, QVariantMap{{"FNumber", 4.0}}}};
-        ASSERT_TRUE(save(path, type, fixtures::solidPicture(40, 40, 5, 6, 7).withColorSpace(displayP3),
+        ASSERT_TRUE(save(path, type,
+                         fixtures::solidPicture(40, 40, 5, 6, 7).withColorSpace(displayP3),
                          properties));
         EXPECT_EQ(ImageSource(path).createImage().colorSpace(), displayP3);
     }
@@ -197,11 +203,13 @@ TEST(ImageDestination, RefusesWhatItCannotWrite)
 {
     testsupport::ScratchDir dir;
     QString error;
-    EXPECT_FALSE(save(qpath(dir.file("a.nef")), UniformType::cameraRaw, fixtures::solidPicture(40, 40, 0, 0, 0), {}, &error));
+    EXPECT_FALSE(save(qpath(dir.file("a.nef")), UniformType::cameraRaw,
+                      fixtures::solidPicture(40, 40, 0, 0, 0), {}, &error));
     EXPECT_TRUE(error.contains("cannot be saved")) << error.toStdString();
     EXPECT_FALSE(save(qpath(dir.file("a.png")), UniformType::png, Picture(), {}, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(save(qpath(dir.file("a.jp2")), UniformType::jpeg2000, fixtures::solidPicture(16, 64, 0, 0, 0), {}, &error));
+    EXPECT_FALSE(save(qpath(dir.file("a.jp2")), UniformType::jpeg2000,
+                      fixtures::solidPicture(16, 64, 0, 0, 0), {}, &error));
     EXPECT_TRUE(error.contains("JPEG 2000")) << error.toStdString();
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
@@ -245,11 +253,12 @@ TEST(ImageDestination, ReplacingKeepsTheOldPermissions)
     testsupport::ScratchDir dir;
     const QString target = qpath(dir.file("shared.png"));
     ASSERT_TRUE(save(target, UniformType::png, fixtures::solidPicture(40, 40, 1, 2, 3)));
-    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                             QFileDevice::ReadOther;
     QFile::setPermissions(target, permissions);
     ASSERT_TRUE(save(target, UniformType::png, fixtures::solidPicture(40, 40, 9, 9, 9)));
-    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);  // leaves out the "User" flags
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077); // leaves out the "User" flags
     EXPECT_EQ(QFileInfo(target).permissions() & ownerGroupOther, permissions);
     EXPECT_NEAR(fixtures::pixelAt(ImageSource(target).createImage(), 0, 0).red, 9.0 / 255, 1e-6);
 }

@@ -80,4 +80,4 @@ Rgba pixelAt(const Picture& picture, int x, int y)
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -22,7 +22,8 @@ OIIO::ImageBuf markedImage(int width, int height, int channels, OIIO::TypeDesc f
 void write(const OIIO::ImageBuf& image, const std::filesystem::path& path);
 
 // Sets one EXIF tag in an existing file with Exiv2, in Exiv2's text form ("6", "1/250").
-void setExifTag(const std::filesystem::path& path, const std::string& key, const std::string& value);
+void setExifTag(const std::filesystem::path& path, const std::string& key,
+                const std::string& value);
 
 // Keeps the first `fraction` of the file's bytes.
 void truncate(const std::filesystem::path& path, double fraction);
@@ -33,7 +34,8 @@ std::string readBytes(const std::filesystem::path& path);
 QString qpath(const std::filesystem::path& path);
 
 // An opaque 8-bit picture filled with one colour.
-Picture solidPicture(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+Picture solidPicture(int width, int height, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue);
 
 // The red, green, blue and alpha of a picture's pixel, scaled to 0..1.
 struct Rgba {
@@ -41,4 +43,4 @@ struct Rgba {
 };
 Rgba pixelAt(const Picture& picture, int x, int y);
 
-}  // namespace fixtures
+} // namespace fixtures

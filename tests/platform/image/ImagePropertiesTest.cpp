@@ -33,9 +33,12 @@ QVariantMap cameraProperties()
         {"Software", "Quorvel 1.0"},
     };
     const QVariantMap gps{
-        {"Latitude", 48.8583}, {"LatitudeRef", "N"},
-        {"Longitude", 2.2945}, {"LongitudeRef", "E"},
-        {"Altitude", 35.5},    {"TimeStamp", "12:34:56"},
+        {"Latitude", 48.8583},
+        {"LatitudeRef", "N"},
+        {"Longitude", 2.2945},
+        {"LongitudeRef", "E"},
+        {"Altitude", 35.5},
+        {"TimeStamp", "12:34:56"},
         {"GPSVersion", QVariantList{2, 2, 0, 0}},
     };
     const QVariantMap iptc{
@@ -43,7 +46,8 @@ QVariantMap cameraProperties()
         {"City", "Paris"},
         {"Caption/Abstract", QString::fromUtf8("Vue générale")},
     };
-    return {{ip::exifGroup, exif}, {ip::tiffGroup, tiff}, {ip::gpsGroup, gps}, {ip::iptcGroup, iptc}};
+    return {
+        {ip::exifGroup, exif}, {ip::tiffGroup, tiff}, {ip::gpsGroup, gps}, {ip::iptcGroup, iptc}};
 }
 
 void expectCameraProperties(const QVariantMap& read)
@@ -56,7 +60,7 @@ void expectCameraProperties(const QVariantMap& read)
     EXPECT_EQ(exif.value("DateTimeOriginal").toString(), "2021:06:05 14:30:00");
     EXPECT_EQ(exif.value("FocalLenIn35mmFilm").toInt(), 35);
     EXPECT_EQ(exif.value("UserComment").toString(), QString::fromUtf8("Tour Eiffel, été"));
-    EXPECT_EQ(exif.value("PixelXDimension").toInt(), 40);  // the saved picture's size
+    EXPECT_EQ(exif.value("PixelXDimension").toInt(), 40); // the saved picture's size
 
     const QVariantMap tiff = read.value(ip::tiffGroup).toMap();
     EXPECT_EQ(tiff.value("Make").toString(), "Quorvel Optics");
@@ -77,15 +81,16 @@ void expectCameraProperties(const QVariantMap& read)
     EXPECT_EQ(iptc.value("Caption/Abstract").toString(), QString::fromUtf8("Vue générale"));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageProperties, WrittenWithEachTypeAndReadBack)
 {
     testsupport::ScratchDir dir;
-    for (const QString& type : {UniformType::jpeg, UniformType::png, UniformType::tiff,
-                                UniformType::jpeg2000}) {
+    for (const QString& type :
+         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::jpeg2000}) {
         SCOPED_TRACE(type.toStdString());
-        const QString path = qpath(dir.file("camera." + UniformType::preferredExtension(type).toStdString()));
+        const QString path =
+            qpath(dir.file("camera." + UniformType::preferredExtension(type).toStdString()));
         ImageDestination destination(path, type);
         destination.addImage(fixtures::solidPicture(40, 40, 90, 120, 200), cameraProperties());
         ASSERT_TRUE(destination.finalize()) << destination.errorString().toStdString();
@@ -146,7 +151,7 @@ TEST(ImageProperties, IgnoresEntriesThatFitNoTag)
     exif.insert("MakerNote", QVariantList{1, 2, 3});
     odd.insert(ip::exifGroup, exif);
     QVariantMap tiff = odd.value(ip::tiffGroup).toMap();
-    tiff.insert("Compression", 7);  // the writer's choice, never the dictionary's
+    tiff.insert("Compression", 7); // the writer's choice, never the dictionary's
     odd.insert(ip::tiffGroup, tiff);
     odd.insert("{Unknown}", QVariantMap{{"Key", "value"}});
 

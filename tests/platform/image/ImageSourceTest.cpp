@@ -27,7 +27,7 @@ bool isBlack(const fixtures::Rgba& pixel)
     return pixel.red < 0.1f && pixel.green < 0.1f && pixel.blue < 0.1f;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageSource, JpegWithOrientationSixOpensUprightOnce)
 {
@@ -42,7 +42,9 @@ TEST(ImageSource, JpegWithOrientationSixOpensUprightOnce)
     EXPECT_EQ(source.size(), QSize(32, 48));
     // The properties keep the file's orientation and stored size for callers to act on.
     EXPECT_EQ(source.properties().value(ImageProperties::orientationKey).toInt(), 6);
-    EXPECT_EQ(source.properties().value(ImageProperties::tiffGroup).toMap().value("Orientation").toInt(), 6);
+    EXPECT_EQ(
+        source.properties().value(ImageProperties::tiffGroup).toMap().value("Orientation").toInt(),
+        6);
     EXPECT_EQ(source.properties().value(ImageProperties::pixelWidthKey).toInt(), 48);
 
     const Picture picture = source.createImage();
@@ -97,7 +99,7 @@ TEST(ImageSource, KeepsExactSamplesAndOverbrightFloats)
     ASSERT_EQ(deepPicture.bitsPerComponent(), 16);
     EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[0], 1000);
     EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[1], 65535);
-    EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[3], 65535);  // opaque alpha added
+    EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[3], 65535); // opaque alpha added
     EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[5], 1);
     EXPECT_EQ(deepPicture.row<std::uint16_t>(0)[6], 65534);
 
@@ -115,7 +117,7 @@ TEST(ImageSource, NamesTheTypeByContent)
 {
     struct Case {
         const char* name;
-        const char* writtenAs;  // the name the fixture is written under, for its format
+        const char* writtenAs; // the name the fixture is written under, for its format
         QString type;
     };
     const Case cases[] = {
@@ -130,7 +132,8 @@ TEST(ImageSource, NamesTheTypeByContent)
     testsupport::ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fixtures::write(fixtures::markedImage(40, 40, 3, OIIO::TypeDesc::UINT8), dir.file(c.writtenAs));
+        fixtures::write(fixtures::markedImage(40, 40, 3, OIIO::TypeDesc::UINT8),
+                        dir.file(c.writtenAs));
         if (std::string(c.name) != c.writtenAs)
             std::filesystem::rename(dir.file(c.writtenAs), dir.file(c.name));
         const ImageSource source(qpath(dir.file(c.name)));

@@ -20,7 +20,7 @@ Picture smallPicture()
     return Picture::fromPixels(3, 2, 8, std::move(pixels));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Picture, NullByDefault)
 {
@@ -51,7 +51,7 @@ TEST(Picture, RefusesBadLayouts)
     EXPECT_THROW(Picture::fromPixels(2, 2, 12, pixels), std::invalid_argument);
     EXPECT_THROW(Picture::fromPixels(0, 2, 8, pixels), std::invalid_argument);
     EXPECT_THROW(Picture::fromPixels(2, 2, 8, pixels, 4), std::invalid_argument);
-    EXPECT_THROW(Picture::fromPixels(3, 3, 16, pixels), std::invalid_argument);  // needs 72 bytes
+    EXPECT_THROW(Picture::fromPixels(3, 3, 16, pixels), std::invalid_argument); // needs 72 bytes
     EXPECT_THROW(Picture(2, 2, 8, nullptr), std::invalid_argument);
     EXPECT_THROW(Picture::copyOf(2, 2, 8, nullptr), std::invalid_argument);
 }
@@ -64,11 +64,10 @@ TEST(Picture, CopiesShareAndEqualityIsIdentity)
     EXPECT_EQ(copy.bits(), picture.bits());
 
     const Picture twin = Picture::copyOf(3, 2, 8, picture.bits());
-    EXPECT_NE(twin, picture);  // same pixel values, another picture
+    EXPECT_NE(twin, picture); // same pixel values, another picture
     EXPECT_EQ(std::memcmp(twin.bits(), picture.bits(), 24), 0);
 
-    const Picture tagged =
-        picture.withColorSpace(ColorSpace::fromQColorSpace(QColorSpace::SRgb));
+    const Picture tagged = picture.withColorSpace(ColorSpace::fromQColorSpace(QColorSpace::SRgb));
     EXPECT_EQ(tagged.bits(), picture.bits());
     EXPECT_NE(tagged, picture);
 }
@@ -122,7 +121,7 @@ TEST(Picture, QImageRoundTripKeepsDepthPixelsAndProfile)
         const Picture picture = smallPicture().convertedToDepth(depth).withColorSpace(displayP3);
         const QImage image = picture.toQImage();
         EXPECT_EQ(image.format(), expected[index++]);
-        EXPECT_EQ(image.constBits(), picture.bits());  // shared, not copied
+        EXPECT_EQ(image.constBits(), picture.bits()); // shared, not copied
         EXPECT_EQ(image.colorSpace(), displayP3.toQColorSpace());
         EXPECT_EQ(image.pixelColor(2, 1).red(), 100);
         EXPECT_EQ(image.pixelColor(2, 1).green(), 100);
