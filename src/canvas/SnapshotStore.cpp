@@ -67,9 +67,9 @@ SnapshotHandle SnapshotStore::save(const Picture& picture, std::function<void(bo
         ok = ok && QFile::rename(partial, path);
         if (!ok)
             QFile::remove(partial);
-        done->set_value(ok);
         if (written)
             written(ok);
+        done->set_value(ok);
     });
     return snapshot;
 }
