@@ -260,7 +260,7 @@ bool ImageDestination::writeTemporary(const QString& temporaryPath)
     QString metadataError;
     if (ImageProperties::typeHoldsMetadata(m_typeIdentifier) &&
         !ImageProperties::writeToFile(temporaryPath, m_properties, m_picture.size(),
-                                      &metadataError)) {
+                                      m_picture.colorSpace().iccProfile(), &metadataError)) {
         m_error = failure.arg(metadataError);
         return false;
     }

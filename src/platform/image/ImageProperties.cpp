@@ -56,7 +56,7 @@ QVariantMap readFromFile(const QString& path, QString* errorString)
 }
 
 bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixelSize,
-                 QString* errorString)
+                 const QByteArray& iccProfile, QString* errorString)
 {
     try {
         const Exiv2::Image::AutoPtr image = openImage(path);
@@ -66,6 +66,11 @@ bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixel
         Exiv2::IptcData iptc = image->iptcData();
         IptcConversion::write(properties, iptc);
         image->setIptcData(iptc);
+        if (!image->iccProfileDefined() && !iccProfile.isEmpty()) {
+            Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(iccProfile.constData()),
+                                   long(iccProfile.size()));
+            image->setIccProfile(profile);
+        }
         image->writeMetadata();
         return true;
     } catch (const Exiv2::AnyError& error) {

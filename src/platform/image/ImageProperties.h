@@ -53,11 +53,11 @@ enum TiffCompression {
 QVariantMap readFromFile(const QString& path, QString* errorString = nullptr);
 
 // Writes the dictionary's groups (and orientation) into an existing image file, replacing the
-// tags it names and keeping the file's colour profile. The EXIF pixel dimensions are set to
-// pixelSize. Types that hold no metadata (BMP, OpenEXR) are left as they are. False with a
-// message when Exiv2 fails.
+// tags it names and keeping the file's colour profile; a file written without one (JPEG 2000)
+// gets iccProfile. The EXIF pixel dimensions are set to pixelSize. False with a message when
+// Exiv2 fails.
 bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixelSize,
-                 QString* errorString = nullptr);
+                 const QByteArray& iccProfile = {}, QString* errorString = nullptr);
 
 // Whether writeToFile stores metadata in files of that type.
 bool typeHoldsMetadata(const QString& typeIdentifier);

@@ -187,7 +187,8 @@ TEST(ImageDestination, KeepsTheColourProfile)
 {
     const ColorSpace displayP3 = ColorSpace::fromQColorSpace(QColorSpace::DisplayP3);
     testsupport::ScratchDir dir;
-    for (const QString& type : {UniformType::jpeg, UniformType::png, UniformType::tiff}) {
+    for (const QString& type :
+         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::jpeg2000}) {
         SCOPED_TRACE(type.toStdString());
         const QString path =
             qpath(dir.file("p3." + UniformType::preferredExtension(type).toStdString()));
