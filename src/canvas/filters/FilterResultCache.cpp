@@ -22,7 +22,8 @@ struct Cache {
 
 Cache& cache()
 {
-    static Cache instance;
+    // Never destroyed: freeing the kept graphs at exit would only cost time.
+    static Cache& instance = *new Cache;
     return instance;
 }
 

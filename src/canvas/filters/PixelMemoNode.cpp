@@ -66,7 +66,8 @@ class MemoBudget {
 public:
     static MemoBudget& shared()
     {
-        static MemoBudget instance;
+        // Never destroyed: memo nodes held by other statics may go after it at exit.
+        static MemoBudget& instance = *new MemoBudget;
         return instance;
     }
 
