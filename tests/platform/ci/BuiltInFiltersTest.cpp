@@ -3,6 +3,7 @@
 #include "RenderHelpers.h"
 
 #include "platform/ci/Filter.h"
+#include "platform/ci/detail/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,23 @@ TEST(BuiltInFilters, UnknownNamesAndMissingImages)
     EXPECT_EQ(std::get<double>(blur->valueForKey("inputRadius")), 3.0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(blur->valueForKey("inputImage")));
     EXPECT_EQ(blur->name(), "CIGaussianBlur");
+}
+
+TEST(BuiltInFilters, ColourChainsFoldIntoOnePassWithTheSameResult)
+{
+    const ci::Image input = solid({0.1f, 0.2f, 0.3f, 0.5f});
+    const ci::Image exposed = output("CIExposureAdjust", {{"inputImage", input}, {"inputEV", 1.0}});
+    const ci::Image controlled = output(
+        "CIColorControls", {{"inputImage", exposed}, {"inputContrast", 2.0}, {"inputBrightness", 0.1}});
+    const ci::Image inverted = output("CIColorInvert", {{"inputImage", controlled}});
+    // One node over the picture itself.
+    ASSERT_EQ(inverted.node()->inputs().size(), 1u);
+    EXPECT_EQ(inverted.node()->inputs().front(), input.node());
+    // Unpremultiplied step by step: 0.2 -> 0.4 -> (0.4 + 0.1 - 0.5) 2 + 0.5 = 0.5 -> 0.5; then
+    // 0.4 -> 0.8 -> 1.3 -> -0.3; 0.6 -> 1.2 -> 2.1 -> -1.1; all times alpha 0.5.
+    const Pixel p = citest::pixelAt(inverted, 1, 1);
+    EXPECT_NEAR(p[0], 0.25f, 1e-6);
+    EXPECT_NEAR(p[1], -0.15f, 1e-6);
+    EXPECT_NEAR(p[2], -0.55f, 1e-6);
+    EXPECT_EQ(p[3], 0.5f);
 }

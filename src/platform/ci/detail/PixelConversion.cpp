@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ci::detail {
 
 namespace {
@@ -13,33 +17,56 @@ constexpr float lumaRed = 0.2126f;
 constexpr float lumaGreen = 0.7152f;
 constexpr float lumaBlue = 0.0722f;
 
-// One premultiplied pixel brought into range: alpha in 0..1, colour in 0..alpha.
-struct Clamped {
-    float r, g, b, a;
-};
-inline Clamped clampPixel(const float* p)
+inline float clamp01(float v)
 {
-    const float a = std::clamp(p[3], 0.0f, 1.0f);
-    return {std::clamp(p[0], 0.0f, a), std::clamp(p[1], 0.0f, a), std::clamp(p[2], 0.0f, a), a};
+    return std::min(std::max(v, 0.0f), 1.0f);
 }
 
-template <class Component>
-inline Component quantise(float v, float scale)
+// Clamped to a valid premultiplied pixel (alpha in 0..1, colour in 0..alpha) and quantised.
+template <class Component, bool SwapRedBlue>
+void writeRGBAScalar(const float* pixels, int count, Component* out, float scale)
 {
-    return Component(v * scale + 0.5f);
-}
-
-template <class Component>
-void writeRGBA(const float* pixels, int count, Component* out, float scale, bool swapRedBlue)
-{
+    constexpr int red = SwapRedBlue ? 2 : 0;
+    constexpr int blue = SwapRedBlue ? 0 : 2;
     for (int i = 0; i < count; ++i) {
-        const Clamped c = clampPixel(pixels + 4 * i);
-        out[4 * i + 0] = quantise<Component>(swapRedBlue ? c.b : c.r, scale);
-        out[4 * i + 1] = quantise<Component>(c.g, scale);
-        out[4 * i + 2] = quantise<Component>(swapRedBlue ? c.r : c.b, scale);
-        out[4 * i + 3] = quantise<Component>(c.a, scale);
+        const float* p = pixels + 4 * i;
+        Component* o = out + 4 * i;
+        const float a = clamp01(p[3]);
+        o[red] = Component(std::min(std::max(p[0], 0.0f), a) * scale + 0.5f);
+        o[1] = Component(std::min(std::max(p[1], 0.0f), a) * scale + 0.5f);
+        o[blue] = Component(std::min(std::max(p[2], 0.0f), a) * scale + 0.5f);
+        o[3] = Component(a * scale + 0.5f);
     }
 }
+
+#ifdef __SSE2__
+// The same for 8 bits, a pixel per vector (the hottest loop of a display render).
+template <bool SwapRedBlue>
+void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int i = 0; i < count; ++i) {
+        __m128 v = _mm_loadu_ps(pixels + 4 * i);
+        if constexpr (SwapRedBlue)
+            v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128 alpha = _mm_min_ps(_mm_max_ps(_mm_shuffle_ps(v, v, 0xFF), zero), one);
+        v = _mm_min_ps(_mm_max_ps(v, zero), alpha);
+        const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+        const int bytes = _mm_cvtsi128_si32(packed);
+        std::memcpy(out + 4 * i, &bytes, 4);
+    }
+}
+#else
+template <bool SwapRedBlue>
+void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
+{
+    writeRGBAScalar<std::uint8_t, SwapRedBlue>(pixels, count, out, 255.0f);
+}
+#endif
 
 } // namespace
 
@@ -66,13 +93,14 @@ void rowFromWorking(const float* pixels, int count, PixelFormat format, void* ou
 {
     switch (format) {
     case PixelFormat::RGBA8:
-        writeRGBA(pixels, count, static_cast<std::uint8_t*>(out), 255.0f, false);
+        writeRGBA8<false>(pixels, count, static_cast<std::uint8_t*>(out));
         return;
     case PixelFormat::BGRA8:
-        writeRGBA(pixels, count, static_cast<std::uint8_t*>(out), 255.0f, true);
+        writeRGBA8<true>(pixels, count, static_cast<std::uint8_t*>(out));
         return;
     case PixelFormat::RGBA16:
-        writeRGBA(pixels, count, static_cast<std::uint16_t*>(out), 65535.0f, false);
+        writeRGBAScalar<std::uint16_t, false>(pixels, count, static_cast<std::uint16_t*>(out),
+                                              65535.0f);
         return;
     case PixelFormat::RGBAf:
         std::memcpy(out, pixels, std::size_t(count) * 4 * sizeof(float));
@@ -80,9 +108,12 @@ void rowFromWorking(const float* pixels, int count, PixelFormat format, void* ou
     case PixelFormat::Grey8: {
         auto* grey = static_cast<std::uint8_t*>(out);
         for (int i = 0; i < count; ++i) {
-            const Clamped c = clampPixel(pixels + 4 * i);
-            grey[i] = quantise<std::uint8_t>(
-                std::min(lumaRed * c.r + lumaGreen * c.g + lumaBlue * c.b, 1.0f), 255.0f);
+            const float* p = pixels + 4 * i;
+            const float a = clamp01(p[3]);
+            const float luma = lumaRed * std::min(std::max(p[0], 0.0f), a) +
+                               lumaGreen * std::min(std::max(p[1], 0.0f), a) +
+                               lumaBlue * std::min(std::max(p[2], 0.0f), a);
+            grey[i] = std::uint8_t(std::min(luma, 1.0f) * 255.0f + 0.5f);
         }
         return;
     }

@@ -120,11 +120,20 @@ void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
         out.clearRect(region);
         return;
     }
-    std::vector<Tap> columns(std::size_t(region.width()));
-    for (int x = region.x0; x < region.x1; ++x)
-        columns[std::size_t(x - region.x0)] =
-            tapAt(m_inverse.m11() * (x + 0.5) + m_inverse.dx(), from.minX(), from.maxX(),
-                  avail.x0, avail.x1 - 1);
+    // Per column: float offsets of the two taps within a row, and the weight of the second.
+    struct Column {
+        int first, second;
+        float weight;
+        bool inside;
+    };
+    std::vector<Column> columns(std::size_t(region.width()));
+    for (int x = region.x0; x < region.x1; ++x) {
+        const Tap tap = tapAt(m_inverse.m11() * (x + 0.5) + m_inverse.dx(), from.minX(),
+                              from.maxX(), avail.x0, avail.x1 - 1);
+        columns[std::size_t(x - region.x0)] = {(tap.first - in.rect().x0) * channels,
+                                               (tap.second - in.rect().x0) * channels, tap.weight,
+                                               tap.inside};
+    }
     for (int y = region.y0; y < region.y1; ++y) {
         float* o = out.mutablePixel(region.x0, y);
         const Tap row = tapAt(m_inverse.m22() * (y + 0.5) + m_inverse.dy(), from.minY(),
@@ -135,15 +144,13 @@ void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
         }
         const float* lower = in.row(row.first);
         const float* upper = in.row(row.second);
-        for (int i = 0; i < region.width(); ++i, o += channels) {
-            const Tap& col = columns[std::size_t(i)];
-            if (!col.inside) {
+        for (const Column& col : columns) {
+            if (col.inside)
+                blend(lower + col.first, lower + col.second, upper + col.first,
+                      upper + col.second, col.weight, row.weight, o);
+            else
                 std::memset(o, 0, channels * sizeof(float));
-                continue;
-            }
-            const int a = (col.first - in.rect().x0) * channels;
-            const int b = (col.second - in.rect().x0) * channels;
-            blend(lower + a, lower + b, upper + a, upper + b, col.weight, row.weight, o);
+            o += channels;
         }
     }
 }

@@ -2,10 +2,10 @@
 // 0 or less returns the input).
 //
 // Small radii blur at full resolution. From a radius of 6 on, the blur runs on a copy shrunk by
-// the largest power of two f that leaves a radius of at least 3 there: box-average f x f blocks,
+// the largest power of two f that leaves a radius of at least 2 there: box-average f x f blocks,
 // blur with the remaining deviation, and scale back up bilinearly. The box adds a variance of
 // (f^2 - 1) / 12 and the bilinear upscale about f^2 / 6 (in full-size pixels), so the small blur
-// takes sqrt(r^2 - (f^2 - 1) / 12 - f^2 / 6) / f. Cost stays near that of a radius-3 blur on
+// takes sqrt(r^2 - (f^2 - 1) / 12 - f^2 / 6) / f. Cost stays near that of a radius-2 blur on
 // 1 / f^2 of the pixels. Both small intermediates are kept during a render, so tiles share them.
 #include "platform/ci/filters/BuiltInFilters.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 // Radii from which the shrunk path is taken, and the least radius left on the small copy.
 constexpr double shrinkFromRadius = 6.0;
-constexpr double leastSmallRadius = 3.0;
+constexpr double leastSmallRadius = 2.0;
 
 int shrinkFactorFor(double radius)
 {

@@ -1,7 +1,6 @@
-// Colour filters, per pixel, on premultiplied pixels (c colour, a alpha; "unpremultiplied" means
-// c / a, with a transparent pixel left transparent):
-//   CIColorInvert       c' = a - c (that is 1 - c unpremultiplied); alpha kept
-//   CIExposureAdjust    c' = c 2^EV ("inputEV", neutral 0)
+// Colour filters (c colour, a alpha; "unpremultiplied" means c / a):
+//   CIColorInvert       1 - c unpremultiplied, alpha kept
+//   CIExposureAdjust    c 2^EV ("inputEV", neutral 0)
 //   CIColorControls     unpremultiplied: saturation s about the Rec. 709 luma Y
 //                       (c = Y + (c - Y) s), then brightness b (c + b), then contrast k about
 //                       middle grey ((c - 0.5) k + 0.5); "inputSaturation" 1, "inputBrightness" 0,
@@ -13,8 +12,14 @@
 //                       "inputGVector", "inputBVector", "inputAVector", "inputBiasVector";
 //                       identity rows and zero bias are neutral)
 // At their neutral values these filters return their input image itself.
+//
+// Multiplied out on premultiplied pixels, every one of these except a colour matrix that changes
+// alpha is an affine map of (r, g, b, a) that keeps alpha: e.g. colour controls give
+// k s c + k (1 - s) Y + a (k (b - 0.5) + 0.5). They are built as such matrices, which the graph
+// folds together (detail::ColorAffineNode).
 #include "platform/ci/filters/BuiltInFilters.h"
 
+#include "platform/ci/detail/ColorAffineNode.h"
 #include "platform/ci/detail/PerPixelNode.h"
 
 #include <array>
@@ -24,68 +29,49 @@ namespace ci::filters {
 
 namespace {
 
-using detail::PerPixelNode;
-using Matrix3 = std::array<float, 9>;
+using detail::ColorAffine;
+using detail::ColorAffineNode;
 
-constexpr float lumaRed = 0.2125f;
-constexpr float lumaGreen = 0.7154f;
-constexpr float lumaBlue = 0.0721f;
+constexpr std::array<float, 3> luma = {0.2125f, 0.7154f, 0.0721f};
 
-Image perPixel(const Image& input, detail::RowOperation operation)
+ColorAffine invertMatrix()
 {
-    return Image(std::make_shared<PerPixelNode>(
-        input.extent(), std::vector<detail::NodePtr>{input.node()}, std::move(operation)));
+    return {{{-1, 0, 0, 1}, {0, -1, 0, 1}, {0, 0, -1, 1}}};
 }
 
-// Applies f to the unpremultiplied colour of every pixel with some alpha.
-template <class F>
-void forEachUnpremultiplied(float* p, int count, const F& f)
+ColorAffine gainMatrix(float gain)
 {
-    for (int i = 0; i < 4 * count; i += 4) {
-        const float a = p[i + 3];
-        if (a <= 0)
-            continue;
-        float c[3] = {p[i] / a, p[i + 1] / a, p[i + 2] / a};
-        f(c);
-        for (int k = 0; k < 3; ++k)
-            p[i + k] = c[k] * a;
-    }
+    return {{{gain, 0, 0, 0}, {0, gain, 0, 0}, {0, 0, gain, 0}}};
 }
 
-void applyMatrix3(float* p, int count, const Matrix3& m)
+ColorAffine colorControlsMatrix(float saturation, float brightness, float contrast)
 {
-    for (int i = 0; i < 4 * count; i += 4) {
-        const float r = p[i], g = p[i + 1], b = p[i + 2];
-        p[i] = m[0] * r + m[1] * g + m[2] * b;
-        p[i + 1] = m[3] * r + m[4] * g + m[5] * b;
-        p[i + 2] = m[6] * r + m[7] * g + m[8] * b;
+    ColorAffine m{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = contrast * (1 - saturation) * luma[std::size_t(j)] +
+                      (i == j ? contrast * saturation : 0.0f);
+        m[i][3] = contrast * (brightness - 0.5f) + 0.5f;
     }
+    return m;
 }
 
 // Rotation by angle about the unit grey axis u: cos I + (1 - cos) u u^T + sin [u]x.
-Matrix3 hueRotation(double angle)
+ColorAffine hueMatrix(double angle)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double third = (1.0 - c) / 3.0;
-    const double root = s / std::sqrt(3.0);
-    return {float(c + third),    float(third - root), float(third + root),
-            float(third + root), float(c + third),    float(third - root),
-            float(third - root), float(third + root), float(c + third)};
+    const float c = float(std::cos(angle));
+    const float third = float((1.0 - std::cos(angle)) / 3.0);
+    const float root = float(std::sin(angle) / std::sqrt(3.0));
+    return {{{c + third, third - root, third + root, 0},
+             {third + root, c + third, third - root, 0},
+             {third - root, third + root, c + third, 0}}};
 }
 
 class ColorInvertFilter final : public Filter {
 public:
     Image outputImage() const override
     {
-        const Image input = imageValue("inputImage");
-        if (input.isNull())
-            return {};
-        return perPixel(input, [](float* p, const float* const*, int count) {
-            for (int i = 0; i < 4 * count; i += 4)
-                for (int k = 0; k < 3; ++k)
-                    p[i + k] = p[i + 3] - p[i + k];
-        });
+        return ColorAffineNode::applied(imageValue("inputImage"), invertMatrix());
     }
 };
 
@@ -95,14 +81,9 @@ public:
     {
         const Image input = imageValue("inputImage");
         const double ev = numberValue("inputEV", 0.0);
-        if (input.isNull() || ev == 0.0)
+        if (ev == 0.0)
             return input;
-        const float gain = float(std::exp2(ev));
-        return perPixel(input, [gain](float* p, const float* const*, int count) {
-            for (int i = 0; i < 4 * count; i += 4)
-                for (int k = 0; k < 3; ++k)
-                    p[i + k] *= gain;
-        });
+        return ColorAffineNode::applied(input, gainMatrix(float(std::exp2(ev))));
     }
 };
 
@@ -114,15 +95,10 @@ public:
         const float saturation = float(numberValue("inputSaturation", 1.0));
         const float brightness = float(numberValue("inputBrightness", 0.0));
         const float contrast = float(numberValue("inputContrast", 1.0));
-        if (input.isNull() || (saturation == 1 && brightness == 0 && contrast == 1))
+        if (saturation == 1 && brightness == 0 && contrast == 1)
             return input;
-        return perPixel(input, [=](float* p, const float* const*, int count) {
-            forEachUnpremultiplied(p, count, [=](float* c) {
-                const float y = lumaRed * c[0] + lumaGreen * c[1] + lumaBlue * c[2];
-                for (int k = 0; k < 3; ++k)
-                    c[k] = ((y + (c[k] - y) * saturation + brightness) - 0.5f) * contrast + 0.5f;
-            });
-        });
+        return ColorAffineNode::applied(input,
+                                        colorControlsMatrix(saturation, brightness, contrast));
     }
 };
 
@@ -132,12 +108,9 @@ public:
     {
         const Image input = imageValue("inputImage");
         const double angle = numberValue("inputAngle", 0.0);
-        if (input.isNull() || angle == 0.0)
+        if (angle == 0.0)
             return input;
-        const Matrix3 rotation = hueRotation(angle);
-        return perPixel(input, [rotation](float* p, const float* const*, int count) {
-            applyMatrix3(p, count, rotation);
-        });
+        return ColorAffineNode::applied(input, hueMatrix(angle));
     }
 };
 
@@ -152,11 +125,43 @@ public:
             vectorValue("inputBiasVector", {0, 0, 0, 0})};
         if (input.isNull() || isIdentity(rows))
             return input;
+        if (keepsAlphaLinear(rows)) {
+            // Premultiplied: colour rows act on c, the colour bias scales with a.
+            ColorAffine m{};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j)
+                    m[i][j] = float(rows[std::size_t(i)].at(j));
+                m[i][3] = float(rows[4].at(i));
+            }
+            return ColorAffineNode::applied(input, m);
+        }
+        return general(input, rows);
+    }
+
+private:
+    static bool isIdentity(const std::array<Vector, 5>& rows)
+    {
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k < 4; ++k)
+                if (rows[std::size_t(r)].at(k) != (r == k ? 1.0 : 0.0))
+                    return false;
+        return true;
+    }
+
+    // Alpha untouched and colour not weighted by alpha.
+    static bool keepsAlphaLinear(const std::array<Vector, 5>& rows)
+    {
+        return rows[0].at(3) == 0 && rows[1].at(3) == 0 && rows[2].at(3) == 0 &&
+               rows[3] == Vector{0, 0, 0, 1} && rows[4].at(3) == 0;
+    }
+
+    static Image general(const Image& input, const std::array<Vector, 5>& rows)
+    {
         std::array<float, 20> m{};
         for (int r = 0; r < 5; ++r)
             for (int k = 0; k < 4; ++k)
                 m[std::size_t(r * 4 + k)] = float(rows[std::size_t(r)].at(k));
-        return perPixel(input, [m](float* p, const float* const*, int count) {
+        auto unpremultipliedMatrix = [m](float* p, const float* const*, int count) {
             for (int i = 0; i < 4 * count; i += 4) {
                 const float a = p[i + 3];
                 const float inverse = a > 0 ? 1.0f / a : 0.0f;
@@ -169,17 +174,9 @@ public:
                     p[i + k] = o[k] * o[3];
                 p[i + 3] = o[3];
             }
-        });
-    }
-
-private:
-    static bool isIdentity(const std::array<Vector, 5>& rows)
-    {
-        for (int r = 0; r < 5; ++r)
-            for (int k = 0; k < 4; ++k)
-                if (rows[std::size_t(r)].at(k) != (r == k ? 1.0 : 0.0))
-                    return false;
-        return true;
+        };
+        return Image(std::make_shared<detail::PerPixelNode>(
+            input.extent(), std::vector<detail::NodePtr>{input.node()}, unpremultipliedMatrix));
     }
 };
 
