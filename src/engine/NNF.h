@@ -52,6 +52,9 @@ public:
 
     // Patch distance between target (x, y) and source (xp, yp).
     int distance(int x, int y, int xp, int yp) const;
+    // The same distance when it is below limit; otherwise some value of at least limit, found
+    // without finishing the sum once it shows the limit is reached.
+    int distanceBelow(int x, int y, int xp, int yp, int limit) const;
 
     // Every entry a random clear source pixel.
     void randomize();

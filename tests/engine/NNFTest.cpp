@@ -148,6 +148,34 @@ TEST_F(NNFTest, BlockInitialisationCopiesCoarseMatchesBlockWise)
     }
 }
 
+TEST_F(NNFTest, BoundedDistanceAgreesWithThePatchDistance)
+{
+    // Colours with fractions, as downsampled levels have them, so the order of the sum matters.
+    MaskedImageExtPtr source = texturedImage(23, 17, 9, 6, 4, 3);
+    MaskedImageExtPtr target = source->copy();
+    for (int y = 0; y < target->height(); ++y)
+        for (int x = 0; x < target->width(); ++x)
+            target->pixel(x, y).red += 0.37f * static_cast<float>((x * 7 + y) % 5);
+    for (const bool gradients : {false, true}) {
+        MaskedImageExt::use_gradients = gradients;
+        for (const int radius : {1, 3}) {
+            NNF field(target, source, radius);
+            for (int i = 0; i < 3000; ++i) {
+                const int x = i % 25 - 1, y = (i / 25) % 19 - 1;
+                const int xp = (i * 7) % 23, yp = (i * 13) % 17;
+                const int exact = field.distance(x, y, xp, yp);
+                ASSERT_EQ(field.distanceBelow(x, y, xp, yp, 65536), exact) << x << "," << y;
+                const int limit = (i * 977) % 70000 - 100;
+                const int bounded = field.distanceBelow(x, y, xp, yp, limit);
+                if (exact < limit)
+                    ASSERT_EQ(bounded, exact) << x << "," << y << " limit " << limit;
+                else
+                    ASSERT_GE(bounded, limit) << x << "," << y << " limit " << limit;
+            }
+        }
+    }
+}
+
 TEST_F(NNFTest, NewFieldIsUnsetAndCountsItsInstance)
 {
     const int before = NNF::instances;
