@@ -145,8 +145,8 @@ void ProgressViewController::showNextFact()
     if (!fact || !amazingFacts_)
         return;
     amazingFacts_->setStringValue(fact->m_msg());
-    const double textHeight = amazingFacts_->attributedStringValue().sizeForWidth(amazingFactsFrame_.size.width,
-                                                                                 amazingFactsFrame_.size.height).height();
+    // The whole text's height: a fact taller than the field leaves the field where it is.
+    const double textHeight = amazingFacts_->attributedStringValue().heightForWidth(amazingFactsFrame_.size.width);
     if (amazingFactsFrame_.size.height <= textHeight)
         return;
     const double drop = std::round(float((amazingFactsFrame_.size.height - textHeight) / 2.0));

@@ -165,7 +165,6 @@ bool TLAttributedTextField::takesDoubleClicks() const
 void TLAttributedTextField::mousePressEvent(QMouseEvent* event)
 {
     // Clicks go on to the view below unless a delegate wants double-clicks.
-    doubleClickPending_ = false;
     if (takesDoubleClicks())
         event->accept();
     else
@@ -174,20 +173,11 @@ void TLAttributedTextField::mousePressEvent(QMouseEvent* event)
 
 void TLAttributedTextField::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    doubleClickPending_ = true;
-    mousePressEvent(event);
-    doubleClickPending_ = takesDoubleClicks();
-}
-
-void TLAttributedTextField::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool doubleClick = doubleClickPending_;
-    doubleClickPending_ = false;
     auto* delegate = delegate_.get();
-    if (doubleClick && delegate && delegate->answersDoubleClickFromTextField()) {
-        delegate->doubleClickFromTextField(this);
-        event->accept();
+    if (!delegate || !delegate->answersDoubleClickFromTextField()) {
+        event->ignore();
         return;
     }
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
+    delegate->doubleClickFromTextField(this);
 }

@@ -71,7 +71,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void customInitialization();
@@ -89,6 +88,5 @@ private:
     bool drawHorizontalLine_ = false;
     bool noNeedShadow_ = false;
     bool underlineText_ = false;
-    bool doubleClickPending_ = false;
     DelegatePointer<TLAttributedTextFieldDelegate> delegate_;
 };

@@ -12,7 +12,7 @@ constexpr double kTextInset = 2.0;
 
 QRectF TLTextFieldCell::titleRectForBounds(const QRectF& bounds, const StyledText& text)
 {
-    const double textHeight = text.sizeForWidth(bounds.width(), bounds.height()).height();
+    const double textHeight = text.heightForWidth(bounds.width());
     if (textHeight >= bounds.height())
         return bounds;
     return {bounds.x(), bounds.y() + (bounds.height() - textHeight) / 2.0, bounds.width(), textHeight};

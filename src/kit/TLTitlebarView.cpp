@@ -108,15 +108,15 @@ void TLTitlebarView::drawDefaultBar(QPainter& painter, bool drawsAsMain)
 
 void TLTitlebarView::mousePressEvent(QMouseEvent* event)
 {
-    doubleClickPending_ = false;
     // The press goes on to the container, which moves the window on a drag.
     event->ignore();
 }
 
 void TLTitlebarView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    doubleClickPending_ = true;
     event->accept();
+    if (UserDefaults::standard().boolValue(kMiniaturizeOnDoubleClickKey))
+        window()->showMinimized();
 }
 
 void TLTitlebarView::mouseMoveEvent(QMouseEvent* event)
@@ -126,12 +126,5 @@ void TLTitlebarView::mouseMoveEvent(QMouseEvent* event)
 
 void TLTitlebarView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool doubleClick = doubleClickPending_;
-    doubleClickPending_ = false;
     event->ignore();
-    if (!doubleClick)
-        return;
-    event->accept();
-    if (UserDefaults::standard().boolValue(kMiniaturizeOnDoubleClickKey))
-        window()->showMinimized();
 }

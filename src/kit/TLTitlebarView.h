@@ -1,7 +1,7 @@
 #pragma once
 // The custom title bar's view: it paints the bar (the window's drawing block, or a grey gradient
 // with rounded top corners, an optional baseline separator and a fine noise), and a double-click
-// on it minimises the window when the "AppleMiniaturizeOnDoubleClick" setting is on.
+// (the second press of a double-click) on it minimises the window when the "AppleMiniaturizeOnDoubleClick" setting is on.
 #include <QWidget>
 
 class QImage;
@@ -30,5 +30,4 @@ protected:
 
 private:
     void drawDefaultBar(QPainter& painter, bool drawsAsMain);
-    bool doubleClickPending_ = false;
 };
