@@ -17,7 +17,8 @@ TextEditingClickMonitor::TextEditingClickMonitor(QWidget* window) : QObject(wind
 
 TextEditingClickMonitor::~TextEditingClickMonitor()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 bool TextEditingClickMonitor::isTextEditor(const QWidget* widget)
