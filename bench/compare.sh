@@ -5,6 +5,7 @@
 #
 #   bench/compare.sh                     # all sizes, methods 0-2, precisions normal and highest
 #   RUNS=5 METHODS="1" PRECISIONS="normal" SIZES="2560x1600" bench/compare.sh
+#   CORES=2 bench/compare.sh             # both programs pinned to the first 2 cores
 #
 # Photos: 2560x1600 is bench/data/motorcycle_left.png upscaled with oiiotool; 600x400 is
 # tests/data/coffee.png. Holes are synthetic rectangles of about 3 % of the frame, so the
@@ -18,6 +19,9 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 METHODS=${METHODS:-"0 1 2"}
 PRECISIONS=${PRECISIONS:-"normal highest"}
 SIZES=${SIZES:-"2560x1600 600x400"}
+CORES=${CORES:-$(nproc)}
+# Both programs size their thread pools from the cores they may run on.
+PIN=(taskset -c "0-$((CORES - 1))")
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -70,7 +74,7 @@ run_gmic() {
     local size=$1 times=()
     for _ in $(seq "$RUNS"); do
         local seconds
-        seconds=$(gmic -v 1 "$WORK/photo-$size.png" "$WORK/mask-$size.png" luminance[1] gt[1] 127 \
+        seconds=$("${PIN[@]}" gmic -v 1 "$WORK/photo-$size.png" "$WORK/mask-$size.png" luminance[1] gt[1] 127 \
             tic inpaint_matchpatch[0] [1] toc keep[0] o "$WORK/gmic-$size.png" 2>&1 |
             sed -n 's/.*Elapsed time: \([0-9.]*\) s.*/\1/p' | tail -1)
         times+=("$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s * 1000 }')")
@@ -81,7 +85,7 @@ run_gmic() {
 ensure_tools
 BENCH="$BUILD_DIR/bench/erase_bench/erase_bench"
 METRICS="$BUILD_DIR/bench/erase_bench/image_metrics"
-echo "cores: $(nproc)  runs per case: $RUNS"
+echo "cores used: $CORES of $(nproc)  runs per case: $RUNS  load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-10s %-6s %-9s %6s %10s %8s %8s %7s | %10s %8s %7s | %7s\n' size method precision status \
     ours_ms peak_mb psnr ssim gmic_ms psnr ssim ratio
 for size in $SIZES; do
@@ -93,7 +97,7 @@ for size in $SIZES; do
         for precision in $PRECISIONS; do
             times=() line=""
             for _ in $(seq "$RUNS"); do
-                line=$("$BENCH" "$photo" "$mask" --method "$method" --precision "$precision" \
+                line=$("${PIN[@]}" "$BENCH" "$photo" "$mask" --method "$method" --precision "$precision" \
                     --reference "$photo" || true)
                 times+=("$(echo "$line" | field time_ms)")
             done
@@ -106,3 +110,4 @@ for size in $SIZES; do
         done
     done
 done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

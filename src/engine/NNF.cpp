@@ -66,7 +66,8 @@ NNF::~NNF()
 
 int NNF::distance(int x, int y, int xp, int yp) const
 {
-    return MaskedImageExt::_distance(*target_, x, y, *source_, xp, yp, radius_);
+    // MaskedImageExt::_distance's value, from a loop that checks the image edges once per row.
+    return distanceBelow(x, y, xp, yp, MaskedImageExt::MAX_DISTANCE + 1);
 }
 
 int NNF::distanceBelow(int x, int y, int xp, int yp, int limit) const

@@ -163,8 +163,8 @@ TEST_F(NNFTest, BoundedDistanceAgreesWithThePatchDistance)
             for (int i = 0; i < 3000; ++i) {
                 const int x = i % 25 - 1, y = (i / 25) % 19 - 1;
                 const int xp = (i * 7) % 23, yp = (i * 13) % 17;
-                const int exact = field.distance(x, y, xp, yp);
-                ASSERT_EQ(field.distanceBelow(x, y, xp, yp, 65536), exact) << x << "," << y;
+                const int exact = MaskedImageExt::_distance(*target, x, y, *source, xp, yp, radius);
+                ASSERT_EQ(field.distance(x, y, xp, yp), exact) << x << "," << y;
                 const int limit = (i * 977) % 70000 - 100;
                 const int bounded = field.distanceBelow(x, y, xp, yp, limit);
                 if (exact < limit)
