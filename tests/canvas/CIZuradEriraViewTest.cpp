@@ -1,0 +1,198 @@
+// The canvas core, its mask and its display chain, driven offscreen against a fake owner.
+#include "CanvasFakes.h"
+
+#include "canvas/CanvasGraph.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <cstring>
+
+using namespace canvastest;
+
+namespace {
+
+QImage rendered(const ci::Image& image)
+{
+    return CanvasGraph::render(image, 8, ColorSpace()).toQImage().convertToFormat(QImage::Format_RGBA8888);
+}
+
+bool sameBits(const Picture& a, const Picture& b)
+{
+    if (a.size() != b.size() || a.bitsPerComponent() != b.bitsPerComponent())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class CanvasCore : public CanvasFixture {};
+
+TEST_F(CanvasCore, SmallPhotoIsPaintedAtFullSize)
+{
+    makeCanvas(gradientPicture(64, 48));
+    EXPECT_EQ(canvas->scaleFactorFromOriginal(), 1.0);
+    EXPECT_TRUE(canvas->workingImage() == canvas->originalImage());
+    EXPECT_EQ(canvas->brushSize(), 40);
+    EXPECT_EQ(canvas->mode(), 0);
+    ASSERT_NE(canvas->imageAccumulator(), nullptr);
+    EXPECT_EQ(canvas->mask().extent(), ci::Rect(0, 0, 64, 48));
+    EXPECT_TRUE(canvas->isMaskCleared());
+}
+
+TEST_F(CanvasCore, LargePhotoGetsAWorkingCopy)
+{
+    makeCanvas(gradientPicture(2001, 1000));
+    EXPECT_DOUBLE_EQ(canvas->scaleFactorFromOriginal(), 2001.0 / 1999);
+    EXPECT_EQ(canvas->workingImage().extent(), ci::Rect(0, 0, 1999, 999));
+    EXPECT_EQ(canvas->originalImage().extent(), ci::Rect(0, 0, 2001, 1000));
+}
+
+TEST_F(CanvasCore, ModeSwitchClearsTheMaskAndBakesRetouchOnce)
+{
+    makeCanvas(gradientPicture(64, 48));
+    int bakesStarted = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        "disableUNDO", nullptr, [&](const Notification&) { ++bakesStarted; });
+    canvas->setMode(CIZuradEriraView::Retouch);
+    step([&] { canvas->applyMask(maskWithRect(64, 48, QRect(10, 10, 20, 20))); });
+    canvas->setBrightnessBackground(0.3);
+    EXPECT_TRUE(canvas->haveChanges());
+    bakesStarted = 0;
+    canvas->setMode(CIZuradEriraView::MarkForErase);
+    ASSERT_TRUE(waitUntil([&] { return !canvas->isBakePending(); }));
+    // One bake, plus the snapshot of its picture.
+    EXPECT_EQ(bakesStarted, 2);
+    EXPECT_TRUE(canvas->isMaskCleared());
+    EXPECT_FALSE(canvas->haveChanges());
+}
+
+TEST_F(CanvasCore, LeavingAdjustResetsThePalette)
+{
+    makeCanvas(gradientPicture(32, 32));
+    canvas->setMode(CIZuradEriraView::Adjust);
+    canvas->setExposure(0.5);
+    canvas->setMode(CIZuradEriraView::MarkForErase);
+    EXPECT_EQ(owner.palette.resetCalls, 1);
+    EXPECT_FALSE(canvas->haveChanges());
+    // Without changes nothing is reset.
+    canvas->setMode(CIZuradEriraView::Adjust);
+    canvas->setMode(CIZuradEriraView::MarkForErase);
+    EXPECT_EQ(owner.palette.resetCalls, 1);
+}
+
+TEST_F(CanvasCore, LeavingCloneResetsItsPointsAsOneUndoStep)
+{
+    makeCanvas(gradientPicture(32, 32));
+    canvas->setMode(CIZuradEriraView::CloneStamp);
+    step([&] {
+        canvas->setStartPoint({5, 6});
+        canvas->setCloneCenter({7, 8});
+    });
+    step([&] { canvas->setMode(CIZuradEriraView::MarkForErase); });
+    EXPECT_EQ(canvas->startPoint(), QPointF());
+    undo.undo();
+    EXPECT_EQ(canvas->startPoint(), QPointF(5, 6));
+    EXPECT_EQ(canvas->cloneCenter(), QPointF(7, 8));
+}
+
+TEST_F(CanvasCore, MaskUndoAndRedoGoThroughTheOwner)
+{
+    makeCanvas(gradientPicture(40, 30));
+    const ci::Image marks = maskWithRect(40, 30, QRect(5, 5, 10, 10));
+    step([&] { canvas->applyMask(marks); });
+    EXPECT_FALSE(canvas->isMaskCleared());
+    step([&] { canvas->clearMask(); });
+    EXPECT_TRUE(canvas->isMaskCleared());
+    undo.undo();
+    EXPECT_FALSE(canvas->isMaskCleared());
+    EXPECT_EQ(rendered(canvas->mask()), rendered(marks));
+    undo.redo();
+    EXPECT_TRUE(canvas->isMaskCleared());
+}
+
+TEST_F(CanvasCore, ClearingANeverMadeMaskRegistersNothing)
+{
+    makeCanvas(gradientPicture(40, 30));
+    canvas->setImageAccumulator(nullptr);
+    canvas->applyMask({});
+    undo.removeAllActions();
+    canvas->applyMask({});
+    EXPECT_EQ(undo.undoCount(), 0);
+}
+
+TEST_F(CanvasCore, FullSizeMaskIsBroughtToWorkingResolution)
+{
+    makeCanvas(gradientPicture(2001, 1000));
+    step([&] { canvas->applyMask(maskWithRect(2001, 1000, QRect(100, 100, 400, 300))); });
+    EXPECT_EQ(int(canvas->mask().extent().width), 1999);
+    EXPECT_FALSE(canvas->isMaskCleared());
+}
+
+TEST_F(CanvasCore, InvertingAnEmptyMaskMarksEverything)
+{
+    makeCanvas(gradientPicture(20, 10));
+    step([&] { canvas->invertMask(); });
+    EXPECT_FALSE(canvas->isMaskCleared());
+    const QImage mask = rendered(canvas->mask());
+    EXPECT_EQ(mask.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(mask.pixelColor(19, 9), QColor(Qt::white));
+    undo.undo();
+    EXPECT_TRUE(canvas->isMaskCleared());
+}
+
+TEST_F(CanvasCore, NeutralChainLeavesThePictureUnchanged)
+{
+    const Picture picture = gradientPicture(50, 40);
+    makeCanvas(picture);
+    canvas->setMode(CIZuradEriraView::Adjust);
+    // The colour-controls flag is on after layout, so the neutral chain does run.
+    const ci::Image shown = canvas->currentZoomedCIImage(false);
+    EXPECT_TRUE(sameBits(CanvasGraph::render(shown, 8, ColorSpace()), picture));
+}
+
+TEST_F(CanvasCore, OverlaysDependOnTheMode)
+{
+    makeCanvas(gradientPicture(40, 30));
+    step([&] { canvas->applyMask(maskWithRect(40, 30, QRect(0, 0, 10, 30))); });
+    canvas->setExposure(1.0);
+    // Mode 0: marks at 60 % red, adjustments not shown.
+    QImage shown = rendered(canvas->currentZoomedCIImage(true));
+    const QColor marked = shown.pixelColor(2, 5);
+    EXPECT_GT(marked.red(), 150);
+    EXPECT_LT(marked.green(), 60);
+    EXPECT_EQ(shown.pixelColor(30, 5), rendered(canvas->workingImage()).pixelColor(30, 5));
+    // Mode 4 shows the plain picture even with adjustments set.
+    canvas->setMode(CIZuradEriraView::Crop);
+    EXPECT_EQ(rendered(canvas->currentZoomedCIImage(true)), rendered(canvas->workingImage()));
+}
+
+TEST_F(CanvasCore, FastDrawOnlyWithAnExpensiveFilter)
+{
+    makeCanvas(gradientPicture(20, 20));
+    canvas->setNeedFastDraw(true);
+    EXPECT_FALSE(canvas->needFastDraw());
+    canvas->setMode(CIZuradEriraView::Adjust);
+    canvas->setShadow(0.3);
+    canvas->setNeedFastDraw(true);
+    EXPECT_TRUE(canvas->needFastDraw());
+    EXPECT_TRUE(waitUntil([&] { return !canvas->needFastDraw(); }, 3000)); // ends a second later
+}
+
+TEST_F(CanvasCore, CompareShowsTheSmallOrTheFullBeforePicture)
+{
+    makeCanvas(gradientPicture(2001, 1000));
+    canvas->initializeAdvancedCompareCIImageWithImage(gradientPicture(2001, 1000));
+    canvas->setScale(0.5);
+    ASSERT_TRUE(waitUntil([&] {
+        canvas->showCompareView();
+        return !canvas->displayedImage().isNull();
+    }));
+    EXPECT_EQ(canvas->displayedImage().extent().width, 1999);
+    canvas->setScale(canvas->scaleFactorFromOriginal()); // actual size
+    canvas->showCompareView();
+    EXPECT_EQ(canvas->displayedImage().extent().width, 2001);
+    canvas->hideCompareView();
+}
