@@ -4,6 +4,7 @@
 #include "canvas/filters/CICustomFilter.h"
 #include "canvas/filters/CICustomFilterTwoImages.h"
 #include "canvas/filters/FilterClassRegistration.h"
+#include "canvas/filters/StretchedPixelNode.h"
 #include "canvas/filters/WideBlur.h"
 
 bool CIFilterShadows::registerFilter()
@@ -38,16 +39,7 @@ ci::Image CIFilterShadows::flatMeanOf(const ci::Image& input)
         "CIAreaAverage", {{"inputImage", input}, {"inputExtent", ci::Vector::fromRect(e)}});
     if (!average)
         return {};
-    const ci::Image mean = average->outputImage().croppedTo(e);
-    const ci::Rect m = mean.extent();
-    if (m.isEmpty())
-        return {};
-    // Stretched from the picture's corner over the whole picture. The kernel reads the mean by
-    // its plain colour, so the bilinear fade at the border does not change it.
-    const QTransform stretch = QTransform::fromTranslate(-m.x, -m.y) *
-                               QTransform::fromScale(e.width / m.width, e.height / m.height) *
-                               QTransform::fromTranslate(e.x, e.y);
-    return mean.transformed(stretch);
+    return StretchedPixelNode::stretchedOver(average->outputImage().croppedTo(e), e);
 }
 
 ci::Image CIFilterShadows::adjusted(const ci::Image& input, double amount, double) const

@@ -54,28 +54,38 @@ ci::KernelFunction twoImages(Make make)
     };
 }
 
-// A two-image kernel whose per-pixel function takes no parameter.
-ci::KernelFunction twoImagesPlain(Rgba (*function)(const Rgba&, const Rgba&))
+// A two-image kernel whose per-pixel function takes no parameter. The function is a template
+// argument so that it is inlined into the loop over the span.
+template <Rgba (*function)(const Rgba&, const Rgba&)>
+ci::KernelFunction twoImagesPlain()
 {
-    return twoImages([function](const ci::KernelSpan&) { return function; });
+    return twoImages([](const ci::KernelSpan&) { return function; });
 }
 
 // A two-image kernel whose per-pixel function takes one number (neutral value `fallback`).
-ci::KernelFunction twoImagesWithNumber(Rgba (*function)(const Rgba&, const Rgba&, float),
-                                       float fallback)
+template <Rgba (*function)(const Rgba&, const Rgba&, float)>
+ci::KernelFunction twoImagesWithNumber(float fallback)
 {
-    return twoImages([function, fallback](const ci::KernelSpan& span) {
+    return twoImages([fallback](const ci::KernelSpan& span) {
         const float number = numberAt(span, 0, fallback);
-        return [function, number](const Rgba& a, const Rgba& b) { return function(a, b, number); };
+        return [number](const Rgba& a, const Rgba& b) { return function(a, b, number); };
     });
 }
 
-// A one-image kernel whose per-pixel function takes one number (neutral value `fallback`).
-ci::KernelFunction oneImageWithNumber(Rgba (*function)(const Rgba&, float), float fallback)
+// A one-image kernel whose per-pixel function takes no parameter.
+template <Rgba (*function)(const Rgba&)>
+ci::KernelFunction oneImagePlain()
 {
-    return oneImage([function, fallback](const ci::KernelSpan& span) {
+    return oneImage([](const ci::KernelSpan&) { return function; });
+}
+
+// A one-image kernel whose per-pixel function takes one number (neutral value `fallback`).
+template <Rgba (*function)(const Rgba&, float)>
+ci::KernelFunction oneImageWithNumber(float fallback)
+{
+    return oneImage([fallback](const ci::KernelSpan& span) {
         const float number = numberAt(span, 0, fallback);
-        return [function, number](const Rgba& p) { return function(p, number); };
+        return [number](const Rgba& p) { return function(p, number); };
     });
 }
 
@@ -117,15 +127,14 @@ std::map<std::string, std::shared_ptr<const ci::Kernel>> buildKernels()
     using namespace ToneKernels;
     const ci::KernelDefinition definitions[] = {
         // Opaque (1) when no alpha is given.
-        definition("SetAlpha", 1, oneImageWithNumber(setAlpha, 1.0f)),
-        definition("HighPassFilter", 2, twoImagesPlain(highPassFilter)),
-        definition("CropColorValues", 1,
-                   oneImage([](const ci::KernelSpan&) { return cropColorValues; })),
-        definition("MergeTwoMasks", 2, twoImagesPlain(mergeTwoMasks)),
-        definition("ComposeTwoMasks", 2, twoImagesPlain(composeTwoMasks)),
-        definition("EraseFilter", 2, twoImagesPlain(eraseFilter)),
+        definition("SetAlpha", 1, oneImageWithNumber<setAlpha>(1.0f)),
+        definition("HighPassFilter", 2, twoImagesPlain<highPassFilter>()),
+        definition("CropColorValues", 1, oneImagePlain<cropColorValues>()),
+        definition("MergeTwoMasks", 2, twoImagesPlain<mergeTwoMasks>()),
+        definition("ComposeTwoMasks", 2, twoImagesPlain<composeTwoMasks>()),
+        definition("EraseFilter", 2, twoImagesPlain<eraseFilter>()),
         // No lightening when no amount is given.
-        definition("DodgeLighten", 1, oneImageWithNumber(dodgeLighten, 0.0f)),
+        definition("DodgeLighten", 1, oneImageWithNumber<dodgeLighten>(0.0f)),
         // Segment 0 with no tolerance when the fraction and tolerance are left out.
         definition("SmartSelection", 1, oneImage([](const ci::KernelSpan& span) {
                        const float fraction = numberAt(span, 0, 0.0f);
@@ -136,16 +145,15 @@ std::map<std::string, std::shared_ptr<const ci::Kernel>> buildKernels()
                    })),
         definition("RadialBrush", 1, radialBrush),
         // The mask of the darkest tones only when no reach is given; no change without amounts.
-        definition("ShadowsHelper", 2, twoImagesWithNumber(shadowsHelper, 0.0f)),
-        definition("ShadowsHelperMask", 2, twoImagesPlain(shadowsHelperMask)),
-        definition("ShadowsHelperBlend", 2, twoImagesWithNumber(shadowsHelperBlend, 0.0f)),
+        definition("ShadowsHelper", 2, twoImagesWithNumber<shadowsHelper>(0.0f)),
+        definition("ShadowsHelperMask", 2, twoImagesPlain<shadowsHelperMask>()),
+        definition("ShadowsHelperBlend", 2, twoImagesWithNumber<shadowsHelperBlend>(0.0f)),
         // The highlight threshold the highlights filter uses when none is given.
-        definition("HighlightsHelper", 1, oneImageWithNumber(highlightsHelper, 0.7f)),
-        definition("HighlightsHelperBlend", 2, twoImagesWithNumber(highlightsHelperBlend, 0.0f)),
-        definition("ClarityHelper", 2, twoImagesPlain(clarityHelper)),
-        definition("ClarityHelperBlend", 2, twoImagesWithNumber(clarityHelperBlend, 0.0f)),
-        definition("ClarityHelperMask", 1,
-                   oneImage([](const ci::KernelSpan&) { return clarityHelperMask; })),
+        definition("HighlightsHelper", 1, oneImageWithNumber<highlightsHelper>(0.7f)),
+        definition("HighlightsHelperBlend", 2, twoImagesWithNumber<highlightsHelperBlend>(0.0f)),
+        definition("ClarityHelper", 2, twoImagesPlain<clarityHelper>()),
+        definition("ClarityHelperBlend", 2, twoImagesWithNumber<clarityHelperBlend>(0.0f)),
+        definition("ClarityHelperMask", 1, oneImagePlain<clarityHelperMask>()),
     };
     std::map<std::string, std::shared_ptr<const ci::Kernel>> kernels;
     for (const ci::KernelDefinition& d : definitions)

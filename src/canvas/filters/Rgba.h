@@ -27,7 +27,10 @@ struct Rgba {
     {
         if (!(a > 0.0f))
             return {0.0f, 0.0f, 0.0f, a};
-        return {r / a, g / a, b / a, a};
+        if (a == 1.0f)
+            return *this;
+        const float inverse = 1.0f / a;
+        return {r * inverse, g * inverse, b * inverse, a};
     }
     // The plain colour back into the working space.
     Rgba premultiplied() const { return {r * a, g * a, b * a, a}; }
