@@ -4,7 +4,9 @@
 
 #include "platform/ci/Filter.h"
 #include "platform/ci/ImageAdditional.h"
+#include "platform/ci/CIImageAdditional.h"
 #include "platform/ci/detail/Node.h"
+#include "platform/ci/detail/PictureNode.h"
 #include "platform/image/ImageSource.h"
 #include "support/TestData.h"
 
@@ -233,4 +235,17 @@ TEST(ImageAdditional, SavesReportWhetherTheyWrote)
             << c.file;
         EXPECT_FALSE(c.save(Picture(), path)) << c.file;
     }
+}
+
+TEST(ImageAdditional, ReplacedColourSpaceRendersFromTheOriginUnderTheNewTag)
+{
+    const ColorSpace srgb = ColorSpace::fromQColorSpace(QColorSpace(QColorSpace::SRgb));
+    const ci::Image moved = ci::Image::fromPicture(numberedPicture(8)).translated(-1, 0);
+    const ci::Image tagged = CIImageAdditional::imageWithReplacedColorSpace(moved, srgb);
+    const auto* source = dynamic_cast<const ci::detail::PictureNode*>(tagged.node().get());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->picture().colorSpace(), srgb);
+    EXPECT_EQ(source->picture().bitsPerComponent(), 16);
+    EXPECT_EQ(numbers(source->picture()), "230/560");
+    EXPECT_TRUE(CIImageAdditional::imageWithoutColorSpace(ci::Image()).isNull());
 }
