@@ -30,13 +30,15 @@ void sourceOver(float* d, const float* const* others, int count)
     }
 }
 
-// Rows: pixels = source (in place), others[0] = background.
-void sourceIn(float* s, const float* const* others, int count)
+// Rows: pixels = background (in place), others[0] = source.
+void sourceIn(float* d, const float* const* others, int count)
 {
-    const float* d = others[0];
-    for (int i = 0; i < 4 * count; i += 4)
+    const float* s = others[0];
+    for (int i = 0; i < 4 * count; i += 4) {
+        const float da = d[i + 3];
         for (int c = 0; c < 4; ++c)
-            s[i + c] *= d[i + 3];
+            d[i + c] = s[i + c] * da;
+    }
 }
 
 // Rows: pixels = background (in place), others[0] = image, others[1] = mask.
@@ -65,23 +67,11 @@ void darken(float* d, const float* const* others, int count)
     }
 }
 
-// A two-image operation on the source over the background, extents united.
-template <void (*Operation)(float*, const float* const*, int)>
-class OverBackgroundFilter final : public Filter {
-public:
-    Image outputImage() const override
-    {
-        const Image source = imageValue("inputImage");
-        const Image background = imageValue("inputBackgroundImage");
-        if (source.isNull() || background.isNull())
-            return {};
-        return Image(std::make_shared<PerPixelNode>(
-            source.extent().united(background.extent()),
-            std::vector<detail::NodePtr>{background.node(), source.node()}, Operation));
-    }
-};
+enum class ExtentRule { Union, Intersection };
 
-class SourceInFilter final : public Filter {
+// A two-image operation of the source and the background, worked in place on the background row.
+template <void (*Operation)(float*, const float* const*, int), ExtentRule rule>
+class TwoImageFilter final : public Filter {
 public:
     Image outputImage() const override
     {
@@ -89,9 +79,11 @@ public:
         const Image background = imageValue("inputBackgroundImage");
         if (source.isNull() || background.isNull())
             return {};
+        const Rect extent = rule == ExtentRule::Union
+                                ? source.extent().united(background.extent())
+                                : source.extent().intersected(background.extent());
         return Image(std::make_shared<PerPixelNode>(
-            source.extent().intersected(background.extent()),
-            std::vector<detail::NodePtr>{source.node(), background.node()}, sourceIn));
+            extent, std::vector<detail::NodePtr>{background.node(), source.node()}, Operation));
     }
 };
 
@@ -118,10 +110,10 @@ public:
 
 void registerCompositingFilters(const Registrar& add)
 {
-    add("CISourceOverCompositing", make<OverBackgroundFilter<sourceOver>>());
-    add("CISourceInCompositing", make<SourceInFilter>());
+    add("CISourceOverCompositing", make<TwoImageFilter<sourceOver, ExtentRule::Union>>());
+    add("CISourceInCompositing", make<TwoImageFilter<sourceIn, ExtentRule::Intersection>>());
     add("CIBlendWithMask", make<BlendWithMaskFilter>());
-    add("CIDarkenBlendMode", make<OverBackgroundFilter<darken>>());
+    add("CIDarkenBlendMode", make<TwoImageFilter<darken, ExtentRule::Union>>());
 }
 
 } // namespace ci::filters
