@@ -1,8 +1,6 @@
 // Results handed out again for the same key, kept pixels or not, within the cache's capacity.
 #include "canvas/filters/FilterResultCache.h"
 
-#include "canvas/filters/PixelMemoNode.h"
-
 #include "FilterTestImages.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +8,6 @@
 #include <string>
 
 namespace {
-
-bool isMemo(const ci::Image& image)
-{
-    return dynamic_cast<const PixelMemoNode*>(image.node().get()) != nullptr;
-}
 
 TEST(FilterResultCache, SameKeyGivesTheSameImageMadeOnce)
 {
@@ -29,7 +22,6 @@ TEST(FilterResultCache, SameKeyGivesTheSameImageMadeOnce)
     const ci::Image again = FilterResultCache::remembered(key, make);
     EXPECT_EQ(first, again);
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(isMemo(first));
 
     FilterResultCache::Key other = key;
     other.numbers = {1.5, 3};
@@ -38,16 +30,6 @@ TEST(FilterResultCache, SameKeyGivesTheSameImageMadeOnce)
     other.input = filtertest::filled(2, 2, Rgba::opaqueGrey(0.5f));
     EXPECT_FALSE(FilterResultCache::remembered(other, make) == first);
     EXPECT_EQ(made, 3);
-}
-
-TEST(FilterResultCache, ComputedResultsAreNotKeptAsPixels)
-{
-    const ci::Image input = filtertest::filled(2, 2, Rgba::opaqueGrey(0.5f));
-    const ci::Image made = input.translated(1, 0);
-    const ci::Image result = FilterResultCache::remembered(
-        {"computed test", input, {}, input.extent()}, [&] { return made; },
-        FilterResultCache::Pixels::Compute);
-    EXPECT_EQ(result, made);
 }
 
 TEST(FilterResultCache, NullResultsAreNotRememberedAndOldOnesAreDropped)
@@ -59,13 +41,15 @@ TEST(FilterResultCache, NullResultsAreNotRememberedAndOldOnesAreDropped)
     FilterResultCache::remembered(nullKey, [&] { ++made; return ci::Image(); });
     EXPECT_EQ(made, 2);
 
+    // Each make builds a new image, so a remade result differs from the one dropped.
+    const auto make = [&] { return input.translated(1, 0); };
     const FilterResultCache::Key oldest{"capacity test", input, {-1}, input.extent()};
-    const ci::Image first = FilterResultCache::remembered(oldest, [&] { return input; });
+    const ci::Image first = FilterResultCache::remembered(oldest, make);
+    EXPECT_EQ(FilterResultCache::remembered(oldest, make), first);
     for (std::size_t i = 0; i < FilterResultCache::capacity; ++i)
-        FilterResultCache::remembered({"capacity test", input, {double(i)}, input.extent()},
-                                      [&] { return input; });
+        FilterResultCache::remembered({"capacity test", input, {double(i)}, input.extent()}, make);
     EXPECT_LE(FilterResultCache::size(), FilterResultCache::capacity);
-    EXPECT_FALSE(FilterResultCache::remembered(oldest, [&] { return input; }) == first);
+    EXPECT_FALSE(FilterResultCache::remembered(oldest, make) == first);
 }
 
 }  // namespace

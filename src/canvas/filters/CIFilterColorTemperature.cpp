@@ -93,6 +93,5 @@ ci::Image CIFilterColorTemperature::outputImage() const
     // input and can reuse their own results.
     return FilterResultCache::remembered(
         {registeredName, input, {neutral, target, tint}, input.extent()},
-        [&] { return colourTransformed(input, matrices(neutral, target, tint)); },
-        FilterResultCache::Pixels::Compute);
+        [&] { return colourTransformed(input, matrices(neutral, target, tint)); });
 }

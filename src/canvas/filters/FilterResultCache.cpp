@@ -1,8 +1,6 @@
 // The result cache: a short list, most recently asked first.
 #include "canvas/filters/FilterResultCache.h"
 
-#include "canvas/filters/PixelMemoNode.h"
-
 #include <algorithm>
 #include <list>
 #include <mutex>
@@ -40,8 +38,7 @@ ci::Image findAndTouch(Cache& c, const FilterResultCache::Key& key)
 
 }  // namespace
 
-ci::Image FilterResultCache::remembered(const Key& key, const std::function<ci::Image()>& make,
-                                        Pixels pixels)
+ci::Image FilterResultCache::remembered(const Key& key, const std::function<ci::Image()>& make)
 {
     Cache& c = cache();
     {
@@ -49,11 +46,9 @@ ci::Image FilterResultCache::remembered(const Key& key, const std::function<ci::
         if (ci::Image earlier = findAndTouch(c, key))
             return earlier;
     }
-    ci::Image made = make();
+    const ci::Image made = make();
     if (made.isNull())
         return made;
-    if (pixels == Pixels::Keep)
-        made = PixelMemoNode::remembered(made);
     // Dropped entries are released after the lock, so their graphs are not freed under it.
     std::list<Entry> dropped;
     const std::lock_guard lock(c.mutex);

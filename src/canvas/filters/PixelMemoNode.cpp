@@ -183,11 +183,14 @@ std::vector<BlockIndex> blocksOf(const PixelRect& region)
 
 }  // namespace
 
-ci::Image PixelMemoNode::remembered(const ci::Image& image)
+ci::Image PixelMemoNode::remembered(const ci::Image& image, Timing timing)
 {
     if (image.isNull())
         return {};
-    return ci::Image(std::make_shared<PixelMemoNode>(image.node()));
+    auto memo = std::make_shared<PixelMemoNode>(image.node());
+    if (timing == Timing::BeforeTheTiles)
+        memo->keepDuringRender();
+    return ci::Image(std::move(memo));
 }
 
 void PixelMemoNode::setMemoryBudget(std::size_t bytes)

@@ -20,8 +20,14 @@ class PixelMemoNode final : public ci::detail::Node {
 public:
     static constexpr int blockSize = 256;
 
+    enum class Timing {
+        WhenAsked,     // blocks are computed by the tiles that need them
+        BeforeTheTiles // a small intermediate read with wide margins by every tile: a render
+                       // computes what it needs of it first, once (see Node::keepDuringRender)
+    };
+
     // The image with its pixels kept once computed; a null image stays null.
-    static ci::Image remembered(const ci::Image& image);
+    static ci::Image remembered(const ci::Image& image, Timing timing = Timing::WhenAsked);
 
     // The most bytes all memos keep together; changing it drops what no longer fits.
     static void setMemoryBudget(std::size_t bytes);

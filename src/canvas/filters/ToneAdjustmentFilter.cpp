@@ -1,6 +1,8 @@
 // Inputs, the neutral amount and keeping the output of the tonal filters.
 #include "canvas/filters/ToneAdjustmentFilter.h"
 
+#include "canvas/filters/PixelMemoNode.h"
+
 ci::Image ToneAdjustmentFilter::outputImage() const
 {
     const ci::Image input = imageValue("inputImage");
@@ -10,7 +12,7 @@ ci::Image ToneAdjustmentFilter::outputImage() const
     const double scaleForRadius = numberValue("inputScaleForRadius", 1.0);
     return FilterResultCache::remembered(
         reuseKey("output", input, {amount, scaleForRadius}),
-        [&] { return adjusted(input, amount, scaleForRadius); });
+        [&] { return PixelMemoNode::remembered(adjusted(input, amount, scaleForRadius)); });
 }
 
 FilterResultCache::Key ToneAdjustmentFilter::reuseKey(const std::string& what,
