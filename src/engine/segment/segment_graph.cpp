@@ -1,0 +1,43 @@
+// Graph merging of the segmentation. The sort breaks ties between equal weights by the pixel
+// indices, so the segments do not depend on how the parallel sort splits its work.
+#include "engine/segment/segment_graph.h"
+
+#include <tbb/parallel_sort.h>
+
+#include <vector>
+
+namespace segmentation {
+
+namespace {
+
+// The threshold of a set of the given size.
+float threshold(int size, float k)
+{
+    return k / static_cast<float>(size);
+}
+
+} // namespace
+
+universe segment_graph(int num_vertices, std::size_t num_edges, edge* edges, float k)
+{
+    tbb::parallel_sort(edges, edges + num_edges);
+
+    universe u(num_vertices);
+    std::vector<float> thresholds(static_cast<std::size_t>(num_vertices), threshold(1, k));
+    for (std::size_t i = 0; i < num_edges; ++i) {
+        const edge& e = edges[i];
+        int a = u.find(e.a);
+        const int b = u.find(e.b);
+        if (a == b)
+            continue;
+        if (e.w <= thresholds[static_cast<std::size_t>(a)] &&
+            e.w <= thresholds[static_cast<std::size_t>(b)]) {
+            u.join(a, b);
+            a = u.find(a);
+            thresholds[static_cast<std::size_t>(a)] = e.w + threshold(u.size(a), k);
+        }
+    }
+    return u;
+}
+
+} // namespace segmentation
