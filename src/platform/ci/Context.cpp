@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace ci {
@@ -84,6 +85,8 @@ void Context::render(const Image& image, void* bitmap, std::size_t bytesPerRow,
 {
     if (bounds.isEmpty() || !bitmap)
         return;
+    if (bytesPerRow < std::size_t(bounds.width()) * bytesPerPixel(format))
+        throw std::invalid_argument("ci::Context::render: rows shorter than the bounds' width");
     auto* bytes = static_cast<unsigned char*>(bitmap);
     const std::size_t pixelBytes = bytesPerPixel(format);
     const detail::NodePtr root = image.isNull() ? Image::empty().node() : image.node();

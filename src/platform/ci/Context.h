@@ -44,7 +44,8 @@ public:
 
     // Writes bounds of image into bitmap (bytesPerRow apart, at least bounds' width of pixels of
     // format). Pixels outside the image's extent are transparent. A null image renders as
-    // transparent; an empty bounds writes nothing.
+    // transparent; an empty bounds writes nothing. Rows shorter than the bounds' width throw
+    // std::invalid_argument.
     void render(const Image& image, void* bitmap, std::size_t bytesPerRow, const PixelRect& bounds,
                 PixelFormat format) const;
 

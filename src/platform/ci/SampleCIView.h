@@ -36,7 +36,7 @@ public:
     const QMatrix4x4& projection() const { return m_projection; }
     const QMatrix4x4& modelView() const { return m_modelView; }
 
-    bool displaysWhenScreenProfileChanged() const { return true; }
+    bool displaysWhenScreenProfileChanges() const { return true; }
     // (Re)makes the drawing context.
     void displayProfileChanged();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 TEST(Context, PicturesRoundTripAtEveryDepth)
 {
@@ -42,6 +43,8 @@ TEST(Context, FormatsAndRowOrder)
     std::uint16_t deep[4];
     context.render(image, deep, 8, {0, 1, 1, 2}, ci::PixelFormat::RGBA16);
     EXPECT_EQ(deep[2], 32768);
+    EXPECT_THROW(context.render(image, rgba, 3, {0, 0, 1, 2}, ci::PixelFormat::RGBA8),
+                 std::invalid_argument);
     EXPECT_TRUE(context.createPicture(image, ci::Rect::infinite()).isNull());
     EXPECT_TRUE(context.createPicture(ci::Image(), {0, 0, 1, 1}).isNull());
 }
