@@ -49,12 +49,16 @@ TEST(ToneAdjustmentFilters, RadiiFollowThePictureWidthOrTheScale)
     EXPECT_DOUBLE_EQ(CIFilterShadows::maskReachForAmount(0.5), 1.25);
 }
 
-TEST(ToneAdjustmentFilters, AmountZeroReturnsTheInputAndNoInputGivesNone)
+TEST(ToneAdjustmentFilters, AmountZeroOrNoPictureSizeReturnsTheInputAndNoInputGivesNone)
 {
     const ci::Image picture = filtertest::filled(8, 8, Rgba::opaqueGrey(0.4f));
     EXPECT_EQ(adjusted<CIFilterShadows>(picture, 0), picture);
     EXPECT_EQ(adjusted<CIFilterHighlights>(picture, 0), picture);
     EXPECT_EQ(adjusted<CIFilterClarity>(picture, 0), picture);
+    // A constant colour has no size to take the radii from.
+    const ci::Image everywhere = ci::Image::constantColor({0.2f, 0.2f, 0.2f, 1});
+    EXPECT_EQ(adjusted<CIFilterShadows>(everywhere, 0.5), everywhere);
+    EXPECT_EQ(adjusted<CIFilterClarity>(everywhere, 0.5), everywhere);
     EXPECT_TRUE(adjusted<CIFilterShadows>(ci::Image(), 0.5).isNull());
     EXPECT_TRUE(adjusted<CIFilterHighlights>(ci::Image(), 0.5).isNull());
     EXPECT_TRUE(adjusted<CIFilterClarity>(ci::Image(), 0.5).isNull());

@@ -19,7 +19,8 @@ TEST(WideBlur, ShrinkLeavesAtLeastThreePixelsOfDeviation)
         int factor;
     };
     const Case cases[] = {{0.5, 1}, {2.9, 1}, {6, 2}, {11.9, 2}, {12, 4}, {40, 8},
-                          {100, 32}, {102.4, 32}, {200, 64}};
+                          {100, 32}, {102.4, 32}, {200, 64},
+                          {1e30, WideBlur::maxShrinkFactor}};
     for (const auto& c : cases)
         EXPECT_EQ(WideBlur::shrinkFactorFor(c.radius), c.factor) << c.radius;
 }

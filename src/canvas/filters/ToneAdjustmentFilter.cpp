@@ -7,7 +7,8 @@ ci::Image ToneAdjustmentFilter::outputImage() const
 {
     const ci::Image input = imageValue("inputImage");
     const double amount = numberValue("inputAmount", 0.0);
-    if (input.isNull() || amount == 0.0)
+    // The radii follow the picture's size: an image without one (infinite or empty) is left as is.
+    if (input.isNull() || amount == 0.0 || input.extent().isInfinite() || input.extent().isEmpty())
         return input;
     const double scaleForRadius = numberValue("inputScaleForRadius", 1.0);
     return FilterResultCache::remembered(

@@ -1,6 +1,7 @@
 // The shape the shadows, highlights and clarity filters share: inputs "inputImage",
 // "inputScaleForRadius" (1 at full size; 1 / the working scale factor on the reduced picture) and
-// "inputAmount". An amount of 0 leaves the picture as it is and returns the input itself. The
+// "inputAmount". An amount of 0 leaves the picture as it is and returns the input itself, as does
+// an input of infinite or empty extent (there is no picture size to take the radii from). The
 // output is kept (FilterResultCache, PixelMemoNode) and handed out again while the input image,
 // the amount and the scale stay the same, so redrawing after a change further down the chain
 // reads the adjusted pixels instead of computing them.

@@ -60,7 +60,7 @@ ci::Image smallBlurred(const ci::Image& image, double radius, const ci::Rect& ex
 int shrinkFactorFor(double radius)
 {
     int factor = 1;
-    while (radius / (factor * 2) >= leastSmallRadius)
+    while (factor < maxShrinkFactor && radius / (factor * 2) >= leastSmallRadius)
         factor *= 2;
     return factor;
 }

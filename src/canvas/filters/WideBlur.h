@@ -16,6 +16,9 @@ namespace WideBlur {
 // leaves at least this much.
 inline constexpr double leastSmallRadius = 3.0;
 
+// The most the picture is shrunk by, far beyond any picture's size.
+inline constexpr int maxShrinkFactor = 1 << 16;
+
 // The power of two the picture is shrunk by for this radius (1: blurred at full size).
 int shrinkFactorFor(double radius);
 
