@@ -25,6 +25,7 @@
 #include "canvas/SnapshotTiff.h"
 #include "canvas/filters/CustomFilterRegistration.h"
 #include "platform/ci/Accumulator.h"
+#include "platform/ci/Filter.h"
 #include "platform/ci/ImageAdditional.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Localisation.h"
@@ -81,6 +82,7 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
 {
     filterRegistration();
     observeNotifications();
+    setUpFilters();
     setGeometry(frame);
     const CanvasSurface::Kind kind = surface == Surface::OpenGL   ? CanvasSurface::Kind::OpenGL
                                      : surface == Surface::Raster ? CanvasSurface::Kind::Raster
@@ -108,6 +110,21 @@ void CIZuradEriraView::filterRegistration()
 {
     // Only the first call of the process registers anything.
     registerCustomFilters();
+}
+
+void CIZuradEriraView::setUpFilters()
+{
+    const ci::Color clearWhite{1, 1, 1, 0};
+    brushFilter = ci::Filter::filterWithName("CIFilterRadialBrush", {{"inputColor0", clearWhite},
+                                                                     {"inputColor1", clearWhite},
+                                                                     {"inputRadius0", 10.0},
+                                                                     {"inputRadius1", 100.0},
+                                                                     {"inputSoftness", 1.0},
+                                                                     {"inputOpacity", 1.0}});
+    compositeEraseFilter = ci::Filter::filterWithName("EraseFilter");
+    compositeFilter = ci::Filter::filterWithName("ComposeTwoMasks");
+    pixelizeFilter = ci::Filter::filterWithName(
+        "CIPixellate", {{"inputCenter", ci::Vector::point(1, 1)}, {"inputScale", 1.0}});
 }
 
 void CIZuradEriraView::observeNotifications()

@@ -40,6 +40,7 @@ class SerialQueue;
 class UndoManager;
 namespace ci {
 class Accumulator;
+class Filter;
 }
 
 class CIZuradEriraView : public QWidget {
@@ -283,7 +284,11 @@ private:
     bool _showMask = false;
     bool _eraseMask = false;
 
-    // Brushes.
+    // Brushes and the filters the strokes and the zoom use.
+    std::unique_ptr<ci::Filter> brushFilter;          // the radial brush dab
+    std::unique_ptr<ci::Filter> compositeFilter;      // adds a dab to the mask
+    std::unique_ptr<ci::Filter> compositeEraseFilter; // removes a dab from the mask
+    std::unique_ptr<ci::Filter> pixelizeFilter;       // full-size pixels shown crisply
     double _brushSize = 40;
     double storedBrushSize = 0;
     double _brushSoftness = 100;

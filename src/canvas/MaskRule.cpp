@@ -9,9 +9,10 @@ bool anyPixel(const QImage& mask, Test test)
 {
     if (mask.isNull())
         return false;
-    const QImage rgba = mask.format() == QImage::Format_RGBA8888
-                            ? mask
-                            : mask.convertToFormat(QImage::Format_RGBA8888);
+    // Rendered masks come premultiplied, which is how the engine reads their bytes too.
+    const bool readable = mask.format() == QImage::Format_RGBA8888
+                          || mask.format() == QImage::Format_RGBA8888_Premultiplied;
+    const QImage rgba = readable ? mask : mask.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < rgba.height(); ++y) {
         const uchar* row = rgba.constScanLine(y);
         for (int x = 0; x < rgba.width(); ++x) {

@@ -15,7 +15,8 @@ constexpr bool isHole(int red, int green, int blue)
     return red + green + blue >= kHoleThreshold;
 }
 
-// True when at least one pixel of the mask is a hole (any format; read as 8-bit RGBA).
+// True when at least one pixel of the mask is a hole (any format; read as 8-bit RGBA, premultiplied
+// unless the image is plain RGBA8888).
 bool hasHole(const QImage& mask);
 
 // True when every pixel's red, green and blue are 0 (any mark at all counts).
