@@ -61,53 +61,57 @@ FirstMinimum joinFirstMinimum(const FirstMinimum& left, const FirstMinimum& righ
     return right.value < left.value ? right : left;
 }
 
-// Best candidate of a range of search rows: the first with the lowest error. The sum lets a
-// candidate stop as soon as it can no longer win.
-struct MatchCandidate {
-    int x = -1;
-    int y = -1;
-    float error = FLT_MAX;
-    double sum = std::numeric_limits<double>::infinity();
-};
+// Candidate centres of the sparse first pass: every SAMPLE_STEP-th row and column.
+constexpr int SAMPLE_STEP = 4;
+
+// A sum above which a candidate's error is surely above the given error, so that it cannot win
+// (with room for the rounding of the division and of the bound itself).
+double sumBoundAbove(float error, double errorScale)
+{
+    if (error == FLT_MAX)
+        return std::numeric_limits<double>::infinity();
+    const float above = std::nextafter(error, FLT_MAX);
+    return static_cast<double>(above) * errorScale * (1.0 + 1e-12);
+}
 
 } // namespace
+
+// What a candidate search reads: the image, the target patch's offsets, the candidate centres
+// (every step-th row and column of the window) and a bound above which no candidate can win.
+struct CImageInpainter::SearchPlan {
+    const pixel_t* pixels;
+    std::size_t stride;
+    const std::vector<TargetOffset>* offsets; // every offset, or only the known ones
+    const uint8_t* clearPatch;                // null: test each source pixel's state
+    double errorScale;                        // counted pixels x MAX_PIXELS_SSD
+    SearchWindow window;
+    int step;
+    double bound;
+
+    int sampleRows() const { return (window.height + step - 1) / step; }
+};
 
 // Reduction body of the candidate search over rows of the search window. With the clear-patch
 // marks at hand and a target patch that is not cut by the image's edge, a candidate is valid exactly
 // when its mark is set, and only the known target pixels need visiting.
 struct CImageInpainter::tbb_find_match_t {
-    const pixel_t* pixels;
-    std::size_t stride;
-    const std::vector<TargetOffset>& offsets; // every offset, or only the known ones
-    const uint8_t* clearPatch;                // null: test each source pixel's state
-    double errorScale;                        // counted pixels x MAX_PIXELS_SSD
-    int x0;
-    int width;
+    const SearchPlan& plan;
     MatchCandidate best;
 
-    tbb_find_match_t(const MaskedImage& image, const std::vector<TargetOffset>& targetOffsets,
-                     const uint8_t* clearPatches, double scale, const SearchWindow& window)
-        : pixels(image.data()), stride(static_cast<std::size_t>(image.width())),
-          offsets(targetOffsets), clearPatch(clearPatches), errorScale(scale), x0(window.x0),
-          width(window.width)
-    {
-    }
-    tbb_find_match_t(tbb_find_match_t& other, tbb::split)
-        : pixels(other.pixels), stride(other.stride), offsets(other.offsets),
-          clearPatch(other.clearPatch), errorScale(other.errorScale), x0(other.x0),
-          width(other.width)
-    {
-    }
+    explicit tbb_find_match_t(const SearchPlan& searchPlan) : plan(searchPlan) {}
+    tbb_find_match_t(tbb_find_match_t& other, tbb::split) : plan(other.plan) {}
 
-    void operator()(const tbb::blocked_range<int>& rows)
+    void operator()(const tbb::blocked_range<int>& samples)
     {
-        for (int cy = rows.begin(); cy < rows.end(); ++cy) {
-            const std::size_t rowStart = static_cast<std::size_t>(cy) * stride;
-            for (int cx = x0; cx < x0 + width; ++cx) {
+        const SearchWindow& w = plan.window;
+        for (int k = samples.begin(); k < samples.end(); ++k) {
+            const int cy = w.y0 + k * plan.step;
+            const std::size_t rowStart = static_cast<std::size_t>(cy) * plan.stride;
+            for (int cx = w.x0; cx < w.x0 + w.width; cx += plan.step) {
                 const std::size_t centre = rowStart + static_cast<std::size_t>(cx);
-                if (clearPatch && !clearPatch[centre])
+                if (plan.clearPatch && !plan.clearPatch[centre])
                     continue;
-                consider(cx, cy, pixels + centre);
+                consider(cx, cy, plan.pixels + centre);
             }
         }
     }
@@ -121,12 +125,13 @@ struct CImageInpainter::tbb_find_match_t {
     // Stops as soon as a source pixel is not clear or the candidate can no longer win.
     void consider(int cx, int cy, const pixel_t* centre)
     {
-        const double bound = best.sum;
+        const double bound = std::min(best.sum, plan.bound);
         double sum = 0.0;
-        const bool complete = clearPatch ? sumKnown(centre, bound, sum) : sumChecked(centre, bound, sum);
+        const bool complete =
+            plan.clearPatch ? sumKnown(centre, bound, sum) : sumChecked(centre, bound, sum);
         if (!complete)
             return;
-        const auto error = static_cast<float>(sum / errorScale);
+        const auto error = static_cast<float>(sum / plan.errorScale);
         if (error < best.error)
             best = {cx, cy, error, sum};
     }
@@ -134,7 +139,7 @@ struct CImageInpainter::tbb_find_match_t {
     // Offsets are all known and their sources all clear.
     bool sumKnown(const pixel_t* centre, double bound, double& sum) const
     {
-        for (const TargetOffset& offset : offsets) {
+        for (const TargetOffset& offset : *plan.offsets) {
             sum += difference(offset, centre[offset.delta]);
             if (sum > bound)
                 return false;
@@ -144,7 +149,7 @@ struct CImageInpainter::tbb_find_match_t {
 
     bool sumChecked(const pixel_t* centre, double bound, double& sum) const
     {
-        for (const TargetOffset& offset : offsets) {
+        for (const TargetOffset& offset : *plan.offsets) {
             const pixel_t& source = centre[offset.delta];
             if (source.state != MaskedImage::CLEAR)
                 return false;
@@ -306,7 +311,7 @@ void CImageInpainter::fill_region(int x, int y, int radius)
         search_growing(target.x, target.y, radius, matchX, matchY, matchError);
         move_matching_patch(target.x, target.y, matchX, matchY, matchError, radius, pastedPoints_,
                             patchInnerContour_);
-        settle_pasted_patch(contour);
+        settle_pasted_patch(contour, target.x, target.y, radius);
     }
 }
 
@@ -357,11 +362,25 @@ std::size_t CImageInpainter::get_best_contour_patch(int radius, std::vector<patc
     std::size_t bestIndex = first;
     priority = FLT_MAX;
     for (std::size_t i = first; i < last; ++i) {
-        patch_t& point = contour[i];
-        const int x0 = std::max(0, point.x - radius);
-        const int x1 = std::min(image_->width() - 1, point.x + radius);
-        const int y0 = std::max(0, point.y - radius);
-        const int y1 = std::min(image_->height() - 1, point.y + radius);
+        const float value = contour_priority(contour[i], radius);
+        if (value < priority) {
+            priority = value;
+            bestIndex = i;
+        }
+    }
+    return bestIndex;
+}
+
+float CImageInpainter::contour_priority(patch_t& point, int radius) const
+{
+    const int x0 = std::max(0, point.x - radius);
+    const int x1 = std::min(image_->width() - 1, point.x + radius);
+    const int y0 = std::max(0, point.y - radius);
+    const int y1 = std::min(image_->height() - 1, point.y + radius);
+    const auto cells = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+    // A point's own pixel is never a hole, so a count of 0 means "not measured since its patch
+    // last changed".
+    if (point.count == 0) {
         int known = 0;
         float errorSum = 0.0f;
         for (int y = y0; y <= y1; ++y) {
@@ -372,16 +391,10 @@ std::size_t CImageInpainter::get_best_contour_patch(int radius, std::vector<patc
                 errorSum += errors[x];
             }
         }
-        const auto cells = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
         point.count = known;
         point.error = errorSum / cells;
-        const float value = 1.0f - static_cast<float>(known) / cells + errorSum / cells;
-        if (value < priority) {
-            priority = value;
-            bestIndex = i;
-        }
     }
-    return bestIndex;
+    return 1.0f - static_cast<float>(point.count) / cells + point.error;
 }
 
 int CImageInpainter::search_half_size(int depth) const
@@ -473,18 +486,35 @@ bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY
         return false;
     const bool uncut = static_cast<int>(targetOffsets_.size()) == (2 * radius + 1) * (2 * radius + 1);
     const bool useMarks = uncut && radius == clearPatchRadius_ && !clearPatch_.empty();
-    const double scale =
-        static_cast<double>(knownOffsets_.size()) * static_cast<double>(MAX_PIXELS_SSD);
-    tbb_find_match_t body(*image_, useMarks ? knownOffsets_ : targetOffsets_,
-                          useMarks ? clearPatch_.data() : nullptr, scale, window);
-    tbb::parallel_reduce(tbb::blocked_range<int>(window.y0, window.y0 + window.height), body,
-                         tbb::auto_partitioner());
-    if (body.best.x < 0)
+    SearchPlan plan{image_->data(),
+                    static_cast<std::size_t>(image_->width()),
+                    useMarks ? &knownOffsets_ : &targetOffsets_,
+                    useMarks ? clearPatch_.data() : nullptr,
+                    static_cast<double>(knownOffsets_.size()) * static_cast<double>(MAX_PIXELS_SSD),
+                    window,
+                    SAMPLE_STEP,
+                    std::numeric_limits<double>::infinity()};
+    // A sparse first pass finds a good candidate, so that the full pass drops most others early.
+    if (window.width > SAMPLE_STEP && window.height > SAMPLE_STEP) {
+        const MatchCandidate sample = searchCandidates(plan);
+        plan.bound = sumBoundAbove(sample.error, plan.errorScale);
+    }
+    plan.step = 1;
+    const MatchCandidate best = searchCandidates(plan);
+    if (best.x < 0)
         return false;
-    matchX = body.best.x;
-    matchY = body.best.y;
-    error = body.best.error;
+    matchX = best.x;
+    matchY = best.y;
+    error = best.error;
     return true;
+}
+
+CImageInpainter::MatchCandidate CImageInpainter::searchCandidates(const SearchPlan& plan)
+{
+    tbb_find_match_t body(plan);
+    tbb::parallel_reduce(tbb::blocked_range<int>(0, plan.sampleRows()), body,
+                         tbb::auto_partitioner());
+    return body.best;
 }
 
 void CImageInpainter::search_growing(int x, int y, int radius, int& matchX, int& matchY,
@@ -544,7 +574,7 @@ void CImageInpainter::move_matching_patch(int x, int y, int sourceX, int sourceY
     }
 }
 
-void CImageInpainter::settle_pasted_patch(std::vector<patch_t>& contour)
+void CImageInpainter::settle_pasted_patch(std::vector<patch_t>& contour, int x, int y, int radius)
 {
     for (const point_t& p : pastedPoints_) {
         const std::size_t at = index(p.x, p.y);
@@ -554,13 +584,17 @@ void CImageInpainter::settle_pasted_patch(std::vector<patch_t>& contour)
             pixel.state = MaskedImage::PROCESSED;
     }
     // Points inside the pasted square leave the contour; the entry moved in is examined next.
+    // Points whose patch overlaps the square are measured again.
     for (std::size_t i = 0; i < contour.size();) {
-        if (label(contour[i].x, contour[i].y) == 0) {
-            contour[i] = contour.back();
+        patch_t& point = contour[i];
+        if (label(point.x, point.y) == 0) {
+            point = contour.back();
             contour.pop_back();
-        } else {
-            ++i;
+            continue;
         }
+        if (std::abs(point.x - x) <= 2 * radius && std::abs(point.y - y) <= 2 * radius)
+            point.count = 0;
+        ++i;
     }
     for (const point_t& p : patchInnerContour_) {
         contour.push_back({p.x, p.y, 0, 0.0f});

@@ -1,8 +1,10 @@
 #pragma once
 // Erase method 0: fills each connected hole region from its edge inward with 15 x 15 patches taken
 // from the clear pixels around it (extra source frames included, stacked below the photo).
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -84,14 +86,27 @@ private:
         float blue;
     };
 
+    // The first candidate with the lowest error; the sum lets later ones stop early.
+    struct MatchCandidate {
+        int x = -1;
+        int y = -1;
+        float error = FLT_MAX;
+        double sum = std::numeric_limits<double>::infinity();
+    };
+    struct SearchPlan;
     struct tbb_find_match_t;
+
+    static MatchCandidate searchCandidates(const SearchPlan& plan);
 
     std::size_t index(int x, int y) const;
     // Finds the best source patch, growing the search window after each failure; raises
     // ExceptionCannotInpaint when the window outgrows the image.
     void search_growing(int x, int y, int radius, int& matchX, int& matchY, float& error);
     void fill_region(int x, int y, int radius);
-    void settle_pasted_patch(std::vector<patch_t>& contour);
+    // Labels and states of the pasted square; moves the contour inward.
+    void settle_pasted_patch(std::vector<patch_t>& contour, int x, int y, int radius);
+    // Priority of a contour point (lower is better), measuring its patch when it has changed.
+    float contour_priority(patch_t& point, int radius) const;
     void collectTargetOffsets(int x, int y, int radius);
     // Marks the pixels whose whole patch of the given radius is clear; the fill never makes a pixel
     // clear or takes one from that state, so the marks hold for the whole fill.

@@ -1,5 +1,6 @@
 // Contour-inward filler: islands and contours, the search window, the candidate search and its tie
 // rule, pasting with feathering, and whole fills on small images.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -105,6 +106,28 @@ TEST_F(CImageInpainterTest, AHoleCoveringTheImageHasNoEdge)
     engine->prepare();
     std::vector<std::vector<CImageInpainter::point_t>> islands;
     EXPECT_THROW(engine->find_islands(islands), CImageInpainterBase::ExceptionCannotInpaint);
+}
+
+TEST_F(CImageInpainterTest, TheMostCompletePatchComesFirstAndTheEarliestOnTies)
+{
+    // Near the top edge patches are cut: those of contour row 2 hold 150 cells of which 2 are
+    // holes, those of rows 1 and 0 only 135 and 120, so row 2 wins, the first of it in the list.
+    makeEngine(30, 30);
+    setState(10, 1, 2, 1, MaskedImage::MASKED);
+    engine->prepare();
+    std::vector<CImageInpainter::patch_t> contour;
+    engine->get_contour(10, 1, contour);
+    ASSERT_EQ(contour.size(), 10u);
+    const auto firstOfRow2 = std::find_if(contour.begin(), contour.end(),
+                                          [](const auto& p) { return p.y == 2; });
+    ASSERT_NE(firstOfRow2, contour.end());
+    const auto expected = *firstOfRow2;
+    engine->update_contour(CImageInpainter::PATCH_RADIUS, contour);
+    EXPECT_EQ(contour[0].x, expected.x);
+    EXPECT_EQ(contour[0].y, 2);
+    EXPECT_EQ(contour[0].count, 148);
+    for (const auto& point : contour)
+        EXPECT_EQ(point.count, point.y == 0 ? 118 : point.y == 1 ? 133 : 148);
 }
 
 TEST_F(CImageInpainterTest, SearchHalfSizeFollowsTheQuality)
