@@ -7,6 +7,11 @@
 // Priorities and the candidate search run on TBB workers; each range keeps its first minimum and
 // joins keep the left one on ties, so the result does not depend on how the work is split. Image
 // changes, labels, progress and cancel stay on the engine's thread.
+//
+// Speed without changing the choice: the clear pixels never change during a fill, so the patches
+// that are wholly clear are marked once; a sparse pass over every fourth candidate gives an error
+// bound (with a margin for rounding) that lets the full pass drop most candidates after a few
+// pixels; a contour point's priority is measured again only when a paste touched its patch.
 #include "engine/CImageInpainter.h"
 
 #include <algorithm>

@@ -225,9 +225,8 @@ int runEngine(const EngineBuffer& buffer, float* destination, int method, int fr
     engine->setQuality(quality);
     MaskedImagePtr image = engine->getImage();
     const long long holes = copyWindowIntoImage(buffer, frames, window, *image);
-    if (holes >= frameArea(buffer.width, buffer.height) / 2) {
+    if (holes >= frameArea(buffer.width, buffer.height) / 2)
         throw LargeMaskRefused();
-    }
     if (method != 0)
         image->setGradients();
     image = MaskedImagePtr();
