@@ -40,11 +40,13 @@ constexpr float SEARCH_SHRINK_LOW = 30.0f;
 // Label of a contour point in the fill.
 constexpr int32_t CONTOUR_LABEL = -1;
 
-float squared(float v) { return v * v; }
+float squared(float v)
+{
+    return v * v;
+}
 
 // Calls visit(nx, ny) for each of the eight neighbours of (x, y) inside the image.
-template <class Visit>
-void forEachNeighbour(const MaskedImage& image, int x, int y, Visit&& visit)
+template <class Visit> void forEachNeighbour(const MaskedImage& image, int x, int y, Visit&& visit)
 {
     for (int i = 0; i < 8; ++i) {
         const int nx = x + NEIGHBOUR_DX[i];
@@ -97,8 +99,8 @@ struct CImageInpainter::SearchPlan {
 };
 
 // Reduction body of the candidate search over rows of the search window. With the clear-patch
-// marks at hand and a target patch that is not cut by the image's edge, a candidate is valid exactly
-// when its mark is set, and only the known target pixels need visiting.
+// marks at hand and a target patch that is not cut by the image's edge, a candidate is valid
+// exactly when its mark is set, and only the known target pixels need visiting.
 struct CImageInpainter::tbb_find_match_t {
     const SearchPlan& plan;
     MatchCandidate best;
@@ -352,8 +354,8 @@ void CImageInpainter::update_contour(int radius, std::vector<patch_t>& contour)
         tbb::blocked_range<std::size_t>(0, contour.size()), FirstMinimum{},
         [&](const tbb::blocked_range<std::size_t>& range, FirstMinimum soFar) {
             FirstMinimum local;
-            local.index = get_best_contour_patch(radius, contour, range.begin(), range.end(),
-                                                 local.value);
+            local.index =
+                get_best_contour_patch(radius, contour, range.begin(), range.end(), local.value);
             return joinFirstMinimum(soFar, local);
         },
         joinFirstMinimum, tbb::auto_partitioner());
@@ -468,16 +470,16 @@ void CImageInpainter::mark_clear_patches(int radius)
     });
     tbb::parallel_for(tbb::blocked_range<int>(radius, std::max(radius, height - radius)),
                       [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y < rows.end(); ++y) {
-            uint8_t* marks = clearPatch_.data() + index(0, y);
-            for (int x = radius; x < width - radius; ++x) {
-                bool clear = true;
-                for (int dy = -radius; dy <= radius && clear; ++dy)
-                    clear = rowBlocked[index(x, y + dy)] == 0;
-                marks[x] = clear ? 1 : 0;
-            }
-        }
-    });
+                          for (int y = rows.begin(); y < rows.end(); ++y) {
+                              uint8_t* marks = clearPatch_.data() + index(0, y);
+                              for (int x = radius; x < width - radius; ++x) {
+                                  bool clear = true;
+                                  for (int dy = -radius; dy <= radius && clear; ++dy)
+                                      clear = rowBlocked[index(x, y + dy)] == 0;
+                                  marks[x] = clear ? 1 : 0;
+                              }
+                          }
+                      });
 }
 
 bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY, float& error,
@@ -489,7 +491,8 @@ bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY
     collectTargetOffsets(x, y, radius);
     if (knownOffsets_.empty())
         return false;
-    const bool uncut = static_cast<int>(targetOffsets_.size()) == (2 * radius + 1) * (2 * radius + 1);
+    const bool uncut =
+        static_cast<int>(targetOffsets_.size()) == (2 * radius + 1) * (2 * radius + 1);
     const bool useMarks = uncut && radius == clearPatchRadius_ && !clearPatch_.empty();
     SearchPlan plan{image_->data(),
                     static_cast<std::size_t>(image_->width()),
@@ -570,7 +573,8 @@ void CImageInpainter::move_matching_patch(int x, int y, int sourceX, int sourceY
             } else if (target.state != MaskedImage::FORBIDDEN) {
                 // Feather: the centre takes the source, pixels radius or more away keep theirs.
                 const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                const float f = radius > 0 ? std::min(1.0f, distance / static_cast<float>(radius)) : 0.0f;
+                const float f =
+                    radius > 0 ? std::min(1.0f, distance / static_cast<float>(radius)) : 0.0f;
                 target.red = source.red * (1.0f - f) + target.red * f;
                 target.green = source.green * (1.0f - f) + target.green * f;
                 target.blue = source.blue * (1.0f - f) + target.blue * f;

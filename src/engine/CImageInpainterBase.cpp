@@ -1,5 +1,5 @@
-// Shared state of the erase engines: sizes, quality, the engine image, and the process-wide progress
-// counters and cancel byte.
+// Shared state of the erase engines: sizes, quality, the engine image, and the process-wide
+// progress counters and cancel byte.
 #include "engine/CImageInpainterBase.h"
 
 #include <algorithm>
@@ -28,7 +28,10 @@ CImageInpainterBase::CImageInpainterBase(int width, int height, int windowWidth,
 
 CImageInpainterBase::~CImageInpainterBase() = default;
 
-void CImageInpainterBase::setQuality(float quality) { quality_ = quality; }
+void CImageInpainterBase::setQuality(float quality)
+{
+    quality_ = quality;
+}
 
 MaskedImagePtr CImageInpainterBase::getImage()
 {
@@ -37,7 +40,10 @@ MaskedImagePtr CImageInpainterBase::getImage()
     return image_;
 }
 
-void CImageInpainterBase::dropImage() { image_ = MaskedImagePtr(); }
+void CImageInpainterBase::dropImage()
+{
+    image_ = MaskedImagePtr();
+}
 
 void CImageInpainterBase::reset_progress()
 {
@@ -59,10 +65,10 @@ void CImageInpainterBase::on_progress_step(uint64_t n)
     if (progress_curr >= progress_prev + progress_step) {
         progress_prev = progress_curr;
         // With no budget set there is nothing left to do.
-        const double percent =
-            progress_max == 0
-                ? 100.0
-                : std::ceil(static_cast<double>(progress_curr * 100) / static_cast<double>(progress_max));
+        const double percent = progress_max == 0
+                                   ? 100.0
+                                   : std::ceil(static_cast<double>(progress_curr * 100) /
+                                               static_cast<double>(progress_max));
         report_progress(std::min(100.0, percent));
     }
     throw_if_cancel();
@@ -74,6 +80,12 @@ void CImageInpainterBase::throw_if_cancel()
         throw ExceptionCancel();
 }
 
-void on_inpaint_progress_step(uint64_t n) { CImageInpainterBase::on_progress_step(n); }
+void on_inpaint_progress_step(uint64_t n)
+{
+    CImageInpainterBase::on_progress_step(n);
+}
 
-void throw_if_inpaint_cancelled() { CImageInpainterBase::throw_if_cancel(); }
+void throw_if_inpaint_cancelled()
+{
+    CImageInpainterBase::throw_if_cancel();
+}

@@ -1,6 +1,6 @@
 #pragma once
-// What both erase engines share: the frame and work-window sizes, the quality, the engine image, and
-// the process-wide progress and cancel state.
+// What both erase engines share: the frame and work-window sizes, the quality, the engine image,
+// and the process-wide progress and cancel state.
 //
 // Progress and cancel state is class-wide and unguarded: one erase runs in the process at a time,
 // and progress steps and cancel tests are made on the engine's thread only. The cancel byte belongs

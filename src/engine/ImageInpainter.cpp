@@ -144,11 +144,11 @@ std::unique_ptr<CImageInpainterBase> makeEngine(int method, int width, int heigh
                                                 InpaintProgressCallback callback, void* context)
 {
     if (method == 0) {
-        return std::make_unique<CImageInpainter>(width, height, window.width, window.height,
-                                                 frames, cancel, callback, context);
+        return std::make_unique<CImageInpainter>(width, height, window.width, window.height, frames,
+                                                 cancel, callback, context);
     }
-    return makeMultiScaleEngine(method, width, height, window.width, window.height, frames,
-                                cancel, callback, context);
+    return makeMultiScaleEngine(method, width, height, window.width, window.height, frames, cancel,
+                                callback, context);
 }
 
 uint8_t stateOfMask(float mask)
@@ -187,8 +187,8 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
 // Frame 0 of the source into the destination with every mask value set to keep.
 void copyPhoto(const EngineBuffer& buffer, float* destination)
 {
-    const std::size_t count = static_cast<std::size_t>(buffer.width) *
-                              static_cast<std::size_t>(buffer.height) * CHANNELS;
+    const std::size_t count =
+        static_cast<std::size_t>(buffer.width) * static_cast<std::size_t>(buffer.height) * CHANNELS;
     std::memcpy(destination, buffer.data, count * sizeof(float));
     for (std::size_t i = MASK_CHANNEL; i < count; i += CHANNELS)
         destination[i] = MASK_KEEP;
@@ -199,29 +199,30 @@ void pasteResult(const EngineBuffer& buffer, const WorkWindow& window, const Mas
                  float* destination)
 {
     copyPhoto(buffer, destination);
-    tbb::parallel_for(tbb::blocked_range<int>(0, window.height), [&](const tbb::blocked_range<int>& rows) {
-        for (int r = rows.begin(); r < rows.end(); ++r) {
-            const float* in = buffer.pixel(0, window.x0, window.y0 + r);
-            float* out = destination + (in - buffer.data);
-            const MaskedImage::pixel_t* engine = result.row(r);
-            for (int c = 0; c < window.width; ++c, in += CHANNELS, out += CHANNELS) {
-                if (in[MASK_CHANNEL] == MASK_FORBIDDEN)
-                    continue;
-                out[0] = std::clamp(engine[c].red, 0.0f, 255.0f);
-                out[1] = std::clamp(engine[c].green, 0.0f, 255.0f);
-                out[2] = std::clamp(engine[c].blue, 0.0f, 255.0f);
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, window.height), [&](const tbb::blocked_range<int>& rows) {
+            for (int r = rows.begin(); r < rows.end(); ++r) {
+                const float* in = buffer.pixel(0, window.x0, window.y0 + r);
+                float* out = destination + (in - buffer.data);
+                const MaskedImage::pixel_t* engine = result.row(r);
+                for (int c = 0; c < window.width; ++c, in += CHANNELS, out += CHANNELS) {
+                    if (in[MASK_CHANNEL] == MASK_FORBIDDEN)
+                        continue;
+                    out[0] = std::clamp(engine[c].red, 0.0f, 255.0f);
+                    out[1] = std::clamp(engine[c].green, 0.0f, 255.0f);
+                    out[2] = std::clamp(engine[c].blue, 0.0f, 255.0f);
+                }
             }
-        }
-    });
+        });
 }
 
 // Runs one engine over the window; returns the status.
-int runEngine(const EngineBuffer& buffer, float* destination, int method, int frames,
-              float quality, const WorkWindow& window, unsigned char* cancel,
-              InpaintProgressCallback callback, void* context)
+int runEngine(const EngineBuffer& buffer, float* destination, int method, int frames, float quality,
+              const WorkWindow& window, unsigned char* cancel, InpaintProgressCallback callback,
+              void* context)
 {
-    std::unique_ptr<CImageInpainterBase> engine = makeEngine(
-        method, buffer.width, buffer.height, window, frames, cancel, callback, context);
+    std::unique_ptr<CImageInpainterBase> engine =
+        makeEngine(method, buffer.width, buffer.height, window, frames, cancel, callback, context);
     engine->setQuality(quality);
     MaskedImagePtr image = engine->getImage();
     const long long holes = copyWindowIntoImage(buffer, frames, window, *image);
@@ -238,8 +239,8 @@ int runEngine(const EngineBuffer& buffer, float* destination, int method, int fr
 } // namespace
 
 int inpaint_image(const float* source, float* destination, int width, int height, int method,
-                  int frames, float quality, unsigned char* cancel, InpaintProgressCallback callback,
-                  void* context)
+                  int frames, float quality, unsigned char* cancel,
+                  InpaintProgressCallback callback, void* context)
 {
     if (!source || !destination || width <= 0 || height <= 0 || frames < 1) {
         std::printf("inpaint_image: invalid arguments\n");

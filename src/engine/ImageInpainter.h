@@ -16,5 +16,5 @@ constexpr int INPAINT_STATUS_CANCELLED = 1;
 constexpr int INPAINT_STATUS_CANNOT_INPAINT = 2;
 
 int inpaint_image(const float* source, float* destination, int width, int height, int method,
-                  int frames, float quality, unsigned char* cancel, InpaintProgressCallback callback,
-                  void* context);
+                  int frames, float quality, unsigned char* cancel,
+                  InpaintProgressCallback callback, void* context);

@@ -78,13 +78,19 @@ struct BlockAverage {
     bool writeTo(MaskedImage::pixel_t& out) const
     {
         if (clearCount == 0) {
-            out = {0.0f, 255.0f, 0.0f, 0, 0,
-                   sawForbidden ? MaskedImage::FORBIDDEN : MaskedImage::MASKED, 0};
+            out = {0.0f, 255.0f, 0.0f,
+                   0,    0,      sawForbidden ? MaskedImage::FORBIDDEN : MaskedImage::MASKED,
+                   0};
             return false;
         }
         const float n = static_cast<float>(clearCount);
-        out = {red / n, green / n, blue / n, static_cast<uint8_t>(gradientX / n),
-               static_cast<uint8_t>(gradientY / n), MaskedImage::CLEAR, 0};
+        out = {red / n,
+               green / n,
+               blue / n,
+               static_cast<uint8_t>(gradientX / n),
+               static_cast<uint8_t>(gradientY / n),
+               MaskedImage::CLEAR,
+               0};
         return true;
     }
 };
@@ -133,25 +139,32 @@ MaskedImage::MaskedImage(const MaskedImage& other)
     ++instances;
 }
 
-MaskedImage::~MaskedImage() { --instances; }
+MaskedImage::~MaskedImage()
+{
+    --instances;
+}
 
-MaskedImagePtr MaskedImage::copy() const { return MaskedImagePtr(new MaskedImage(*this)); }
+MaskedImagePtr MaskedImage::copy() const
+{
+    return MaskedImagePtr(new MaskedImage(*this));
+}
 
 void MaskedImage::setGradients()
 {
     // Reads colours and writes gradient bytes only, so rows are independent.
-    tbb::parallel_for(tbb::blocked_range<int>(0, height_), [this](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y < rows.end(); ++y) {
-            const pixel_t* above = row(std::max(0, y - 1));
-            const pixel_t* below = row(std::min(height_ - 1, y + 1));
-            pixel_t* line = row(y);
-            for (int x = 0; x < width_; ++x) {
-                const int left = std::max(0, x - 1);
-                const int right = std::min(width_ - 1, x + 1);
-                line[x].set_gradients(line[left], line[right], above[x], below[x]);
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, height_), [this](const tbb::blocked_range<int>& rows) {
+            for (int y = rows.begin(); y < rows.end(); ++y) {
+                const pixel_t* above = row(std::max(0, y - 1));
+                const pixel_t* below = row(std::min(height_ - 1, y + 1));
+                pixel_t* line = row(y);
+                for (int x = 0; x < width_; ++x) {
+                    const int left = std::max(0, x - 1);
+                    const int right = std::min(width_ - 1, x + 1);
+                    line[x].set_gradients(line[left], line[right], above[x], below[x]);
+                }
             }
-        }
-    });
+        });
 }
 
 bool MaskedImage::containsMasked(int x, int y, int radius, uint8_t state) const
@@ -202,8 +215,7 @@ Loki::SmartPtr<ImageT> MaskedImage::downsample(int width, int height, float s) c
     return result;
 }
 
-template <class ImageT>
-Loki::SmartPtr<ImageT> MaskedImage::upscale(int width, int height) const
+template <class ImageT> Loki::SmartPtr<ImageT> MaskedImage::upscale(int width, int height) const
 {
     Loki::SmartPtr<ImageT> result(new ImageT(width, height));
     if (pixels_.empty())
@@ -223,6 +235,6 @@ Loki::SmartPtr<ImageT> MaskedImage::upscale(int width, int height) const
 
 template Loki::SmartPtr<MaskedImage> MaskedImage::downsample<MaskedImage>(int, int, float) const;
 template Loki::SmartPtr<MaskedImageExt> MaskedImage::downsample<MaskedImageExt>(int, int,
-                                                                               float) const;
+                                                                                float) const;
 template Loki::SmartPtr<MaskedImage> MaskedImage::upscale<MaskedImage>(int, int) const;
 template Loki::SmartPtr<MaskedImageExt> MaskedImage::upscale<MaskedImageExt>(int, int) const;

@@ -1,7 +1,7 @@
 #pragma once
 // The erase engine's image: a row-major grid of 16-byte pixel records (colour on a 0-255 scale, two
-// gradient bytes, a state and a patch flag). Both fillers work on it; the driver stacks the frames of
-// the photo and its extra sources one under the other in a single image.
+// gradient bytes, a state and a patch flag). Both fillers work on it; the driver stacks the frames
+// of the photo and its extra sources one under the other in a single image.
 //
 // Images are shared through Loki's reference-counted SmartPtr (counts from the small-object
 // allocator). The counts are not thread-safe: make, copy and drop these pointers on the engine's
@@ -74,12 +74,10 @@ public:
     // A width x height image averaged from the clear pixels of blocks of half-width s (in result
     // pixels); an empty pointer when no result pixel is clear. ImageT is MaskedImage or
     // MaskedImageExt.
-    template <class ImageT>
-    Loki::SmartPtr<ImageT> downsample(int width, int height, float s) const;
+    template <class ImageT> Loki::SmartPtr<ImageT> downsample(int width, int height, float s) const;
 
     // A width x height image by nearest neighbour; tests the cancel byte after every row.
-    template <class ImageT>
-    Loki::SmartPtr<ImageT> upscale(int width, int height) const;
+    template <class ImageT> Loki::SmartPtr<ImageT> upscale(int width, int height) const;
 
     // One result row range of downsample; true when it produced a clear pixel.
     bool downsampleBand(MaskedImage& result, int firstRow, int endRow, float s) const;

@@ -32,7 +32,10 @@ double similarityControl(std::size_t k)
     return k < SIMILARITY_CONTROLS.size() ? SIMILARITY_CONTROLS[k] : SIMILARITY_FLOOR;
 }
 
-float squared(float v) { return v * v; }
+float squared(float v)
+{
+    return v * v;
+}
 
 // Squared differences of two clear pixels, gradients included when asked.
 float pixelDifference(const MaskedImage::pixel_t& a, const MaskedImage::pixel_t& b, bool gradients)
@@ -52,14 +55,20 @@ MaskedImageExt::MaskedImageExt(int width, int height) : MaskedImage(width, heigh
     init_similarity();
 }
 
-MaskedImageExt::MaskedImageExt(const MaskedImage& other) : MaskedImage(other) { init_similarity(); }
+MaskedImageExt::MaskedImageExt(const MaskedImage& other) : MaskedImage(other)
+{
+    init_similarity();
+}
 
 MaskedImageExt::MaskedImageExt(const MaskedImageExt& other) : MaskedImage(other)
 {
     init_similarity();
 }
 
-MaskedImageExtPtr MaskedImageExt::copy() const { return MaskedImageExtPtr(new MaskedImageExt(*this)); }
+MaskedImageExtPtr MaskedImageExt::copy() const
+{
+    return MaskedImageExtPtr(new MaskedImageExt(*this));
+}
 
 void MaskedImageExt::init_similarity()
 {
@@ -75,7 +84,10 @@ void MaskedImageExt::init_similarity()
     });
 }
 
-void MaskedImageExt::commit_changes() { init_points(); }
+void MaskedImageExt::commit_changes()
+{
+    init_points();
+}
 
 void MaskedImageExt::init_points()
 {

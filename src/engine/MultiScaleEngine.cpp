@@ -26,4 +26,7 @@ std::unique_ptr<CImageInpainterBase> makeMultiScaleEngine(int method, int width,
     return engine;
 }
 
-int multiScaleFieldInstances() { return NNF::instances.load(); }
+int multiScaleFieldInstances()
+{
+    return NNF::instances.load();
+}

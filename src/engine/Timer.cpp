@@ -29,8 +29,17 @@ double Timer::getElapsedTimeInMicroSec()
     return microseconds(endTime_) - microseconds(startTime_);
 }
 
-double Timer::getElapsedTimeInMilliSec() { return getElapsedTimeInMicroSec() * 0.001; }
+double Timer::getElapsedTimeInMilliSec()
+{
+    return getElapsedTimeInMicroSec() * 0.001;
+}
 
-double Timer::getElapsedTimeInSec() { return getElapsedTimeInMicroSec() * 0.000001; }
+double Timer::getElapsedTimeInSec()
+{
+    return getElapsedTimeInMicroSec() * 0.000001;
+}
 
-double Timer::getElapsedTime() { return getElapsedTimeInSec(); }
+double Timer::getElapsedTime()
+{
+    return getElapsedTimeInSec();
+}

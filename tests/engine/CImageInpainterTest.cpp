@@ -13,7 +13,10 @@ namespace {
 using pixel_t = MaskedImage::pixel_t;
 
 std::vector<double> reported;
-void recordProgress(double percent, void*) { reported.push_back(percent); }
+void recordProgress(double percent, void*)
+{
+    reported.push_back(percent);
+}
 
 // An engine on a textured width x height image, its buffers ready.
 class CImageInpainterTest : public testing::Test {
@@ -29,7 +32,10 @@ protected:
             for (int x = 0; x < width; ++x) {
                 image->pixel(x, y) = {static_cast<float>((x * 37 + y * 11) % 256),
                                       static_cast<float>((x * 5 + y * 23) % 256),
-                                      static_cast<float>((x * y) % 256), 0, 0, MaskedImage::CLEAR,
+                                      static_cast<float>((x * y) % 256),
+                                      0,
+                                      0,
+                                      MaskedImage::CLEAR,
                                       0};
             }
         }
@@ -118,8 +124,8 @@ TEST_F(CImageInpainterTest, TheMostCompletePatchComesFirstAndTheEarliestOnTies)
     std::vector<CImageInpainter::patch_t> contour;
     engine->get_contour(10, 1, contour);
     ASSERT_EQ(contour.size(), 10u);
-    const auto firstOfRow2 = std::find_if(contour.begin(), contour.end(),
-                                          [](const auto& p) { return p.y == 2; });
+    const auto firstOfRow2 =
+        std::find_if(contour.begin(), contour.end(), [](const auto& p) { return p.y == 2; });
     ASSERT_NE(firstOfRow2, contour.end());
     const auto expected = *firstOfRow2;
     engine->update_contour(CImageInpainter::PATCH_RADIUS, contour);
@@ -137,8 +143,8 @@ TEST_F(CImageInpainterTest, SearchHalfSizeFollowsTheQuality)
         int depth;
         int expected;
     };
-    const Case cases[] = {{0.0f, 10, 45}, {0.25f, 0, 50}, {0.5f, 10, 75}, {0.75f, 0, 107},
-                          {1.0f, 10, 160}};
+    const Case cases[] = {
+        {0.0f, 10, 45}, {0.25f, 0, 50}, {0.5f, 10, 75}, {0.75f, 0, 107}, {1.0f, 10, 160}};
     for (const Case& c : cases) {
         makeEngine(4, 4, c.quality);
         EXPECT_EQ(engine->search_half_size(c.depth), c.expected) << c.quality;
@@ -283,8 +289,8 @@ TEST_F(CImageInpainterTest, FillsEveryHolePixelAndLeavesFarPixelsAlone)
 
 TEST_F(CImageInpainterTest, AHoleWithoutSourcesFailsAfterTheWindowOutgrowsTheImage)
 {
-    // Quality 0: a contour point at depth 0 searches with half-size 35, then 52, 69 and 86; the next
-    // step passes (100 + 100) / 2.
+    // Quality 0: a contour point at depth 0 searches with half-size 35, then 52, 69 and 86; the
+    // next step passes (100 + 100) / 2.
     makeEngine(100, 100, 0.0f);
     setState(0, 0, 100, 100, MaskedImage::FORBIDDEN);
     setState(48, 48, 4, 4, MaskedImage::MASKED);

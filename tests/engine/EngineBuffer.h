@@ -1,6 +1,6 @@
 #pragma once
-// Engine buffers built in code for the driver and filler tests: a textured photo (and extra frames),
-// mask values set per rectangle, and pixel access by frame, column and row.
+// Engine buffers built in code for the driver and filler tests: a textured photo (and extra
+// frames), mask values set per rectangle, and pixel access by frame, column and row.
 #include <cstddef>
 #include <vector>
 
@@ -8,8 +8,9 @@ namespace enginetest {
 
 class EngineBuffer {
 public:
-    EngineBuffer(int width, int height, int frames = 1) : width_(width), height_(height),
-        frames_(frames), data_(static_cast<std::size_t>(width) * height * frames * 4, 0.0f)
+    EngineBuffer(int width, int height, int frames = 1)
+        : width_(width), height_(height), frames_(frames),
+          data_(static_cast<std::size_t>(width) * height * frames * 4, 0.0f)
     {
         for (int f = 0; f < frames; ++f) {
             for (int y = 0; y < height; ++y) {

@@ -20,15 +20,15 @@ struct DriverRun {
 
 // Runs the driver on the buffer, capturing its log lines.
 DriverRun runDriver(const EngineBuffer& buffer, int method, float quality,
-              unsigned char* cancel = nullptr, InpaintProgressCallback callback = nullptr,
-              void* context = nullptr)
+                    unsigned char* cancel = nullptr, InpaintProgressCallback callback = nullptr,
+                    void* context = nullptr)
 {
     DriverRun run{0, {}, buffer.output()};
     unsigned char noCancel = 0;
     testing::internal::CaptureStdout();
-    run.status = inpaint_image(buffer.data(), run.output.data(), buffer.width(), buffer.height(),
-                               method, buffer.frames(), quality, cancel ? cancel : &noCancel,
-                               callback, context);
+    run.status =
+        inpaint_image(buffer.data(), run.output.data(), buffer.width(), buffer.height(), method,
+                      buffer.frames(), quality, cancel ? cancel : &noCancel, callback, context);
     run.log = testing::internal::GetCapturedStdout();
     return run;
 }
@@ -44,7 +44,8 @@ void expectPhotoUnchanged(const EngineBuffer& buffer, const std::vector<float>& 
     for (int y = 0; y < buffer.height(); ++y) {
         for (int x = 0; x < buffer.width(); ++x) {
             const float* in = buffer.pixel(x, y);
-            const float* out = output.data() + (static_cast<std::size_t>(y) * buffer.width() + x) * 4;
+            const float* out =
+                output.data() + (static_cast<std::size_t>(y) * buffer.width() + x) * 4;
             ASSERT_EQ(out[0], in[0]);
             ASSERT_EQ(out[1], in[1]);
             ASSERT_EQ(out[2], in[2]);
@@ -66,10 +67,8 @@ TEST(ImageInpainter, NoHoleOrAHoleOnePixelThickGivesThePhotoBack)
         float mask;
     };
     const Case cases[] = {
-        {"no hole", 0, 0, 0, 0, 0.0f},
-        {"single pixel", 12, 9, 1, 1, 0.0f},
-        {"single row", 3, 9, 20, 1, 0.0f},
-        {"single column", 12, 2, 1, 15, 0.0f},
+        {"no hole", 0, 0, 0, 0, 0.0f},        {"single pixel", 12, 9, 1, 1, 0.0f},
+        {"single row", 3, 9, 20, 1, 0.0f},    {"single column", 12, 2, 1, 15, 0.0f},
         {"forbidden row", 3, 9, 20, 1, 1.0f},
     };
     for (const Case& c : cases) {
@@ -164,7 +163,10 @@ void cancelOnFirstReport(double percent, void*)
     percents.push_back(percent);
     cancelByte = 1;
 }
-void recordPercent(double percent, void*) { percents.push_back(percent); }
+void recordPercent(double percent, void*)
+{
+    percents.push_back(percent);
+}
 
 TEST(ImageInpainter, CancellingDuringTheRunGivesStatusOne)
 {
@@ -247,9 +249,14 @@ TEST(ImageInpainter, BadArgumentsCannotBeErased)
     std::vector<float> output = buffer.output();
     unsigned char cancel = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(inpaint_image(nullptr, output.data(), 4, 4, 0, 1, 0.5f, &cancel, nullptr, nullptr), 2);
-    EXPECT_EQ(inpaint_image(buffer.data(), output.data(), 0, 4, 0, 1, 0.5f, &cancel, nullptr, nullptr), 2);
-    EXPECT_EQ(inpaint_image(buffer.data(), output.data(), 4, 4, 0, 0, 0.5f, &cancel, nullptr, nullptr), 2);
+    EXPECT_EQ(inpaint_image(nullptr, output.data(), 4, 4, 0, 1, 0.5f, &cancel, nullptr, nullptr),
+              2);
+    EXPECT_EQ(
+        inpaint_image(buffer.data(), output.data(), 0, 4, 0, 1, 0.5f, &cancel, nullptr, nullptr),
+        2);
+    EXPECT_EQ(
+        inpaint_image(buffer.data(), output.data(), 4, 4, 0, 0, 0.5f, &cancel, nullptr, nullptr),
+        2);
     testing::internal::GetCapturedStdout();
 }
 

@@ -53,7 +53,8 @@ TEST_F(MaskedImageExtDistance, GivesTheMaximumForHolesAndCentresOutside)
     b->pixel(3, 3).state = MaskedImage::MASKED;
     EXPECT_EQ(MaskedImageExt::_distance(*a, 2, 2, *b, 2, 2, 1), 65535);
     EXPECT_EQ(MaskedImageExt::_distance(*b, 2, 2, *a, 2, 2, 1), 65535);
-    EXPECT_EQ(MaskedImageExt::_distance(*a, 2, 2, *b, 1, 1, 0), 0) << "the hole is outside radius 0";
+    EXPECT_EQ(MaskedImageExt::_distance(*a, 2, 2, *b, 1, 1, 0), 0)
+        << "the hole is outside radius 0";
     EXPECT_EQ(MaskedImageExt::_distance(*a, 5, 2, *b, 1, 1, 1), 65535);
     EXPECT_EQ(MaskedImageExt::_distance(*a, 2, 2, *b, 1, -1, 1), 65535);
 }
@@ -80,8 +81,8 @@ TEST(MaskedImageExt, RunsOfClearPixelsAreAtMostOneHundredLong)
     struct Run {
         int x, y, length;
     };
-    const Run expected[] = {{0, 0, 100}, {100, 0, 100}, {200, 0, 50},
-                            {0, 1, 5},   {7, 1, 100},   {107, 1, 100}, {207, 1, 43}};
+    const Run expected[] = {{0, 0, 100}, {100, 0, 100}, {200, 0, 50}, {0, 1, 5},
+                            {7, 1, 100}, {107, 1, 100}, {207, 1, 43}};
     const auto& runs = image->points();
     ASSERT_EQ(runs.size(), std::size(expected));
     for (std::size_t i = 0; i < runs.size(); ++i) {

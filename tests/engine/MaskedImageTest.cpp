@@ -11,8 +11,7 @@ namespace {
 using pixel_t = MaskedImage::pixel_t;
 
 // Sets every pixel (x, y) to make(x, y).
-template <class Make>
-void paint(MaskedImage& image, Make make)
+template <class Make> void paint(MaskedImage& image, Make make)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -26,8 +25,7 @@ pixel_t redPixel(int red, uint8_t state = MaskedImage::CLEAR)
 }
 
 // Sets every pixel's red to red(x, y) and its state to CLEAR.
-template <class Red>
-void paintRed(MaskedImage& image, Red red)
+template <class Red> void paintRed(MaskedImage& image, Red red)
 {
     paint(image, [&](int x, int y) { return redPixel(red(x, y)); });
 }
@@ -60,8 +58,8 @@ TEST(MaskedImage, GradientsUseTheFourNeighboursAndTheEdgePixelItself)
     paintRed(image, [&](int x, int) { return reds[x]; });
     image.pixel(0, 0).state = MaskedImage::MASKED; // states take no part
     image.setGradients();
-    EXPECT_EQ(image.pixel(0, 0).gradientX, 47);  // |10 - 0| x 0.299 x 16 = 47.84
-    EXPECT_EQ(image.pixel(1, 0).gradientX, 95);  // |20 - 0| x 0.299 x 16 = 95.68
+    EXPECT_EQ(image.pixel(0, 0).gradientX, 47); // |10 - 0| x 0.299 x 16 = 47.84
+    EXPECT_EQ(image.pixel(1, 0).gradientX, 95); // |20 - 0| x 0.299 x 16 = 95.68
     EXPECT_EQ(image.pixel(2, 1).gradientX, 47);
     EXPECT_EQ(image.pixel(1, 1).gradientY, 0);
 
@@ -109,7 +107,8 @@ TEST(MaskedImage, DownsampleMarksBlocksWithoutClearPixels)
 
     image.pixel(3, 3).state = MaskedImage::CLEAR;
     image.pixel(0, 0).state = MaskedImage::FORBIDDEN;
-    // With s = 1 result (0, 0) covers source rows and columns 0 to 2, (1, 1) rows and columns 1 to 3.
+    // With s = 1 result (0, 0) covers source rows and columns 0 to 2, (1, 1) rows and columns 1
+    // to 3.
     const MaskedImagePtr small = image.downsample<MaskedImage>(2, 2, 1.0f);
     ASSERT_TRUE(small);
     const pixel_t& forbidden = small->pixel(0, 0);
