@@ -90,6 +90,7 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     _surface = std::make_unique<CanvasSurface>(kind, this);
     _surface->setGeometry(rect());
     _surface->setBoundsChangedHandler([this](const QRectF& bounds) { viewBoundsDidChange(bounds); });
+    _surface->setPictureFrameProvider([this] { return _realFrame; });
     _fastDrawTimer = new QTimer(this);
     _fastDrawTimer->setSingleShot(true);
     connect(_fastDrawTimer, &QTimer::timeout, this, [this] { cancelFastDraw(); });

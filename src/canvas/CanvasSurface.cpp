@@ -1,61 +1,71 @@
-// The canvas's drawing surface. Until the platform's surfaces are wired in, both kinds draw on the
-// CPU: the visible part of the picture is rendered scaled into the widget at each paint.
+// The canvas's drawing surface: the platform's OpenGL surface or its CPU one, each extended with
+// the two hooks the canvas needs (bounds changes, and the picture's frame when zoomed or panned).
 #include "canvas/CanvasSurface.h"
 
-#include "platform/ci/Context.h"
+#include "platform/ci/SampleCIView.h"
+#include "platform/ci/TLCIDrawingImageView.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QWidget>
 
 namespace {
 
-class RasterSurfaceWidget : public QWidget {
+QRectF toQRectF(const geo::Rect& r)
+{
+    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+template <class Base>
+class HookedSurface final : public Base {
 public:
-    explicit RasterSurfaceWidget(QWidget* parent)
-        : QWidget(parent)
+    explicit HookedSurface(QWidget* parent)
+        : Base(parent)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    ci::Image image;
-    ci::Image smallImage;
-    bool fastDraw = false;
     std::function<void(const QRectF&)> boundsChanged;
+    std::function<QRectF()> pictureFrame;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        const ci::Image shown = fastDraw && !smallImage.isNull() ? smallImage : image;
-        if (shown.isNull() || shown.extent().isEmpty() || shown.extent().isInfinite())
-            return;
-        const QImage pixels = context_.renderScaled(shown, shown.extent(), size());
-        painter.drawImage(0, 0, pixels);
-    }
-    void resizeEvent(QResizeEvent*) override
+    void viewBoundsDidChange(const geo::Rect& bounds) override
     {
         if (boundsChanged)
-            boundsChanged(QRectF(QPointF(0, 0), QSizeF(size())));
+            boundsChanged(toQRectF(bounds));
     }
-
-private:
-    ci::Context context_;
+    geo::Rect realFrame() const override
+    {
+        const QRectF frame = pictureFrame ? pictureFrame() : QRectF();
+        if (frame.isEmpty())
+            return Base::realFrame();
+        return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
 };
 
 } // namespace
 
 struct CanvasSurface::Impl {
-    RasterSurfaceWidget* widget = nullptr;
-    double scale = 0;
+    QWidget* widget = nullptr;
+    CIDrawingSurface* surface = nullptr;
+    std::function<void(std::function<void(const QRectF&)>)> setBoundsHandler;
+    std::function<void(std::function<QRectF()>)> setFrameProvider;
+
+    template <class Base>
+    void make(QWidget* parent)
+    {
+        auto* view = new HookedSurface<Base>(parent); // owned by its parent widget
+        widget = view;
+        surface = view;
+        setBoundsHandler = [view](std::function<void(const QRectF&)> h) { view->boundsChanged = std::move(h); };
+        setFrameProvider = [view](std::function<QRectF()> p) { view->pictureFrame = std::move(p); };
+    }
 };
 
 CanvasSurface::CanvasSurface(Kind kind, QWidget* parent)
     : kind_(kind)
     , impl_(std::make_unique<Impl>())
 {
-    impl_->widget = new RasterSurfaceWidget(parent);
+    if (kind == Kind::OpenGL)
+        impl_->make<SampleCIView>(parent);
+    else
+        impl_->make<TLCIDrawingImageView>(parent);
     impl_->widget->show();
 }
 
@@ -73,58 +83,57 @@ QWidget* CanvasSurface::widget() const
 
 ci::Image CanvasSurface::image() const
 {
-    return impl_->widget->image;
+    return impl_->surface->image();
 }
 
 void CanvasSurface::setImage(const ci::Image& image, const QRectF& dirtyRect)
 {
-    if (image == impl_->widget->image)
-        return;
-    impl_->widget->image = image;
-    if (dirtyRect.width() >= 1e300 || dirtyRect.isNull())
-        impl_->widget->update();
-    else
-        impl_->widget->update(dirtyRect.toAlignedRect());
+    impl_->surface->setImage(image, ci::Rect::fromQRectF(dirtyRect));
 }
 
 void CanvasSurface::setImage(const ci::Image& image)
 {
-    setImage(image, ci::Rect::infinite().toQRectF());
+    impl_->surface->setImage(image);
 }
 
 double CanvasSurface::scale() const
 {
-    return impl_->scale;
+    return impl_->surface->scale();
 }
 
 void CanvasSurface::setScale(double scale)
 {
-    impl_->scale = scale;
+    impl_->surface->setScale(scale);
 }
 
 bool CanvasSurface::needFastDraw() const
 {
-    return impl_->widget->fastDraw;
+    return impl_->surface->needFastDraw();
 }
 
 void CanvasSurface::setNeedFastDraw(bool needFastDraw)
 {
-    impl_->widget->fastDraw = needFastDraw;
+    impl_->surface->setNeedFastDraw(needFastDraw);
 }
 
 ci::Image CanvasSurface::additionalSmallImage() const
 {
-    return impl_->widget->smallImage;
+    return impl_->surface->additionalSmallImage();
 }
 
 void CanvasSurface::setAdditionalSmallImage(const ci::Image& image)
 {
-    impl_->widget->smallImage = image;
+    impl_->surface->setAdditionalSmallImage(image);
 }
 
 void CanvasSurface::setBoundsChangedHandler(std::function<void(const QRectF&)> handler)
 {
-    impl_->widget->boundsChanged = std::move(handler);
+    impl_->setBoundsHandler(std::move(handler));
+}
+
+void CanvasSurface::setPictureFrameProvider(std::function<QRectF()> provider)
+{
+    impl_->setFrameProvider(std::move(provider));
 }
 
 void CanvasSurface::setGeometry(const QRect& rect)

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing surface the canvas shows its picture on: the OpenGL surface on a real display or
-// the CPU one offscreen. Both take the same calls; this holds whichever was chosen.
+// The drawing surface the canvas shows its picture on: the OpenGL surface (SampleCIView) on a
+// real display or the CPU one (TLCIDrawingImageView) offscreen. Both take the same calls; this
+// holds whichever was chosen, as a child widget of the canvas.
 #include "platform/ci/Image.h"
 
 #include <QRectF>
@@ -38,6 +39,9 @@ public:
     void setAdditionalSmallImage(const ci::Image& image);
     // Called with the surface's bounds whenever they change.
     void setBoundsChangedHandler(std::function<void(const QRectF&)> handler);
+    // Where the whole picture sits (y-up, in the surface's frame coordinates) when zoomed or
+    // panned; an empty rectangle means the surface's own frame.
+    void setPictureFrameProvider(std::function<QRectF()> provider);
     void setGeometry(const QRect& rect);
     void update();
 
