@@ -30,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -41,19 +40,23 @@ constexpr int threads = 2;
 constexpr int viewWidth = 1400;
 constexpr int viewHeight = 900;
 
-// A photo-like opaque 8-bit picture: smooth gradients with some fine texture.
+// A photo-like opaque 8-bit picture: a painted radial gradient with a grid of soft discs on it.
 Picture photo(int width, int height)
 {
-    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 4];
-            p[0] = std::uint8_t(128 + 100 * std::sin(x * 0.01) + (x * y) % 17);
-            p[1] = std::uint8_t(128 + 100 * std::cos(y * 0.013) + (x + y) % 13);
-            p[2] = std::uint8_t((x * 255) / width);
-            p[3] = 255;
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    QPainter painter(&image);
+    QRadialGradient sky(width * 0.3, height * 0.2, std::max(width, height));
+    sky.setColorAt(0, QColor(230, 200, 150));
+    sky.setColorAt(1, QColor(30, 60, 110));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    for (int y = 0; y < height; y += 97)
+        for (int x = 0; x < width; x += 113) {
+            painter.setBrush(QColor((x / 7) % 256, (y / 5) % 256, (x + y) % 256, 120));
+            painter.drawEllipse(QPoint(x, y), 40, 30);
         }
-    return Picture::fromPixels(width, height, 8, std::move(bytes));
+    painter.end();
+    return Picture::fromQImage(image, 8);
 }
 
 const Picture& photo24() { static const Picture p = photo(6000, 4000); return p; }

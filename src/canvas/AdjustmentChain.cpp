@@ -3,6 +3,8 @@
 
 #include <QVector4D>
 
+#include <initializer_list>
+
 namespace {
 
 // Neutral colour temperature in kelvin.
@@ -54,6 +56,22 @@ void appendBlur(FilterStages& stages, double radius, double radiusScale)
     stages.push_back({"SetAlpha", {{"inputParam1", number(1.0)}}, {}});
 }
 
+// Colour temperature, then the tonal filters in the order given (only those with an amount).
+struct Tone {
+    const char* filterName;
+    double amount;
+};
+void appendTemperatureAndTones(FilterStages& stages, double temperature, double tint,
+                               std::initializer_list<Tone> tones, double radiusScale)
+{
+    if (temperature != kNeutralTemperature || tint != 1)
+        stages.push_back(temperatureStage(temperature, tint));
+    for (const Tone& tone : tones) {
+        if (tone.amount != 0)
+            stages.push_back(toneStage(tone.filterName, tone.amount, radiusScale));
+    }
+}
+
 void appendChannelGains(FilterStages& stages, double red, double green, double blue)
 {
     stages.push_back({"CIColorMatrix",
@@ -73,14 +91,11 @@ namespace AdjustmentChain {
 FilterStages globalStages(const GlobalAdjustments& v, double radiusScale)
 {
     FilterStages stages;
-    if (v.temperature != kNeutralTemperature || v.tint != 1)
-        stages.push_back(temperatureStage(v.temperature, v.tint));
-    if (v.shadow != 0)
-        stages.push_back(toneStage("CIFilterShadows", v.shadow, radiusScale));
-    if (v.highlight != 0)
-        stages.push_back(toneStage("CIFilterHighlights", v.highlight, radiusScale));
-    if (v.clarity != 0)
-        stages.push_back(toneStage("CIFilterClarity", v.clarity, radiusScale));
+    appendTemperatureAndTones(stages, v.temperature, v.tint,
+                              {{"CIFilterShadows", v.shadow},
+                               {"CIFilterHighlights", v.highlight},
+                               {"CIFilterClarity", v.clarity}},
+                              radiusScale);
     if (v.exposureChanged)
         stages.push_back(exposureStage(v.exposure));
     if (v.brightnessSaturationContrastChanged)
@@ -101,14 +116,12 @@ FilterStages globalStages(const GlobalAdjustments& v, double radiusScale)
 FilterStages retouchStages(const RetouchAdjustments& v, double radiusScale)
 {
     FilterStages stages;
-    if (v.temperature != kNeutralTemperature || v.tint != 1)
-        stages.push_back(temperatureStage(v.temperature, v.tint));
-    if (v.shadow != 0)
-        stages.push_back(toneStage("CIFilterShadows", v.shadow, radiusScale));
-    if (v.clarity != 0)
-        stages.push_back(toneStage("CIFilterClarity", v.clarity, radiusScale));
-    if (v.highlight != 0)
-        stages.push_back(toneStage("CIFilterHighlights", v.highlight, radiusScale));
+    // Here highlights come after clarity.
+    appendTemperatureAndTones(stages, v.temperature, v.tint,
+                              {{"CIFilterShadows", v.shadow},
+                               {"CIFilterClarity", v.clarity},
+                               {"CIFilterHighlights", v.highlight}},
+                              radiusScale);
     if (v.red != 1 || v.green != 1 || v.blue != 1)
         appendChannelGains(stages, v.red, v.green, v.blue);
     if (v.exposure != 0)

@@ -1199,22 +1199,22 @@ ScrollerPanning::Layout CIZuradEriraView::scrollerLayout() const
     return layout;
 }
 
-void CIZuradEriraView::horizontalScroll(QScrollBar* scroller, int action)
+void CIZuradEriraView::panWithScroller(QScrollBar* scroller, int action, ScrollerPan pan)
 {
     setNeedFastDraw(true);
     const int part = hitPartOf(action);
     if (!scroller || part == 0)
         return;
-    _realFrame = ScrollerPanning::horizontalScroll(scrollerLayout(), part, knobValueOf(scroller));
+    _realFrame = pan(scrollerLayout(), part, knobValueOf(scroller));
     _surface->update();
+}
+
+void CIZuradEriraView::horizontalScroll(QScrollBar* scroller, int action)
+{
+    panWithScroller(scroller, action, ScrollerPanning::horizontalScroll);
 }
 
 void CIZuradEriraView::verticalScroll(QScrollBar* scroller, int action)
 {
-    setNeedFastDraw(true);
-    const int part = hitPartOf(action);
-    if (!scroller || part == 0)
-        return;
-    _realFrame = ScrollerPanning::verticalScroll(scrollerLayout(), part, knobValueOf(scroller));
-    _surface->update();
+    panWithScroller(scroller, action, ScrollerPanning::verticalScroll);
 }

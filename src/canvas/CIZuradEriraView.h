@@ -229,6 +229,8 @@ private:
     void observeNotifications();
     void leaveMode(int mode);
     ScrollerPanning::Layout scrollerLayout() const;
+    using ScrollerPan = QRectF (*)(const ScrollerPanning::Layout&, int, double);
+    void panWithScroller(QScrollBar* scroller, int action, ScrollerPan pan);
     void registerUndo(std::function<void()> inverse);
     void registerMaskUndoWithOwner();
     bool isUndoingOrRedoing() const;

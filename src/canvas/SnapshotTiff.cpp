@@ -1,34 +1,11 @@
 // Snapshot TIFF files through OpenImageIO, bit for bit at every depth the canvas holds.
 #include "canvas/SnapshotTiff.h"
 
+#include "platform/image/PictureBuffers.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <vector>
-
-namespace {
-
-OIIO::TypeDesc typeForDepth(int bitsPerComponent)
-{
-    switch (bitsPerComponent) {
-    case 16:
-        return OIIO::TypeDesc::UINT16;
-    case 32:
-        return OIIO::TypeDesc::FLOAT;
-    default:
-        return OIIO::TypeDesc::UINT8;
-    }
-}
-
-int depthForType(OIIO::TypeDesc type)
-{
-    if (type == OIIO::TypeDesc::UINT16)
-        return 16;
-    if (type == OIIO::TypeDesc::FLOAT)
-        return 32;
-    return 8;
-}
-
-} // namespace
 
 namespace SnapshotTiff {
 
@@ -40,7 +17,7 @@ bool write(const Picture& picture, const QString& path)
     if (!out)
         return false;
     OIIO::ImageSpec spec(picture.width(), picture.height(), Picture::componentsPerPixel,
-                         typeForDepth(picture.bitsPerComponent()));
+                         PictureBuffers::componentType(picture.bitsPerComponent()));
     spec.alpha_channel = 3;
     spec.attribute("compression", "none");
     const QByteArray profile = picture.colorSpace().iccProfile();
@@ -63,11 +40,11 @@ Picture read(const QString& path)
     const OIIO::ImageSpec& spec = in->spec();
     if (spec.nchannels != Picture::componentsPerPixel || spec.width <= 0 || spec.height <= 0)
         return {};
-    const int depth = depthForType(spec.format);
+    const int depth = PictureBuffers::depthForSampleType(spec.format);
     const std::size_t rowBytes = std::size_t(spec.width) * Picture::componentsPerPixel * (depth / 8);
     std::vector<std::uint8_t> pixels(rowBytes * std::size_t(spec.height));
     // Written with associated alpha, so the premultiplied pixels come back as stored.
-    if (!in->read_image(0, 0, 0, spec.nchannels, typeForDepth(depth), pixels.data()))
+    if (!in->read_image(0, 0, 0, spec.nchannels, PictureBuffers::componentType(depth), pixels.data()))
         return {};
     ColorSpace colorSpace;
     if (const OIIO::ParamValue* icc = spec.find_attribute("ICCProfile")) {

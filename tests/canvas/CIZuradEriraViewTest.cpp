@@ -15,16 +15,6 @@ QImage rendered(const ci::Image& image)
     return CanvasGraph::render(image, 8, ColorSpace()).toQImage().convertToFormat(QImage::Format_RGBA8888);
 }
 
-bool sameBits(const Picture& a, const Picture& b)
-{
-    if (a.size() != b.size() || a.bitsPerComponent() != b.bitsPerComponent())
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) != 0)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

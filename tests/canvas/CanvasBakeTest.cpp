@@ -9,20 +9,6 @@
 
 using namespace canvastest;
 
-namespace {
-
-bool sameBits(const Picture& a, const Picture& b)
-{
-    if (a.size() != b.size() || a.bitsPerComponent() != b.bitsPerComponent())
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) != 0)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 class CanvasBake : public CanvasFixture {
 protected:

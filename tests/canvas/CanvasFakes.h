@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -155,6 +156,18 @@ private:
         return status == Done ? answer : Picture();
     }
 };
+
+// True when both pictures hold the same bits at the same depth and size.
+inline bool sameBits(const Picture& a, const Picture& b)
+{
+    if (a.size() != b.size() || a.bitsPerComponent() != b.bitsPerComponent())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) != 0)
+            return false;
+    }
+    return true;
+}
 
 // A picture of the given size filled with a gradient, at a depth.
 inline Picture gradientPicture(int width, int height, int depth = 8)
