@@ -235,7 +235,8 @@ private:
     // Rotation.
     QTransform rebuiltTransform() const;
     QTransform mirroring() const;
-    void startRotationAnimation(double toRadians, double seconds, bool linear);
+    // Turns the picture layer towards toRadians; fromRest: no other turn was under way.
+    void startRotationAnimation(double toRadians, double seconds, bool linear, bool fromRest);
     void animationDidStop();
     void zoom();
     void queueRotationBake(double degrees);

@@ -119,21 +119,22 @@ double TLImageView::rotateRight(bool animated)
 void TLImageView::setRotationAngle(double degrees, geo::Point /*centre*/, bool /*animated*/)
 {
     haveChanges_ = true;
-    startRotationAnimation(singleRadians(degrees), kQuarterTurnSeconds, false);
+    const bool fromRest = rotationsSettled();
     queueRotationBake(degrees);
+    startRotationAnimation(singleRadians(degrees), kQuarterTurnSeconds, false, fromRest);
 }
 
 void TLImageView::rotateViewAfterGesture(double degrees)
 {
-    startRotationAnimation(singleRadians(degrees), kGestureTurnSeconds, true);
+    const bool fromRest = rotationsSettled();
     queueRotationBake(degrees);
+    startRotationAnimation(singleRadians(degrees), kGestureTurnSeconds, true, fromRest);
     rotationAngle_ = 0;
 }
 
-void TLImageView::startRotationAnimation(double toRadians, double seconds, bool linear)
+void TLImageView::startRotationAnimation(double toRadians, double seconds, bool linear, bool fromRest)
 {
     const std::shared_ptr<ViewLayer> layer = imageLayer();
-    const bool fromRest = rotationsSettled();
     const double from = fromRest ? static_cast<float>(rotationAngle_)
                                  : rotationIn(layer->presented().transform, mirroring());
     const double to = fromRest ? toRadians : turnTargetRadians_ + toRadians;
@@ -171,7 +172,7 @@ void TLImageView::settleRotations()
 
 void TLImageView::zoom()
 {
-    if (countRotations_ != 0)
+    if (!rotationsSettled())
         return;
     zoomToFit(true);
     commitChanges(true);
