@@ -133,6 +133,8 @@ TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
             SCOPED_TRACE("method " + std::to_string(method) + " quality " + std::to_string(quality));
             const Result result = erase(holed, method, quality);
             ASSERT_EQ(result.status, 0);
+            // The work done adds up to the budget set at the start, early-stopped passes included.
+            EXPECT_EQ(CImageInpainterBase::progress_curr, CImageInpainterBase::progress_max);
             double error = 0;
             for (int y = 0; y < original.height; ++y) {
                 for (int x = 0; x < original.width; ++x) {
