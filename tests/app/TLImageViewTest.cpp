@@ -28,6 +28,7 @@ public:
     bool canReadDataFromPasteboard(const QMimeData* data) override { return data->hasUrls(); }
     void readDataFromPasteboard(const QMimeData* data) override { dropped = data->urls(); }
     long currentMainTool() override { return tool; }
+    void compareModeIsReady(bool ready) override { compareReady = ready; }
 
     std::vector<double> scales;
     std::optional<bool> cropButton;
@@ -35,6 +36,7 @@ public:
     std::optional<geo::Point> popUpAt;
     QList<QUrl> dropped;
     long tool = 1;
+    bool compareReady = false;
 };
 
 class TLImageViewTest : public ::testing::Test {
@@ -162,6 +164,36 @@ TEST_F(TLImageViewTest, FreeRotationAndFlipsStayPendingAndCropToolOffDropsThem)
     view.setCropToolOn(false);
     EXPECT_EQ(view.rotationAngle(), 0);
     EXPECT_TRUE(view.imageLayer()->hasIdentityTransform());
+}
+
+TEST_F(TLImageViewTest, PreviewSwapAndCompareModeSideBySide)
+{
+    view.setImage(patternPicture(600, 400, 8), false);
+    const geo::Rect imageFrame = view.imageLayer()->frame();
+    view.setPreviewImage(patternPicture(300, 200, 8));
+    EXPECT_TRUE(delegate.compareReady);
+    EXPECT_TRUE(view.readyToEnterCompareMode());
+    EXPECT_FALSE(view.needsToShowOpenHand());
+    // A preview that fits whole shows the picture at its actual size.
+    EXPECT_DOUBLE_EQ(view.scale(), 2.0);
+    EXPECT_EQ(view.previewCenter(), view.previewLayer()->frame().center());
+
+    view.enterCompareMode();
+    EXPECT_TRUE(view.isCompareMode());
+    EXPECT_FALSE(view.autoCenterEnabled());
+    EXPECT_LT(view.imageLayer()->frame().maxX(), 200);
+    EXPECT_GT(view.previewLayer()->frame().minX(), 200);
+
+    view.leaveCompareMode();
+    EXPECT_FALSE(view.isCompareMode());
+    EXPECT_EQ(view.operation(), TLImageView::kSettled);
+
+    view.setPreviewImage(Picture());
+    EXPECT_FALSE(view.readyToEnterCompareMode());
+    EXPECT_TRUE(view.needsToShowOpenHand());
+    EXPECT_FALSE(view.imageLayer()->hidden);
+    view.zoomToFit(false);
+    EXPECT_EQ(view.imageLayer()->frame(), imageFrame);
 }
 
 class TLImageViewCropAtDepth : public TLImageViewTest, public ::testing::WithParamInterface<int> {};

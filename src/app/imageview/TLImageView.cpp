@@ -118,35 +118,33 @@ std::shared_ptr<ViewLayer> TLImageView::cropLayer()
     return cropLayer_;
 }
 
+std::shared_ptr<ViewLayer> TLImageView::decorativeLayer(std::shared_ptr<ViewLayer>& slot,
+                                                        const QString& name, const geo::Rect& frame)
+{
+    if (!slot) {
+        slot = makeLayer(name, ViewLayer::Resizing::FollowsHeight);
+        slot->setFrame(frame);
+        sublayers_.push_back(slot);
+    }
+    return slot;
+}
+
 std::shared_ptr<ViewLayer> TLImageView::backgroundLayer()
 {
-    if (!backgroundLayer_) {
-        backgroundLayer_ = makeLayer(QStringLiteral("background"), ViewLayer::Resizing::FollowsHeight);
-        backgroundLayer_->setFrame(bounds());
-        sublayers_.push_back(backgroundLayer_);
-    }
-    return backgroundLayer_;
+    return decorativeLayer(backgroundLayer_, QStringLiteral("background"), bounds());
 }
 
 std::shared_ptr<ViewLayer> TLImageView::leftShadowLayer()
 {
-    if (!leftShadowLayer_) {
-        leftShadowLayer_ = makeLayer(QStringLiteral("leftShadow"), ViewLayer::Resizing::FollowsHeight);
-        leftShadowLayer_->setFrame({0, 0, kShadowWidth, bounds().size.height});
-        sublayers_.push_back(leftShadowLayer_);
-    }
-    return leftShadowLayer_;
+    return decorativeLayer(leftShadowLayer_, QStringLiteral("leftShadow"),
+                           {0, 0, kShadowWidth, bounds().size.height});
 }
 
 std::shared_ptr<ViewLayer> TLImageView::rightShadowLayer()
 {
-    if (!rightShadowLayer_) {
-        rightShadowLayer_ = makeLayer(QStringLiteral("rightShadow"), ViewLayer::Resizing::FollowsHeight);
-        const geo::Rect b = bounds();
-        rightShadowLayer_->setFrame({b.maxX() - kShadowWidth, 0, kShadowWidth, b.size.height});
-        sublayers_.push_back(rightShadowLayer_);
-    }
-    return rightShadowLayer_;
+    const geo::Rect b = bounds();
+    return decorativeLayer(rightShadowLayer_, QStringLiteral("rightShadow"),
+                           {b.maxX() - kShadowWidth, 0, kShadowWidth, b.size.height});
 }
 
 void TLImageView::refreshBackground()

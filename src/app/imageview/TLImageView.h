@@ -206,6 +206,9 @@ protected:
 private:
     // Set-up and layers.
     std::shared_ptr<ViewLayer> makeLayer(const QString& name, ViewLayer::Resizing resizing);
+    // A decorative layer in slot, made on top at frame when there is none yet.
+    std::shared_ptr<ViewLayer> decorativeLayer(std::shared_ptr<ViewLayer>& slot, const QString& name,
+                                               const geo::Rect& frame);
     void insertBelowCrop(const std::shared_ptr<ViewLayer>& layer);
     void removeLayer(std::shared_ptr<ViewLayer>& layer);
     void setNeedsDisplay(const std::shared_ptr<ViewLayer>& layer);
@@ -226,6 +229,10 @@ private:
     void moveImageInContent();
     void fitImageLayerToCompare(bool animated);
     void fitPreviewLayerToCompare(bool animated);
+    // Places layer in its half of the compare layout at scale.
+    using CompareFrame = geo::Rect (*)(const geo::Rect& area, geo::Size scaled);
+    void fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo::Size pixels, double scale,
+                           CompareFrame frameIn, bool animated);
     // Runs placement with the image layer's transform set aside, then puts it back.
     void withoutImageTransform(const std::function<void()>& placement);
     std::shared_ptr<ViewLayer> fitLayer() const;

@@ -346,14 +346,9 @@ void TLImageView::fitImageLayerToCompare(bool animated)
     if (!(correctedSize_.width > 0) || !(correctedSize_.height > 0))
         return;
     const geo::Rect area = extraVisibleRect();
-    setScale(ZoomGeometry::compareImageScale(area, correctedSize_));
-    if (!imageLayer()->hasIdentityTransform()) {
-        imageLayer_->setTransform({});
-        rotationAngle_ = 0;
-    }
-    activeLayer_ = imageLayer_;
-    handleLayerZoomSet(animated, ZoomGeometry::compareImageFrame(
-                                     area, ZoomGeometry::scaledSize(correctedSize_, scale_)));
+    fitLayerToCompare(imageLayer(), correctedSize_,
+                      ZoomGeometry::compareImageScale(area, correctedSize_),
+                      ZoomGeometry::compareImageFrame, animated);
 }
 
 void TLImageView::fitPreviewLayerToCompare(bool animated)
@@ -361,12 +356,19 @@ void TLImageView::fitPreviewLayerToCompare(bool animated)
     if (!(correctedPreviewSize_.width > 0) || !(correctedPreviewSize_.height > 0))
         return;
     const geo::Rect area = extraVisibleRect();
-    setScale(ZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_));
-    if (!previewLayer()->hasIdentityTransform()) {
-        previewLayer_->setTransform({});
+    fitLayerToCompare(previewLayer(), correctedPreviewSize_,
+                      ZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_),
+                      ZoomGeometry::comparePreviewFrame, animated);
+}
+
+void TLImageView::fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo::Size pixels,
+                                    double scale, CompareFrame frameIn, bool animated)
+{
+    setScale(scale);
+    if (!layer->hasIdentityTransform()) {
+        layer->setTransform({});
         rotationAngle_ = 0;
     }
-    activeLayer_ = previewLayer_;
-    handleLayerZoomSet(animated, ZoomGeometry::comparePreviewFrame(
-                                     area, ZoomGeometry::scaledSize(correctedPreviewSize_, scale_)));
+    activeLayer_ = layer;
+    handleLayerZoomSet(animated, frameIn(extraVisibleRect(), ZoomGeometry::scaledSize(pixels, scale_)));
 }
