@@ -744,6 +744,7 @@ void CIZuradEriraView::applyNewImage(const Picture& picture)
     _bitsPerComponent = picture.isNull() ? 8 : picture.bitsPerComponent();
     _colorSpaceRef = picture.colorSpace();
     originA = ci::Image::fromPicture(picture);
+    _originAOfPicture = originA;
     rebuildWorkingImage();
     validateMask();
     if (picture.size() != old.size() && !replaying) {
@@ -905,6 +906,9 @@ Picture CIZuradEriraView::resultImageFullSize(bool fullSize)
     if (!_haveChanges)
         return _lastModifyedImage;
     const ci::Image chain = fullSize ? currentFullSizeCIImageForDisplay(false) : currentZoomedCIImage(false);
+    // A chain that leaves the baked picture as it is (erase marks alone) needs no render.
+    if (fullSize && chain == _originAOfPicture)
+        return _lastModifyedImage;
     return CanvasGraph::render(chain, _bitsPerComponent, _colorSpaceRef);
 }
 

@@ -267,6 +267,7 @@ private:
     // Images (working resolution: imageA; full size: originA).
     Picture _lastModifyedImage;
     ci::Image originA;
+    ci::Image _originAOfPicture; // originA as made from _lastModifyedImage (before any bake graph)
     ci::Image imageA;
     int _bitsPerComponent = 8;
     ColorSpace _colorSpaceRef;
