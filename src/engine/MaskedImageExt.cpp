@@ -48,6 +48,14 @@ float pixelDifference(const MaskedImage::pixel_t& a, const MaskedImage::pixel_t&
     return sum;
 }
 
+// The distance a patch sum stands for.
+inline int distanceOfSum(float sum, float weight)
+{
+    const float distance = std::trunc(sum * 65535.0f / weight);
+    return static_cast<int>(
+        std::clamp(distance, 0.0f, static_cast<float>(MaskedImageExt::MAX_DISTANCE)));
+}
+
 } // namespace
 
 MaskedImageExt::MaskedImageExt(int width, int height) : MaskedImage(width, height)
@@ -120,30 +128,40 @@ MaskedImageExt::Point MaskedImageExt::getRandomPoint() const
 }
 
 int MaskedImageExt::_distance(const MaskedImage& source, int x, int y, const MaskedImage& target,
-                              int xp, int yp, int radius)
+                              int xp, int yp, int radius, int limit)
 {
-    if (!source.contains(x, y) || !target.contains(xp, yp))
+    if (limit <= 0 || !source.contains(x, y) || !target.contains(xp, yp))
         return MAX_DISTANCE;
     const bool gradients = use_gradients;
     const float penalty = gradients ? PENALTY_WITH_GRADIENTS : PENALTY_WITHOUT_GRADIENTS;
-    const int side = 2 * radius + 1;
+    const int r = radius;
+    const int side = 2 * r + 1;
     const float weight = static_cast<float>(side * side) * penalty;
+    // Offsets whose columns lie inside both images; the image edges are checked once per row.
+    // Terms are added in offset order, and none is negative, so a partial sum only grows.
+    const int dxFirst = std::max({-r, -x, -xp});
+    const int dxLast = std::min({r, source.width() - 1 - x, target.width() - 1 - xp});
     float sum = 0.0f;
-    for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dy = -r; dy <= r; ++dy) {
         const bool rowsInside = source.contains(x, y + dy) && target.contains(xp, yp + dy);
-        for (int dx = -radius; dx <= radius; ++dx) {
-            if (!rowsInside || !source.contains(x + dx, y + dy) ||
-                !target.contains(xp + dx, yp + dy)) {
+        if (!rowsInside || dxFirst > dxLast) {
+            for (int dx = -r; dx <= r; ++dx)
                 sum += penalty;
-                continue;
+        } else {
+            for (int dx = -r; dx < dxFirst; ++dx)
+                sum += penalty;
+            const pixel_t* a = source.row(y + dy) + x;
+            const pixel_t* b = target.row(yp + dy) + xp;
+            for (int dx = dxFirst; dx <= dxLast; ++dx) {
+                if (a[dx].state != CLEAR || b[dx].state != CLEAR)
+                    return MAX_DISTANCE;
+                sum += pixelDifference(a[dx], b[dx], gradients);
             }
-            const pixel_t& a = source.pixel(x + dx, y + dy);
-            const pixel_t& b = target.pixel(xp + dx, yp + dy);
-            if (a.state != CLEAR || b.state != CLEAR)
-                return MAX_DISTANCE;
-            sum += pixelDifference(a, b, gradients);
+            for (int dx = dxLast + 1; dx <= r; ++dx)
+                sum += penalty;
         }
+        if (distanceOfSum(sum, weight) >= limit)
+            return MAX_DISTANCE;
     }
-    const float distance = std::trunc(sum * 65535.0f / weight);
-    return static_cast<int>(std::clamp(distance, 0.0f, static_cast<float>(MAX_DISTANCE)));
+    return distanceOfSum(sum, weight);
 }

@@ -56,8 +56,10 @@ public:
 
     // Distance 0-65535 between the patch of the given radius around (x, y) in source and the one
     // around (xp, yp) in target; 65535 when either centre lies outside or a pixel is not clear.
+    // A search that only wants distances below a limit passes it: the sum stops growing into
+    // rows once it reaches the limit, and 65535 comes back. Finished sums are the same either way.
     static int _distance(const MaskedImage& source, int x, int y, const MaskedImage& target, int xp,
-                         int yp, int radius);
+                         int yp, int radius, int limit = MAX_DISTANCE + 1);
 
     // Fills the similarity table once per process; safe to call again.
     static void init_similarity();

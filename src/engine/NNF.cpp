@@ -14,32 +14,6 @@ std::atomic<int> NNF::instances{0};
 
 namespace {
 
-// Penalty of one patch pixel in the distance: the weight it adds, and what a missing one adds to
-// the sum (the patch distance's own constants).
-constexpr float PENALTY_WITHOUT_GRADIENTS = 260100.0f;
-constexpr float PENALTY_WITH_GRADIENTS = 325125.0f;
-
-float squared(float v) { return v * v; }
-
-// Squared differences of two clear pixels, added in the patch distance's order.
-inline float pixelDifference(const MaskedImage::pixel_t& a, const MaskedImage::pixel_t& b,
-                             bool gradients)
-{
-    float sum = squared(a.red - b.red) + squared(a.green - b.green) + squared(a.blue - b.blue);
-    if (gradients) {
-        sum += squared(static_cast<float>(a.gradientX) - static_cast<float>(b.gradientX));
-        sum += squared(static_cast<float>(a.gradientY) - static_cast<float>(b.gradientY));
-    }
-    return sum;
-}
-
-// The distance a patch sum stands for.
-inline int distanceOfSum(float sum, float weight)
-{
-    const float distance = std::trunc(sum * 65535.0f / weight);
-    return static_cast<int>(std::clamp(distance, 0.0f, static_cast<float>(MaskedImageExt::MAX_DISTANCE)));
-}
-
 // a x b / c in integers, the product taken in 64 bits so that large images cannot overflow it.
 int scaled(int a, int b, int c)
 {
@@ -66,52 +40,12 @@ NNF::~NNF()
 
 int NNF::distance(int x, int y, int xp, int yp) const
 {
-    // MaskedImageExt::_distance's value, from a loop that checks the image edges once per row.
     return distanceBelow(x, y, xp, yp, MaskedImageExt::MAX_DISTANCE + 1);
 }
 
 int NNF::distanceBelow(int x, int y, int xp, int yp, int limit) const
 {
-    // Every distance is at least 0, and 65535 is the most a patch can be from another.
-    if (limit <= 0)
-        return MaskedImageExt::MAX_DISTANCE;
-    const MaskedImageExt& target = *target_;
-    const MaskedImageExt& source = *source_;
-    if (!target.contains(x, y) || !source.contains(xp, yp))
-        return MaskedImageExt::MAX_DISTANCE;
-    // The same terms in the same order as the patch distance, so a finished sum is bit for bit
-    // the same; the terms are never negative, so a partial sum can only grow.
-    const bool gradients = MaskedImageExt::use_gradients;
-    const float penalty = gradients ? PENALTY_WITH_GRADIENTS : PENALTY_WITHOUT_GRADIENTS;
-    const int r = radius_;
-    const int side = 2 * r + 1;
-    const float weight = static_cast<float>(side * side) * penalty;
-    // Offsets whose columns lie inside both images.
-    const int dxFirst = std::max({-r, -x, -xp});
-    const int dxLast = std::min({r, target.width() - 1 - x, source.width() - 1 - xp});
-    float sum = 0.0f;
-    for (int dy = -r; dy <= r; ++dy) {
-        const bool rowsInside = target.contains(x, y + dy) && source.contains(xp, yp + dy);
-        if (!rowsInside || dxFirst > dxLast) {
-            for (int dx = -r; dx <= r; ++dx)
-                sum += penalty;
-        } else {
-            for (int dx = -r; dx < dxFirst; ++dx)
-                sum += penalty;
-            const MaskedImage::pixel_t* a = target.row(y + dy) + x;
-            const MaskedImage::pixel_t* b = source.row(yp + dy) + xp;
-            for (int dx = dxFirst; dx <= dxLast; ++dx) {
-                if (a[dx].state != MaskedImage::CLEAR || b[dx].state != MaskedImage::CLEAR)
-                    return MaskedImageExt::MAX_DISTANCE;
-                sum += pixelDifference(a[dx], b[dx], gradients);
-            }
-            for (int dx = dxLast + 1; dx <= r; ++dx)
-                sum += penalty;
-        }
-        if (distanceOfSum(sum, weight) >= limit)
-            return MaskedImageExt::MAX_DISTANCE;
-    }
-    return distanceOfSum(sum, weight);
+    return MaskedImageExt::_distance(*target_, x, y, *source_, xp, yp, radius_, limit);
 }
 
 void NNF::randomize()
