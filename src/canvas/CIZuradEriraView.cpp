@@ -298,6 +298,7 @@ void CIZuradEriraView::viewBoundsDidChange(const QRectF& bounds)
     _mask = _imageAccumulator->image();
     _surface->setImage(CanvasGraph::blendWithMask(imageA, imageA, _mask));
     _global.brightnessSaturationContrastChanged = true;
+    fitScaleIfUnset();
     validateMask();
 }
 
@@ -377,6 +378,21 @@ void CIZuradEriraView::setControlVerticalScroller(QScrollBar* vertical, QScrollB
         square->hide();
     }
     _widthMargin = 0;
+}
+
+void CIZuradEriraView::setEnabled(bool enabled)
+{
+    _isEnabled = enabled;
+    QWidget::setEnabled(enabled);
+}
+
+void CIZuradEriraView::fitScaleIfUnset()
+{
+    // A first scale that shows the whole picture; the zoom code takes over from there.
+    if (scale() > 0 || imageA.isNull() || imageA.extent().isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const ci::Rect extent = imageA.extent();
+    setScale(std::min(width() / extent.width, height() / extent.height));
 }
 
 void CIZuradEriraView::retouchApplyButtonsReseted()

@@ -64,7 +64,8 @@ public:
                      Surface surface = Surface::Automatic);
     ~CIZuradEriraView() override;
 
-    // Ownership, set by the main window controller right after creation.
+    // Ownership, set by the main window controller right after creation. The owner is not owned:
+    // it outlives the canvas, or clears itself with setOwner(nullptr).
     CanvasOwner* owner() const { return _owner; }
     void setOwner(CanvasOwner* owner) { _owner = owner; }
     UndoManager* undoManager() const { return _undoManager; }
@@ -124,8 +125,9 @@ public:
     void setStartPoint(QPointF point);
     QPointF cloneCenter() const { return _cloneCenter; }
     void setCloneCenter(QPointF point);
+    // A disabled canvas takes no input (the owner disables it while an erase runs).
     bool isEnabled() const { return _isEnabled; }
-    void setEnabled(bool enabled) { _isEnabled = enabled; }
+    void setEnabled(bool enabled);
     QRectF realFrame() const { return _realFrame; }
 
     // ---- Erase mask ----
@@ -236,6 +238,7 @@ private:
     bool isUndoingOrRedoing() const;
     void postNotification(const QString& name) const;
     void setMaskImage(const ci::Image& image);
+    void fitScaleIfUnset();
     void rebuildWorkingImage();
     ci::Image composedImage(const ci::Image& base, const ci::Image& mask, bool overlay,
                             double radiusScale, bool fullSize) const;

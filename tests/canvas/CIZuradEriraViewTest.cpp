@@ -186,3 +186,14 @@ TEST_F(CanvasCore, CompareShowsTheSmallOrTheFullBeforePicture)
     EXPECT_EQ(canvas->displayedImage().extent().width, 2001);
     canvas->hideCompareView();
 }
+
+TEST_F(CanvasCore, BrushSizeBelowOneWorkingPixelResetsThePalette)
+{
+    makeCanvas(gradientPicture(40, 30));
+    canvas->setScale(4.0); // four view points per working pixel
+    canvas->setBrushSize(12);
+    EXPECT_EQ(canvas->brushSize(), 12);
+    canvas->setBrushSize(3);
+    EXPECT_EQ(canvas->brushSize(), 12);
+    EXPECT_EQ(owner.palette.lastBrushSize, 4.0);
+}
