@@ -24,6 +24,7 @@
 #include "canvas/ScrollerPanning.h"
 #include "canvas/SnapshotTiff.h"
 #include "canvas/filters/CustomFilterRegistration.h"
+#include "kit/TLScroller.h"
 #include "platform/ci/Accumulator.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/ImageAdditional.h"
@@ -36,7 +37,6 @@
 
 #include <QMessageBox>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -358,7 +358,7 @@ void CIZuradEriraView::cancelFastDraw()
     setNeedFastDraw(false);
 }
 
-void CIZuradEriraView::setControlVerticalScroller(QScrollBar* vertical, QScrollBar* horizontal,
+void CIZuradEriraView::setControlVerticalScroller(TLScroller* vertical, TLScroller* horizontal,
                                                   QWidget* square)
 {
     if (vertical && vertical != _vScroller) {
@@ -1219,7 +1219,7 @@ ScrollerPanning::Layout CIZuradEriraView::scrollerLayout() const
     return layout;
 }
 
-void CIZuradEriraView::panWithScroller(QScrollBar* scroller, int action, ScrollerPan pan)
+void CIZuradEriraView::panWithScroller(TLScroller* scroller, int action, ScrollerPan pan)
 {
     setNeedFastDraw(true);
     const int part = hitPartOf(action);
@@ -1229,12 +1229,12 @@ void CIZuradEriraView::panWithScroller(QScrollBar* scroller, int action, Scrolle
     _surface->update();
 }
 
-void CIZuradEriraView::horizontalScroll(QScrollBar* scroller, int action)
+void CIZuradEriraView::horizontalScroll(TLScroller* scroller, int action)
 {
     panWithScroller(scroller, action, ScrollerPanning::horizontalScroll);
 }
 
-void CIZuradEriraView::verticalScroll(QScrollBar* scroller, int action)
+void CIZuradEriraView::verticalScroll(TLScroller* scroller, int action)
 {
     panWithScroller(scroller, action, ScrollerPanning::verticalScroll);
 }

@@ -34,7 +34,7 @@
 class CanvasOwner;
 class CanvasSurface;
 class EraseEngine;
-class QScrollBar;
+class TLScroller;
 class QLabel;
 class SerialQueue;
 class UndoManager;
@@ -86,10 +86,10 @@ public:
     void initializeAdvancedCompareCIImageWithImage(const Picture& image);
     void showCompareView();
     void hideCompareView();
-    void setControlVerticalScroller(QScrollBar* vertical, QScrollBar* horizontal, QWidget* square);
+    void setControlVerticalScroller(TLScroller* vertical, TLScroller* horizontal, QWidget* square);
     // Scroller actions (QAbstractSlider actions): page or knob moves pan the picture.
-    void horizontalScroll(QScrollBar* scroller, int action);
-    void verticalScroll(QScrollBar* scroller, int action);
+    void horizontalScroll(TLScroller* scroller, int action);
+    void verticalScroll(TLScroller* scroller, int action);
     void setNeedFastDraw(bool needFastDraw);
     void cancelFastDraw();
     bool needFastDraw() const;
@@ -232,7 +232,7 @@ private:
     void leaveMode(int mode);
     ScrollerPanning::Layout scrollerLayout() const;
     using ScrollerPan = QRectF (*)(const ScrollerPanning::Layout&, int, double);
-    void panWithScroller(QScrollBar* scroller, int action, ScrollerPan pan);
+    void panWithScroller(TLScroller* scroller, int action, ScrollerPan pan);
     void registerUndo(std::function<void()> inverse);
     void registerMaskUndoWithOwner();
     bool isUndoingOrRedoing() const;
@@ -308,8 +308,8 @@ private:
     bool _noNeedRedraw = false;
     QRectF _realFrame;
     double _widthMargin = 0;
-    QPointer<QScrollBar> _vScroller;
-    QPointer<QScrollBar> _hScroller;
+    QPointer<TLScroller> _vScroller;
+    QPointer<TLScroller> _hScroller;
     QPointer<QWidget> _scrollerSqare;
     bool _isZoom = false;
     bool _needUpdateCursor = false;

@@ -2,6 +2,7 @@
 #include "CanvasFakes.h"
 
 #include "canvas/CanvasGraph.h"
+#include "kit/TLScroller.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <cstring>
@@ -196,4 +197,23 @@ TEST_F(CanvasCore, BrushSizeBelowOneWorkingPixelResetsThePalette)
     canvas->setBrushSize(3);
     EXPECT_EQ(canvas->brushSize(), 12);
     EXPECT_EQ(owner.palette.lastBrushSize, 4.0);
+}
+
+TEST_F(CanvasCore, ScrollersAreHiddenAndPanThePicture)
+{
+    makeCanvas(gradientPicture(40, 30));
+    QWidget window;
+    window.resize(1100, 620);
+    canvas->setParent(&window);
+    TLScroller vertical(Qt::Vertical, &window);
+    TLScroller horizontal(Qt::Horizontal, &window);
+    vertical.setGeometry(0, 0, 13, 600);
+    horizontal.setGeometry(0, 0, 800, 13);
+    canvas->setControlVerticalScroller(&vertical, &horizontal, nullptr);
+    EXPECT_TRUE(vertical.isHidden());
+    EXPECT_TRUE(horizontal.isHidden());
+    EXPECT_EQ(canvas->realFrame(), QRectF());
+    horizontal.triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(canvas->realFrame().x(), 10); // min(10, 0 + 800)
+    canvas->setParent(nullptr);
 }
