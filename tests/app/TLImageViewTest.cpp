@@ -148,6 +148,24 @@ TEST_F(TLImageViewTest, TwoQuickQuarterTurnsRefitOnceAfterBoth)
     EXPECT_EQ(pixelAt(view.image(), 0, 0), sourceColour(59, 39, 8));
 }
 
+TEST_F(TLImageViewTest, AnimatedQuarterTurnsEndOnTheTurnedPicture)
+{
+    AnimationScale realTime(1);
+    view.setImage(patternPicture(60, 40, 8), false);
+    delegate.scales.clear();
+    view.rotateRight(true);
+    QTest::qWait(100); // the first turn is still under way
+    view.rotateRight(true);
+    EXPECT_TRUE(view.imageLayer()->presentation.transform) << "the layer shows the turn under way";
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.scales.empty(), 3000);
+    QTest::qWait(400); // the refit's own animation
+    EXPECT_EQ(delegate.scales.size(), 1u);
+    ASSERT_EQ(view.image().size(), QSize(60, 40));
+    EXPECT_EQ(pixelAt(view.image(), 0, 0), sourceColour(59, 39, 8));
+    EXPECT_FALSE(view.imageLayer()->presentation.transform);
+    EXPECT_EQ(view.imageLayer()->presented().frame(), geo::Rect(170, 130, 60, 40));
+}
+
 TEST_F(TLImageViewTest, FreeRotationAndFlipsStayPendingAndCropToolOffDropsThem)
 {
     view.setImage(patternPicture(60, 40, 8), false);

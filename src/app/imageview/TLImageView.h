@@ -225,6 +225,8 @@ private:
     // Sets layer's frame, shown moving there over seconds (0: at once).
     void moveLayer(const std::shared_ptr<ViewLayer>& layer, const geo::Rect& frame, double seconds,
                    std::function<void()> completion);
+    // Moves the active layer (and the picture under a preview) to frame.
+    void moveActiveLayer(bool animated, const geo::Rect& frame, std::function<void()> completion);
     void frameStepDidEnd();
     void moveImageInContent();
     void fitImageLayerToCompare(bool animated);

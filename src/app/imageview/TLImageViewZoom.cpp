@@ -273,17 +273,24 @@ void TLImageView::moveLayer(const std::shared_ptr<ViewLayer>& layer, const geo::
                                   std::move(completion));
 }
 
-void TLImageView::handleLayerZoomSet(bool animated, const geo::Rect& frame)
+void TLImageView::moveActiveLayer(bool animated, const geo::Rect& frame,
+                                  std::function<void()> completion)
 {
     const std::shared_ptr<ViewLayer> active = activeLayer_.lock();
+    // Outside compare mode the picture moves with the preview over it.
     const bool movesImageToo = !compareMode_ && active && active == previewLayer_ && imageLayer_;
     const double seconds = animated ? kFrameStepSeconds : 0;
     if (movesImageToo)
         moveLayer(imageLayer_, frame, seconds, {});
     if (active)
-        moveLayer(active, frame, seconds, [this] { frameStepDidEnd(); });
-    else
-        frameStepDidEnd();
+        moveLayer(active, frame, seconds, std::move(completion));
+    else if (completion)
+        completion();
+}
+
+void TLImageView::handleLayerZoomSet(bool animated, const geo::Rect& frame)
+{
+    moveActiveLayer(animated, frame, [this] { frameStepDidEnd(); });
     fitRightShadow();
 }
 
@@ -302,15 +309,7 @@ void TLImageView::handleLayerZoomSet(bool animated, const geo::Rect& frame,
                                      std::function<void()> completion)
 {
     setNeedsDisplay(backgroundLayer_);
-    const std::shared_ptr<ViewLayer> active = activeLayer_.lock();
-    const bool movesImageToo = !compareMode_ && active && active == previewLayer_ && imageLayer_;
-    const double seconds = animated ? kFrameStepSeconds : 0;
-    if (movesImageToo)
-        moveLayer(imageLayer_, frame, seconds, {});
-    if (active)
-        moveLayer(active, frame, seconds, std::move(completion));
-    else if (completion)
-        completion();
+    moveActiveLayer(animated, frame, std::move(completion));
 }
 
 // ---- Compare mode
