@@ -2,10 +2,9 @@
 // handle. The folder is made on the first write.
 #include "canvas/SnapshotStore.h"
 
-#include "platform/foundation/Folders.h"
+#include "platform/foundation/FileManagerDirectoryLocations.h"
 #include "platform/foundation/SerialQueue.h"
 
-#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +44,8 @@ SnapshotStore::~SnapshotStore()
 
 QString SnapshotStore::defaultFolder()
 {
-    return QDir(Folders::applicationSupport())
-        .filePath(QCoreApplication::applicationName() + QStringLiteral("/UndoCache"));
+    const QString support = FileManagerDirectoryLocations::applicationSupportDirectory();
+    return support.isEmpty() ? QString() : QDir(support).filePath(QStringLiteral("UndoCache"));
 }
 
 QString SnapshotStore::newPath() const
@@ -63,7 +62,8 @@ SnapshotHandle SnapshotStore::save(const Picture& picture, std::function<void(bo
     queue_->async([folder = folder_, path = snapshot->path(), picture, writer = writer_, done,
                    written = std::move(written)] {
         const QString partial = path + kPartialSuffix;
-        bool ok = QDir().mkpath(folder) && writer(picture, partial);
+        // Without a folder (no support folder could be made) nothing is written.
+        bool ok = !folder.isEmpty() && QDir().mkpath(folder) && writer(picture, partial);
         ok = ok && QFile::rename(partial, path);
         if (!ok)
             QFile::remove(partial);

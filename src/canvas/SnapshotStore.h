@@ -49,7 +49,7 @@ public:
     SnapshotStore(const SnapshotStore&) = delete;
     SnapshotStore& operator=(const SnapshotStore&) = delete;
 
-    // "UndoCache" under the program's application-support folder.
+    // "UndoCache" under the program's application-support folder; empty when there is none.
     static QString defaultFolder();
 
     const QString& folder() const { return folder_; }
