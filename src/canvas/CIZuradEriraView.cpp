@@ -14,15 +14,21 @@
 #include "canvas/CIZuradEriraView.h"
 
 #include "canvas/AdjustmentChain.h"
+#include "canvas/BrushStroke.h"
+#include "canvas/CanvasCursors.h"
 #include "canvas/CanvasGraph.h"
+#include "canvas/CanvasInteraction.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
 #include "canvas/CanvasSurface.h"
+#include "canvas/CanvasZoom.h"
 #include "canvas/EraseEngine.h"
 #include "canvas/ImageProcessorEngine.h"
+#include "canvas/LassoSelection.h"
 #include "canvas/MaskRule.h"
 #include "canvas/ScrollerPanning.h"
 #include "canvas/SnapshotTiff.h"
+#include "canvas/TLHistogramView.h"
 #include "canvas/filters/CustomFilterRegistration.h"
 #include "kit/TLScroller.h"
 #include "platform/ci/Accumulator.h"
@@ -90,7 +96,11 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     _surface = std::make_unique<CanvasSurface>(kind, this);
     _surface->setGeometry(rect());
     _surface->setBoundsChangedHandler([this](const QRectF& bounds) { viewBoundsDidChange(bounds); });
-    _surface->setPictureFrameProvider([this] { return _realFrame; });
+    // The surface fills the canvas: it wants the picture's frame in the canvas's coordinates.
+    _surface->setPictureFrameProvider([this] {
+        return _realFrame.isNull() ? QRectF() : _realFrame.translated(-zoom().frame().topLeft());
+    });
+    _interaction = std::make_unique<CanvasInteraction>(*this);
     _fastDrawTimer = new QTimer(this);
     _fastDrawTimer->setSingleShot(true);
     connect(_fastDrawTimer, &QTimer::timeout, this, [this] { cancelFastDraw(); });
@@ -203,7 +213,7 @@ double CIZuradEriraView::scale() const
 
 void CIZuradEriraView::setScale(double scale)
 {
-    _surface->setScale(scale);
+    zoom().setScale(scale);
 }
 
 ci::Image CIZuradEriraView::displayedImage() const
@@ -270,8 +280,7 @@ void CIZuradEriraView::leaveMode(int mode)
         setHaveChanges(false);
         break;
     case Crop:
-        // Fit the picture again; the zoom proper belongs to the zoom code.
-        validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
+        zoom().zoomToFitRect({}, true);
         break;
     default:
         break;
@@ -382,6 +391,7 @@ void CIZuradEriraView::setControlVerticalScroller(TLScroller* vertical, TLScroll
 
 void CIZuradEriraView::setEnabled(bool enabled)
 {
+    cursors().setEnabled(enabled); // stores the flag; cursor and scroller layout follow
     _isEnabled = enabled;
     QWidget::setEnabled(enabled);
 }
@@ -411,6 +421,7 @@ void CIZuradEriraView::setBrushSize(double size)
         _brushSize = size;
         if (!_isZoom)
             storedBrushSize = 0;
+        cursors().resetCursorRects();
     } else if (_owner && _owner->drawingToolbar()) {
         _owner->drawingToolbar()->setBrushSize(scale());
     }
@@ -423,11 +434,15 @@ void CIZuradEriraView::setEraseMask(bool eraseMask)
         return;
     _eraseMask = eraseMask;
     _needUpdateCursor = true;
+    cursors().validateCursor();
 }
 
 void CIZuradEriraView::setMoveImage(bool moveImage)
 {
+    if (moveImage == _moveImage)
+        return;
     _moveImage = moveImage;
+    cursors().flagsChanged();
 }
 
 void CIZuradEriraView::setMoveImageUsingSpace(bool moveImageUsingSpace)
@@ -435,7 +450,10 @@ void CIZuradEriraView::setMoveImageUsingSpace(bool moveImageUsingSpace)
     if (moveImageUsingSpace == _moveImageUsingSpace)
         return;
     _moveImageUsingSpace = moveImageUsingSpace;
+    cursors().flagsChanged();
     setNeedFastDraw(moveImageUsingSpace);
+    if (cursors().isMouseEntered())
+        cursors().setCurrentCursorForced();
 }
 
 void CIZuradEriraView::setStartPoint(QPointF point)
@@ -1237,4 +1255,44 @@ void CIZuradEriraView::horizontalScroll(TLScroller* scroller, int action)
 void CIZuradEriraView::verticalScroll(TLScroller* scroller, int action)
 {
     panWithScroller(scroller, action, ScrollerPanning::verticalScroll);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interaction parts and the histogram
+
+CanvasZoom& CIZuradEriraView::zoom() const
+{
+    return _interaction->zoom();
+}
+
+BrushStroke& CIZuradEriraView::strokes() const
+{
+    return _interaction->strokes();
+}
+
+LassoSelection& CIZuradEriraView::lasso() const
+{
+    return _interaction->lasso();
+}
+
+CanvasCursors& CIZuradEriraView::cursors() const
+{
+    return _interaction->cursors();
+}
+
+TLHistogramView* CIZuradEriraView::histogram() const
+{
+    return _histogram;
+}
+
+void CIZuradEriraView::setHistogram(TLHistogramView* histogram)
+{
+    _histogram = histogram;
+    updateHistogram();
+}
+
+void CIZuradEriraView::updateHistogram()
+{
+    if (_histogram)
+        _histogram->setCIImage(currentZoomedCIImage(false));
 }

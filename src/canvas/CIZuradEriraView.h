@@ -31,7 +31,13 @@
 #include <mutex>
 #include <optional>
 
+class BrushStroke;
+class CanvasCursors;
+class CanvasInteraction;
 class CanvasOwner;
+class CanvasZoom;
+class LassoSelection;
+class TLHistogramView;
 class CanvasSurface;
 class EraseEngine;
 class TLScroller;
@@ -188,7 +194,10 @@ public:
     ci::Image currentZoomedCIImage(bool overlay) const;
     ci::Image currentFullSizeCIImageForDisplay(bool overlay) const;
     void validateImageInDirtyRect(const QRectF& dirtyRect);
-    void updateHistogram() {}
+    // Feeds the attached histogram view (nothing attaches one yet) with the current picture.
+    void updateHistogram();
+    TLHistogramView* histogram() const;
+    void setHistogram(TLHistogramView* histogram);
 
     // ---- Undo snapshots and full-size baking ----
     void applyNewImage(const Picture& picture);
@@ -221,11 +230,23 @@ public:
     void setCancelInpaintFlag(std::uint8_t flag);
     bool isEraseWasApllied() const { return _isEraseWasApllied; }
 
+    // ---- Zoom and pan, strokes, lasso and cursors: the canvas's interaction parts ----
+    CanvasZoom& zoom() const;
+    BrushStroke& strokes() const;
+    LassoSelection& lasso() const;
+    CanvasCursors& cursors() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct EraseRequest;
+    // The interaction parts work on the canvas's fields directly.
+    friend class BrushStroke;
+    friend class CanvasCursors;
+    friend class CanvasInteraction;
+    friend class CanvasZoom;
+    friend class LassoSelection;
 
     void setUpFilters();
     void observeNotifications();
@@ -342,4 +363,7 @@ private:
     AlertRunner _alertRunner;
     std::unique_ptr<CanvasSurface> _surface;
     class QTimer* _fastDrawTimer = nullptr;
+    // Declared after the surface, so it goes first.
+    std::unique_ptr<CanvasInteraction> _interaction;
+    QPointer<TLHistogramView> _histogram;
 };

@@ -1,0 +1,65 @@
+#pragma once
+// The canvas's left button: brush strokes on the mask. One stroke machinery serves three modes:
+// marking what to erase (mode 0, or unmarking in the eraser state), marking where the retouch acts
+// (mode 2), and painting the clone stamp's mask (mode 1), baked into the photo at the release.
+// Presses that belong to the lasso go to LassoSelection, those of the hand tool to CanvasZoom.
+//
+// A stroke keeps the mask as it was at the press and collects its own dabs in the mask
+// accumulator; each event composes the stroke's layer, never stronger than the brush opacity
+// allows, with the earlier mask. Dabs are stored with dirty rectangles of one dab, and each event
+// redraws only the box its dabs cover. Each stroke is one undo step. Clone points are kept as
+// pixel centres (a whole pixel plus one half), so the picture's corner pixel is a source like any
+// other and the zero point still means "no source".
+#include "canvas/DabWalk.h"
+#include "platform/ci/Image.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <optional>
+
+class CIDrawingSurface;
+class CIZuradEriraView;
+class UndoManager;
+struct CanvasPointerEvent;
+
+class BrushStroke {
+public:
+    explicit BrushStroke(CIZuradEriraView& canvas);
+    BrushStroke(const BrushStroke&) = delete;
+    BrushStroke& operator=(const BrushStroke&) = delete;
+
+    void mouseDown(const CanvasPointerEvent& event);
+    void mouseDragged(const CanvasPointerEvent& event);
+    void mouseUp(const CanvasPointerEvent& event);
+    void rightMouseDown(const CanvasPointerEvent& event);
+
+    // Turns undo registration back on when something left it off (a release always records).
+    static void enableUndoRegistrationIfOff(UndoManager* undoManager);
+
+    // The box of working pixels the last event drew, for tests and benchmarks; empty when it drew
+    // nothing.
+    QRectF lastDrawnPixels() const { return lastDrawnPixels_; }
+    // The number of dabs the last event stored (the walk plus the final dab).
+    int lastDabCount() const { return lastDabCount_; }
+
+private:
+    bool isHandTool() const;
+    void chooseCloneSource(const CanvasPointerEvent& event);
+    void startStroke();
+    bool openStrokeIfNeeded();
+    std::optional<QRectF> cloneClip(const CanvasPointerEvent& event, QPointF pixel);
+    void storeDab(QPointF centre, float outerRadius, const std::optional<QRectF>& clip);
+    void composeStrokeMask();
+    void updateStrokeCursor(const QRectF& pixels, float pressure);
+    void finishStroke();
+    void releaseCommonEnd(bool panWasOpen);
+    CIDrawingSurface* drawingSurface() const;
+
+    CIZuradEriraView& canvas_;
+    bool beginDrawing_ = false;
+    // The first step of a stroke paints over black rather than over the accumulator's pixels.
+    bool baseIsBlack_ = false;
+    QRectF lastDrawnPixels_;
+    int lastDabCount_ = 0;
+};
