@@ -1,7 +1,9 @@
 // The kit gallery: one custom title-bar window with every control of the kit.
-//   kit_gallery [--screenshot FILE] [--sheet]
-// --screenshot grabs the window after it has settled and quits; --sheet begins the progress sheet.
+//   kit_gallery [--screenshot FILE] [--sheet] [--overlays] [--dialog]
+// --screenshot grabs the window after it has settled and quits; --sheet begins the progress sheet;
+// --overlays opens the list popover and the popover window, --dialog an in-window dialog.
 #include "GalleryContent.h"
+#include "GalleryKitTwo.h"
 
 #include "kit/ProgressViewController.h"
 #include "kit/QKView.h"
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
 
     TLWindow window;
     window.setWindowTitle("Kit gallery");
-    window.resize(1420, 700);
+    window.resize(1420, 1010);
     window.setTitleBarDrawingBlock(paintDarkTitleBar);
     TLButtonController tools;
     TLButtonController precision;
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
     gallery::makeButtons(content, precision)->setGeometry(460, 16, 330, 214);
     gallery::makeScrolling(content)->setGeometry(460, 244, 480, 206);
     gallery::makeProgress(content)->setGeometry(460, 464, 480, 190);
+    gallery::makeKitTwo(content, &window, arguments)->setGeometry(16, 668, 1388, 245);
 
     ProgressViewController pane(true);
     pane.setTitle("Removing objects...");
