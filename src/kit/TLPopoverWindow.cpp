@@ -170,6 +170,13 @@ bool TLPopoverWindow::eventFilter(QObject* watched, QEvent* event)
 
 // Forwarded properties.
 
+void TLPopoverWindow::redrawFrame(const std::function<void(TLPopoverWindowFrame&)>& change)
+{
+    ensureFrameView();
+    change(*frameView_);
+    frameView_->update();
+}
+
 QColor TLPopoverWindow::borderColor() const { return frameView_ ? frameView_->borderColor() : QColor(); }
 double TLPopoverWindow::cornerRadius() const { return frameView_ ? frameView_->cornerRadius() : 0.0; }
 bool TLPopoverWindow::drawsArrow() const { return frameView_ && frameView_->drawsArrow(); }
@@ -190,44 +197,32 @@ double TLPopoverWindow::viewMargin() const { return frameView_ ? frameView_->vie
 
 void TLPopoverWindow::setBorderColor(const QColor& color)
 {
-    ensureFrameView();
-    frameView_->setBorderColor(color);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setBorderColor(color); });
 }
 
 void TLPopoverWindow::setCornerRadius(double radius)
 {
-    ensureFrameView();
-    frameView_->setCornerRadius(radius);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setCornerRadius(radius); });
 }
 
 void TLPopoverWindow::setDrawsArrow(bool draws)
 {
-    ensureFrameView();
-    frameView_->setDrawsArrow(draws);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setDrawsArrow(draws); });
 }
 
 void TLPopoverWindow::setArrowWidth(double width)
 {
-    ensureFrameView();
-    frameView_->setArrowWidth(width);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setArrowWidth(width); });
 }
 
 void TLPopoverWindow::setDrawRoundCornerBesideArrow(bool round)
 {
-    ensureFrameView();
-    frameView_->setDrawRoundCornerBesideArrow(round);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setDrawRoundCornerBesideArrow(round); });
 }
 
 void TLPopoverWindow::setPopoverBackgroundColor(const QBrush& brush)
 {
-    ensureFrameView();
-    frameView_->setBackgroundColor(brush);
-    frameView_->update();
+    redrawFrame([&](TLPopoverWindowFrame& frame) { frame.setBackgroundColor(brush); });
 }
 
 // Geometry properties.

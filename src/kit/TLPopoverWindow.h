@@ -80,6 +80,8 @@ protected:
 
 private:
     void ensureFrameView();
+    // Changes a drawing property of the frame view, which then redraws.
+    void redrawFrame(const std::function<void(TLPopoverWindowFrame&)>& change);
     void applyFrame();
     void placeContentView();
     void resignKey();

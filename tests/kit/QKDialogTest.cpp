@@ -176,6 +176,7 @@ TEST(QKDialog, StylesLayOutTheirControls)
     EXPECT_EQ(geo::frameOf(*plain.dialogCenterView()).size, QKDialog::kDefaultPanelSize);
     EXPECT_EQ(frameInPanel(*plain.closeButton()), geo::Rect(13, 221, 13, 15));
     EXPECT_EQ(plain.destrurctiveButton(), nullptr) << "style 0 has no Cancel button";
+    EXPECT_EQ(plain.view()->findChild<QLabel*>(), nullptr) << "style 0 ignores the message";
     EXPECT_EQ(plain.view()->backgroundColor(), QColor::fromRgbF(0, 0, 0, 0.5f));
     EXPECT_EQ(plain.dialogCenterView()->type(), 2);
 
@@ -224,9 +225,16 @@ TEST(QKDialog, EscapeCancelsAndReturnConfirms)
     EXPECT_EQ(recorder.cancels, 1);
     EXPECT_EQ(recorder.oks, 2);
 
+    QKDialog withCross(2);
+    withCross.setDelegate(&recorder);
+    withCross.showInView(&window, "Sent.");
+    QTest::mouseClick(withCross.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(recorder.cancels, 2) << "the close cross cancels too";
+    withCross.hideDialogWithoutAnimation();
+
     dialog.setDelegate(nullptr);
     QTest::keyClick(&window, Qt::Key_Escape); // no delegate: nothing happens
-    EXPECT_EQ(recorder.cancels, 1);
+    EXPECT_EQ(recorder.cancels, 2);
     QKDialogDelegate silent; // answers neither callback
     dialog.setDelegate(&silent);
     QTest::mouseClick(dialog.destructiveButton(), Qt::LeftButton);
