@@ -109,9 +109,10 @@ protected:
             drag(points[i]);
         release(points.back(), modifiers);
     }
+    // Tablet events carry fractional positions.
     void tablet(QEvent::Type type, QPointF p, double pressure)
     {
-        const QPoint at = qt(p);
+        const QPointF at(p.x(), canvas->height() - p.y());
         const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
         QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at, canvas->mapToGlobal(at),
                            pressure, 0, 0, 0, 0, 0, {}, Qt::LeftButton, buttons);
@@ -135,6 +136,12 @@ protected:
     static QImage rendered(const ci::Image& image)
     {
         return CanvasGraph::render(image, 8, ColorSpace()).toQImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A photo of tests/data as an 8-bit picture.
+    static Picture realPhoto(const std::string& name)
+    {
+        const QImage image(QString::fromStdString(testsupport::dataFile(name).string()));
+        return Picture::fromQImage(image.convertToFormat(QImage::Format_RGBA8888), 8);
     }
     // A white mask over the whole picture.
     void fillMask()
