@@ -51,6 +51,10 @@ QVariantMap readFromFile(const QString& path, QString* errorString)
         // A type Exiv2 does not know simply has no metadata for us.
         if (error.code() != Exiv2::kerFileContainsUnknownImageType && errorString)
             *errorString = messageOf(error);
+    } catch (const std::exception& error) {
+        // Damaged metadata can also surface as a standard exception from the library.
+        if (errorString)
+            *errorString = QString::fromStdString(error.what());
     }
     return properties;
 }
@@ -76,6 +80,10 @@ bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixel
     } catch (const Exiv2::AnyError& error) {
         if (errorString)
             *errorString = messageOf(error);
+        return false;
+    } catch (const std::exception& error) {
+        if (errorString)
+            *errorString = QString::fromStdString(error.what());
         return false;
     }
 }
