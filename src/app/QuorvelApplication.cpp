@@ -1,0 +1,87 @@
+// Launching the application.
+#include "app/QuorvelApplication.h"
+
+#include "app/MainMenu.h"
+#include "app/QKDocumentController.h"
+#include "app/VanteloViewController.h"
+#include "kit/SkinFont.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// How long a screenshot run waits for the window and the start panel to settle, in ms.
+constexpr int kScreenshotDelay = 1500;
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    QGuiApplication::setDesktopFileName(Bundle::identifier());
+}
+
+} // namespace
+
+int QuorvelApplication::applicationMain(int argc, char** argv)
+{
+    QuorvelApplication application(argc, argv);
+    application.finishLaunching();
+    return application.exec();
+}
+
+QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    nameApplication();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.svg")));
+    SkinFont::install();
+    setFont(SkinFont::font(12));
+    setQuitOnLastWindowClosed(true);
+    launchArguments_ = LaunchArguments::parse(arguments());
+    mainMenu_ = std::make_unique<MainMenu>();
+    documentController_ =
+        std::make_unique<QKDocumentController>(AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
+    connect(this, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { postVisibilityNotifications(state); });
+}
+
+QuorvelApplication::~QuorvelApplication()
+{
+    documentController_.reset();
+    mainMenu_.reset();
+    UserDefaults::standard().synchronize();
+}
+
+void QuorvelApplication::finishLaunching()
+{
+    documentController_->openUntitledDocumentAndDisplay();
+    for (const QString& file : launchArguments_.files)
+        documentController_->openDocumentWithContentsOfURL(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    if (!launchArguments_.screenshotPath.isEmpty())
+        takeScreenshotWhenSettled(launchArguments_.screenshotPath);
+}
+
+void QuorvelApplication::postVisibilityNotifications(Qt::ApplicationState state)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (state == Qt::ApplicationHidden && previousState_ != Qt::ApplicationHidden)
+        center.post(VanteloViewController::kWillHideNotification);
+    else if (state != Qt::ApplicationHidden && previousState_ == Qt::ApplicationHidden)
+        center.post(VanteloViewController::kDidUnhideNotification);
+    previousState_ = state;
+}
+
+void QuorvelApplication::takeScreenshotWhenSettled(const QString& path)
+{
+    QTimer::singleShot(kScreenshotDelay, this, [this, path] {
+        if (QWidget* window = documentController_->vanteloViewController()->window())
+            window->grab().save(path);
+        quit();
+    });
+}

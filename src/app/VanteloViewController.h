@@ -1,0 +1,344 @@
+#pragma once
+// The main window controller: one per document, made once. It builds the main window (a TLWindow
+// with the 69-point title bar holding the top bar), sets it up from the launch arguments and the
+// settings, shows the start panel while no photo is open, keeps the window background, and is
+// the owner the canvas, the crop view, the kit's dialogs and the drop views call back.
+//
+// The window is built on the first loadWindow() (or showWindow()): its views, then the set-up
+// (awakeFromNib), then windowDidLoad. Set the undo manager before that.
+//
+// Opening, saving and the painter tools are services of their own (services/), installed on the
+// controller by the code that provides them; a command whose service is missing is disabled.
+//
+// Its files: VanteloViewController.cpp (state, tools, owner services), ...Nib.cpp (the views),
+// ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
+// backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
+// ...Menu.cpp (menu actions).
+#include "app/AppContext.h"
+#include "app/LaunchArguments.h"
+#include "app/MenuActionTarget.h"
+#include "app/imageview/TLImageView.h"
+#include "app/imageview/TLImageViewDelegate.h"
+#include "canvas/CanvasOwner.h"
+#include "canvas/CanvasPalette.h"
+#include "kit/IndeterminateProgressControl.h"
+#include "kit/QKDialogDelegate.h"
+#include "kit/QKDropView.h"
+#include "kit/QKView.h"
+#include "kit/ProgressViewController.h"
+#include "kit/SkinImageView.h"
+#include "kit/TLAttributedTextField.h"
+#include "kit/TLButton.h"
+#include "kit/TLDisablingView.h"
+#include "kit/TLWindowDelegate.h"
+#include "kit/services/MainWindowServices.h"
+#include "kit/services/PasteboardReader.h"
+#include "platform/foundation/DelayedCall.h"
+#include "platform/image/Picture.h"
+#include "platform/ui/Geometry.h"
+
+#include <QBrush>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CIZuradEriraView;
+class DocumentSavingService;
+class ImageOpeningService;
+class MyDocument;
+class PainterToolsService;
+class QAction;
+class QKDialog;
+class QMenu;
+class QUrl;
+class TLButtonController;
+class TLPopoverWindow;
+class TLPopoverWindowController;
+class TLWindow;
+class UndoManager;
+class UserDefaults;
+class WindowFrameAutosave;
+
+class VanteloViewController : public QObject,
+                              public CanvasOwner,
+                              public MainWindowServices,
+                              public PasteboardReader,
+                              public TLImageViewDelegate,
+                              public TLWindowDelegate,
+                              public MenuActionTarget,
+                              public QKDialogDelegate,
+                              public ProgressViewControllerControllerDelegate {
+    Q_OBJECT
+public:
+    // Main window tools.
+    enum Tool { kNoTool = 0, kCropViewTool = 1, kCropTool = 2, kPainterTool = 5, kStartUpTool = 6 };
+
+    static inline const QString kFrameAutosaveName = QStringLiteral("VanteloSavedFrame");
+    static inline const QString kWillHideNotification = QStringLiteral("NSApplicationWillHideNotification");
+    static inline const QString kDidUnhideNotification = QStringLiteral("NSApplicationDidUnhideNotification");
+    static inline const QString kValidationMenuItemNotification = QStringLiteral("VanteloValidationMenuItem");
+
+    VanteloViewController(const AppContext& context, MyDocument& document);
+    ~VanteloViewController() override;
+
+    MyDocument& document() const { return document_; }
+
+    // ---- The window
+    // Builds the window and runs the set-up, once.
+    void loadWindow();
+    bool isWindowLoaded() const { return window_ != nullptr; }
+    void showWindow();
+    // The window; nullptr before it is loaded.
+    QWidget* window() const override;
+    TLWindow* tlWindow() const { return window_.get(); }
+    void windowDidLoad();
+    // Asks the document, which closes the window through close() when it may.
+    bool windowShouldClose(QWidget* window) override;
+    // Closes the window, after which the application ends.
+    void close();
+    // Whether the window may close now; otherwise the save prompt runs and answers later.
+    bool shouldCloseDocument();
+
+    // ---- Services of later parts (the controller owns them)
+    void setImageOpening(std::unique_ptr<ImageOpeningService> service);
+    ImageOpeningService* imageOpening() const { return imageOpening_.get(); }
+    void setDocumentSaving(std::unique_ptr<DocumentSavingService> service);
+    void setPainterTools(std::unique_ptr<PainterToolsService> service);
+    PainterToolsService* painterTools() const { return painterTools_.get(); }
+
+    // ---- Launch state
+    bool isPluginMode() const { return pluginMode_; }
+    bool isPhotoshopPlugin() const { return isPhotoshopPlugin_; }
+
+    // ---- Undo
+    void setUndoManager(UndoManager* undoManager);
+    UndoManager* undoManager() const { return undoManager_; }
+    bool isUndoDisabled() const { return isUndoDisabled_; }
+    void enableUNDO();
+    void disableUNDO();
+    void validateUndoRedoButtonsState();
+
+    // ---- Tools and the current image
+    int tool() const { return tool_; }
+    void setTool(int tool);
+    long currentMainTool() override { return tool_; }
+    const Picture& image() const { return image_; }
+    // The picture to print, save or share: the canvas's full-size result when edited, else the
+    // current image; null when no photo is open.
+    Picture resultImage();
+    void _setImage(const Picture& image, bool animated) override;
+
+    // ---- Views (the nib's outlets)
+    QWidget* contentView() const;
+    TLImageView* responderView() const { return responderView_; }
+    TLDisablingView* topBarView() const { return topBarView_; }
+    QKView* backgroundView() const { return backgroundView_; }
+    SkinImageView* shadowLeftView() const { return shadowLeftView_; }
+    SkinImageView* shadowRightView() const { return shadowRightView_; }
+    TLButton* cropModeButton() const { return cropModeButton_; }
+    QWidget* hidingView() const { return hidingView_; }
+    QWidget* pluginsView() const { return pluginsView_; }
+    TLButton* frameButton() const { return frameButton_; }
+    TLButton* fullScreenButton() const { return fullScreenButton_; }
+    TLButton* advancedCompareButton() const { return advancedCompareButton_; }
+    TLButton* undoButton() const { return undoButton_; }
+    TLButton* redoButton() const { return redoButton_; }
+    IndeterminateProgressControl* effectCenterProgress() const { return effectCenterProgress_; }
+    TLButtonController* buttonController() const { return buttonController_.get(); }
+    TLPopoverWindow* sharingPopoverWindow() const;
+    // The share popover's border and arrow.
+    void customizeSharingPopoverWindow();
+    WindowFrameAutosave* frameAutosave() const { return frameAutosave_; }
+
+    // ---- Start panel
+    QKView* splashView() const { return splashView_; }
+    QKView* splashViewBackground() const { return splashViewBackground_; }
+    QKDropView* splashViewContent() const { return splashViewContent_; }
+    TLButton* splashOpenImageButton() const { return splashOpenImageButton_; }
+    TLButton* splashOpenRecentButton() const { return splashOpenRecentButton_; }
+    QLabel* recentsButtonImageView() const { return recentsButtonImageView_; }
+    TLAttributedTextField* versionLabel() const { return versionLabel_; }
+    // The start panel is up (in the content view, not hidden).
+    bool isSplashViewShown() const;
+    void _showSplashView();
+    void _hideSplashView();
+    void delayedAlphaAnimation();
+    void openImageFromSplashClick();
+    void openRecentFromSplashClick();
+
+    // ---- Backgrounds
+    static QStringList _backgroundsArray();
+    static QBrush getBackgroundColorForIndex(int index);
+    int currentBackgroundIndex() const;
+    QBrush currentBackgroundColor() const;
+    void validateBackgroundForIndex(int index);
+    void validateBackgroundForIndex();
+    void onBackgroundMenuItemClick(QAction* sender);
+    void _createBackgroundsMenu();
+    // The background list of the View menu; nullptr without a main menu.
+    QMenu* _backgroundMenu() const;
+
+    // ---- Interactions, keys and overlays
+    void setDisabledInteractions(bool disabled) override;
+    bool isDisabledInteraction() const { return isDisabledInteraction_; }
+    void keyDown(QKeyEvent* event) override;
+    void closeAdditionalView();
+    void applicationWillHide();
+    void applicationDidUnhide();
+    // One step of both spinners.
+    void spinnerAnimation();
+    QTimer& spinnerTimer() { return theTimer_; }
+
+    // ---- Pasteboard and drops
+    static QStringList readableFileTypes();
+    static QStringList readablePasteboardTypes();
+    bool canReadDataFromPasteboard(const QMimeData& pasteboard) const override;
+    void readDataFromPasteboard(const QMimeData& pasteboard) override;
+    bool canReadDataFromPasteboard(const QMimeData* data) override;
+    void readDataFromPasteboard(const QMimeData* data) override;
+
+    // ---- The canvas's owner
+    QObject* ownerObject() override { return this; }
+    bool progressIsActive() const override { return progressViewController_ != nullptr; }
+    void startProgress() override;
+    void stopProgress() override;
+    void updateProgress(double percent) override;
+    void startSmallProgress() override;
+    void stopSmallProgress() override;
+    bool isShowedSmallProgress() const;
+    void setContinueAfterApplyingBlock(std::function<void()> block) override;
+    bool hasContinueAfterApplyingBlock() const { return static_cast<bool>(continueAfterApplyingBlock_); }
+    void didFinishGeneratingImageInBackround();
+    void applyEraseDrawingToolbarController(CanvasPalette* palette, int method) override;
+    void applyMask(const ci::Image& mask) override;
+    CanvasPalette* drawingToolbar() const override;
+    void fastHelpClick(const QVariantList& helps) override;
+    bool validateMoveButton() override;
+    void modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled) override;
+    ProgressViewController* progressViewController() const { return progressViewController_.get(); }
+    QKDialog* currentDialog() const { return currentDialog_.get(); }
+
+    // ---- Menus
+    bool respondsToAction(const QString& action) const override;
+    bool validateUserInterfaceItem(QAction* item) override;
+    void performAction(const QString& action, QAction* sender) override;
+
+private:
+    // A menu action the controller performs: when it is available (always, without a test), and
+    // what it does.
+    struct MenuAction {
+        std::function<bool()> available;
+        std::function<void(QAction*)> perform;
+    };
+
+    // The nib: the window and its views.
+    void loadViews();
+    void makeTopBar();
+    void makeStartPanel();
+    void makeSmallProgressView();
+    TLButton* makeTopBarButton(QWidget* parent, const QString& titleKey, int width);
+    void layoutTopBar();
+    void layoutContentView();
+    void layoutStartPanel();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The set-up.
+    void awakeFromNib();
+    void applyLaunchArguments();
+    void registerObservers();
+    void setUpTitleBar();
+    void setUpSpinner();
+    void setUpShadowsAndBackground();
+    void noteVersion();
+    void insertWelcomeMenuItem();
+    void registerMenuActions();
+
+    // The start panel.
+    void showRecentThumbnail(const QUrl& url);
+
+    // Deletes the pane shown in the in-window dialog, hides the dialog and deletes it once hidden.
+    void hideCurrentDialog(std::unique_ptr<ProgressViewController> pane);
+
+    // Undo and the current image.
+    void setImage(const Picture& image);
+    CIZuradEriraView* painterView() const;
+    void clearUndoAdditionalFolder();
+    void undoClick();
+    void redoClick();
+    static bool isPainterTool(int tool);
+
+    AppContext context_;
+    MyDocument& document_;
+    UserDefaults& defaults_;
+    std::unique_ptr<TLWindow> window_;
+    UndoManager* undoManager_ = nullptr;
+    std::unique_ptr<ImageOpeningService> imageOpening_;
+    std::unique_ptr<DocumentSavingService> documentSaving_;
+    std::unique_ptr<PainterToolsService> painterTools_;
+    std::map<QString, MenuAction> actions_;
+    std::vector<Picture> imagesForErasingArray_; // extra source photos of the erase
+
+    // Launch state and flags.
+    bool pluginMode_ = false;
+    bool isPhotoshopPlugin_ = false;
+    bool fullScreen_ = false;
+    bool isLiveResize_ = false;
+    bool cropProportionsPopupActive_ = false;
+    bool isUndoDisabled_ = false;
+    bool isDisabledInteraction_ = false;
+    bool closing_ = false;
+    bool askingToClose_ = false; // the window asked whether it may close
+    int tool_ = kNoTool;
+    Picture image_;
+
+    // Views (children of the window, which owns them).
+    QPointer<TLDisablingView> topBarView_;
+    QPointer<TLImageView> responderView_;
+    QPointer<QKView> backgroundView_;
+    QPointer<SkinImageView> shadowLeftView_;
+    QPointer<SkinImageView> shadowRightView_;
+    QPointer<TLButton> undoButton_;
+    QPointer<TLButton> redoButton_;
+    QPointer<TLButton> moveImageButton_;
+    QPointer<TLButton> eraseButton_;
+    QPointer<TLButton> retouchButton_;
+    QPointer<TLButton> adjustButton_;
+    QPointer<TLButton> cropModeButton_;
+    QPointer<TLButton> advancedCompareButton_;
+    QPointer<TLButton> frameButton_;
+    QPointer<TLButton> fullScreenButton_;
+    QPointer<QWidget> hidingView_;
+    QPointer<QWidget> pluginsView_;
+    QPointer<IndeterminateProgressControl> effectCenterProgress_;
+    QPointer<IndeterminateProgressControl> resizeSpinner_;
+    std::unique_ptr<TLButtonController> buttonController_;
+    std::unique_ptr<TLPopoverWindowController> sharingPopoverController_;
+    WindowFrameAutosave* frameAutosave_ = nullptr; // a child of the window
+
+    // Start panel.
+    QPointer<QKView> splashView_;
+    QPointer<QKView> splashViewBackground_;
+    QPointer<QKDropView> splashViewContent_;
+    QPointer<TLButton> splashOpenRecentButton_;
+    QPointer<TLButton> splashOpenImageButton_;
+    QPointer<QLabel> recentsButtonImageView_;
+    QPointer<TLAttributedTextField> versionLabel_;
+    geo::Rect splashOpenImageFrame_; // the open button's place beside a recent document
+    DelayedCall showSplashCall_;
+    DelayedCall splashFadeInCall_;
+    DelayedCall validateUndoCall_;
+
+    // Waiting.
+    QTimer theTimer_;
+    std::unique_ptr<ProgressViewController> progressViewController_;
+    std::unique_ptr<QKDialog> currentDialog_;
+    QPointer<QKView> smallProgressView_;
+    std::function<void()> continueAfterApplyingBlock_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The tools the main window switches between once a photo is open: the painting canvas with its
+// palette (tool 5) and the crop view's tools (1 and 2). The painter code implements it and
+// installs it on the main window controller; until then only tool 0, no photo, exists.
+class CanvasPalette;
+class CIZuradEriraView;
+
+class PainterToolsService {
+public:
+    virtual ~PainterToolsService() = default;
+
+    virtual void leaveTool(int tool) = 0;
+    // Enters the tool; false when it cannot be entered yet (it waits for the canvas), and the
+    // window then stays without a tool.
+    virtual bool enterTool(int tool) = 0;
+
+    // The palette and the canvas of the current photo; nullptr before the painter was entered.
+    virtual CanvasPalette* drawingToolbar() const = 0;
+    virtual CIZuradEriraView* painterView() const = 0;
+    // Both canvas scrollers are hidden: the whole picture is in view, so the hand has no use.
+    virtual bool areScrollersHidden() const = 0;
+};
