@@ -2,7 +2,7 @@
 // indices, so the segments do not depend on how the parallel sort splits its work.
 #include "engine/segment/segment_graph.h"
 
-#include <tbb/parallel_sort.h>
+#include "engine/segment/sort_edges.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ float threshold(int size, float k)
 
 universe segment_graph(int num_vertices, std::size_t num_edges, edge* edges, float k)
 {
-    tbb::parallel_sort(edges, edges + num_edges);
+    sort_edges(edges, num_edges);
 
     universe u(num_vertices);
     std::vector<float> thresholds(static_cast<std::size_t>(num_vertices), threshold(1, k));

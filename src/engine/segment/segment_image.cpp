@@ -17,6 +17,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -97,10 +98,20 @@ std::vector<edge> buildEdges(const SmoothedChannels& smoothed)
     return edges;
 }
 
-// Folds every segment smaller than min_size into the neighbour across its weakest edge.
+// Folds every segment smaller than min_size into the neighbour across its weakest edge. Sets only
+// grow, so an edge between two pixels whose sets are already large enough can never join
+// anything: most edges are passed over on a byte per pixel instead of two searches.
 void mergeSmallSegments(universe& u, const std::vector<edge>& sortedEdges, int min_size)
 {
+    const int pixelCount = static_cast<int>(u.num_elements());
+    std::vector<std::uint8_t> inSmallSet(static_cast<std::size_t>(pixelCount));
+    for (int i = 0; i < pixelCount; ++i)
+        inSmallSet[static_cast<std::size_t>(i)] = u.size(u.find(i)) < min_size;
+
     for (const edge& e : sortedEdges) {
+        if (!inSmallSet[static_cast<std::size_t>(e.a)] &&
+            !inSmallSet[static_cast<std::size_t>(e.b)])
+            continue;
         const int a = u.find(e.a);
         const int b = u.find(e.b);
         if (a != b && (u.size(a) < min_size || u.size(b) < min_size))

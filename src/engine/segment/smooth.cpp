@@ -4,7 +4,6 @@
 // orientation. Rows are spread over the engine's worker threads.
 #include "engine/segment/smooth.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -19,6 +18,8 @@ namespace {
 constexpr float minimumSigma = 0.01f;
 // Kernel taps per unit of sigma on each side.
 constexpr float widthPerSigma = 4.0f;
+// Rows convolved together, so that their transposed results fill runs of an output row.
+constexpr int rowBlock = 16;
 
 std::vector<float> gaussianKernel(float sigma)
 {
@@ -36,27 +37,34 @@ std::vector<float> gaussianKernel(float sigma)
     return kernel;
 }
 
-// Convolves every row of src with the symmetric kernel and writes row y as column y of dst.
+// The symmetric kernel applied at column x of one row, positions past an end reading the end.
+float convolveAt(const float* row, int x, int width, const std::vector<float>& kernel)
+{
+    float sum = kernel[0] * row[x];
+    for (std::size_t i = 1; i < kernel.size(); ++i) {
+        const int offset = static_cast<int>(i);
+        sum += kernel[i] * (row[std::max(x - offset, 0)] + row[std::min(x + offset, width - 1)]);
+    }
+    return sum;
+}
+
+// Convolves every row of src with the symmetric kernel and writes row y as column y of dst. Rows
+// are taken in blocks so that each output row is written in runs rather than one float at a time.
 void convolveEvenTransposed(const image<float>& src, image<float>& dst,
                             const std::vector<float>& kernel)
 {
     const int width = src.width();
-    const int length = static_cast<int>(kernel.size());
-    tbb::parallel_for(tbb::blocked_range<int>(0, src.height()),
-                      [&](const tbb::blocked_range<int>& rows) {
-                          for (int y = rows.begin(); y < rows.end(); ++y) {
-                              const float* in = src.row(y);
-                              for (int x = 0; x < width; ++x) {
-                                  float sum = kernel[0] * in[x];
-                                  for (int i = 1; i < length; ++i) {
-                                      const float left = in[std::max(x - i, 0)];
-                                      const float right = in[std::min(x + i, width - 1)];
-                                      sum += kernel[static_cast<std::size_t>(i)] * (left + right);
-                                  }
-                                  dst.at(y, x) = sum;
-                              }
-                          }
-                      });
+    const int height = src.height();
+    const int blocks = (height + rowBlock - 1) / rowBlock;
+    tbb::parallel_for(0, blocks, [&](int block) {
+        const int firstRow = block * rowBlock;
+        const int endRow = std::min(firstRow + rowBlock, height);
+        for (int x = 0; x < width; ++x) {
+            float* out = dst.row(x);
+            for (int y = firstRow; y < endRow; ++y)
+                out[y] = convolveAt(src.row(y), x, width, kernel);
+        }
+    });
 }
 
 } // namespace
