@@ -3,7 +3,6 @@
 // extent whatever the screen's backing scale.
 #include "canvas/LassoSelection.h"
 
-#include "canvas/BezierPathQuartzUtilities.h"
 #include "canvas/BrushStroke.h"
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
@@ -101,7 +100,7 @@ void LassoSelection::mouseUp(const CanvasPointerEvent& event)
     }
     enableUndoRegistration();
     if (event.clickCount == 2) {
-        BezierPathQuartzUtilities::removeLastPoint(lassoView_->lassoBezierPath());
+        lassoView_->lassoBezierPath().removeLastPoint();
         finishLassoWithEvent(event);
     } else if (lassoView_->startPointLassoRect().contains(event.location)) {
         finishLassoWithEvent(event);
@@ -120,9 +119,9 @@ void LassoSelection::mouseMoved(const CanvasPointerEvent& event)
     if (atStart)
         point = lassoView_->startPoint();
     lassoView_->setShowStartPoint(atStart);
-    QPainterPath& path = lassoView_->lassoBezierPath();
+    LassoOutline& path = lassoView_->lassoBezierPath();
     if (path.elementCount() >= 2)
-        BezierPathQuartzUtilities::removeLastPoint(path);
+        path.removeLastPoint();
     path.lineTo(rounded(point));
     lassoView_->redraw();
 }
@@ -131,7 +130,7 @@ void LassoSelection::openLassoView(QPointF location)
 {
     auto* view = new TLLassoView(&canvas_); // owned by the canvas until removed
     view->setGeometry(canvas_.rect());
-    view->setLassoBezierPath(QPainterPath());
+    view->setLassoBezierPath(LassoOutline());
     view->lassoBezierPath().moveTo(rounded(location));
     view->show();
     view->raise();
@@ -190,11 +189,11 @@ void LassoSelection::finishLassoAt(QPointF location)
     postLassoState(false);
     canvas_.cursors().setShouldShowPoligonalCursor(false);
     if (lassoView_ && lassoView_->lassoBezierPath().elementCount() > 0) {
-        QPainterPath& path = lassoView_->lassoBezierPath();
+        LassoOutline& path = lassoView_->lassoBezierPath();
         path.lineTo(rounded(location));
-        path.closeSubpath();
+        path.closePath();
         lassoView_->redraw();
-        applyOutline(path);
+        applyOutline(path.quartzPath());
     }
     removeLassoView();
     clearMonitors();

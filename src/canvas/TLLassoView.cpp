@@ -68,11 +68,12 @@ void TLLassoView::paintEvent(QPaintEvent*)
     painter.translate(0, height());
     painter.scale(1, -1);
     painter.setBrush(Qt::NoBrush);
-    if (lassoBezierPath_.elementCount() > 0) {
+    if (!lassoBezierPath_.isEmpty()) {
+        const QPainterPath path = lassoBezierPath_.quartzPath();
         painter.setPen(dashedPen(Qt::white, 3.0, 8, 4, phase));
-        painter.drawPath(lassoBezierPath_);
+        painter.drawPath(path);
         painter.setPen(dashedPen(Qt::black, 1.5, 6, 6, phase - 1));
-        painter.drawPath(lassoBezierPath_);
+        painter.drawPath(path);
     }
     const QRectF start = startPointLassoRect();
     if (showStartPoint_ && !start.isEmpty()) {

@@ -4,7 +4,8 @@
 // creep along at every redraw), and for a polygon a small circle at the start point that closes
 // the polygon when clicked. The canvas owns the mouse handling; this view never takes mouse
 // events. Coordinates are the canvas's (y-up points; the view covers the canvas exactly).
-#include <QPainterPath>
+#include "canvas/LassoOutline.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -21,9 +22,9 @@ public:
     explicit TLLassoView(QWidget* parent = nullptr);
 
     // The path shown; the canvas edits it in place and asks for a redraw.
-    QPainterPath& lassoBezierPath() { return lassoBezierPath_; }
-    const QPainterPath& lassoBezierPath() const { return lassoBezierPath_; }
-    void setLassoBezierPath(const QPainterPath& path) { lassoBezierPath_ = path; }
+    LassoOutline& lassoBezierPath() { return lassoBezierPath_; }
+    const LassoOutline& lassoBezierPath() const { return lassoBezierPath_; }
+    void setLassoBezierPath(const LassoOutline& path) { lassoBezierPath_ = path; }
     // The polygon's first point; the zero point means none.
     QPointF startPoint() const { return startPoint_; }
     void setStartPoint(QPointF point) { startPoint_ = point; }
@@ -44,7 +45,7 @@ protected:
 private:
     static void advanceDashPhase(bool animated);
 
-    QPainterPath lassoBezierPath_;
+    LassoOutline lassoBezierPath_;
     QPointF startPoint_;
     bool animatedMovable_ = true;
     bool showStartPoint_ = false;
