@@ -11,6 +11,8 @@
 #include "CropPictures.h"
 
 #include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ public:
     void readDataFromPasteboard(const QMimeData* data) override { dropped = data->urls(); }
     long currentMainTool() override { return tool; }
     void compareModeIsReady(bool ready) override { compareReady = ready; }
+    void finalizeRotationGesture() override { ++finalizedGestures; }
 
     std::vector<double> scales;
     std::optional<bool> cropButton;
@@ -37,7 +40,15 @@ public:
     QList<QUrl> dropped;
     long tool = 1;
     bool compareReady = false;
+    int finalizedGestures = 0;
 };
+
+void sendGesture(QWidget& view, Qt::NativeGestureType type, double value)
+{
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(200, 150),
+                              QPointF(200, 150), QPointF(200, 150), value, QPointF());
+    QCoreApplication::sendEvent(&view, &event);
+}
 
 class TLImageViewTest : public ::testing::Test {
 protected:
@@ -313,6 +324,30 @@ TEST_F(TLImageViewTest, DraggingARotationZoneTurnsAndTellsTheAngle)
     EXPECT_GT(view.rotationAngle(), 0);
     EXPECT_NEAR(angles.back(), view.rotationAngle(), 1e-3);
     EXPECT_NEAR(view.rotationAngle(), 30.0 / 300 * 180 / M_PI, 0.01);
+}
+
+TEST_F(TLImageViewTest, PinchesZoomAndRotationGesturesStayNearAQuarter)
+{
+    view.setImage(patternPicture(600, 400, 8), false);
+    const double fitted = view.scale();
+    sendGesture(view, Qt::BeginNativeGesture, 0);
+    sendGesture(view, Qt::ZoomNativeGesture, 0.005);
+    EXPECT_EQ(view.scale(), fitted);
+    sendGesture(view, Qt::ZoomNativeGesture, 0.2);
+    EXPECT_FLOAT_EQ(view.scale(), fitted * 1.1f);
+    sendGesture(view, Qt::RotateNativeGesture, 10); // ignored while zooming
+    EXPECT_EQ(view.rotationAngle(), 0);
+    sendGesture(view, Qt::EndNativeGesture, 0);
+    EXPECT_EQ(delegate.finalizedGestures, 0);
+
+    sendGesture(view, Qt::BeginNativeGesture, 0);
+    sendGesture(view, Qt::RotateNativeGesture, 10 * 130 * M_PI / 180); // ten degrees
+    EXPECT_NEAR(view.rotationAngle(), -10, 1e-3);
+    sendGesture(view, Qt::RotateNativeGesture, 15 * 130 * M_PI / 180); // would reach 25: refused
+    EXPECT_NEAR(view.rotationAngle(), -10, 1e-3);
+    sendGesture(view, Qt::EndNativeGesture, 0);
+    EXPECT_EQ(delegate.finalizedGestures, 1);
+    EXPECT_EQ(view.currentValidatedRotationDegree(), 0);
 }
 
 TEST_F(TLImageViewTest, DoubleClickRunsTheChosenAction)

@@ -175,6 +175,7 @@ void TLImageView::resizeEvent(QResizeEvent* event)
         layer->viewDidResize(dh);
     if (animationLayer_)
         animationLayer_->viewDidResize(dh);
+    updateSpinner();
     update();
 }
 
