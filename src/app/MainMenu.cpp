@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -208,7 +209,6 @@ QAction* MainMenu::makeItem(const QString& titleKey, const QString& action, cons
     item->setProperty(kActionProperty, action);
     setTag(item, tag);
     item->setShortcut(shortcut);
-    item->setShortcutContext(Qt::ApplicationShortcut);
     connect(item, &QAction::triggered, this, [this, item] { performItem(item); });
     return item;
 }
@@ -238,10 +238,12 @@ void MainMenu::performItem(QAction* item)
 
 bool MainMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key press is offered as a shortcut first: bring the keyed items up to date before Qt
-    // decides whether one of them takes it.
-    if (event->type() == QEvent::ShortcutOverride && menuBar_)
-        validateShortcutItems(allItems(menuBar_->actions()));
+    // A key press is offered as a shortcut first: bring the item of that key up to date before
+    // Qt decides whether it takes the press.
+    if (event->type() == QEvent::ShortcutOverride && menuBar_) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        validateShortcutItems(allItems(menuBar_->actions()), QKeySequence(key->keyCombination()));
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -300,10 +302,10 @@ MenuActionTarget* MainMenu::targetFor(const QString& action) const
     return nullptr;
 }
 
-void MainMenu::validateShortcutItems(const QList<QAction*>& items)
+void MainMenu::validateShortcutItems(const QList<QAction*>& items, const QKeySequence& pressed)
 {
     for (QAction* item : items) {
-        if (!item->shortcut().isEmpty())
+        if (!item->shortcut().isEmpty() && item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
             validateItem(item);
     }
 }

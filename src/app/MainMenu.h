@@ -66,7 +66,7 @@ private:
     QMenu* addMenu(const QString& titleKey, int tag = 0);
     void watchMenu(QMenu* menu);
     MenuActionTarget* targetFor(const QString& action) const;
-    void validateShortcutItems(const QList<QAction*>& items);
+    void validateShortcutItems(const QList<QAction*>& items, const QKeySequence& pressed);
 
     QPointer<QMenuBar> menuBar_;
     TargetChain targetChain_;

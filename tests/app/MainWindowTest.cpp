@@ -23,12 +23,14 @@
 #include "support/TestData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -434,6 +436,33 @@ TEST_F(MainWindowTest, PrintingNeedsAPictureAndUsesOneMargin)
     EXPECT_DOUBLE_EQ(margins.top(), margins.bottom());
     EXPECT_DOUBLE_EQ(margins.left(), margins.top());
     EXPECT_GT(QFileInfo(output).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, KeyShortcutRunsAnItemThatBecameUsableSinceTheMenuLastOpened)
+{
+    VanteloViewController& window = launch();
+    QAction* undo = nullptr;
+    for (QAction* item : menu->menuBar()->actions().value(2)->menu()->actions()) {
+        if (MainMenu::actionName(item) == QLatin1String("buttonUndoClick"))
+            undo = item;
+    }
+    ASSERT_NE(undo, nullptr);
+    window._hideSplashView();
+    menu->validateItem(undo);
+    EXPECT_FALSE(undo->isEnabled());
+
+    window._setImage(photo(), false);
+    QCoreApplication::processEvents();
+    NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
+    window.tlWindow()->show();
+    window.tlWindow()->activateWindow();
+    ASSERT_TRUE(runUntil([&] { return QApplication::activeWindow() == window.tlWindow(); }));
+    QTest::keyClick(window.tlWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window.image().isNull());
 }
 
 } // namespace
