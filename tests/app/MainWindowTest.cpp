@@ -438,10 +438,6 @@ TEST_F(MainWindowTest, PrintingNeedsAPictureAndUsesOneMargin)
     EXPECT_GT(QFileInfo(output).size(), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(MainWindowTest, KeyShortcutRunsAnItemThatBecameUsableSinceTheMenuLastOpened)
 {
     VanteloViewController& window = launch();
