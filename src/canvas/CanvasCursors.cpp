@@ -269,9 +269,12 @@ QImage CanvasCursors::previewImageWithSize(QSize size, double brushSize, double 
     brush->setValue("inputOpacity", strength);
     brush->setValue("inputCenter", ci::Vector::point(size.width() / 2.0, size.height() / 2.0));
     const ci::Rect extent(0, 0, size.width(), size.height());
+    const ci::Image black = CanvasGraph::constantColor({0, 0, 0, 1}).croppedTo(extent);
     compose->setValue("inputImage", brush->outputImage());
-    compose->setValue("inputImageSecond", CanvasGraph::constantColor({0, 0, 0, 1}).croppedTo(extent));
-    return CanvasGraph::render(compose->outputImage().croppedTo(extent), 8, ColorSpace()).toQImage();
+    compose->setValue("inputImageSecond", black);
+    // The composite covers the dab alone; the rest of the preview is the black.
+    const ci::Image preview = CanvasGraph::sourceOver(compose->outputImage(), black).croppedTo(extent);
+    return CanvasGraph::render(preview, 8, ColorSpace()).toQImage();
 }
 
 // ---------------------------------------------------------------------------------------------
