@@ -69,7 +69,10 @@ ProgressViewController::ProgressViewController(bool amazingFacts, QObject* paren
         nibName_ = QStringLiteral("ProgressViewHidedFacts");
 }
 
-ProgressViewController::~ProgressViewController() = default;
+ProgressViewController::~ProgressViewController()
+{
+    delete view_.data();
+}
 
 QWidget* ProgressViewController::view()
 {
@@ -77,30 +80,30 @@ QWidget* ProgressViewController::view()
         loadView();
         awakeFromNib();
     }
-    return view_.get();
+    return view_.data();
 }
 
 void ProgressViewController::loadView()
 {
     const bool withFacts = nibName_ != QLatin1String("ProgressView");
     const bool factsShown = nibName_ == QLatin1String("ProgressViewFacts");
-    view_ = std::make_unique<QWidget>();
+    view_ = new QWidget();
     view_->setObjectName(nibName_);
     view_->resize(kPaneWidth, factsShown ? kFactsPaneHeight : kPlainPaneHeight);
     const double lift = factsShown ? kFactsHeight : 0.0;
-    titleTextField_ = makeLabel(view_.get(), raisedBy(kTitleFrame, lift), 14, Qt::AlignHCenter, QFont::DemiBold);
-    progressIndicator_ = new QKProgressBar(view_.get());
+    titleTextField_ = makeLabel(view_.data(), raisedBy(kTitleFrame, lift), 14, Qt::AlignHCenter, QFont::DemiBold);
+    progressIndicator_ = new QKProgressBar(view_.data());
     place(*progressIndicator_, raisedBy(kBarFrame, lift));
-    progressTextField_ = makeLabel(view_.get(), raisedBy(kPercentFrame, lift), 12, Qt::AlignLeft);
-    cancelButton_ = new TLButton(view_.get());
+    progressTextField_ = makeLabel(view_.data(), raisedBy(kPercentFrame, lift), 12, Qt::AlignLeft);
+    cancelButton_ = new TLButton(view_.data());
     place(*cancelButton_, raisedBy(kCancelFrame, lift));
     cancelButton_->setTitle(QStringLiteral("Cancel"));
     connect(cancelButton_, &TLButton::clicked, this, [this] { cancelButtonClick(cancelButton_); });
     if (!withFacts)
         return;
-    factTitle_ = makeLabel(view_.get(), kFactTitleFrame, 12, Qt::AlignHCenter, QFont::DemiBold);
+    factTitle_ = makeLabel(view_.data(), kFactTitleFrame, 12, Qt::AlignHCenter, QFont::DemiBold);
     factTitle_->setDrawHorizontalLine(true);
-    amazingFacts_ = makeLabel(view_.get(), kFactFrame, 12, Qt::AlignHCenter);
+    amazingFacts_ = makeLabel(view_.data(), kFactFrame, 12, Qt::AlignHCenter);
     factTitle_->setVisible(factsShown);
     amazingFacts_->setVisible(factsShown);
 }

@@ -76,7 +76,8 @@ private:
     QString nibName_;
     QString title_;
     DelegatePointer<ProgressViewControllerControllerDelegate> delegate_;
-    std::unique_ptr<QWidget> view_;
+    // The pane goes into a dialog that may delete it with its own children; ours only if not.
+    QPointer<QWidget> view_;
     QPointer<TLAttributedTextField> titleTextField_;
     QPointer<TLAttributedTextField> progressTextField_;
     QPointer<TLAttributedTextField> amazingFacts_;

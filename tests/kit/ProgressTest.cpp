@@ -312,3 +312,13 @@ TEST(ProgressViewController, CancelAndFinishTellTheDelegateOnce)
     EXPECT_EQ(recorder.finished, 2);
     EXPECT_FALSE(recorder.lastCancelled);
 }
+
+TEST(ProgressViewController, PaneDeletedWithItsHostIsNotDeletedAgain)
+{
+    auto controller = std::make_unique<ProgressViewController>(false);
+    auto host = std::make_unique<QWidget>();
+    controller->view()->setParent(host.get());
+    host.reset();
+    controller.reset(); // must not free the pane a second time
+    SUCCEED();
+}
