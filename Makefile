@@ -34,7 +34,7 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 
 install: build
-	cmake --install $(BUILD_DIR)
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
