@@ -188,16 +188,18 @@ void LassoSelection::finishLassoAt(QPointF location)
 {
     postLassoState(false);
     canvas_.cursors().setShouldShowPoligonalCursor(false);
+    QRectF changed;
     if (lassoView_ && lassoView_->lassoBezierPath().elementCount() > 0) {
         LassoOutline& path = lassoView_->lassoBezierPath();
         path.lineTo(rounded(location));
         path.closePath();
         lassoView_->redraw();
-        applyOutline(path.quartzPath());
+        changed = applyOutline(path.quartzPath());
     }
     removeLassoView();
     clearMonitors();
-    canvas_.validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
+    // Only the outline's box can have changed.
+    canvas_.validateImageInDirtyRect(changed);
 }
 
 void LassoSelection::cancelLasso()
@@ -241,26 +243,30 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
     return ci::Image::fromPicture(Picture::fromQImage(image, 8)).translated(extent.x, extent.y);
 }
 
-void LassoSelection::applyOutline(const QPainterPath& outline)
+QRectF LassoSelection::applyOutline(const QPainterPath& outline)
 {
     ci::Accumulator* accumulator = canvas_._imageAccumulator.get();
     if (!accumulator || canvas_._mask.isNull())
-        return;
+        return {};
     ci::Filter* filter = canvas_._eraseMask ? canvas_.compositeEraseFilter.get() : canvas_.compositeFilter.get();
     if (!filter)
-        return;
-    filter->setValue("inputImage", lassoImage(outlineInPixels(outline), accumulator->extent()));
-    filter->setValue("inputImageSecond", canvas_._mask);
+        return {};
+    // The accumulator holds the mask; only the outline's box of it is composed again.
+    canvas_.undoMask();
+    const QPainterPath pixels = outlineInPixels(outline);
+    const ci::Rect box = ci::Rect::fromQRectF(pixels.boundingRect().toAlignedRect())
+                             .intersected(accumulator->extent());
     canvas_.registerMaskUndoWithOwner();
     canvas_.postNotification(QStringLiteral("UndoManagerStackChanged"));
-    canvas_._mask = filter->outputImage();
-    canvas_.needUndoAgain();
-    if (canvas_._mask != accumulator->image()) {
-        accumulator->clear();
-        accumulator->setImage(canvas_._mask);
-        canvas_._mask = accumulator->image();
+    if (!box.isEmpty()) {
+        filter->setValue("inputImage", lassoImage(pixels, box));
+        filter->setValue("inputImageSecond", canvas_._mask);
+        accumulator->setImage(filter->outputImage(), box);
     }
+    canvas_._mask = accumulator->image();
+    canvas_.needUndoAgain();
     canvas_._previousMask = {};
+    return canvas_.zoom().canvasRectOfPixels(box.toQRectF()).adjusted(-1, -1, 1, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 
 class CIZuradEriraView;
 class TLLassoView;
@@ -55,7 +56,7 @@ public:
     void clearMonitors();
 
     // The mask image of an outline given in mask pixels (y-up): white inside (non-zero winding),
-    // opaque black elsewhere, over the extent.
+    // opaque black elsewhere, over the extent (whole pixels).
     static ci::Image lassoImage(const QPainterPath& outlineInPixels, const ci::Rect& extent);
 
 protected:
@@ -67,7 +68,8 @@ private:
     void openPolygon(const CanvasPointerEvent& event);
     void addCorner(QPointF location);
     void removeLassoView();
-    void applyOutline(const QPainterPath& outline);
+    // Answers the canvas rectangle that changed.
+    QRectF applyOutline(const QPainterPath& outline);
     QPainterPath outlineInPixels(const QPainterPath& outline) const;
     void applicationStateChanged(Qt::ApplicationState state);
     bool monitorPointerEvent(QObject* watched, QEvent* event);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
 // The dash phase of all lasso views (points).
@@ -55,9 +57,41 @@ QRectF TLLassoView::startPointLassoRect() const
     return {startPoint_.x() - half, startPoint_.y() - half, kStartPointSide, kStartPointSide};
 }
 
+QRect TLLassoView::drawnBounds(bool tailOnly) const
+{
+    // Room for the wide white line and the antialiasing round it.
+    constexpr double margin = 4;
+    QRectF bounds;
+    const int count = lassoBezierPath_.elementCount();
+    if (tailOnly) {
+        for (int i = std::max(0, count - 3); i < count; ++i)
+            bounds = bounds.united(QRectF(lassoBezierPath_.elementAt(i).point, QSizeF(0.001, 0.001)));
+    } else {
+        bounds = lassoBezierPath_.quartzPath().boundingRect();
+    }
+    if (!startPoint_.isNull())
+        bounds = bounds.united(startPointLassoRect());
+    if (bounds.isNull())
+        return {};
+    bounds.adjust(-margin, -margin, margin, margin);
+    // The outline is y-up; the widget is not.
+    return QRectF(bounds.x(), height() - bounds.bottom(), bounds.width(), bounds.height()).toAlignedRect();
+}
+
 void TLLassoView::redraw()
 {
-    update();
+    // Only what the outline covered and covers now, since the canvas repaints what lies beneath.
+    // Dashes that stand still change only at the polygon's moving end.
+    const QRect tail = drawnBounds(true);
+    if (animatedMovable_ || lastTailBounds_.isNull()) {
+        const QRect bounds = drawnBounds(false);
+        update(lastDrawnBounds_.united(bounds));
+        lastDrawnBounds_ = bounds;
+    } else {
+        update(lastTailBounds_.united(tail));
+        lastDrawnBounds_ = lastDrawnBounds_.united(tail);
+    }
+    lastTailBounds_ = tail;
 }
 
 void TLLassoView::paintEvent(QPaintEvent*)

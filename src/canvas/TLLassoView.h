@@ -7,6 +7,7 @@
 #include "canvas/LassoOutline.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 
@@ -44,9 +45,13 @@ protected:
 
 private:
     static void advanceDashPhase(bool animated);
+    // What the outline (or its last two sides) and the start circle cover, in Qt coordinates.
+    QRect drawnBounds(bool tailOnly) const;
 
     LassoOutline lassoBezierPath_;
     QPointF startPoint_;
     bool animatedMovable_ = true;
     bool showStartPoint_ = false;
+    QRect lastDrawnBounds_;
+    QRect lastTailBounds_;
 };
