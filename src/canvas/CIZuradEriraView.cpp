@@ -1243,8 +1243,8 @@ void CIZuradEriraView::panWithScroller(TLScroller* scroller, int action, Scrolle
     const int part = hitPartOf(action);
     if (!scroller || part == 0)
         return;
-    _realFrame = pan(scrollerLayout(), part, knobValueOf(scroller));
-    _surface->update();
+    zoom().setFrame(zoom().validateFrame(pan(scrollerLayout(), part, knobValueOf(scroller))));
+    zoom().setNeedsDisplayYES();
 }
 
 void CIZuradEriraView::horizontalScroll(TLScroller* scroller, int action)

@@ -217,3 +217,16 @@ TEST_F(CanvasZoomTest, ControlClickZoomsInAndControlRightClickZoomsOut)
     // No marks were made.
     EXPECT_TRUE(canvas->isMaskCleared());
 }
+
+TEST_F(CanvasZoomTest, ScrollersPanThroughTheFrameValidation)
+{
+    makeCanvas(gradientPicture(600, 400));
+    zoomTo(3);
+    const QRectF before = canvas->realFrame();
+    horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const QRectF after = canvas->realFrame();
+    EXPECT_LT(after.x(), before.x());
+    // The canvas shows the part of the moved picture inside the window.
+    EXPECT_EQ(canvas->zoom().frame().x(), std::max(0.0, after.x()));
+    EXPECT_EQ(canvas->zoom().frame().right(), std::min(after.right(), 1000.0 - 263 - 24));
+}
