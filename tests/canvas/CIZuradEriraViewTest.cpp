@@ -214,6 +214,8 @@ TEST_F(CanvasCore, ScrollersAreHiddenAndPanThePicture)
     EXPECT_TRUE(horizontal.isHidden());
     EXPECT_EQ(canvas->realFrame(), QRectF());
     horizontal.triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_EQ(canvas->realFrame().x(), 10); // min(10, 0 + 800)
+    // min(10, 0 + 800), then through the frame validation, which centres a picture that fits in
+    // the picture area: round((1100 - 293) / 2 + 15).
+    EXPECT_EQ(canvas->realFrame().x(), 419);
     canvas->setParent(nullptr);
 }
