@@ -1,5 +1,5 @@
-// Tests of the edge sort: the same order as a comparison sort, across sizes that take every path
-// of the radix sort (comparison only, one split, all digits), with ties, zeros and signs.
+// Tests of the edge sort: the same order as a comparison sort, with buckets small enough for the
+// comparison sort and large enough for counting passes, with ties, zeros and signs.
 #include "engine/segment/sort_edges.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
 // Graph merging of the segmentation. The sort breaks ties between equal weights by the pixel
-// indices, so the segments do not depend on how the parallel sort splits its work.
+// indices, so the segments do not depend on how the parallel sort splits its work. Each set's
+// threshold is kept in the forest beside its root's parent.
 #include "engine/segment/segment_graph.h"
 
 #include "engine/segment/sort_edges.h"
-
-#include <vector>
 
 namespace segmentation {
 
@@ -23,18 +22,18 @@ universe segment_graph(int num_vertices, std::size_t num_edges, edge* edges, flo
     sort_edges(edges, num_edges);
 
     universe u(num_vertices);
-    std::vector<float> thresholds(static_cast<std::size_t>(num_vertices), threshold(1, k));
+    for (int i = 0; i < num_vertices; ++i)
+        u.threshold(i) = threshold(1, k);
     for (std::size_t i = 0; i < num_edges; ++i) {
         const edge& e = edges[i];
         int a = u.find(e.a);
         const int b = u.find(e.b);
         if (a == b)
             continue;
-        if (e.w <= thresholds[static_cast<std::size_t>(a)] &&
-            e.w <= thresholds[static_cast<std::size_t>(b)]) {
+        if (e.w <= u.threshold(a) && e.w <= u.threshold(b)) {
             u.join(a, b);
             a = u.find(a);
-            thresholds[static_cast<std::size_t>(a)] = e.w + threshold(u.size(a), k);
+            u.threshold(a) = e.w + threshold(u.size(a), k);
         }
     }
     return u;

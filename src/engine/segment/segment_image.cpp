@@ -2,16 +2,16 @@
 //
 // The graph links every pixel to its right, lower, lower-right and upper-right neighbours (so
 // every 8-neighbour pair once), weighted by the distance of the smoothed colours. Edges are
-// built row by row in parallel: each row's edges have a known place in the array. The edges
-// and the three smoothed channels are the memory peak (about 60 bytes a pixel).
+// built by blocks of rows in parallel, already grouped for the edge sort. The edges and the
+// three smoothed channels are the memory peak (about 60 bytes a pixel).
 #include "engine/segment/segment_image.h"
 
 #include "engine/segment/build_hierarchy.h"
 #include "engine/segment/edge.h"
 #include "engine/segment/segment_graph.h"
 #include "engine/segment/smooth.h"
+#include "engine/segment/sort_edges.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include <array>
@@ -21,11 +21,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace segmentation {
 
 namespace {
+
+// Rows whose edges one task builds.
+constexpr int edgeRowsPerBlock = 32;
 
 struct SmoothedChannels {
     image<float> r;
@@ -58,42 +62,65 @@ SmoothedChannels smoothChannels(const image<rgb>& im, float sigma)
     return {smooth(r, sigma), smooth(g, sigma), smooth(b, sigma)};
 }
 
-// Edges leaving the pixels of row y.
-std::size_t rowEdgeCount(int y, int width, int height)
-{
-    const std::size_t w = static_cast<std::size_t>(width);
-    const bool below = y + 1 < height;
-    const bool above = y > 0;
-    return (w - 1) + (below ? w + (w - 1) : 0) + (above ? w - 1 : 0);
-}
-
-std::vector<edge> buildEdges(const SmoothedChannels& smoothed)
+// Calls visit with every edge leaving the pixels of rows [firstRow, endRow), in row-major order.
+template <class Visit>
+void forEachEdge(const SmoothedChannels& smoothed, int firstRow, int endRow, Visit visit)
 {
     const int width = smoothed.r.width();
     const int height = smoothed.r.height();
-    std::vector<std::size_t> rowStart(static_cast<std::size_t>(height) + 1, 0);
-    for (int y = 0; y < height; ++y)
-        rowStart[static_cast<std::size_t>(y) + 1] =
-            rowStart[static_cast<std::size_t>(y)] + rowEdgeCount(y, width, height);
-
-    std::vector<edge> edges(rowStart.back());
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y < rows.end(); ++y) {
-            edge* out = edges.data() + rowStart[static_cast<std::size_t>(y)];
-            const auto link = [&](int x, int nx, int ny) {
-                *out++ = {smoothed.distance(x, y, nx, ny), y * width + x, ny * width + nx};
-            };
-            for (int x = 0; x < width; ++x) {
-                if (x + 1 < width)
-                    link(x, x + 1, y);
-                if (y + 1 < height)
-                    link(x, x, y + 1);
-                if (x + 1 < width && y + 1 < height)
-                    link(x, x + 1, y + 1);
-                if (x + 1 < width && y > 0)
-                    link(x, x + 1, y - 1);
-            }
+    for (int y = firstRow; y < endRow; ++y) {
+        const auto link = [&](int x, int nx, int ny) {
+            visit(edge{smoothed.distance(x, y, nx, ny), y * width + x, ny * width + nx});
+        };
+        for (int x = 0; x < width; ++x) {
+            if (x + 1 < width)
+                link(x, x + 1, y);
+            if (y + 1 < height)
+                link(x, x, y + 1);
+            if (x + 1 < width && y + 1 < height)
+                link(x, x + 1, y + 1);
+            if (x + 1 < width && y > 0)
+                link(x, x + 1, y - 1);
         }
+    }
+}
+
+// The graph's edges, grouped by the first bucket of the edge sort so that its one serial pass
+// has nothing to move. Blocks of rows count their edges per bucket, then each block writes its
+// edges straight into its share of every bucket: twice the distances, no second array.
+std::vector<edge> buildEdges(const SmoothedChannels& smoothed)
+{
+    const int height = smoothed.r.height();
+    const int blocks = (height + edgeRowsPerBlock - 1) / edgeRowsPerBlock;
+    const auto blockRows = [&](int block) {
+        return std::pair{block * edgeRowsPerBlock,
+                         std::min((block + 1) * edgeRowsPerBlock, height)};
+    };
+
+    std::vector<std::vector<std::size_t>> places(static_cast<std::size_t>(blocks),
+                                                 std::vector<std::size_t>(first_sort_buckets, 0));
+    tbb::parallel_for(0, blocks, [&](int block) {
+        std::vector<std::size_t>& counts = places[static_cast<std::size_t>(block)];
+        const auto [firstRow, endRow] = blockRows(block);
+        forEachEdge(smoothed, firstRow, endRow,
+                    [&](const edge& e) { ++counts[first_sort_bucket(e.w)]; });
+    });
+
+    std::size_t total = 0;
+    for (std::size_t bucket = 0; bucket < first_sort_buckets; ++bucket) {
+        for (std::vector<std::size_t>& counts : places) {
+            const std::size_t count = counts[bucket];
+            counts[bucket] = total;
+            total += count;
+        }
+    }
+
+    std::vector<edge> edges(total);
+    tbb::parallel_for(0, blocks, [&](int block) {
+        std::vector<std::size_t>& next = places[static_cast<std::size_t>(block)];
+        const auto [firstRow, endRow] = blockRows(block);
+        forEachEdge(smoothed, firstRow, endRow,
+                    [&](const edge& e) { edges[next[first_sort_bucket(e.w)]++] = e; });
     });
     return edges;
 }

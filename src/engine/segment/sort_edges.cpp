@@ -1,12 +1,12 @@
-// In-place most-significant-digit radix sort of the edges by weight ("American flag" sort): the
-// weight's bits a digit at a time, each bucket then sorted on its own, in parallel, and buckets
-// too small to gain from another pass sorted by comparison. It needs no second array, which
-// matters with about 50 million edges in a 12-megapixel photo. The result is exactly operator<'s
-// order: buckets follow the weights, and the comparison sort orders equal weights by their pixel
-// indices.
+// Radix sort of the edges by weight, in operator<'s exact order.
 //
-// The first digit is 12 bits wide (sign, exponent and three mantissa bits), so that weights a
-// few octaves apart already fall into many buckets; the second is 12 bits, the last 8.
+// The weight's 32 bits, turned so that unsigned order is numeric order, are taken in two steps.
+// First the top 12 bits (sign, exponent and three mantissa bits) group the edges in place into
+// 4096 buckets ("American flag" sort: every edge swapped straight into the next free place of its
+// bucket), needing no second array for the 50 million edges of a 12-megapixel photo; edges handed
+// over already grouped are left where they are. Then each bucket, in parallel, is sorted by the
+// low 20 bits in two stable counting passes through a scratch array the size of the bucket, and
+// runs of equal weights are put in pixel-index order. Small buckets are sorted by comparison.
 #include "engine/segment/sort_edges.h"
 
 #include <tbb/blocked_range.h>
@@ -23,82 +23,128 @@ namespace segmentation {
 
 namespace {
 
-struct Digit {
-    int shift;
-    int bits;
-};
-constexpr std::array<Digit, 3> digits{{{20, 12}, {8, 12}, {0, 8}}};
-// Buckets up to this size are sorted by comparison rather than split again.
-constexpr std::size_t comparisonSortSize = 2048;
-// Edges counted by one task when a large bucket's digits are counted in parallel.
+constexpr int firstShift = 20; // the first step's digit is the key's bits 20 to 31
+constexpr int bucketBits = 10; // each of the two passes inside a bucket takes 10 bits
+constexpr std::size_t bucketDigits = std::size_t(1) << bucketBits;
+// Buckets up to this size are sorted by comparison.
+constexpr std::size_t comparisonSortSize = 256;
+// Edges counted by one task when the first step's buckets are counted in parallel.
 constexpr std::size_t countingGrain = 1 << 16;
 
+static_assert(first_sort_buckets == std::size_t(1) << (32 - firstShift));
+static_assert(2 * bucketBits == firstShift, "two passes cover the bits under the first digit");
+
 // The weight's bits turned so that unsigned order is numeric order (both zeros alike).
-std::uint32_t keyOf(const edge& e)
+std::uint32_t keyOf(float w)
 {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(e.w == 0.0f ? 0.0f : e.w);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(w == 0.0f ? 0.0f : w);
     return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
 }
 
-std::size_t digitOf(const edge& e, const Digit& digit)
+std::size_t firstDigit(float w)
 {
-    return (keyOf(e) >> digit.shift) & ((1u << digit.bits) - 1);
+    return keyOf(w) >> firstShift;
 }
 
-std::vector<std::size_t> bucketSizes(const edge* first, std::size_t count, const Digit& digit)
+std::size_t bucketDigit(float w, int shift)
 {
-    const std::size_t buckets = std::size_t(1) << digit.bits;
+    return (keyOf(w) >> shift) & (bucketDigits - 1);
+}
+
+std::vector<std::size_t> firstBucketSizes(const edge* edges, std::size_t count)
+{
     tbb::enumerable_thread_specific<std::vector<std::size_t>> partial(
-        [buckets] { return std::vector<std::size_t>(buckets, 0); });
+        [] { return std::vector<std::size_t>(first_sort_buckets, 0); });
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, countingGrain),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           std::vector<std::size_t>& sizes = partial.local();
                           for (std::size_t i = range.begin(); i < range.end(); ++i)
-                              ++sizes[digitOf(first[i], digit)];
+                              ++sizes[firstDigit(edges[i].w)];
                       });
-    std::vector<std::size_t> sizes(buckets, 0);
+    std::vector<std::size_t> sizes(first_sort_buckets, 0);
     for (const std::vector<std::size_t>& part : partial)
-        for (std::size_t b = 0; b < buckets; ++b)
+        for (std::size_t b = 0; b < first_sort_buckets; ++b)
             sizes[b] += part[b];
     return sizes;
 }
 
-void radixSort(edge* first, std::size_t count, std::size_t level)
+void groupByFirstDigit(edge* edges, const std::vector<std::size_t>& starts,
+                       const std::vector<std::size_t>& sizes)
 {
-    if (count <= comparisonSortSize || level == digits.size()) {
-        std::sort(first, first + count);
-        return;
-    }
-    const Digit& digit = digits[level];
-    const std::vector<std::size_t> sizes = bucketSizes(first, count, digit);
-    const std::size_t buckets = sizes.size();
-    std::vector<std::size_t> starts(buckets, 0);
-    for (std::size_t b = 1; b < buckets; ++b)
-        starts[b] = starts[b - 1] + sizes[b - 1];
-
-    // Every edge is swapped straight into the next free place of its bucket.
     std::vector<std::size_t> next = starts;
-    for (std::size_t b = 0; b < buckets; ++b) {
+    for (std::size_t b = 0; b < first_sort_buckets; ++b) {
         const std::size_t end = starts[b] + sizes[b];
         while (next[b] < end) {
-            edge moving = first[next[b]];
-            for (std::size_t d = digitOf(moving, digit); d != b; d = digitOf(moving, digit))
-                std::swap(moving, first[next[d]++]);
-            first[next[b]++] = moving;
+            edge moving = edges[next[b]];
+            for (std::size_t d = firstDigit(moving.w); d != b; d = firstDigit(moving.w))
+                std::swap(moving, edges[next[d]++]);
+            edges[next[b]++] = moving;
         }
     }
+}
 
-    tbb::parallel_for(std::size_t(0), buckets, [&](std::size_t b) {
-        if (sizes[b] > 1)
-            radixSort(first + starts[b], sizes[b], level + 1);
-    });
+// One stable counting pass by the digit at shift, from one array into the other.
+void countingPass(const edge* from, edge* to, std::size_t count, int shift)
+{
+    std::array<std::size_t, bucketDigits> places{};
+    for (std::size_t i = 0; i < count; ++i)
+        ++places[bucketDigit(from[i].w, shift)];
+    std::size_t total = 0;
+    for (std::size_t& place : places) {
+        const std::size_t size = place;
+        place = total;
+        total += size;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        to[places[bucketDigit(from[i].w, shift)]++] = from[i];
+}
+
+// Edges of equal weight put in pixel-index order.
+void orderTies(edge* edges, std::size_t count)
+{
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i + 1;
+        while (end < count && edges[end].w == edges[i].w)
+            ++end;
+        if (end - i > 1)
+            std::sort(edges + i, edges + end);
+        i = end;
+    }
+}
+
+void sortBucket(edge* edges, std::size_t count, std::vector<edge>& scratch)
+{
+    if (count <= comparisonSortSize) {
+        std::sort(edges, edges + count);
+        return;
+    }
+    if (scratch.size() < count)
+        scratch.resize(count);
+    countingPass(edges, scratch.data(), count, 0);
+    countingPass(scratch.data(), edges, count, bucketBits);
+    orderTies(edges, count);
 }
 
 } // namespace
 
 void sort_edges(edge* edges, std::size_t count)
 {
-    radixSort(edges, count, 0);
+    const std::vector<std::size_t> sizes = firstBucketSizes(edges, count);
+    std::vector<std::size_t> starts(first_sort_buckets, 0);
+    for (std::size_t b = 1; b < first_sort_buckets; ++b)
+        starts[b] = starts[b - 1] + sizes[b - 1];
+    groupByFirstDigit(edges, starts, sizes);
+
+    tbb::enumerable_thread_specific<std::vector<edge>> scratch;
+    tbb::parallel_for(std::size_t(0), first_sort_buckets, [&](std::size_t b) {
+        if (sizes[b] > 1)
+            sortBucket(edges + starts[b], sizes[b], scratch.local());
+    });
+}
+
+std::size_t first_sort_bucket(float w)
+{
+    return firstDigit(w);
 }
 
 } // namespace segmentation

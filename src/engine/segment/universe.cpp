@@ -1,26 +1,25 @@
 // Disjoint-set forest (see the header).
 #include "engine/segment/universe.h"
 
-#include <numeric>
-
 namespace segmentation {
 
 universe::universe(int elements)
-    : rank_(static_cast<std::size_t>(elements), 0), p_(static_cast<std::size_t>(elements)),
+    : elts_(static_cast<std::size_t>(elements)), rank_(static_cast<std::size_t>(elements), 0),
       size_(static_cast<std::size_t>(elements), 1), num_(elements)
 {
-    std::iota(p_.begin(), p_.end(), 0);
+    for (int i = 0; i < elements; ++i)
+        elts_[static_cast<std::size_t>(i)] = {i, 0.0f};
 }
 
 int universe::find(int x)
 {
     int root = x;
-    while (root != p_[static_cast<std::size_t>(root)])
-        root = p_[static_cast<std::size_t>(root)];
+    while (root != elts_[static_cast<std::size_t>(root)].p)
+        root = elts_[static_cast<std::size_t>(root)].p;
     // Every element on the way is pointed at the root, not only x: the sets stay the same and
     // later searches from any of them take one step.
     while (x != root) {
-        int& parent = p_[static_cast<std::size_t>(x)];
+        int& parent = elts_[static_cast<std::size_t>(x)].p;
         x = parent;
         parent = root;
     }
@@ -32,10 +31,10 @@ void universe::join(int x, int y)
     const std::size_t ix = static_cast<std::size_t>(x);
     const std::size_t iy = static_cast<std::size_t>(y);
     if (rank_[ix] > rank_[iy]) {
-        p_[iy] = x;
+        elts_[iy].p = x;
         size_[ix] += size_[iy];
     } else {
-        p_[ix] = y;
+        elts_[ix].p = y;
         size_[iy] += size_[ix];
         if (rank_[ix] == rank_[iy])
             rank_[iy]++;

@@ -2,9 +2,11 @@
 // The disjoint-set forest of the segmentation: every pixel starts as its own set, joined sets
 // keep their size, and union by rank keeps the trees shallow.
 //
-// Each element's rank, parent and size are held in three arrays rather than one array of
-// records: searches, the bulk of the work, then read only parents, four bytes an element, which
-// keeps more of a large image's forest in the cache.
+// Beside each element's parent sits a threshold the segmentation keeps for the set the element
+// roots. Parents and thresholds share one array, so the search for a root brings the root's
+// threshold into the cache with it: the edges of a segmentation reach the forest in no useful
+// order, and waiting for memory is most of its cost. Ranks and sizes, needed only to join, are
+// kept apart.
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +25,19 @@ public:
     // Size of the set whose root is x.
     int size(int x) const { return size_[static_cast<std::size_t>(x)]; }
     int num_sets() const { return num_; }
-    std::size_t num_elements() const { return p_.size(); }
+    std::size_t num_elements() const { return elts_.size(); }
+
+    // The threshold kept for the set whose root is x (0 until set).
+    float& threshold(int x) { return elts_[static_cast<std::size_t>(x)].threshold; }
 
 private:
+    struct uni_elt {
+        int p;
+        float threshold;
+    };
+
+    std::vector<uni_elt> elts_;
     std::vector<std::uint8_t> rank_; // at most log2 of the element count
-    std::vector<int> p_;
     std::vector<int> size_;
     int num_;
 };
