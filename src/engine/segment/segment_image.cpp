@@ -36,11 +36,14 @@ struct SmoothedChannels {
     image<float> g;
     image<float> b;
 
-    float distance(int x1, int y1, int x2, int y2) const
+    // Colour distance of the pixels at indices p and q (y * width + x).
+    float distance(int p, int q) const
     {
-        const auto square = [](float v) { return v * v; };
-        return std::sqrt(square(r.at(x1, y1) - r.at(x2, y2)) + square(g.at(x1, y1) - g.at(x2, y2)) +
-                         square(b.at(x1, y1) - b.at(x2, y2)));
+        const auto squared = [p, q](const image<float>& channel) {
+            const float difference = channel.data()[p] - channel.data()[q];
+            return difference * difference;
+        };
+        return std::sqrt(squared(r) + squared(g) + squared(b));
     }
 };
 
@@ -70,7 +73,9 @@ void forEachEdge(const SmoothedChannels& smoothed, int firstRow, int endRow, Vis
     const int height = smoothed.r.height();
     for (int y = firstRow; y < endRow; ++y) {
         const auto link = [&](int x, int nx, int ny) {
-            visit(edge{smoothed.distance(x, y, nx, ny), y * width + x, ny * width + nx});
+            const int a = y * width + x;
+            const int b = ny * width + nx;
+            visit(edge{smoothed.distance(a, b), a, b});
         };
         for (int x = 0; x < width; ++x) {
             if (x + 1 < width)
