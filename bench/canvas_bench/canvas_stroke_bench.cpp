@@ -74,7 +74,8 @@ struct PaintingWindow {
 
     void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(canvas, &event);
     }
     void press(QPointF at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
@@ -163,7 +164,10 @@ void BM_LassoRubberBand_2Megapixel(benchmark::State& state)
         PaintingWindow::settle();
     }
 }
-BENCHMARK(BM_LassoRubberBand_2Megapixel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_LassoRubberBand_2Megapixel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 
 void BM_PolygonLassoApplied_2Megapixel(benchmark::State& state)
 {
@@ -178,6 +182,9 @@ void BM_PolygonLassoApplied_2Megapixel(benchmark::State& state)
         PaintingWindow::settle();
     }
 }
-BENCHMARK(BM_PolygonLassoApplied_2Megapixel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_PolygonLassoApplied_2Megapixel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 } // namespace

@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-BrushRingOverlay::BrushRingOverlay(QWidget* canvas)
-    : QWidget(canvas)
+BrushRingOverlay::BrushRingOverlay(QWidget* canvas) : QWidget(canvas)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -19,7 +18,8 @@ QRect BrushRingOverlay::ringRect() const
         return {};
     const QSizeF size = ring_.deviceIndependentSize();
     const QPointF centre = geo::YFlip::inside(*this).toQt(geo::Point{centre_.x(), centre_.y()});
-    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height())
+    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
+                  size.height())
         .toAlignedRect();
 }
 

@@ -46,8 +46,7 @@ ci::Image opaqueBlack(const ci::Rect& extent)
 
 } // namespace
 
-BrushStroke::BrushStroke(CIZuradEriraView& canvas)
-    : canvas_(canvas)
+BrushStroke::BrushStroke(CIZuradEriraView& canvas) : canvas_(canvas)
 {
 }
 
@@ -101,11 +100,12 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
     }
     if (c._mode == CIZuradEriraView::CloneStamp && c._cloneCenter.isNull()) {
         c.runAlert(tr_key("Source Point Undefined"),
-                   tr_key("You must option-click on the image to define a source point"), tr_key("Ok"));
+                   tr_key("You must option-click on the image to define a source point"),
+                   tr_key("Ok"));
         return;
     }
-    if (c._mode != CIZuradEriraView::MarkForErase && c._mode != CIZuradEriraView::CloneStamp
-        && c._mode != CIZuradEriraView::Retouch)
+    if (c._mode != CIZuradEriraView::MarkForErase && c._mode != CIZuradEriraView::CloneStamp &&
+        c._mode != CIZuradEriraView::Retouch)
         return;
     startStroke();
     beginDrawing_ = true;
@@ -180,8 +180,9 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
         return;
     }
     const int mode = c._mode;
-    const bool painting = mode == CIZuradEriraView::MarkForErase || mode == CIZuradEriraView::Retouch
-                          || (mode == CIZuradEriraView::CloneStamp && !event.option());
+    const bool painting = mode == CIZuradEriraView::MarkForErase ||
+                          mode == CIZuradEriraView::Retouch ||
+                          (mode == CIZuradEriraView::CloneStamp && !event.option());
     ci::Accumulator* accumulator = c._imageAccumulator.get();
     if (!painting || !accumulator)
         return;
@@ -196,10 +197,11 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
     const QPointF pixel = c.zoom().imagePixelAt(event.location);
     const QPointF previous = c._lastDrawedPoint;
     c._lastDrawedPoint = pixel;
-    const std::optional<QRectF> clip = mode == CIZuradEriraView::CloneStamp ? cloneClip(event, pixel)
-                                                                            : std::nullopt;
+    const std::optional<QRectF> clip =
+        mode == CIZuradEriraView::CloneStamp ? cloneClip(event, pixel) : std::nullopt;
     const float pressure = float(event.pressure);
-    const DabWalk::Radii radii = DabWalk::radii(pressure, c._brushSize, c._brushSoftness, c.scale());
+    const DabWalk::Radii radii =
+        DabWalk::radii(pressure, c._brushSize, c._brushSoftness, c.scale());
     c.brushFilter->setValue("inputRadius0", double(radii.inner));
     c.brushFilter->setValue("inputRadius1", double(radii.outer));
     c.brushFilter->setValue("inputOpacity", c._eraseMask ? c._brushOpacity * c._brushOpacity : 1.0);
@@ -214,7 +216,8 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
             baseIsBlack_ = false;
         }
         const int step = DabWalk::step(radii.outer);
-        if (mode != CIZuradEriraView::MarkForErase && DabWalk::shorterThanStep(previous, pixel, step)) {
+        if (mode != CIZuradEriraView::MarkForErase &&
+            DabWalk::shorterThanStep(previous, pixel, step)) {
             c._lastDrawedPoint = previous;
             return;
         }
@@ -244,8 +247,8 @@ std::optional<QRectF> BrushStroke::cloneClip(const CanvasPointerEvent& event, QP
     const QPointF offset = c._startPoint - c._cloneCenter;
     const double scale = c.scale();
     if (CIDrawingSurface* surface = drawingSurface())
-        surface->showCloneCursorAtPoint({event.location.x() - offset.x() * scale,
-                                         event.location.y() - offset.y() * scale});
+        surface->showCloneCursorAtPoint(
+            {event.location.x() - offset.x() * scale, event.location.y() - offset.y() * scale});
     const QRectF real = c.zoom().realFrame();
     return QRectF(offset.x(), offset.y(), std::floor(float(real.width() / scale)),
                   std::floor(float(real.height() / scale)));
@@ -260,7 +263,8 @@ void BrushStroke::storeDab(QPointF centre, float outerRadius, const std::optiona
     const ci::Image base = baseIsBlack_ ? opaqueBlack(accumulator.extent()) : accumulator.image();
     composite.setValue("inputImage", c.brushFilter->outputImage());
     composite.setValue("inputImageSecond", base);
-    QRectF dirty = CIFilterRadialBrush::dabRect(float(centre.x()), float(centre.y()), outerRadius).toQRectF();
+    QRectF dirty =
+        CIFilterRadialBrush::dabRect(float(centre.x()), float(centre.y()), outerRadius).toQRectF();
     if (clip)
         dirty = dirty.intersected(*clip);
     if (dirty.isEmpty())
@@ -274,8 +278,8 @@ void BrushStroke::composeStrokeMask()
     CIZuradEriraView& c = canvas_;
     const double opacity = c._brushOpacity;
     const double strength = c._eraseMask ? 1.0 : 1 - (1 - opacity) * (1 - opacity);
-    const ci::Image layer = CanvasGraph::sourceIn(c._imageAccumulator->image(),
-                                                  CanvasGraph::constantColor({1, 1, 1, float(strength)}));
+    const ci::Image layer = CanvasGraph::sourceIn(
+        c._imageAccumulator->image(), CanvasGraph::constantColor({1, 1, 1, float(strength)}));
     if (c._previousMask.isNull()) {
         c._mask = layer;
         return;

@@ -138,8 +138,7 @@ QImage CanvasCursors::brushRing(int diameter, double softness, bool eraser, int 
 }
 
 CanvasCursors::CanvasCursors(CIZuradEriraView& canvas)
-    : canvas_(canvas)
-    , overlay_(new BrushRingOverlay(&canvas))
+    : canvas_(canvas), overlay_(new BrushRingOverlay(&canvas))
 {
 }
 
@@ -165,8 +164,8 @@ CanvasCursors::Situation CanvasCursors::situation() const
 CanvasCursors::Made CanvasCursors::brushCursorMade(int diameter, bool drawing) const
 {
     const double ratio = screenRatio();
-    const QImage ring = brushRing(diameter, canvas_._brushSoftness, canvas_._eraseMask, canvas_._mode,
-                                  drawing, ratio);
+    const QImage ring = brushRing(diameter, canvas_._brushSoftness, canvas_._eraseMask,
+                                  canvas_._mode, drawing, ratio);
     if (diameter > kMaximumCursorSide)
         return {QCursor(Qt::BlankCursor), ring};
     return {cursorFromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
@@ -215,8 +214,8 @@ QCursor CanvasCursors::additionalDrawingCursorWithDiametr(double diameter)
         diameter = canvas_._brushSize;
     const int d = std::max(kMinimumDrawingCursorSide, int(std::lround(diameter)));
     const double inner = (1 - canvas_._brushSoftness / 200) * d;
-    if (d == lastDiametr_ && inner == insideLastDiametr_ && canvas_._brushOpacity == lastBrushOpacity_
-        && !canvas_._needUpdateCursor)
+    if (d == lastDiametr_ && inner == insideLastDiametr_ &&
+        canvas_._brushOpacity == lastBrushOpacity_ && !canvas_._needUpdateCursor)
         return drawing_.cursor;
     canvas_._needUpdateCursor = false;
     lastDiametr_ = d;
@@ -251,7 +250,8 @@ void CanvasCursors::show(const Made& made, Kind kind)
         overlay_->raise();
 }
 
-QImage CanvasCursors::previewImageWithSize(QSize size, double brushSize, double softness, double opacity) const
+QImage CanvasCursors::previewImageWithSize(QSize size, double brushSize, double softness,
+                                           double opacity) const
 {
     if (size.isEmpty())
         return {};
@@ -273,7 +273,8 @@ QImage CanvasCursors::previewImageWithSize(QSize size, double brushSize, double 
     compose->setValue("inputImage", brush->outputImage());
     compose->setValue("inputImageSecond", black);
     // The composite covers the dab alone; the rest of the preview is the black.
-    const ci::Image preview = CanvasGraph::sourceOver(compose->outputImage(), black).croppedTo(extent);
+    const ci::Image preview =
+        CanvasGraph::sourceOver(compose->outputImage(), black).croppedTo(extent);
     return CanvasGraph::render(preview, 8, ColorSpace()).toQImage();
 }
 
@@ -356,8 +357,8 @@ void CanvasCursors::flagsChanged()
 {
     const bool handTool = canvas_._moveImage || canvas_._moveImageUsingSpace;
     showHandForDragging_ = handTool;
-    showCroossForClone_ =
-        !handTool && modifiers_.testFlag(Qt::AltModifier) && canvas_._mode == CIZuradEriraView::CloneStamp;
+    showCroossForClone_ = !handTool && modifiers_.testFlag(Qt::AltModifier) &&
+                          canvas_._mode == CIZuradEriraView::CloneStamp;
     validateCursor();
     hideClonePreviewIfNeaded();
 }

@@ -28,7 +28,16 @@ public:
     // The smallest ring shown while painting (points).
     static constexpr int kMinimumDrawingCursorSide = 8;
 
-    enum class Kind { Arrow, OpenHand, ClosedHand, Crosshair, Lasso, PolygonalLasso, Brush, DrawingBrush };
+    enum class Kind {
+        Arrow,
+        OpenHand,
+        ClosedHand,
+        Crosshair,
+        Lasso,
+        PolygonalLasso,
+        Brush,
+        DrawingBrush
+    };
 
     // What the choice of cursor reads, in the order of its rules.
     struct Situation {
@@ -65,7 +74,8 @@ public:
     void showDrawingCursor(double diameter);
     void showArrowCursor();
     // The palette's brush preview: the dab on black at the middle of an image of `size` points.
-    QImage previewImageWithSize(QSize size, double brushSize, double softness, double opacity) const;
+    QImage previewImageWithSize(QSize size, double brushSize, double softness,
+                                double opacity) const;
 
     void resetCursorRects();
     void validateCursor();

@@ -40,11 +40,9 @@ Qt::KeyboardModifier modifierOfKey(int key)
 } // namespace
 
 CanvasInteraction::CanvasInteraction(CIZuradEriraView& canvas)
-    : canvas_(canvas)
-    , cursors_(std::make_unique<CanvasCursors>(canvas))
-    , zoom_(std::make_unique<CanvasZoom>(canvas))
-    , lasso_(std::make_unique<LassoSelection>(canvas))
-    , strokes_(std::make_unique<BrushStroke>(canvas))
+    : canvas_(canvas), cursors_(std::make_unique<CanvasCursors>(canvas)),
+      zoom_(std::make_unique<CanvasZoom>(canvas)), lasso_(std::make_unique<LassoSelection>(canvas)),
+      strokes_(std::make_unique<BrushStroke>(canvas))
 {
     // Pointer events go through the drawing surface to the canvas.
     canvas._surface->widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -115,7 +113,8 @@ bool CanvasInteraction::canvasEvent(QEvent* event)
     }
 }
 
-CanvasPointerEvent CanvasInteraction::pointerEvent(QPointF position, Qt::KeyboardModifiers modifiers,
+CanvasPointerEvent CanvasInteraction::pointerEvent(QPointF position,
+                                                   Qt::KeyboardModifiers modifiers,
                                                    double pressure) const
 {
     return CanvasPointerEvent::at(canvas_, position, modifiers, clickCount_, pressure);
@@ -162,7 +161,8 @@ bool CanvasInteraction::tabletEvent(QTabletEvent* event)
         break;
     case QEvent::TabletMove:
         if (event->buttons().testFlag(Qt::LeftButton))
-            strokes_->mouseDragged(pointerEvent(event->position(), event->modifiers(), event->pressure()));
+            strokes_->mouseDragged(
+                pointerEvent(event->position(), event->modifiers(), event->pressure()));
         else
             cursors_->mouseMoved(pointerEvent(event->position(), event->modifiers(), 1.0));
         break;

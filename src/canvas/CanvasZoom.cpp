@@ -48,8 +48,7 @@ void setKnob(QScrollBar& scroller, double proportion, double value)
 
 } // namespace
 
-CanvasZoom::CanvasZoom(CIZuradEriraView& canvas)
-    : canvas_(canvas)
+CanvasZoom::CanvasZoom(CIZuradEriraView& canvas) : canvas_(canvas)
 {
     zoomTimer_ = new QTimer(this);
     zoomTimer_->setInterval(kZoomTimerMilliseconds);
@@ -77,12 +76,14 @@ ZoomGeometry::Layout CanvasZoom::layout() const
     const QWidget* superview = canvas_.parentWidget();
     l.superview = superview ? QSizeF(superview->size()) : QSizeF(canvas_.size());
     // A scroller the window did not give counts as a bar of no thickness along the area.
-    l.horizontal.size = canvas_._hScroller ? QSizeF(canvas_._hScroller->size())
-                                           : QSizeF(l.superview.width() - ScrollerPanning::kPaletteWidth,
-                                                    ScrollerPanning::kScrollerOverlap);
+    l.horizontal.size = canvas_._hScroller
+                            ? QSizeF(canvas_._hScroller->size())
+                            : QSizeF(l.superview.width() - ScrollerPanning::kPaletteWidth,
+                                     ScrollerPanning::kScrollerOverlap);
     l.horizontal.shown = canvas_._hScroller ? !canvas_._hScroller->isHidden() : horizontalShown_;
-    l.vertical.size = canvas_._vScroller ? QSizeF(canvas_._vScroller->size())
-                                         : QSizeF(ScrollerPanning::kScrollerOverlap, l.superview.height());
+    l.vertical.size = canvas_._vScroller
+                          ? QSizeF(canvas_._vScroller->size())
+                          : QSizeF(ScrollerPanning::kScrollerOverlap, l.superview.height());
     l.vertical.shown = canvas_._vScroller ? !canvas_._vScroller->isHidden() : verticalShown_;
     l.margin = canvas_._widthMargin;
     return l;
@@ -155,7 +156,8 @@ void CanvasZoom::setNeedsDisplayYES()
 void CanvasZoom::centerInRect(const QRectF& rect)
 {
     const QRectF f = frame();
-    setFrame({(rect.width() - f.width()) * 0.5, (rect.height() - f.height()) * 0.5, f.width(), f.height()});
+    setFrame({(rect.width() - f.width()) * 0.5, (rect.height() - f.height()) * 0.5, f.width(),
+              f.height()});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,7 +262,8 @@ QRectF CanvasZoom::calculateZoomInRectWithScaleModifier(float modifier)
         return {};
     }
     setScale(newScale);
-    const QRectF rect = ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale);
+    const QRectF rect =
+        ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale);
     return validateFrame(ZoomGeometry::clampedToMargins(layout(), rect));
 }
 
@@ -271,12 +274,14 @@ QRectF CanvasZoom::calculateZoomOutRectWithScaleModifier(float modifier)
         modifier = ZoomGeometry::kZoomStep;
     const double newScale = canvas_.scale() / double(modifier);
     const QSizeF size = ZoomGeometry::zoomedSize(canvas_._originalImageSize, newScale);
-    if (size.width() <= ZoomGeometry::kMinimumZoomedSide && size.height() <= ZoomGeometry::kMinimumZoomedSide) {
+    if (size.width() <= ZoomGeometry::kMinimumZoomedSide &&
+        size.height() <= ZoomGeometry::kMinimumZoomedSide) {
         stopZoomTimer();
         return {};
     }
     const QRectF rect = ZoomGeometry::clampedToMargins(
-        layout(), ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale));
+        layout(),
+        ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale));
     setScale(newScale);
     if (canvas_.storedBrushSize != 0) {
         canvas_._isZoom = true;
@@ -329,14 +334,16 @@ bool CanvasZoom::isZoomTimerRunning() const
 void CanvasZoom::startZoomTimer(bool zoomIn)
 {
     stopZoomTimer();
-    zoomTarget_ = zoomIn ? canvas_.scale() * ZoomGeometry::kZoomStep : canvas_.scale() / ZoomGeometry::kZoomStep;
+    zoomTarget_ = zoomIn ? canvas_.scale() * ZoomGeometry::kZoomStep
+                         : canvas_.scale() / ZoomGeometry::kZoomStep;
     zoomTimer_->disconnect();
     connect(zoomTimer_, &QTimer::timeout, this, [this, zoomIn] {
         if (zoomIn)
             zoomInWithScaleModifier(kZoomTimerStep);
         else
             zoomOutWithScaleModifier(kZoomTimerStep);
-        const bool reached = zoomIn ? canvas_.scale() > zoomTarget_ : canvas_.scale() <= zoomTarget_;
+        const bool reached =
+            zoomIn ? canvas_.scale() > zoomTarget_ : canvas_.scale() <= zoomTarget_;
         if (reached)
             stopZoomTimer();
     });

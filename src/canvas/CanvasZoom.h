@@ -34,7 +34,8 @@ public:
     QRectF frame() const;
     // Records the zoomed picture at rect, lays out the scrollers and answers the canvas frame.
     QRectF validateFrame(const QRectF& rect);
-    // Fits the picture into rect (empty: the window's picture area), never past one point per pixel.
+    // Fits the picture into rect (empty: the window's picture area), never past one point per
+    // pixel.
     void zoomToFitRect(const QRectF& rect = {}, bool animated = false);
     // One full-size photo pixel per view point.
     void zoomToActualSize();

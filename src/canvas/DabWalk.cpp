@@ -31,7 +31,8 @@ int step(float outerRadius)
 
 bool shorterThanStep(QPointF from, QPointF to, int step)
 {
-    const double distance = majorIsX(from, to) ? std::abs(to.x() - from.x()) : std::abs(to.y() - from.y());
+    const double distance =
+        majorIsX(from, to) ? std::abs(to.x() - from.x()) : std::abs(to.y() - from.y());
     return step > distance;
 }
 

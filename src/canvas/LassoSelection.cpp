@@ -41,8 +41,7 @@ void postLassoState(bool open)
 
 } // namespace
 
-LassoSelection::LassoSelection(CIZuradEriraView& canvas)
-    : canvas_(canvas)
+LassoSelection::LassoSelection(CIZuradEriraView& canvas) : canvas_(canvas)
 {
 }
 
@@ -141,9 +140,9 @@ void LassoSelection::openLassoView(QPointF location)
 void LassoSelection::openPolygon(const CanvasPointerEvent& event)
 {
     if (canvas_._owner && canvas_._owner->ownerObject()) {
-        NotificationCenter::defaultCenter().addObserver(this, kMenuValidationNotification,
-                                                        canvas_._owner->ownerObject(),
-                                                        [this](const Notification&) { cancelLasso(); });
+        NotificationCenter::defaultCenter().addObserver(
+            this, kMenuValidationNotification, canvas_._owner->ownerObject(),
+            [this](const Notification&) { cancelLasso(); });
         observingMenus_ = true;
     }
     postLassoState(true);
@@ -248,7 +247,8 @@ QRectF LassoSelection::applyOutline(const QPainterPath& outline)
     ci::Accumulator* accumulator = canvas_._imageAccumulator.get();
     if (!accumulator || canvas_._mask.isNull())
         return {};
-    ci::Filter* filter = canvas_._eraseMask ? canvas_.compositeEraseFilter.get() : canvas_.compositeFilter.get();
+    ci::Filter* filter =
+        canvas_._eraseMask ? canvas_.compositeEraseFilter.get() : canvas_.compositeFilter.get();
     if (!filter)
         return {};
     // The accumulator holds the mask; only the outline's box of it is composed again.
@@ -277,8 +277,9 @@ void LassoSelection::addMonitors()
     if (monitorsInstalled_)
         clearMonitors();
     qApp->installEventFilter(this);
-    applicationState_ = connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                                [this](Qt::ApplicationState state) { applicationStateChanged(state); });
+    applicationState_ =
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { applicationStateChanged(state); });
     monitorsInstalled_ = true;
 }
 

@@ -24,7 +24,7 @@ struct CanvasPointerEvent;
 namespace ci {
 class Image;
 struct Rect;
-}
+} // namespace ci
 
 class LassoSelection : public QObject {
     Q_OBJECT

@@ -20,7 +20,8 @@ constexpr std::uint8_t kEdgeAlpha = 255;
 
 int binOf(float value)
 {
-    return std::clamp(int(std::floor(value * TLHistogramView::kBins)), 0, TLHistogramView::kBins - 1);
+    return std::clamp(int(std::floor(value * TLHistogramView::kBins)), 0,
+                      TLHistogramView::kBins - 1);
 }
 
 // The largest count among the bins that are neither pure black nor pure white.
@@ -38,8 +39,7 @@ std::uint64_t topRow(std::uint64_t count, std::uint64_t height, std::uint64_t pe
 
 } // namespace
 
-TLHistogramView::TLHistogramView(QWidget* parent)
-    : QWidget(parent)
+TLHistogramView::TLHistogramView(QWidget* parent) : QWidget(parent)
 {
 }
 
@@ -71,7 +71,8 @@ void TLHistogramView::setCIImage(const ci::Image& image)
     data_.assign(std::size_t(reduced.width()) * reduced.height() * 4, 0.0f);
     ci::Context context;
     context.render(scaled, data_.data(), std::size_t(reduced.width()) * 4 * sizeof(float),
-                   ci::PixelRect::fromSize(0, 0, reduced.width(), reduced.height()), ci::PixelFormat::RGBAf);
+                   ci::PixelRect::fromSize(0, 0, reduced.width(), reduced.height()),
+                   ci::PixelFormat::RGBAf);
     update();
 }
 
@@ -87,7 +88,8 @@ void TLHistogramView::setCGImage(const Picture& picture)
     ci::Context context;
     context.render(ci::Image::fromPicture(picture), data_.data(),
                    std::size_t(picture.width()) * 4 * sizeof(float),
-                   ci::PixelRect::fromSize(0, 0, picture.width(), picture.height()), ci::PixelFormat::RGBAf);
+                   ci::PixelRect::fromSize(0, 0, picture.width(), picture.height()),
+                   ci::PixelFormat::RGBAf);
     update();
 }
 
@@ -123,7 +125,8 @@ QImage TLHistogramView::newHistogramImage()
         std::array<std::int64_t, 3> tops{-1, -1, -1}; // -1: the channel is not drawn
         for (std::size_t channel = 0; channel < 3; ++channel)
             if (peaks[channel] > 0)
-                tops[channel] = std::int64_t(topRow(counts_[channel][std::size_t(bin)], std::uint64_t(h), peaks[channel]));
+                tops[channel] = std::int64_t(
+                    topRow(counts_[channel][std::size_t(bin)], std::uint64_t(h), peaks[channel]));
         for (int y = 0; y < h; ++y) {
             std::uint8_t* pixel = map_.scanLine(y) + std::size_t(x) * 4;
             bool onEdge = false;

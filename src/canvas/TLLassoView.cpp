@@ -24,8 +24,7 @@ QPen dashedPen(const QColor& colour, double width, double on, double off, double
 
 } // namespace
 
-TLLassoView::TLLassoView(QWidget* parent)
-    : QWidget(parent)
+TLLassoView::TLLassoView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -65,7 +64,8 @@ QRect TLLassoView::drawnBounds(bool tailOnly) const
     const int count = lassoBezierPath_.elementCount();
     if (tailOnly) {
         for (int i = std::max(0, count - 3); i < count; ++i)
-            bounds = bounds.united(QRectF(lassoBezierPath_.elementAt(i).point, QSizeF(0.001, 0.001)));
+            bounds =
+                bounds.united(QRectF(lassoBezierPath_.elementAt(i).point, QSizeF(0.001, 0.001)));
     } else {
         bounds = lassoBezierPath_.quartzPath().boundingRect();
     }
@@ -75,7 +75,8 @@ QRect TLLassoView::drawnBounds(bool tailOnly) const
         return {};
     bounds.adjust(-margin, -margin, margin, margin);
     // The outline is y-up; the widget is not.
-    return QRectF(bounds.x(), height() - bounds.bottom(), bounds.width(), bounds.height()).toAlignedRect();
+    return QRectF(bounds.x(), height() - bounds.bottom(), bounds.width(), bounds.height())
+        .toAlignedRect();
 }
 
 void TLLassoView::redraw()

@@ -149,8 +149,8 @@ QRectF clampedToMargins(const Layout& l, QRectF r)
 {
     if (l.horizontal.shown) {
         r.moveLeft(std::min(r.x(), kOuterMargin));
-        const double limit = (l.superview.width() - kPaletteWidth) - kOuterMargin
-                             - verticalThicknessOf(l.vertical, l.vertical.shown);
+        const double limit = (l.superview.width() - kPaletteWidth) - kOuterMargin -
+                             verticalThicknessOf(l.vertical, l.vertical.shown);
         if (limit > r.x() + r.width())
             r.moveLeft(limit - r.width());
     }

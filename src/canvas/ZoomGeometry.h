@@ -30,7 +30,7 @@ inline constexpr double kMaximumScale = 20;
 inline constexpr double kMinimumZoomedSide = 300;
 
 struct Scroller {
-    QSizeF size;        // the scroller's frame size
+    QSizeF size; // the scroller's frame size
     bool shown = false;
 };
 
@@ -44,12 +44,12 @@ struct Layout {
 
 // What a frame validation decides.
 struct Validation {
-    QRectF realFrame;      // the whole zoomed picture
-    QRectF frame;          // the canvas frame: the part of the picture inside the window
+    QRectF realFrame;            // the whole zoomed picture
+    QRectF frame;                // the canvas frame: the part of the picture inside the window
     bool showHorizontal = false; // the picture overflows: the scroller is shown (never hidden here)
     bool showVertical = false;
-    bool showSquare = false;     // the corner square beside the scrollers
-    double horizontalKnob = 0;   // knob proportion and value (0 to 1) of a shown scroller
+    bool showSquare = false;   // the corner square beside the scrollers
+    double horizontalKnob = 0; // knob proportion and value (0 to 1) of a shown scroller
     double horizontalValue = 0;
     double verticalKnob = 0;
     double verticalValue = 0;

@@ -204,6 +204,7 @@ TEST_F(BrushStrokeTest, StrokeOnARealPhotoMarksItsPath)
     EXPECT_NEAR(marked, 212 * 30 + 707, 400);
     for (const QPoint on : {QPoint(100, 100), QPoint(150, 125), QPoint(250, 150), QPoint(300, 150)})
         EXPECT_EQ(maskAt(on.x(), on.y()), 255) << on.x();
-    for (const QPoint off : {QPoint(100, 140), QPoint(250, 180), QPoint(350, 150), QPoint(500, 300)})
+    for (const QPoint off :
+         {QPoint(100, 140), QPoint(250, 180), QPoint(350, 150), QPoint(500, 300)})
         EXPECT_EQ(maskAt(off.x(), off.y()), 0) << off.x();
 }

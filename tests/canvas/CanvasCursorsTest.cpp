@@ -3,8 +3,10 @@
 #include "InteractionFixture.h"
 
 #include "canvas/BrushRingOverlay.h"
+#include "kit/services/PasteboardReader.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPixmap>
 
 using namespace canvastest;
@@ -19,6 +21,17 @@ QColor ringPixel(const QImage& ring, int x, int y)
 {
     return ring.pixelColor(x, ring.height() - 1 - y);
 }
+
+// An owner that takes pictures dropped on the canvas.
+class ReadingOwner : public ForwardingOwner, public PasteboardReader {
+public:
+    QStringList read;
+    bool canReadDataFromPasteboard(const QMimeData& data) const override { return data.hasUrls(); }
+    void readDataFromPasteboard(const QMimeData& data) override
+    {
+        read << data.urls().first().toString();
+    }
+};
 
 class CanvasCursorsTest : public InteractionFixture {
 protected:
@@ -68,9 +81,9 @@ TEST(CanvasCursorsRing, PlusAboveTwentyPointsAndMinusForTheEraser)
         const int m = diameter / 2;
         return ringPixel(ring, m, m + 3).alpha();
     };
-    EXPECT_LT(barTop(20, false), 60);   // only the faint fill
-    EXPECT_GT(barTop(21, false), 150);  // the plus
-    EXPECT_LT(barTop(21, true), 60);    // the minus has no vertical bar
+    EXPECT_LT(barTop(20, false), 60);  // only the faint fill
+    EXPECT_GT(barTop(21, false), 150); // the plus
+    EXPECT_LT(barTop(21, true), 60);   // the minus has no vertical bar
     // The minus's bar is there in both states.
     const QImage eraser = CanvasCursors::brushRing(21, 0, true, 0, false);
     EXPECT_GT(ringPixel(eraser, 7, 10).alpha(), 150);
@@ -79,15 +92,18 @@ TEST(CanvasCursorsRing, PlusAboveTwentyPointsAndMinusForTheEraser)
 TEST(CanvasCursorsRing, SoftBrushShowsItsCoreOutsideTheEraseMode)
 {
     // D = 40, softness 100: I = 20, a yellow circle in (11, 11, 18, 18).
-    const QImage retouch = CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::Retouch, false);
+    const QImage retouch =
+        CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::Retouch, false);
     const QColor core = ringPixel(retouch, 20, 11);
     EXPECT_GT(core.red(), 100);
     EXPECT_GT(core.green(), 100);
     EXPECT_LT(core.blue(), core.red() / 2);
-    const QImage erase = CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::MarkForErase, false);
+    const QImage erase =
+        CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::MarkForErase, false);
     EXPECT_LT(ringPixel(erase, 20, 11).alpha(), 60);
     // While painting the rings are opaque.
-    const QImage drawing = CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::Retouch, true);
+    const QImage drawing =
+        CanvasCursors::brushRing(40, 100, false, CIZuradEriraView::Retouch, true);
     EXPECT_GT(ringPixel(drawing, 20, 11).alpha(), ringPixel(retouch, 20, 11).alpha());
 }
 
@@ -97,7 +113,8 @@ TEST_F(CanvasCursorsTest, BrushCursorFollowsTheSizeWithAFloorWhilePainting)
     canvas->setBrushSize(5);
     EXPECT_EQ(canvas->cursors().currentBrushCursor().pixmap().size(), QSize(5, 5));
     EXPECT_EQ(canvas->cursors().additionalDrawingCursorWithDiametr(0).pixmap().size(), QSize(8, 8));
-    EXPECT_EQ(canvas->cursors().additionalDrawingCursorWithDiametr(30).pixmap().size(), QSize(30, 30));
+    EXPECT_EQ(canvas->cursors().additionalDrawingCursorWithDiametr(30).pixmap().size(),
+              QSize(30, 30));
     canvas->setBrushSize(40);
     EXPECT_EQ(canvas->cursors().shownKind(), Kind::Brush);
     EXPECT_EQ(canvas->cursor().pixmap().size(), QSize(40, 40));
@@ -177,4 +194,32 @@ TEST_F(CanvasCursorsTest, PreviewIsTheDabOnBlack)
     EXPECT_NEAR(qRed(preview.pixel(32, 14)), 64, 2);
     EXPECT_EQ(qRed(preview.pixel(32, 8)), 0);
     EXPECT_EQ(qAlpha(preview.pixel(2, 2)), 255);
+}
+
+TEST_F(CanvasCursorsTest, DropsOfReadableDataGoToTheOwner)
+{
+    makeCanvas(gradientPicture(300, 200));
+    ReadingOwner reader;
+    canvas->setOwner(&reader);
+    canvas->setAcceptDrops(true); // the owner registers the canvas for its dragged types
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile("/tmp/photo.png")});
+    QMimeData text;
+    text.setText("words");
+    const auto enter = [&](const QMimeData& data) {
+        QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data,
+                              Qt::LeftButton, {});
+        QApplication::sendEvent(canvas, &event);
+        return event.isAccepted() && event.dropAction() == Qt::CopyAction;
+    };
+    EXPECT_TRUE(enter(picture));
+    EXPECT_FALSE(enter(text));
+    EXPECT_FALSE(canvas->cursors().performDragOperation(text));
+    EXPECT_TRUE(reader.read.isEmpty());
+    EXPECT_TRUE(canvas->cursors().performDragOperation(picture));
+    EXPECT_EQ(reader.read, QStringList{"file:///tmp/photo.png"});
+    // An owner that cannot read pasteboards takes nothing.
+    canvas->setOwner(&owner);
+    EXPECT_FALSE(enter(picture));
+    canvas->setOwner(nullptr);
 }

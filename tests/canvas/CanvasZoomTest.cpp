@@ -12,10 +12,7 @@ namespace {
 class CanvasZoomTest : public InteractionFixture {
 protected:
     // Zooms in to about the given scale from fit, through the zoom steps.
-    void zoomTo(double scale)
-    {
-        canvas->zoom().zoomInWithScaleModifier(scale / canvas->scale());
-    }
+    void zoomTo(double scale) { canvas->zoom().zoomInWithScaleModifier(scale / canvas->scale()); }
     // The picture pixel under a point of the superview.
     QPointF pixelAt(QPointF superviewPoint) const
     {
@@ -229,4 +226,18 @@ TEST_F(CanvasZoomTest, ScrollersPanThroughTheFrameValidation)
     // The canvas shows the part of the moved picture inside the window.
     EXPECT_EQ(canvas->zoom().frame().x(), std::max(0.0, after.x()));
     EXPECT_EQ(canvas->zoom().frame().right(), std::min(after.right(), 1000.0 - 263 - 24));
+}
+
+TEST_F(CanvasZoomTest, SteppedZoomReachesItsTargetInSmallSteps)
+{
+    makeCanvas(gradientPicture(400, 300));
+    QSignalSpy scales(&canvas->zoom(), &CanvasZoom::scaleChanged);
+    canvas->zoom().zoomInWithTimer();
+    ASSERT_TRUE(waitUntil([&] { return !canvas->zoom().isZoomTimerRunning(); }));
+    EXPECT_GT(canvas->scale(), 1.15);
+    EXPECT_LT(canvas->scale(), 1.15 * 1.031);
+    EXPECT_GE(scales.count(), 4); // 1.03 a step
+    canvas->zoom().zoomOutWithTimer();
+    ASSERT_TRUE(waitUntil([&] { return !canvas->zoom().isZoomTimerRunning(); }));
+    EXPECT_LE(canvas->scale(), 1.0 + 1e-6);
 }

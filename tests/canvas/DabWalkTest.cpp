@@ -11,10 +11,10 @@ TEST(DabWalk, RadiiFollowSizeSoftnessPressureAndScale)
         float inner, outer;
     };
     const Case cases[] = {
-        {1.0f, 40, 100, 1, 0, 40},   // fully soft: fades out to twice the radius
-        {1.0f, 40, 0, 1, 20, 20},    // hard: solid to the radius
-        {1.0f, 40, 50, 2, 5, 15},    // half soft at scale 2: r = 10
-        {0.2f, 4, 100, 4, 0, 0.2f},  // a light tablet touch: a dab of 0.4, too small to draw
+        {1.0f, 40, 100, 1, 0, 40},  // fully soft: fades out to twice the radius
+        {1.0f, 40, 0, 1, 20, 20},   // hard: solid to the radius
+        {1.0f, 40, 50, 2, 5, 15},   // half soft at scale 2: r = 10
+        {0.2f, 4, 100, 4, 0, 0.2f}, // a light tablet touch: a dab of 0.4, too small to draw
     };
     for (const Case& c : cases) {
         const DabWalk::Radii r = DabWalk::radii(c.pressure, c.size, c.softness, c.scale);

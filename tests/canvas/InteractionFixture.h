@@ -36,7 +36,10 @@ public:
 class ForwardingOwner : public FakeOwner {
 public:
     ForwardingPalette forwardingPalette;
-    CanvasPalette* drawingToolbar() const override { return const_cast<ForwardingPalette*>(&forwardingPalette); }
+    CanvasPalette* drawingToolbar() const override
+    {
+        return const_cast<ForwardingPalette*>(&forwardingPalette);
+    }
 };
 
 class InteractionFixture : public ::testing::Test {
@@ -56,13 +59,13 @@ protected:
         vertical->setGeometry(722, 15, 27, 670);
         canvas = new CIZuradEriraView(QRect(15, 15, 707, 670), picture, superview.get(),
                                       CIZuradEriraView::Surface::Raster);
-        canvas->setSnapshotStore(std::make_unique<SnapshotStore>(
-            QString::fromStdString(scratch.path().string()), SnapshotTiff::write, SnapshotTiff::read));
+        canvas->setSnapshotStore(
+            std::make_unique<SnapshotStore>(QString::fromStdString(scratch.path().string()),
+                                            SnapshotTiff::write, SnapshotTiff::read));
         canvas->setOwner(&owner);
         canvas->setUndoManager(&undo);
-        canvas->setAlertRunner([this](const QString& message, const QString&, const QString&) {
-            alerts << message;
-        });
+        canvas->setAlertRunner(
+            [this](const QString& message, const QString&, const QString&) { alerts << message; });
         canvas->setControlVerticalScroller(vertical, horizontal, nullptr);
         owner.canvas = canvas;
         owner.forwardingPalette.canvas = canvas;
@@ -99,7 +102,8 @@ protected:
     void hover(QPointF p, Qt::KeyboardModifiers modifiers = {})
     {
         const QPoint at = qt(p);
-        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         modifiers);
         QApplication::sendEvent(canvas, &move);
     }
     void stroke(const std::vector<QPointF>& points, Qt::KeyboardModifiers modifiers = {})
@@ -113,17 +117,19 @@ protected:
     void tablet(QEvent::Type type, QPointF p, double pressure)
     {
         const QPointF at(p.x(), canvas->height() - p.y());
-        const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
-        QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at, canvas->mapToGlobal(at),
-                           pressure, 0, 0, 0, 0, 0, {}, Qt::LeftButton, buttons);
+        const Qt::MouseButtons buttons =
+            type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at,
+                           canvas->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, {}, Qt::LeftButton,
+                           buttons);
         QApplication::sendEvent(canvas, &event);
     }
     void wheel(QPoint pixelDelta, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {},
                Qt::ScrollPhase phase = Qt::NoScrollPhase)
     {
         const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
-        QWheelEvent event(at, canvas->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, modifiers,
-                          phase, false);
+        QWheelEvent event(at, canvas->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton,
+                          modifiers, phase, false);
         QApplication::sendEvent(canvas, &event);
     }
 
@@ -135,7 +141,9 @@ protected:
     }
     static QImage rendered(const ci::Image& image)
     {
-        return CanvasGraph::render(image, 8, ColorSpace()).toQImage().convertToFormat(QImage::Format_RGB32);
+        return CanvasGraph::render(image, 8, ColorSpace())
+            .toQImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     // A photo of tests/data as an 8-bit picture.
     static Picture realPhoto(const std::string& name)

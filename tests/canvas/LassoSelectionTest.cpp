@@ -37,10 +37,7 @@ protected:
         release(p);
     }
     const LassoOutline& path() const { return canvas->lasso().lassoView()->lassoBezierPath(); }
-    QPointF lastVertex() const
-    {
-        return path().elementAt(path().elementCount() - 1).point;
-    }
+    QPointF lastVertex() const { return path().elementAt(path().elementCount() - 1).point; }
     void expectSquareMarked(int inside = 255, int outside = 0)
     {
         EXPECT_EQ(maskAt(100, 100), inside);

@@ -19,8 +19,10 @@ ZoomGeometry::Layout layout(bool horizontalShown = false, bool verticalShown = f
 
 TEST(ZoomGeometry, SmallPictureIsCentredWithoutScrollers)
 {
-    const ZoomGeometry::Validation v = ZoomGeometry::validateFrame(layout(), QRectF(0, 0, 300, 200));
-    // Centred in the area (15, 15, 707, 670): x = round(353.5 + 15 - 150), y = round(335 + 15 - 100).
+    const ZoomGeometry::Validation v =
+        ZoomGeometry::validateFrame(layout(), QRectF(0, 0, 300, 200));
+    // Centred in the area (15, 15, 707, 670): x = round(353.5 + 15 - 150), y = round(335 + 15 -
+    // 100).
     EXPECT_EQ(v.realFrame, QRectF(219, 250, 300, 200));
     EXPECT_EQ(v.frame, v.realFrame);
     EXPECT_FALSE(v.showHorizontal);
@@ -31,7 +33,8 @@ TEST(ZoomGeometry, SmallPictureIsCentredWithoutScrollers)
 TEST(ZoomGeometry, WidePictureShowsTheHorizontalScrollerAndIsClipped)
 {
     // Validation with x = -120: the frame starts at 0 and is 120 points narrower.
-    const ZoomGeometry::Validation v = ZoomGeometry::validateFrame(layout(), QRectF(-120, 100, 800, 300));
+    const ZoomGeometry::Validation v =
+        ZoomGeometry::validateFrame(layout(), QRectF(-120, 100, 800, 300));
     EXPECT_TRUE(v.showHorizontal);
     EXPECT_FALSE(v.showVertical);
     EXPECT_TRUE(v.showSquare); // not centred horizontally
@@ -44,7 +47,8 @@ TEST(ZoomGeometry, WidePictureShowsTheHorizontalScrollerAndIsClipped)
 
 TEST(ZoomGeometry, LargePictureIsClippedToTheWindowBesideThePalette)
 {
-    const ZoomGeometry::Validation v = ZoomGeometry::validateFrame(layout(), QRectF(-50.4, -60.6, 1200, 900));
+    const ZoomGeometry::Validation v =
+        ZoomGeometry::validateFrame(layout(), QRectF(-50.4, -60.6, 1200, 900));
     EXPECT_TRUE(v.showHorizontal);
     EXPECT_TRUE(v.showVertical);
     EXPECT_EQ(v.realFrame, QRectF(-50, -61, 1200, 900));
@@ -97,17 +101,22 @@ TEST(ZoomGeometry, MarginsHoldOnlyWhereAScrollerShows)
 {
     // Left edge at most 10 in; the right edge no further in than 737 - 10 - 24.
     EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(40, 0, 1000, 900)).x(), 10);
-    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(-600, 0, 1000, 900)).x(), 703 - 1000);
+    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(-600, 0, 1000, 900)).x(),
+              703 - 1000);
     // Bottom at most 10 + 24 in; the top no lower than 690.
     EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(0, 50, 1000, 900)).y(), 34);
-    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(0, -400, 1000, 900)).y(), 690 - 900);
+    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(true, true), QRectF(0, -400, 1000, 900)).y(),
+              690 - 900);
     // No scrollers: nothing is clamped.
-    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(), QRectF(40, 50, 100, 100)), QRectF(40, 50, 100, 100));
+    EXPECT_EQ(ZoomGeometry::clampedToMargins(layout(), QRectF(40, 50, 100, 100)),
+              QRectF(40, 50, 100, 100));
 }
 
 TEST(ZoomGeometry, PanMovesOnlyAxesWithAScroller)
 {
     const QRectF real(-100, -100, 1200, 900);
-    EXPECT_EQ(ZoomGeometry::panned(layout(true, false), real, QPointF(-90, -300)), QRectF(-90, -100, 1200, 900));
-    EXPECT_EQ(ZoomGeometry::panned(layout(false, true), real, QPointF(-90, -150)), QRectF(-100, -150, 1200, 900));
+    EXPECT_EQ(ZoomGeometry::panned(layout(true, false), real, QPointF(-90, -300)),
+              QRectF(-90, -100, 1200, 900));
+    EXPECT_EQ(ZoomGeometry::panned(layout(false, true), real, QPointF(-90, -150)),
+              QRectF(-100, -150, 1200, 900));
 }
