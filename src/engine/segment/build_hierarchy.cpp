@@ -129,6 +129,7 @@ void HierarchyBuilder::walkBoundary(const seg_t& node, Level& level)
 {
     const int id = node.id;
     const BoundaryPair start{node.outside, node.seed};
+    // The starting pair counts too: a level's first segment may start beside an unplaced one.
     meet(start, level);
     BoundaryPair current = start;
     for (;;) {
