@@ -392,8 +392,8 @@ void CIZuradEriraView::setControlVerticalScroller(TLScroller* vertical, TLScroll
 void CIZuradEriraView::setEnabled(bool enabled)
 {
     cursors().setEnabled(enabled); // stores the flag; cursor and scroller layout follow
+    // Only a flag: a disabled canvas still takes presses, which close the compare view.
     _isEnabled = enabled;
-    QWidget::setEnabled(enabled);
 }
 
 void CIZuradEriraView::fitScaleIfUnset()

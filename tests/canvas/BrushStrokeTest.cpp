@@ -208,3 +208,15 @@ TEST_F(BrushStrokeTest, StrokeOnARealPhotoMarksItsPath)
          {QPoint(100, 140), QPoint(250, 180), QPoint(350, 150), QPoint(500, 300)})
         EXPECT_EQ(maskAt(off.x(), off.y()), 0) << off.x();
 }
+
+TEST_F(BrushStrokeTest, APressOnADisabledCanvasClosesTheCompareAndDrawsNothing)
+{
+    makeCanvas(gradientPicture(300, 200));
+    canvas->setEnabled(false);
+    int closeRequests = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        "CloseCompareIfNeed", nullptr, [&](const Notification&) { ++closeRequests; });
+    click({100, 100});
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(canvas->isMaskCleared());
+}
