@@ -18,7 +18,7 @@ bool isUsableAddress(const QNetworkAddressEntry& entry)
 bool SystemNetworkReachability::isReachable() const
 {
     if (QNetworkInformation::instance() == nullptr)
-        QNetworkInformation::load(QNetworkInformation::Feature::Reachability);
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (const auto* information = QNetworkInformation::instance()) {
         switch (information->reachability()) {
         case QNetworkInformation::Reachability::Online:

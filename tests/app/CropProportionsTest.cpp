@@ -36,8 +36,9 @@ TEST(CropProportions, PresetsKeepTheAreaAndTheCentreWithinTheView)
         EXPECT_LE(f.size.height, view.height - 5 + 1e-9);
         EXPECT_LE(f.size.width, view.width - 5 + 1e-9);
         const bool capped = f.size.height >= view.height - 5 - 1e-9 || f.size.width >= view.width - 5 - 1e-9;
-        if (!capped)
+        if (!capped) {
             EXPECT_NEAR(f.size.width * f.size.height, 900.0 * 600.0, 1e-6);
+        }
     }
     // The picture's own aspect gives back the same frame, centred on the picture.
     EXPECT_EQ(fittedFrame(offCentre, picture.center(), geo::Point{3000, 2000}, view), picture);

@@ -176,8 +176,9 @@ TEST_F(MainWindowTest, PluginModeComesFromWholeLaunchArguments)
         EXPECT_EQ(window.hidingView()->isHidden(), c.pluginMode);
         EXPECT_EQ(window.pluginsView()->isHidden(), !c.pluginMode);
         EXPECT_EQ(window.cropModeButton()->isHidden(), c.photoshop);
-        if (c.pluginMode)
+        if (c.pluginMode) {
             EXPECT_EQ(window.pluginsView()->geometry(), window.hidingView()->geometry());
+        }
         documentController.reset();
     }
 }

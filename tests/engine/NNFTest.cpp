@@ -57,7 +57,7 @@ TEST_F(NNFTest, PixelFarFromTheHoleMapsToItselfAfterOnePass)
     field.randomize();
     field.minimize(1);
 
-    for (const auto [x, y] : {std::pair{2, 2}, std::pair{39, 29}, std::pair{5, 20}}) {
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{39, 29}, std::pair{5, 20}}) {
         const NNF::entry_t& e = field.entry(x, y);
         EXPECT_EQ(e.x, x) << "at " << x << "," << y;
         EXPECT_EQ(e.y, y) << "at " << x << "," << y;

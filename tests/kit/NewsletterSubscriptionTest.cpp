@@ -60,7 +60,7 @@ std::optional<bool> subscribe(FakeServer& server, const QString& email, bool app
         result = ok;
         onMain = Dispatch::isMainThread();
     });
-    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
     UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
     EXPECT_TRUE(onMain) << "the completion runs on the main thread";
     return result;
@@ -96,7 +96,7 @@ std::optional<bool> sendFromWorker(const QUrl& url, std::chrono::milliseconds wa
         const bool ok = NewsletterSubscription::send(url, "email=x", waitAtMost);
         Dispatch::main().async([&, ok] { result = ok; });
     });
-    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
     return result;
 }
 

@@ -43,7 +43,7 @@ struct FieldWindow {
         elsewhere->setGeometry(10, 60, 200, 40);
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     void focus() { QTest::mouseClick(field, Qt::LeftButton); }
 };

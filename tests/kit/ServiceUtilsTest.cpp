@@ -64,10 +64,10 @@ TEST(ServiceUtilsTest, TextFieldValidation)
 
 TEST(ServiceUtilsTest, EmailValidation)
 {
-    for (const QString& good : {"a@b.de", "first.last+tag@mail.example.com", "x_y%z@host-1.info"})
-        EXPECT_TRUE(ServiceUtils::validateEmail(good)) << good.toStdString();
-    for (const QString& bad : {"", "a@b", "a@b.c", "a b@c.de", "a@b.museum", "a@b.de ", "@b.de"})
-        EXPECT_FALSE(ServiceUtils::validateEmail(bad)) << bad.toStdString();
+    for (const char* good : {"a@b.de", "first.last+tag@mail.example.com", "x_y%z@host-1.info"})
+        EXPECT_TRUE(ServiceUtils::validateEmail(good)) << good;
+    for (const char* bad : {"", "a@b", "a@b.c", "a b@c.de", "a@b.museum", "a@b.de ", "@b.de"})
+        EXPECT_FALSE(ServiceUtils::validateEmail(bad)) << bad;
 }
 
 TEST(ServiceUtilsTest, PluginModeFromAnyArgumentAndFixedAnswers)

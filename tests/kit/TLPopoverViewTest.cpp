@@ -113,8 +113,9 @@ TEST(TLPopoverView, NoRowIsCutOff)
             const QRect cell = popover.cellForRow(row)->geometry();
             EXPECT_EQ(cell.size(), QSize(160, 20));
             EXPECT_LE(cell.bottom() + 1, popover.tableView()->height()) << rows << " rows, row " << row;
-            if (!popover.listGeometry(geo::Point{}, rows, 20, 160, 800).scrolls())
+            if (!popover.listGeometry(geo::Point{}, rows, 20, 160, 800).scrolls()) {
                 EXPECT_LE(cell.bottom() + 1, visible.height()) << rows << " rows, row " << row;
+            }
         }
     }
 }

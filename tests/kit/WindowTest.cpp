@@ -134,7 +134,7 @@ TEST(TLWindow, ADrawingBlockReplacesTheDefaultBar)
 TEST(TLWindow, DoubleClickMinimisesOnlyWithTheSettingOn)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    for (const QVariant setting : {QVariant(), QVariant(false), QVariant(true)}) {
+    for (const QVariant& setting : {QVariant(), QVariant(false), QVariant(true)}) {
         defaults.setObject(TLTitlebarView::kMiniaturizeOnDoubleClickKey, setting);
         TLWindow window;
         window.resize(400, 300);
