@@ -16,7 +16,7 @@ public:
 
     const QString& name() const { return name_; }
     const QString& filePath() const { return filePath_; }
-    // The Exec key split into arguments by the quoting rules of the freedesktop Desktop Entry format.
+    // The Exec key split into arguments by the Desktop Entry quoting rules.
     const QStringList& execArguments() const { return exec_; }
     // Program and arguments to open files: %f and %u take the first file, %F and %U all of them
     // (file names, or file URLs for %u and %U); other field codes are dropped; %% is a percent.

@@ -1,4 +1,4 @@
-// Opening files in another application: desktop entries parsed by the freedesktop Desktop Entry rules,
+// Opening files in another application: desktop entries parsed by the Desktop Entry rules,
 // the bundle-identifier map with the setting first, and the program started without a shell.
 #include "platform/foundation/DesktopEntry.h"
 #include "platform/foundation/UserDefaults.h"
