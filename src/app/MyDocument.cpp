@@ -21,17 +21,21 @@ const QString kPrintAction = QStringLiteral("printDocument");
 const QString kPageLayoutAction = QStringLiteral("runPageLayout");
 
 // Draws the picture into the printer's printable area, scaled to fit and centred, in points.
-void drawPicture(QPrinter& printer, const Picture& picture)
+// False when the printer cannot be drawn on (no such printer, an output file that cannot be made).
+bool drawPicture(QPrinter& printer, const Picture& picture)
 {
     const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
     const QRectF pageInPoints(QPointF(0, 0), printable.size());
     const QRectF target = PrintLayout::fittedImageRect(pageInPoints, QSizeF(picture.size()));
     QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
     const QRect device = printer.pageLayout().paintRectPixels(printer.resolution());
     painter.setViewport(0, 0, device.width(), device.height());
     painter.setWindow(pageInPoints.toRect());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture.toQImage());
+    return painter.end();
 }
 
 } // namespace
@@ -120,7 +124,9 @@ void MyDocument::printDocument()
     dialog.setOption(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printOperationWithSettings(printer, nullptr);
+    Error error;
+    if (!printOperationWithSettings(printer, &error))
+        presentError(error);
 }
 
 void MyDocument::runPageLayout()
@@ -132,18 +138,21 @@ void MyDocument::runPageLayout()
 bool MyDocument::printOperationWithSettings(QPrinter& printer, Error* error)
 {
     const Picture picture = vanteloViewController_ ? vanteloViewController_->resultImage() : Picture();
-    if (picture.isNull()) {
-        if (error)
-            *error = Error(kErrorDomain, kPrintErrorCode, {{Error::localizedDescriptionKey, tr_key("Print error")}});
-        return false;
-    }
+    if (picture.isNull())
+        return printError(error);
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Point);
     const double margin = PrintLayout::uniformMargin(layout.minimumMargins());
     layout.setMargins(QMarginsF(margin, margin, margin, margin));
     printer.setPageLayout(layout);
-    drawPicture(printer, picture);
-    return true;
+    return drawPicture(printer, picture) || printError(error);
+}
+
+bool MyDocument::printError(Error* error)
+{
+    if (error)
+        *error = Error(kErrorDomain, kPrintErrorCode, {{Error::localizedDescriptionKey, tr_key("Print error")}});
+    return false;
 }
 
 bool MyDocument::respondsToAction(const QString& action) const

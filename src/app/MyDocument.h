@@ -70,6 +70,8 @@ public:
 private:
     QWidget* windowForSheet() const;
     void presentError(const Error& error) const;
+    // Fills error with the print error; always false.
+    static bool printError(Error* error);
 
     AppContext context_;
     std::unique_ptr<TLUndoManager> undoManager_;

@@ -439,6 +439,20 @@ TEST_F(MainWindowTest, PrintingNeedsAPictureAndUsesOneMargin)
     EXPECT_GT(QFileInfo(output).size(), 0);
 }
 
+TEST_F(MainWindowTest, PrintingThatCannotStartIsAnError)
+{
+    VanteloViewController& window = launch();
+    window._setImage(photo(), false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(scratch.file("missing/folder/print.pdf").string()));
+
+    Error error;
+    EXPECT_FALSE(document->printOperationWithSettings(printer, &error));
+    EXPECT_EQ(error.domain(), MyDocument::kErrorDomain);
+    EXPECT_EQ(error.code(), MyDocument::kPrintErrorCode);
+}
+
 TEST_F(MainWindowTest, KeyShortcutRunsAnItemThatBecameUsableSinceTheMenuLastOpened)
 {
     VanteloViewController& window = launch();
