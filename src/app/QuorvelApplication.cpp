@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -80,8 +81,14 @@ void QuorvelApplication::postVisibilityNotifications(Qt::ApplicationState state)
 void QuorvelApplication::takeScreenshotWhenSettled(const QString& path)
 {
     QTimer::singleShot(kScreenshotDelay, this, [this, path] {
-        if (QWidget* window = documentController_->vanteloViewController()->window())
-            window->grab().save(path);
-        quit();
+        const VanteloViewController* controller = documentController_->vanteloViewController();
+        QWidget* window = controller ? controller->window() : nullptr;
+        // A run that was asked for a picture fails when it could not leave one.
+        if (window && window->grab().save(path)) {
+            quit();
+            return;
+        }
+        qWarning().noquote() << "Quorvel could not save the screenshot to" << path;
+        exit(1);
     });
 }
