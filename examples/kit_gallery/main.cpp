@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         TLProgress::beginProgressForWindow(&window, "Opening photo...");
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(1500, &window, [&window, screenshot] {
-            window.grab().save(screenshot);
-            QApplication::quit();
+            // Exits with an error when the picture could not be saved.
+            QApplication::exit(window.grab().save(screenshot) ? 0 : 1);
         });
     }
     return app.exec();
