@@ -27,6 +27,8 @@ public:
     // True while a bake is queued or running for the current picture.
     bool isPending() const { return pending_ != 0; }
     std::uint64_t pendingCount() const { return pending_; }
+    // True when the ticket's bake was started on the current picture.
+    bool isCurrent(Ticket ticket) const { return ticket.generation == generation_; }
 
     // A bake is queued on the current picture.
     Ticket begin();

@@ -359,6 +359,7 @@ void BrushStroke::releaseCommonEnd(bool panWasOpen)
     c._drawing = false;
     c.zoom().setDragged(false);
     c._needProgressAfterUndo = false;
+    c.settleBakeHeldDuringStroke();
 }
 
 void BrushStroke::rightMouseDown(const CanvasPointerEvent& event)

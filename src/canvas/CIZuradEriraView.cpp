@@ -892,15 +892,40 @@ void CIZuradEriraView::saveCurrentStateForCIImageInBackground(const ci::Image& f
 void CIZuradEriraView::finishSavingCurrentStateInBackground(const Picture& picture,
                                                             BakeBookkeeping::Ticket ticket)
 {
-    using Outcome = BakeBookkeeping::Outcome;
     _noNeedRedraw = false;
-    Outcome outcome = _bakes.finish(ticket, _drawing, _haveChanges);
+    const BakeBookkeeping::Outcome outcome = _bakes.finish(ticket, _drawing, _haveChanges);
+    if (outcome == BakeBookkeeping::Outcome::DropDuringStroke) {
+        _needProgressAfterUndo = true;
+        // The display graph already holds the baked changes; dropping the picture for good would
+        // leave erase and export on the picture before them, and undo blocked.
+        _bakeHeldDuringStroke.emplace(picture, ticket);
+        return;
+    }
+    actOnBakeOutcome(outcome, picture);
+}
+
+void CIZuradEriraView::settleBakeHeldDuringStroke()
+{
+    if (!_bakeHeldDuringStroke || _drawing)
+        return;
+    const auto [picture, ticket] = *std::exchange(_bakeHeldDuringStroke, std::nullopt);
+    // A bake started since then decides instead.
+    if (_bakes.isPending())
+        return;
+    using Outcome = BakeBookkeeping::Outcome;
+    actOnBakeOutcome(!_bakes.isCurrent(ticket) ? Outcome::DropStaleAndSettle
+                     : _haveChanges           ? Outcome::Rebake
+                                              : Outcome::Apply,
+                     picture);
+}
+
+void CIZuradEriraView::actOnBakeOutcome(BakeBookkeeping::Outcome outcome, const Picture& picture)
+{
+    using Outcome = BakeBookkeeping::Outcome;
     if (outcome == Outcome::DropStaleAndSettle && _haveChanges)
         outcome = Outcome::Rebake;
     switch (outcome) {
     case Outcome::DropDuringStroke:
-        _needProgressAfterUndo = true;
-        break;
     case Outcome::DropSuperseded:
     case Outcome::DropStale:
         break;

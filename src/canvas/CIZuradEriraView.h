@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class BrushStroke;
 class CanvasCursors;
@@ -273,6 +274,8 @@ private:
     void saveToDiskImage(const Picture& picture);
     void saveCurrentStateForCIImageInBackground(const ci::Image& full, BakeBookkeeping::Ticket ticket);
     void finishSavingCurrentStateInBackground(const Picture& picture, BakeBookkeeping::Ticket ticket);
+    void actOnBakeOutcome(BakeBookkeeping::Outcome outcome, const Picture& picture);
+    void settleBakeHeldDuringStroke();
     void rebakeKeepingEraseMarks();
     SerialQueue& creatingFullSizeImageQueue();
 
@@ -350,6 +353,8 @@ private:
     std::shared_ptr<std::uint8_t> _cancelInpaintFlag = std::make_shared<std::uint8_t>(0);
     bool _isEraseWasApllied = false;
     BakeBookkeeping _bakes;
+    // A bake's picture that came back during a stroke; the stroke's release settles it.
+    std::optional<std::pair<Picture, BakeBookkeeping::Ticket>> _bakeHeldDuringStroke;
     std::unique_ptr<SerialQueue> _creatingFullSizeImageQueue;
     std::unique_ptr<SnapshotStore> _snapshots;
     SnapshotHandle _preparedPathForUndo;

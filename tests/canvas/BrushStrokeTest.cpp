@@ -220,3 +220,33 @@ TEST_F(BrushStrokeTest, APressOnADisabledCanvasClosesTheCompareAndDrawsNothing)
     EXPECT_EQ(closeRequests, 1);
     EXPECT_TRUE(canvas->isMaskCleared());
 }
+
+TEST_F(BrushStrokeTest, ABakeFinishingDuringAMarkingStrokeIsAppliedAtTheRelease)
+{
+    const Picture picture = gradientPicture(300, 200);
+    makeCanvas(picture);
+    hardBrush(20);
+    canvas->setMode(CIZuradEriraView::Adjust);
+    canvas->setExposure(0.5);
+    int finished = 0;
+    int undoEnabled = 0;
+    auto& center = NotificationCenter::defaultCenter();
+    const ObserverToken finishedToken = center.addObserver(
+        CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
+        [&](const Notification&) { ++finished; });
+    const ObserverToken undoToken = center.addObserver(
+        "enableUNDO", nullptr, [&](const Notification&) { ++undoEnabled; });
+    canvas->setMode(CIZuradEriraView::MarkForErase); // leaving the adjustments bakes them
+    press({50, 100});
+    ASSERT_TRUE(waitUntil([&] { return !canvas->isBakePending(); }));
+    undoEnabled = 0;
+    release({50, 100});
+    canvas->waitForBackgroundWork();
+    waitUntil([&] { return undoEnabled > 0; });
+    // The adjusted picture is the base now, its snapshot written, and the marks are kept.
+    EXPECT_FALSE(canvas->lastModifyedImage() == picture);
+    EXPECT_FALSE(sameBits(canvas->lastModifyedImage(), picture));
+    EXPECT_EQ(finished, 1);
+    EXPECT_GT(undoEnabled, 0);
+    EXPECT_EQ(maskAt(50, 100), 255);
+}
