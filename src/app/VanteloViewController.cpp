@@ -116,7 +116,10 @@ void VanteloViewController::close()
 
 void VanteloViewController::clearUndoAdditionalFolder()
 {
-    QDir(SnapshotStore::defaultFolder()).removeRecursively();
+    // No folder (it could not be made) is not the working folder, which an empty QDir would be.
+    const QString folder = SnapshotStore::defaultFolder();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
 }
 
 // ---- Services

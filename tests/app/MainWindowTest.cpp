@@ -14,6 +14,7 @@
 #include "kit/TLPopoverWindow.h"
 #include "kit/TLWindow.h"
 #include "kit/services/DocumentControllerServices.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
@@ -405,6 +407,29 @@ TEST_F(MainWindowTest, ClosingAnEditedWindowAsksToSaveFirst)
     EXPECT_TRUE(window.tlWindow()->close());
     EXPECT_FALSE(window.tlWindow()->isVisible());
     EXPECT_EQ(prompts.prompts, 1);
+}
+
+TEST_F(MainWindowTest, ClosingWithoutAnUndoFolderLeavesTheWorkingFolderAlone)
+{
+    VanteloViewController& window = launch();
+    // A file stands where the application's data folder belongs, so there is no undo folder.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString blockedHome = QString::fromStdString(scratch.file("blocked-data").string());
+    QDir().mkpath(blockedHome);
+    QFile(QDir(blockedHome).filePath(Bundle::executableName())).open(QIODevice::WriteOnly);
+    const QString workingFolder = QString::fromStdString(scratch.file("working").string());
+    QDir().mkpath(workingFolder);
+    const QString keep = QDir(workingFolder).filePath("keep.txt");
+    QFile(keep).open(QIODevice::WriteOnly);
+    const QString previousFolder = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", blockedHome.toUtf8());
+    QDir::setCurrent(workingFolder);
+
+    window.close();
+
+    QDir::setCurrent(previousFolder);
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(QFileInfo::exists(keep));
 }
 
 TEST_F(MainWindowTest, DocumentReadsAndWritesNoData)
