@@ -4,11 +4,11 @@
 
 #include "platform/foundation/FileManagerDirectoryLocations.h"
 #include "platform/foundation/SerialQueue.h"
+#include "platform/foundation/StringPhotoFiltersAdditonal.h"
 
 
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 namespace {
 
@@ -50,7 +50,7 @@ QString SnapshotStore::defaultFolder()
 
 QString SnapshotStore::newPath() const
 {
-    return QDir(folder_).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+    return QDir(folder_).filePath(StringPhotoFiltersAdditonal::stringWithUUID()
                                   + QStringLiteral(".tiff"));
 }
 
