@@ -74,6 +74,18 @@ long versionPart(const QString& part)
     return match.hasMatch() ? match.captured(1).toLong() : 0;
 }
 
+// -1, 0 or 1 from the first of count parts that differ; a part one side lacks counts as 0.
+int compareVersionParts(const QStringList& a, const QStringList& b, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const long x = i < a.size() ? versionPart(a[i]) : 0;
+        const long y = i < b.size() ? versionPart(b[i]) : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 // "12" or "6.1.0-18-amd64" as "12.0.0" and "6.1.0".
 QString threePartVersion(const QString& text)
 {
@@ -213,14 +225,14 @@ int ServiceUtils::compareVersions(const QString& version, const QString& running
         return 0;
     const QStringList given = version.split('.');
     const QStringList running = runningVersion.split('.');
-    const qsizetype common = std::min(given.size(), running.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const long x = versionPart(given[i]);
-        const long y = versionPart(running[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    return compareVersionParts(given, running, std::min(given.size(), running.size()));
+}
+
+int ServiceUtils::compareVersionNumbers(const QString& a, const QString& b)
+{
+    const QStringList left = a.trimmed().split('.');
+    const QStringList right = b.trimmed().split('.');
+    return compareVersionParts(left, right, std::max(left.size(), right.size()));
 }
 
 bool ServiceUtils::isRetina()

@@ -42,6 +42,9 @@ public:
     static int currentVersionCompare(const QString& version);
     // The same comparison against a given running version.
     static int compareVersions(const QString& version, const QString& runningVersion);
+    // Versions compared part by part as numbers over all parts, a missing part counting as 0:
+    // "1.10" is newer than "1.9", "2.0" equals "2" and "1.0.1" is newer than "1.0".
+    static int compareVersionNumbers(const QString& a, const QString& b);
     static bool isRetina();
     static bool parentScreenIsRetina();
     static QString currentLocalization();
