@@ -1,6 +1,7 @@
 #pragma once
 // Engine buffers built in code for the driver and filler tests: a textured photo (and extra
 // frames), mask values set per rectangle, and pixel access by frame, column and row.
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -51,9 +52,19 @@ public:
     }
 
     const float* data() const { return data_.data(); }
+    float* data() { return data_.data(); }
     int width() const { return width_; }
     int height() const { return height_; }
     int frames() const { return frames_; }
+
+    // The same buffer with only its first frame, the photo.
+    EngineBuffer firstFrameOnly() const
+    {
+        EngineBuffer photo(width_, height_);
+        std::copy(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(photo.data_.size()),
+                  photo.data_.begin());
+        return photo;
+    }
 
     // Room for one frame of output.
     std::vector<float> output() const

@@ -13,11 +13,10 @@
 
 #include <unistd.h>
 
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include "engine/ImageInpainter.h"
-#include "support/TestData.h"
+#include "TestPhoto.h"
 
 namespace {
 
@@ -32,48 +31,10 @@ struct Rect {
     }
 };
 
-// Frames of an engine buffer, 4 floats a pixel.
-struct Frames {
-    int width = 0;
-    int height = 0;
-    int count = 0;
-    std::vector<float> data;
-
-    float* pixel(int x, int y, int frame = 0)
-    {
-        return data.data() + ((static_cast<std::size_t>(frame) * height + y) * width + x) * 4;
-    }
-    const float* pixel(int x, int y, int frame = 0) const
-    {
-        return data.data() + ((static_cast<std::size_t>(frame) * height + y) * width + x) * 4;
-    }
-};
-
-// A window of coffee.png as frame 0, every pixel known.
-Frames coffeeCrop(int x0, int y0, int width, int height)
-{
-    auto input = OIIO::ImageInput::open(testsupport::dataFile("coffee.png").string());
-    if (!input)
-        throw std::runtime_error("cannot read coffee.png");
-    const OIIO::ImageSpec spec = input->spec();
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
-    input->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT8, rgb.data());
-    Frames frames{width, height, 1, std::vector<float>(static_cast<std::size_t>(width) * height * 4)};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* in = rgb.data() + (static_cast<std::size_t>(y0 + y) * spec.width + x0 + x) * 3;
-            float* out = frames.pixel(x, y);
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255.0f;
-        }
-    }
-    return frames;
-}
+using enginetest::EngineBuffer;
 
 // Marks a hole and paints it with a colour that clamps to (255, 0, 255), so an unfilled pixel shows.
-void punchHole(Frames& frames, const Rect& hole)
+void punchHole(EngineBuffer& frames, const Rect& hole)
 {
     for (int y = hole.y0; y < hole.y1; ++y) {
         for (int x = hole.x0; x < hole.x1; ++x) {
@@ -95,14 +56,14 @@ struct Result {
     }
 };
 
-Result erase(const Frames& frames, int method, float quality, unsigned char* cancel = nullptr,
+Result erase(const EngineBuffer& frames, int method, float quality, unsigned char* cancel = nullptr,
              InpaintProgressCallback callback = nullptr)
 {
     unsigned char noCancel = 0;
-    Result result{0, std::vector<float>(static_cast<std::size_t>(frames.width) * frames.height * 4, -1.0f)};
+    Result result{0, frames.output()};
     testing::internal::CaptureStdout();
-    result.status = inpaint_image(frames.data.data(), result.output.data(), frames.width,
-                                  frames.height, method, frames.count, quality,
+    result.status = inpaint_image(frames.data(), result.output.data(), frames.width(),
+                                  frames.height(), method, frames.frames(), quality,
                                   cancel ? cancel : &noCancel, callback, nullptr);
     testing::internal::GetCapturedStdout();
     return result;
@@ -111,7 +72,13 @@ Result erase(const Frames& frames, int method, float quality, unsigned char* can
 constexpr Rect COFFEE_HOLE{85, 55, 115, 83};
 
 // The part of coffee.png around the cup's rim that the tests erase in.
-Frames coffeeRim() { return coffeeCrop(170, 60, 200, 140); }
+EngineBuffer coffeeRim()
+{
+    const auto photo = enginetest::readPhoto("coffee.png", 170, 60, 200, 140);
+    if (!photo)
+        throw std::runtime_error("cannot read coffee.png");
+    return *photo;
+}
 
 // FNV-1a over the result's bytes.
 uint64_t fingerprint(const std::vector<float>& values)
@@ -125,8 +92,8 @@ uint64_t fingerprint(const std::vector<float>& values)
 
 TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
 {
-    const Frames original = coffeeRim();
-    Frames holed = original;
+    const EngineBuffer original = coffeeRim();
+    EngineBuffer holed = original;
     punchHole(holed, COFFEE_HOLE);
     for (int method : {1, 2}) {
         for (float quality : {0.0f, 0.5f, 1.0f}) {
@@ -136,9 +103,9 @@ TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
             // The work done adds up to the budget set at the start, early-stopped passes included.
             EXPECT_EQ(CImageInpainterBase::progress_curr, CImageInpainterBase::progress_max);
             double error = 0;
-            for (int y = 0; y < original.height; ++y) {
-                for (int x = 0; x < original.width; ++x) {
-                    const float* out = result.pixel(original.width, x, y);
+            for (int y = 0; y < original.height(); ++y) {
+                for (int x = 0; x < original.width(); ++x) {
+                    const float* out = result.pixel(original.width(), x, y);
                     const float* in = original.pixel(x, y);
                     ASSERT_EQ(out[3], 255.0f);
                     if (COFFEE_HOLE.contains(x, y)) {
@@ -166,7 +133,7 @@ void cancelOnFirstReport(double, void*) { cancelByte = 1; }
 
 TEST(MultiScaleErase, CancelDuringTheRunGivesStatusOne)
 {
-    Frames holed = coffeeRim();
+    EngineBuffer holed = coffeeRim();
     punchHole(holed, COFFEE_HOLE);
     for (int method : {1, 2}) {
         cancelByte = 0;
@@ -180,7 +147,7 @@ TEST(MultiScaleErase, ExtraSourceFramesAreRead)
 {
     // The photo offers no source at all (forbidden around the hole); the second frame does.
     constexpr int side = 40;
-    Frames frames{side, side, 2, std::vector<float>(static_cast<std::size_t>(side) * side * 4 * 2)};
+    EngineBuffer frames(side, side, 2);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             float* photo = frames.pixel(x, y, 0);
@@ -212,16 +179,14 @@ TEST(MultiScaleErase, ExtraSourceFramesAreRead)
         EXPECT_EQ(result.pixel(side, 0, 0)[0], 200.0f) << "forbidden pixels keep their colour";
     }
     // The same photo alone has nothing to fill from.
-    frames.count = 1;
-    frames.data.resize(frames.data.size() / 2);
-    EXPECT_EQ(erase(frames, 1, 0.5f).status, 2);
+    EXPECT_EQ(erase(frames.firstFrameOnly(), 1, 0.5f).status, 2);
 }
 
 // Run by the test below in a fresh process: prints the fingerprints of a method 1 and a method 2
 // run, one after the other.
 TEST(MultiScaleErase, DISABLED_PrintFingerprint)
 {
-    Frames holed = coffeeRim();
+    EngineBuffer holed = coffeeRim();
     punchHole(holed, COFFEE_HOLE);
     std::printf("fingerprint=");
     for (int method : {1, 2}) {

@@ -4,39 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
-#include "EngineBuffer.h"
+#include "TestPhoto.h"
 #include "engine/ImageInpainter.h"
-#include "support/TestData.h"
 
 namespace {
 
 using enginetest::EngineBuffer;
-
-// The photo as an engine buffer (every pixel kept).
-std::unique_ptr<EngineBuffer> readPhoto(const std::string& name)
-{
-    auto input = OIIO::ImageInput::open(testsupport::dataFile(name).string());
-    if (!input)
-        return nullptr;
-    const OIIO::ImageSpec spec = input->spec();
-    std::vector<unsigned char> samples(static_cast<std::size_t>(spec.width) * spec.height *
-                                       spec.nchannels);
-    if (spec.nchannels < 3 ||
-        !input->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, samples.data()))
-        return nullptr;
-    auto buffer = std::make_unique<EngineBuffer>(spec.width, spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const unsigned char* s =
-                samples.data() + (static_cast<std::size_t>(y) * spec.width + x) * spec.nchannels;
-            buffer->setColour(x, y, s[0], s[1], s[2]);
-        }
-    }
-    return buffer;
-}
+using enginetest::readPhoto;
 
 // Mean red, green and blue of the output over the pixels for which pick(x, y) holds.
 template <class Pick>
