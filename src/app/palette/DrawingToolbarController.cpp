@@ -9,6 +9,7 @@
 #include "kit/TLButton.h"
 #include "kit/TLDisablingView.h"
 #include "kit/TLSlider.h"
+#include "kit/TLSliderValueField.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -50,6 +51,14 @@ double precisionNudgeForLanguage(const QString& language)
     if (language == QStringLiteral("pt-BR") || language.startsWith(QStringLiteral("es")))
         return 5.0;
     return 0.0;
+}
+
+// The field where a slider's value can be typed is named after the slider (once the settings
+// have made the field for good).
+void nameValueField(TLSlider& slider)
+{
+    if (TLSliderValueField* field = slider.valueLabel(); field && field->valueTextField())
+        field->valueTextField()->setAccessibleName(tr_key("DrawingToolbarControllerSliderValue").arg(slider.accessibleName()));
 }
 
 int askInMessageBox(QWidget* parent, const QString& message, const QString& yes, const QString& no)
@@ -160,10 +169,13 @@ void DrawingToolbarController::setUpSliders()
         {softnessRetouchSlider_, &kRetouchSoftness}, {opacityCloneSlider_, &kOpacity},
         {opacityRetouchSlider_, &kOpacity},
     };
-    for (const auto& [slider, settings] : brushes)
+    for (const auto& [slider, settings] : brushes) {
         settings->applyTo(*slider);
+        nameValueField(*slider);
+    }
     for (const PaletteValueSpec& spec : PaletteValueSpec::all()) {
         spec.slider.applyTo(*valueSlider(spec.value));
+        nameValueField(*valueSlider(spec.value));
         storeValue(spec.value, spec.stored);
     }
 }

@@ -56,9 +56,9 @@ constexpr int kPrecisionRowY = 104;
 const QRect kEraseButtonFrame(kMargin, 140, 183, 32);
 const QRect kImagesCountFrame(199, 146, 18, 20);
 const QRect kAddImageFrame(219, 140, 32, 32);
-// Adjust tab: the histogram and the sliders below it.
-const QRect kHistogramFrame(kMargin, 12, kInnerWidth, 80);
-constexpr int kAdjustSlidersY = 104;
+// Adjust tab: the histogram under the help button, and the sliders below it.
+const QRect kHistogramFrame(kMargin, 48, kInnerWidth, 80);
+constexpr int kAdjustSlidersY = 140;
 // Retouch tab: the brush rows under the tools.
 constexpr int kRetouchBrushRowY = 56;
 // Rows of the retouch sliders' box: shown ones in this order, then the row of Reset and Apply,
@@ -73,11 +73,11 @@ constexpr std::array kRetouchRows = {
 constexpr std::array kRetouchRowsShownLater = {
     PaletteValue::BlurBackground, PaletteValue::TemperatureBackground, PaletteValue::TintBackground};
 
-// The skin's button face with a picture centred on it; the "_on" face for the on state.
-SkinImage face(const QString& skin, const QString& picture, QSizeF size)
+// The skin's button face with a picture centred on it; state "_on" gives the on state's face.
+SkinImage face(const QString& state, const QString& picture, QSizeF size)
 {
-    const SkinDrawing::ThreeParts parts =
-        SkinDrawing::threeParts(skin + "_left", skin + "_center", skin + "_right");
+    const SkinDrawing::ThreeParts parts = SkinDrawing::threeParts("button_left" + state, "button_center" + state,
+                                                                  "button_right" + state);
     const SkinImage plate = SkinDrawing::threePartImage(parts, size);
     const SkinImage art = SkinImage::named(picture);
     return SkinImage::composed(size, [plate, art](QPainter& painter, const QRectF& rect) {
@@ -92,8 +92,8 @@ TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name
     auto* button = new TLButton(parent);
     button->setObjectName(name);
     button->setGeometry(frame);
-    button->setImage(face(QStringLiteral("button"), picture, frame.size()));
-    button->setAlternateImage(face(QStringLiteral("button_on"), picture, frame.size()));
+    button->setImage(face(QString(), picture, frame.size()));
+    button->setAlternateImage(face(QStringLiteral("_on"), picture, frame.size()));
     button->initialize();
     return button;
 }
@@ -423,6 +423,9 @@ TLSlider* DrawingToolbarController::makeValueRow(QWidget* box, int row, PaletteV
 {
     const PaletteValueSpec& spec = PaletteValueSpec::of(which);
     TLSlider* slider = sliderRow(box, row * kRowHeight, spec.sliderName, spec.titleKey);
+    // A value whose neutral is its minimum (blur) reads as a plain percentage, not as -50.
+    if (spec.slider.defaultValue == spec.slider.minimum)
+        slider->setShowNegativeValue(false);
     const QString title = tr_key(spec.titleKey);
     slider->setAccessibleName(spec.retouch ? tr_key("DrawingToolbarControllerRetouchValue").arg(title) : title);
     connect(slider, &TLSlider::action, this, [this, which] { valueSliderChanged(which); });

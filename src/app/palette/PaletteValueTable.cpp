@@ -43,7 +43,7 @@ const std::array<PaletteValueSpec, PaletteValueSpec::kCount>& table()
          &D::drawingToolbarControllerClarityDidChange},
         {V::Sharpen, "_sharpen", "sharpenSlider", "Sharpen", range(0, 2, 0, 0, kOff), 0, false, M::None,
          &D::drawingToolbarControllerSharpenDidChange},
-        {V::Noise, "_noise", "noiseSlider", "Noise Reduction", range(0, 0.1, 0, 0, kOff), 0, false, M::None,
+        {V::Noise, "_noise", "noiseSlider", "Denoise", range(0, 0.1, 0, 0, kOff), 0, false, M::None,
          &D::drawingToolbarControllerNoiseDidChange},
         {V::Shadow, "_shadow", "shadowSlider", "Shadows", range(0, 0.75, 0, 0, kOff), 0, false, M::None,
          &D::drawingToolbarControllerShadowDidChange},
