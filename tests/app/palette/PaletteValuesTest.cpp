@@ -171,9 +171,13 @@ TEST_F(PaletteValues, ADragOnASliderIsOneUndoStep)
     TLSlider* exposure = slider("exposureSlider");
     const QPoint knob = exposure->knobFrame().center();
     delegate.clear();
+    // Each mouse event is an event of its own, as in a real drag.
     QTest::mousePress(exposure, Qt::LeftButton, Qt::NoModifier, knob);
-    for (int dx = 5; dx <= 30; dx += 5)
+    endEventTurn();
+    for (int dx = 5; dx <= 30; dx += 5) {
         QTest::mouseMove(exposure, knob + QPoint(dx, 0));
+        endEventTurn();
+    }
     QTest::mouseRelease(exposure, Qt::LeftButton, Qt::NoModifier, knob + QPoint(30, 0));
     endEventTurn();
 
