@@ -2,7 +2,6 @@
 // keys it takes, the undo plumbing, and the small calls of the main window.
 #include "app/palette/DrawingToolbarController.h"
 
-#include "app/palette/PaletteValueMapping.h"
 #include "kit/QKTextView.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/EventKeyEquivalent.h"
 #include "platform/ui/YFlip.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -117,13 +115,13 @@ void DrawingToolbarController::awakeFromNib()
     hideRetouchRowsShownLater();
     placeBackgroundSlidersBox();
     nudgePrecisionButtonsForLanguage();
+    // The crop tool strip's set-up goes here when the strip joins the column.
     precisionButtonController_.addButtons({precisionButtons_[0], precisionButtons_[1], precisionButtons_[2]});
     tempButton_ = drawMaskButton_;
     view_->setPatternImageName(QStringLiteral("sidebar_back"));
     tempSelectedButton_ = methodButtons_[1];
     withUndoRegistrationDisabled([this] { setSelectedButton(); });
     selectedModeIndex_ = EraseTab;
-    selectedRetouchIndex_ = 0;
     setUpSliders();
     currentSizeSlider_ = brushSizeSlider_;
     validateAllBrushes();

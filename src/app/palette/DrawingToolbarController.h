@@ -280,7 +280,6 @@ private:
 
     // State.
     unsigned selectedModeIndex_ = EraseTab;
-    unsigned selectedRetouchIndex_ = 0;
     QPointer<TLButton> tempButton_;
     QPointer<TLSlider> currentSizeSlider_;
     bool moveImage_ = false;
