@@ -1,7 +1,7 @@
 // The accessible description of the kit's button: its name, its own enabled flag and on state,
 // and the press action.
-#include "kit/TLButton.h"
 #include "kit/TLButtonAccessible.h"
+#include "kit/TLButton.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

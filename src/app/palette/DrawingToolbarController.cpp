@@ -56,7 +56,8 @@ double precisionNudgeForLanguage(const QString& language)
 void nameValueField(TLSlider& slider)
 {
     if (TLSliderValueField* field = slider.valueLabel(); field && field->valueTextField())
-        field->valueTextField()->setAccessibleName(tr_key("DrawingToolbarControllerSliderValue").arg(slider.accessibleName()));
+        field->valueTextField()->setAccessibleName(
+            tr_key("DrawingToolbarControllerSliderValue").arg(slider.accessibleName()));
 }
 
 int askInMessageBox(QWidget* parent, const QString& message, const QString& yes, const QString& no)
@@ -148,8 +149,8 @@ void DrawingToolbarController::placeBackgroundSlidersBox()
 {
     const double pageHeight = tabModesView_->widget(RetouchTab)->height();
     const double boxHeight = backgroundSlidersBox_->height();
-    geo::setFrame(*backgroundSlidersBox_,
-                  {0.0, pageHeight - boxHeight - kRetouchSlidersTop, double(backgroundSlidersBox_->width()), boxHeight});
+    geo::setFrame(*backgroundSlidersBox_, {0.0, pageHeight - boxHeight - kRetouchSlidersTop,
+                                           double(backgroundSlidersBox_->width()), boxHeight});
 }
 
 void DrawingToolbarController::nudgePrecisionButtonsForLanguage()
@@ -162,9 +163,12 @@ void DrawingToolbarController::nudgePrecisionButtonsForLanguage()
 void DrawingToolbarController::setUpSliders()
 {
     const std::pair<TLSlider*, const SliderSettings*> brushes[] = {
-        {brushSizeSlider_, &kMarkingBrushSize},     {brushSizeCloneSlider_, &kCloneBrushSize},
-        {brushSizeRetouchSlider_, &kRetouchBrushSize}, {softnessCloneSlider_, &kCloneSoftness},
-        {softnessRetouchSlider_, &kRetouchSoftness}, {opacityCloneSlider_, &kOpacity},
+        {brushSizeSlider_, &kMarkingBrushSize},
+        {brushSizeCloneSlider_, &kCloneBrushSize},
+        {brushSizeRetouchSlider_, &kRetouchBrushSize},
+        {softnessCloneSlider_, &kCloneSoftness},
+        {softnessRetouchSlider_, &kRetouchSoftness},
+        {opacityCloneSlider_, &kOpacity},
         {opacityRetouchSlider_, &kOpacity},
     };
     for (const auto& [slider, settings] : brushes) {
@@ -181,7 +185,8 @@ void DrawingToolbarController::setUpSliders()
 void DrawingToolbarController::observeNotifications()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kStartDrawingRetouch, nullptr, [this](const Notification&) { validateRetouchApplyButtons(); });
+    center.addObserver(this, kStartDrawingRetouch, nullptr,
+                       [this](const Notification&) { validateRetouchApplyButtons(); });
     center.addObserver(this, kUnselectMethodButtons, nullptr, [this](const Notification& notification) {
         const QVariant object = notification.userInfo.value(QStringLiteral("object"));
         unselectEraseButtons(object.isValid() ? object.toBool() : true);

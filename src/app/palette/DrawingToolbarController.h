@@ -22,9 +22,9 @@
 #include "canvas/CanvasPalette.h"
 #include "canvas/TLHistogramView.h"
 #include "kit/DelegatePointer.h"
+#include "kit/QKView.h"
 #include "kit/TLButton.h"
 #include "kit/TLButtonController.h"
-#include "kit/QKView.h"
 #include "kit/TLSlider.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -195,8 +195,7 @@ private:
     };
 
     // Sends a message to the delegate, when there is one.
-    template <class... Params, class... Args>
-    void send(void (Delegate::*message)(Params...), Args&&... args)
+    template <class... Params, class... Args> void send(void (Delegate::*message)(Params...), Args&&... args)
     {
         if (Delegate* target = delegate_.get())
             (target->*message)(std::forward<Args>(args)...);
@@ -317,7 +316,7 @@ private:
     QPointer<TLButton> resetButton_;
     // Erase.
     QPointer<TLButton> eraseButton_;
-    std::array<QPointer<TLButton>, 3> methodButtons_; // methods 0, 1, 2
+    std::array<QPointer<TLButton>, 3> methodButtons_;    // methods 0, 1, 2
     std::array<QPointer<TLButton>, 3> precisionButtons_; // tags 0, 1, 2
     QPointer<QKTextView> imagesCountTextView_;
     QPointer<TLButton> addImageButton_;

@@ -70,14 +70,14 @@ constexpr std::array kRetouchRows = {
     PaletteValue::ShadowBackground,     PaletteValue::HighlightBackground,  PaletteValue::RedBackground,
     PaletteValue::GreenBackground,      PaletteValue::BlueBackground,
 };
-constexpr std::array kRetouchRowsShownLater = {
-    PaletteValue::BlurBackground, PaletteValue::TemperatureBackground, PaletteValue::TintBackground};
+constexpr std::array kRetouchRowsShownLater = {PaletteValue::BlurBackground, PaletteValue::TemperatureBackground,
+                                               PaletteValue::TintBackground};
 
 // The skin's button face with a picture centred on it; state "_on" gives the on state's face.
 SkinImage face(const QString& state, const QString& picture, QSizeF size)
 {
-    const SkinDrawing::ThreeParts parts = SkinDrawing::threeParts("button_left" + state, "button_center" + state,
-                                                                  "button_right" + state);
+    const SkinDrawing::ThreeParts parts =
+        SkinDrawing::threeParts("button_left" + state, "button_center" + state, "button_right" + state);
     const SkinImage plate = SkinDrawing::threePartImage(parts, size);
     const SkinImage art = SkinImage::named(picture);
     return SkinImage::composed(size, [plate, art](QPainter& painter, const QRectF& rect) {
@@ -175,7 +175,8 @@ void DrawingToolbarController::loadView()
     makeEraseTab(tabModesView_->widget(EraseTab));
     makeAdjustTab(tabModesView_->widget(AdjustTab));
     makeRetouchTab(tabModesView_->widget(RetouchTab));
-    helpButton_ = pictureButton(backgroundView_, kHelpFrame, QStringLiteral("helpButton"), QStringLiteral("palette_help"));
+    helpButton_ =
+        pictureButton(backgroundView_, kHelpFrame, QStringLiteral("helpButton"), QStringLiteral("palette_help"));
     describe(helpButton_, QStringLiteral("DrawingToolbarControllerHelpButton"));
     connect(helpButton_, &TLButton::clicked, this, [this] { helpButtonClick(); });
     helpButton_->raise();
@@ -183,7 +184,7 @@ void DrawingToolbarController::loadView()
 }
 
 TLButton* DrawingToolbarController::makeToolButton(QWidget* parent, const QString& name, const QString& icon,
-                                                    const QString& tip)
+                                                   const QString& tip)
 {
     auto* button = pictureButton(parent, QRect(QPoint(0, 0), kToolSize), name, icon);
     describe(button, tip);
@@ -243,19 +244,22 @@ void DrawingToolbarController::makeEraseCloneTabView(QWidget* page)
     for (QWidget* item : {brushItem, lassoItem, cloneItem})
         eraseCloneTabView_->addWidget(item);
 
-    brushSizeSlider_ = makeBrushRow(brushItem, 6, "brushSizeSlider", "Size", "DrawingToolbarControllerMarkingBrushSize");
+    brushSizeSlider_ =
+        makeBrushRow(brushItem, 6, "brushSizeSlider", "Size", "DrawingToolbarControllerMarkingBrushSize");
     connectBrushSlider(brushSizeSlider_, &DrawingToolbarController::brushSliderValueChanged);
 
     freeLassoButton_ = textButton(lassoItem, QRect(kMargin, 6, kHalfButtonWidth + 16, kTextButtonHeight),
                                   "freeLassoButton", "Freehand");
-    poligonalLassoButton_ = textButton(lassoItem, QRect(kMargin + kInnerWidth - kHalfButtonWidth - 16, 6,
-                                                        kHalfButtonWidth + 16, kTextButtonHeight),
-                                       "poligonalLassoButton", "Polygonal");
+    poligonalLassoButton_ = textButton(
+        lassoItem, QRect(kMargin + kInnerWidth - kHalfButtonWidth - 16, 6, kHalfButtonWidth + 16, kTextButtonHeight),
+        "poligonalLassoButton", "Polygonal");
     freeLassoButton_->setState(1);
     connect(freeLassoButton_, &TLButton::clicked, this, [this] { freeLassoButtonClick(freeLassoButton_); });
-    connect(poligonalLassoButton_, &TLButton::clicked, this, [this] { poligonalLassoButtonClick(poligonalLassoButton_); });
+    connect(poligonalLassoButton_, &TLButton::clicked, this,
+            [this] { poligonalLassoButtonClick(poligonalLassoButton_); });
 
-    brushSizeCloneSlider_ = makeBrushRow(cloneItem, 6, "brushSizeCloneSlider", "Size", "DrawingToolbarControllerCloneSize");
+    brushSizeCloneSlider_ =
+        makeBrushRow(cloneItem, 6, "brushSizeCloneSlider", "Size", "DrawingToolbarControllerCloneSize");
     softnessCloneSlider_ = makeBrushRow(cloneItem, 6 + kRowHeight + 2, "softnessCloneSlider", "Softness",
                                         "DrawingToolbarControllerCloneSoftness");
     opacityCloneSlider_ = makeBrushRow(cloneItem, 6 + 2 * (kRowHeight + 2), "opacityCloneSlider", "Opacity",
@@ -381,8 +385,8 @@ void DrawingToolbarController::makeRetouchTab(QWidget* page)
     connect(clear, &TLButton::clicked, this, [this] { clearMaskButtonClick(); });
 
     const int step = kRowHeight + 2;
-    brushSizeRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY, "brushSizeRetouchSlider", "Size",
-                                           "DrawingToolbarControllerRetouchSize");
+    brushSizeRetouchSlider_ =
+        makeBrushRow(page, kRetouchBrushRowY, "brushSizeRetouchSlider", "Size", "DrawingToolbarControllerRetouchSize");
     softnessRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + step, "softnessRetouchSlider", "Softness",
                                           "DrawingToolbarControllerRetouchSoftness");
     opacityRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + 2 * step, "opacityRetouchSlider", "Opacity",
@@ -405,10 +409,10 @@ void DrawingToolbarController::makeRetouchSliders(QWidget* page)
                                "resetButton2", "Reset");
     describe(resetButton2_, "DrawingToolbarControllerResetRetouch");
     connect(resetButton2_, &TLButton::clicked, this, [this] { resetButtonRetouchClick(); });
-    applyRetouchButton_ = textButton(
-        backgroundSlidersBox_,
-        QRect(kMargin + kInnerWidth - kHalfButtonWidth, buttonsY, kHalfButtonWidth, kTextButtonHeight),
-        "applyRetouchButton", "Apply");
+    applyRetouchButton_ =
+        textButton(backgroundSlidersBox_,
+                   QRect(kMargin + kInnerWidth - kHalfButtonWidth, buttonsY, kHalfButtonWidth, kTextButtonHeight),
+                   "applyRetouchButton", "Apply");
     describe(applyRetouchButton_, "DrawingToolbarControllerApplyRetouch");
     connect(applyRetouchButton_, &TLButton::clicked, this, [this] { applyRetouchButtonClick(); });
     row += 2;

@@ -31,10 +31,12 @@ const std::array<PaletteValueSpec, PaletteValueSpec::kCount>& table()
          &D::drawingToolbarControllerSaturationDidChange},
         {V::Contrast, "_constrast", "contrastSlider", "Contrast", range(3.5, 4.5, 4, 4), 1, false, M::Contrast,
          &D::drawingToolbarControllerContrastDidChange},
-        {V::Hue, "_hue", "hueSlider", "Hue", range(-3.14, 3.14, 0, 0), 0, false, M::None, &D::drawingToolbarControllerHueDidChange},
-        {V::Blur, "_blur", "blurSlider", "Blur", range(0, 14, 0, 0), 0, false, M::None, &D::drawingToolbarControllerBlurDidChange},
-        {V::Temperature, "_temperature", "temperatureSlider", "Temperature", range(0.6, 1.4, 1, 1, kOn), 1, false, M::Kelvin,
-         &D::drawingToolbarControllerTemperatureDidChange},
+        {V::Hue, "_hue", "hueSlider", "Hue", range(-3.14, 3.14, 0, 0), 0, false, M::None,
+         &D::drawingToolbarControllerHueDidChange},
+        {V::Blur, "_blur", "blurSlider", "Blur", range(0, 14, 0, 0), 0, false, M::None,
+         &D::drawingToolbarControllerBlurDidChange},
+        {V::Temperature, "_temperature", "temperatureSlider", "Temperature", range(0.6, 1.4, 1, 1, kOn), 1, false,
+         M::Kelvin, &D::drawingToolbarControllerTemperatureDidChange},
         {V::Tint, "_tint", "tintSlider", "Tint", range(0.8, 1.2, 1, 1, kOn), 1, false, M::None,
          &D::drawingToolbarControllerTintDidChange},
         {V::Highlight, "_highlight", "highlightSlider", "Highlights", range(0, 0.3, 0, 0, kOff), 0, false, M::None,
@@ -47,39 +49,39 @@ const std::array<PaletteValueSpec, PaletteValueSpec::kCount>& table()
          &D::drawingToolbarControllerNoiseDidChange},
         {V::Shadow, "_shadow", "shadowSlider", "Shadows", range(0, 0.75, 0, 0, kOff), 0, false, M::None,
          &D::drawingToolbarControllerShadowDidChange},
-        {V::BrightnessBackground, "_brightnessBackground", "brightnessBackgroundSlider", "Brightness", range(-0.04, 0.04, 0, 0), 0, true, M::None,
-         &D::drawingToolbarControllerBrightnessBackgroundDidChange},
-        {V::SaturationBackground, "_saturationBackground", "saturationBackgroundSlider", "Saturation", range(0, 2, 1, 1), 1, true, M::None,
-         &D::drawingToolbarControllerSaturationBackgroundDidChange},
+        {V::BrightnessBackground, "_brightnessBackground", "brightnessBackgroundSlider", "Brightness",
+         range(-0.04, 0.04, 0, 0), 0, true, M::None, &D::drawingToolbarControllerBrightnessBackgroundDidChange},
+        {V::SaturationBackground, "_saturationBackground", "saturationBackgroundSlider", "Saturation",
+         range(0, 2, 1, 1), 1, true, M::None, &D::drawingToolbarControllerSaturationBackgroundDidChange},
         {V::HueBackground, "_hueBackground", "hueBackgroundSlider", "Hue", range(-3.14, 3.14, 0, 0), 0, true, M::None,
          &D::drawingToolbarControllerHueBackgroundDidChange},
-        {V::ClarityBackground, "_clarityBackground", "clarityBackgroundSlider", "Clarity", range(0, 1, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerClarityBackgroundDidChange},
-        {V::ContrastBackground, "_constrastBackground", "contrastBackgroundSlider", "Contrast", range(3.5, 4.5, 4, 4), 1, true, M::Contrast,
-         &D::drawingToolbarControllerContrastBackgroundDidChange},
-        {V::BlurBackground, "_blurBackground", "blurBackgroundSlider", "Blur", range(0, 14, 0, 0, kOff, kOn), 0, true, M::None,
-         &D::drawingToolbarControllerBlurBackgroundDidChange},
-        {V::SharpenBackground, "_sharpenBackground", "sharpenBackgroundSlider", "Sharpen", range(0, 2, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerSharpenBackgroundDidChange},
-        {V::LightenBackground, "_lightenBackground", "lightenBackgroundSlider", "Lighten", range(0, 0.3, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerLightenBackgroundDidChange},
-        {V::DarkenBackground, "_darkenBackground", "darkenBackgroundSlider", "Darken", range(0, 0.7, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerDarkenBackgroundDidChange},
+        {V::ClarityBackground, "_clarityBackground", "clarityBackgroundSlider", "Clarity", range(0, 1, 0, 0, kOff), 0,
+         true, M::None, &D::drawingToolbarControllerClarityBackgroundDidChange},
+        {V::ContrastBackground, "_constrastBackground", "contrastBackgroundSlider", "Contrast", range(3.5, 4.5, 4, 4),
+         1, true, M::Contrast, &D::drawingToolbarControllerContrastBackgroundDidChange},
+        {V::BlurBackground, "_blurBackground", "blurBackgroundSlider", "Blur", range(0, 14, 0, 0, kOff, kOn), 0, true,
+         M::None, &D::drawingToolbarControllerBlurBackgroundDidChange},
+        {V::SharpenBackground, "_sharpenBackground", "sharpenBackgroundSlider", "Sharpen", range(0, 2, 0, 0, kOff), 0,
+         true, M::None, &D::drawingToolbarControllerSharpenBackgroundDidChange},
+        {V::LightenBackground, "_lightenBackground", "lightenBackgroundSlider", "Lighten", range(0, 0.3, 0, 0, kOff), 0,
+         true, M::None, &D::drawingToolbarControllerLightenBackgroundDidChange},
+        {V::DarkenBackground, "_darkenBackground", "darkenBackgroundSlider", "Darken", range(0, 0.7, 0, 0, kOff), 0,
+         true, M::None, &D::drawingToolbarControllerDarkenBackgroundDidChange},
         // Starts at 0.25 although a double click returns it to 0.
-        {V::ExposureBackground, "_exposureBackground", "exposureBackgroundSlider", "Exposure", range(-0.66, 0.66, 0.25, 0), 0.25, true, M::None,
-         &D::drawingToolbarControllerExposureBackgroundDidChange},
-        {V::ShadowBackground, "_shadowBackgroud", "shadowBackgroundSlider", "Shadows", range(0, 0.75, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerShadowBackgroundDidChange},
-        {V::TemperatureBackground, "_temperatureBackground", "temperatureBackgroundSlider", "Temperature", range(0.6, 1.4, 1, 1, kOn), 1, true,
-         M::Kelvin, &D::drawingToolbarControllerTemperatureBackgroundDidChange},
-        {V::TintBackground, "_tintBackground", "tintBackgroundSlider", "Tint", range(0.8, 1.2, 1, 1, kOn), 1, true, M::None,
-         &D::drawingToolbarControllerTintBackgroundDidChange},
-        {V::HighlightBackground, "_highlightBackground", "highlightBackgroundSlider", "Highlights", range(0, 0.3, 0, 0, kOff), 0, true, M::None,
-         &D::drawingToolbarControllerHighlightBackgroundDidChange},
+        {V::ExposureBackground, "_exposureBackground", "exposureBackgroundSlider", "Exposure",
+         range(-0.66, 0.66, 0.25, 0), 0.25, true, M::None, &D::drawingToolbarControllerExposureBackgroundDidChange},
+        {V::ShadowBackground, "_shadowBackgroud", "shadowBackgroundSlider", "Shadows", range(0, 0.75, 0, 0, kOff), 0,
+         true, M::None, &D::drawingToolbarControllerShadowBackgroundDidChange},
+        {V::TemperatureBackground, "_temperatureBackground", "temperatureBackgroundSlider", "Temperature",
+         range(0.6, 1.4, 1, 1, kOn), 1, true, M::Kelvin, &D::drawingToolbarControllerTemperatureBackgroundDidChange},
+        {V::TintBackground, "_tintBackground", "tintBackgroundSlider", "Tint", range(0.8, 1.2, 1, 1, kOn), 1, true,
+         M::None, &D::drawingToolbarControllerTintBackgroundDidChange},
+        {V::HighlightBackground, "_highlightBackground", "highlightBackgroundSlider", "Highlights",
+         range(0, 0.3, 0, 0, kOff), 0, true, M::None, &D::drawingToolbarControllerHighlightBackgroundDidChange},
         {V::RedBackground, "_redBackground", "redBackgroundSlider", "Red", range(0, 2, 1, 1, kOn), 1, true, M::None,
          &D::drawingToolbarControllerRedBackgroundDidChange},
-        {V::GreenBackground, "_greenBackground", "greenBackgroundSlider", "Green", range(0, 2, 1, 1, kOn), 1, true, M::None,
-         &D::drawingToolbarControllerGreenBackgroundDidChange},
+        {V::GreenBackground, "_greenBackground", "greenBackgroundSlider", "Green", range(0, 2, 1, 1, kOn), 1, true,
+         M::None, &D::drawingToolbarControllerGreenBackgroundDidChange},
         {V::BlueBackground, "_blueBackground", "blueBackgroundSlider", "Blue", range(0, 2, 1, 1, kOn), 1, true, M::None,
          &D::drawingToolbarControllerBlueBackgroundDidChange},
     }};
@@ -101,8 +103,8 @@ const PaletteValueSpec& PaletteValueSpec::of(PaletteValue value)
 std::optional<PaletteValue> PaletteValueSpec::named(const QString& fieldName)
 {
     const auto& rows = table();
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const PaletteValueSpec& row) { return fieldName == row.fieldName; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const PaletteValueSpec& row) { return fieldName == row.fieldName; });
     if (found == rows.end())
         return std::nullopt;
     return found->value;
@@ -111,8 +113,8 @@ std::optional<PaletteValue> PaletteValueSpec::named(const QString& fieldName)
 const std::array<PaletteValue, 13>& PaletteValueSpec::adjustResetOrder()
 {
     static const std::array<PaletteValue, 13> order = {
-        V::Exposure, V::Brightness, V::Saturation, V::Contrast, V::Hue,     V::Blur, V::Temperature,
-        V::Highlight, V::Clarity,   V::Sharpen,    V::Noise,    V::Shadow, V::Tint,
+        V::Exposure,  V::Brightness, V::Saturation, V::Contrast, V::Hue,    V::Blur, V::Temperature,
+        V::Highlight, V::Clarity,    V::Sharpen,    V::Noise,    V::Shadow, V::Tint,
     };
     return order;
 }
@@ -120,10 +122,10 @@ const std::array<PaletteValue, 13>& PaletteValueSpec::adjustResetOrder()
 const std::array<PaletteValue, 17>& PaletteValueSpec::retouchResetOrder()
 {
     static const std::array<PaletteValue, 17> order = {
-        V::BrightnessBackground, V::SaturationBackground, V::ContrastBackground,    V::SharpenBackground,
-        V::BlurBackground,       V::LightenBackground,    V::DarkenBackground,      V::ExposureBackground,
+        V::BrightnessBackground, V::SaturationBackground,  V::ContrastBackground,  V::SharpenBackground,
+        V::BlurBackground,       V::LightenBackground,     V::DarkenBackground,    V::ExposureBackground,
         V::ShadowBackground,     V::TemperatureBackground, V::HighlightBackground, V::RedBackground,
-        V::GreenBackground,      V::BlueBackground,       V::ClarityBackground,     V::HueBackground,
+        V::GreenBackground,      V::BlueBackground,        V::ClarityBackground,   V::HueBackground,
         V::TintBackground,
     };
     return order;

@@ -9,8 +9,7 @@
 
 const RetouchDefaultValues& RetouchDefaultValues::bundled()
 {
-    static const RetouchDefaultValues values =
-        fromJson(Bundle::dataForResource(kResourceName, QStringLiteral("json")));
+    static const RetouchDefaultValues values = fromJson(Bundle::dataForResource(kResourceName, QStringLiteral("json")));
     return values;
 }
 

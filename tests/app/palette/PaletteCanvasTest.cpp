@@ -82,7 +82,10 @@ protected:
         CanvasFixture::TearDown();
     }
     TLButton* button(const char* name) const { return palette->view()->findChild<TLButton*>(name); }
-    bool eraseFinished() { return waitUntil([&] { return !paletteOwner.progressActive && paletteOwner.stopProgressCalls > 0; }); }
+    bool eraseFinished()
+    {
+        return waitUntil([&] { return !paletteOwner.progressActive && paletteOwner.stopProgressCalls > 0; });
+    }
 
     AnimationScale instant{0};
     QTemporaryDir home;

@@ -15,7 +15,8 @@ namespace {
 // Counts the posts of one notification while it lives.
 struct PostCounter {
     explicit PostCounter(const QString& name)
-        : token(NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification&) { ++count; }))
+        : token(
+              NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification&) { ++count; }))
     {
     }
     int count = 0;
@@ -36,9 +37,12 @@ TEST_F(PaletteErase, SetUpTakesTheStoredPrecisionAndLeavesNoUndoStep)
         double quality;
     };
     const Case cases[] = {
-        {std::nullopt, 1, 0.5}, {QVariant(0), 0, 0.0}, {QVariant(2), 2, 1.0},
+        {std::nullopt, 1, 0.5},
+        {QVariant(0), 0, 0.0},
+        {QVariant(2), 2, 1.0},
         // A setting that names no precision button counts as none.
-        {QVariant(7), 1, 0.5}, {QVariant(-1), 1, 0.5},
+        {QVariant(7), 1, 0.5},
+        {QVariant(-1), 1, 0.5},
     };
     for (const Case& c : cases) {
         delegate.clear();

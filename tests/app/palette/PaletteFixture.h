@@ -55,8 +55,7 @@ public:
         while (undo.groupingLevel() > 0 && clock.elapsed() < 5000);
     }
 
-    template <class Control>
-    Control* control(const QString& name) const
+    template <class Control> Control* control(const QString& name) const
     {
         Control* found = palette->view()->findChild<Control*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();

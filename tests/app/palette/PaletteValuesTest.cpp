@@ -142,8 +142,8 @@ TEST_F(PaletteValues, BrushSizeCorrectionsStayWithinTheCurrentSlider)
     const auto retouch = [](PaletteValues& t) { t.palette->selectRetouchMode(); };
     const auto adjust = [](PaletteValues& t) { t.palette->selectAdjustMode(); };
     const Case cases[] = {
-        {"marking 9", marking, 9, false},     {"marking 10", marking, 10, true},   {"marking 400", marking, 400, true},
-        {"marking 401", marking, 401, false}, {"clone 250", clone, 250, true},     {"clone 251", clone, 251, false},
+        {"marking 9", marking, 9, false},     {"marking 10", marking, 10, true}, {"marking 400", marking, 400, true},
+        {"marking 401", marking, 401, false}, {"clone 250", clone, 250, true},   {"clone 251", clone, 251, false},
         {"retouch 400", retouch, 400, true},  {"adjust 60", adjust, 60, false},
     };
     for (const Case& c : cases) {

@@ -83,25 +83,61 @@ public:
     void drawingToolbarControllerShadowDidChange(Palette*, double v) override { record("shadow", v); }
     void drawingToolbarControllerSharpenDidChange(Palette*, double v) override { record("sharpen", v); }
     void drawingToolbarControllerNoiseDidChange(Palette*, double v) override { record("noise", v); }
-    void drawingToolbarControllerBrightnessBackgroundDidChange(Palette*, double v) override { record("brightnessBackground", v); }
-    void drawingToolbarControllerSaturationBackgroundDidChange(Palette*, double v) override { record("saturationBackground", v); }
+    void drawingToolbarControllerBrightnessBackgroundDidChange(Palette*, double v) override
+    {
+        record("brightnessBackground", v);
+    }
+    void drawingToolbarControllerSaturationBackgroundDidChange(Palette*, double v) override
+    {
+        record("saturationBackground", v);
+    }
     void drawingToolbarControllerHueBackgroundDidChange(Palette*, double v) override { record("hueBackground", v); }
-    void drawingToolbarControllerClarityBackgroundDidChange(Palette*, double v) override { record("clarityBackground", v); }
-    void drawingToolbarControllerContrastBackgroundDidChange(Palette*, double v) override { record("contrastBackground", v); }
+    void drawingToolbarControllerClarityBackgroundDidChange(Palette*, double v) override
+    {
+        record("clarityBackground", v);
+    }
+    void drawingToolbarControllerContrastBackgroundDidChange(Palette*, double v) override
+    {
+        record("contrastBackground", v);
+    }
     void drawingToolbarControllerBlurBackgroundDidChange(Palette*, double v) override { record("blurBackground", v); }
-    void drawingToolbarControllerSharpenBackgroundDidChange(Palette*, double v) override { record("sharpenBackground", v); }
-    void drawingToolbarControllerLightenBackgroundDidChange(Palette*, double v) override { record("lightenBackground", v); }
-    void drawingToolbarControllerDarkenBackgroundDidChange(Palette*, double v) override { record("darkenBackground", v); }
-    void drawingToolbarControllerExposureBackgroundDidChange(Palette*, double v) override { record("exposureBackground", v); }
-    void drawingToolbarControllerShadowBackgroundDidChange(Palette*, double v) override { record("shadowBackground", v); }
-    void drawingToolbarControllerTemperatureBackgroundDidChange(Palette*, double v) override { record("temperatureBackground", v); }
+    void drawingToolbarControllerSharpenBackgroundDidChange(Palette*, double v) override
+    {
+        record("sharpenBackground", v);
+    }
+    void drawingToolbarControllerLightenBackgroundDidChange(Palette*, double v) override
+    {
+        record("lightenBackground", v);
+    }
+    void drawingToolbarControllerDarkenBackgroundDidChange(Palette*, double v) override
+    {
+        record("darkenBackground", v);
+    }
+    void drawingToolbarControllerExposureBackgroundDidChange(Palette*, double v) override
+    {
+        record("exposureBackground", v);
+    }
+    void drawingToolbarControllerShadowBackgroundDidChange(Palette*, double v) override
+    {
+        record("shadowBackground", v);
+    }
+    void drawingToolbarControllerTemperatureBackgroundDidChange(Palette*, double v) override
+    {
+        record("temperatureBackground", v);
+    }
     void drawingToolbarControllerTintBackgroundDidChange(Palette*, double v) override { record("tintBackground", v); }
     void drawingToolbarControllerEraseQualityDidChange(Palette*, double v) override { record("eraseQuality", v); }
-    void drawingToolbarControllerHighlightBackgroundDidChange(Palette*, double v) override { record("highlightBackground", v); }
+    void drawingToolbarControllerHighlightBackgroundDidChange(Palette*, double v) override
+    {
+        record("highlightBackground", v);
+    }
     void drawingToolbarControllerRedBackgroundDidChange(Palette*, double v) override { record("redBackground", v); }
     void drawingToolbarControllerGreenBackgroundDidChange(Palette*, double v) override { record("greenBackground", v); }
     void drawingToolbarControllerBlueBackgroundDidChange(Palette*, double v) override { record("blueBackground", v); }
-    void drawingToolbarControllerShowHelpVideoWithName(Palette*, const QString& name) override { record("helpVideo", name); }
+    void drawingToolbarControllerShowHelpVideoWithName(Palette*, const QString& name) override
+    {
+        record("helpVideo", name);
+    }
     void compareDidClickInDrawingToolbarController(Palette*) override { record("compare"); }
     void showAdvancedCompareDidClickInDrawingToolbarController(Palette*) override { record("showCompare"); }
     void hideAdvancedCompareDidClickInDrawingToolbarController(Palette*) override { record("hideCompare"); }
