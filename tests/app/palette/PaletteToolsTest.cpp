@@ -235,3 +235,17 @@ TEST_F(PaletteTools, LeavingRetouchWithChangesAsksAndResetsInTheSameStep)
         }
     }
 }
+
+TEST_F(PaletteTools, AGoneDelegateIsNeverCalled)
+{
+    auto gone = std::make_unique<RecordingPaletteDelegate>();
+    palette->setDelegate(gone.get());
+    gone.reset();
+    EXPECT_EQ(palette->delegate(), nullptr);
+    click("lassoButton");
+    click("eraseButton");
+    palette->setSelectedModeIndex(DrawingToolbarController::RetouchTab);
+    palette->setValue(PaletteValue::RedBackground, 1.5);
+    EXPECT_TRUE(isOn("drawMaskRetouchButton"));
+    EXPECT_EQ(palette->value(PaletteValue::RedBackground), 1.5);
+}
