@@ -4,10 +4,12 @@
 
 #include "kit/SkinDrawing.h"
 #include "kit/SkinImageView.h"
+#include "kit/TLButtonAccessible.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/YFlip.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -34,6 +36,7 @@ TLButton::TLButton(QWidget* parent) : QAbstractButton(parent)
     // Every button keeps a state; whether a click changes it is decided by nextCheckState().
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
+    TLButtonAccessible::install();
     QPointer<TLButton> self(this);
     Dispatch::main().async([self] {
         if (self)
@@ -191,6 +194,17 @@ void TLButton::setState(int state)
     redrawingHack();
 }
 
+void TLButton::announceEnabledChange()
+{
+    // Qt announces the checked state itself; the own enabled flag is this class's.
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changes;
+    changes.disabled = true;
+    QAccessibleStateChangeEvent event(this, changes);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TLButton::nextCheckState()
 {
     if (buttonType_ == ButtonType::Toggle)
@@ -204,6 +218,7 @@ void TLButton::setEnabled(bool enabled)
     isHighlighted_ = false;
     isEnabledInternally_ = enabled;
     validateState();
+    announceEnabledChange();
 }
 
 void TLButton::superSetEnabled(bool enabled)

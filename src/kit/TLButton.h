@@ -11,7 +11,8 @@
 //
 // State is the Qt checked state (toggled() reports changes); the action is the clicked() signal.
 // Enabling goes through setEnabled / isEnabled of this class: a button with a disabled image stays
-// enabled for Qt and shows that image, ignoring clicks itself.
+// enabled for Qt and shows that image, ignoring clicks itself; the accessibility tree hears the
+// button's own flag and state (TLButtonAccessible).
 #include "kit/SkinImage.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLButtonCell.h"
@@ -123,6 +124,8 @@ private:
     void setUpThreePartSkin();
     void centreTitleWithIcon();
     void drawImage(QPainter& painter, const SkinImage& image) const;
+    // Tells assistive technology that the own enabled flag changed.
+    void announceEnabledChange();
 
     TLButtonCell cell_;
     bool dropDown_ = false;
