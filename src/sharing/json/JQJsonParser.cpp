@@ -53,6 +53,7 @@ std::optional<json::Value> JQJsonParser::fragmentWithString(const QString& text)
     std::optional<json::Value> value = parseUtf8(text.toUtf8());
     c_ = end_ = nullptr;
     string_.clear();
+    scratch_.release();
     return value;
 }
 
@@ -146,19 +147,19 @@ bool JQJsonParser::scanRestOfArray(json::Value& value)
 {
     if (!enterLevel())
         return false;
-    json::Array array;
+    const std::size_t start = scratch_.openArray();
     while (!atEnd()) {
         skipWhitespace();
         if (at(']')) {
             ++c_;
             leaveLevel();
-            value = std::move(array);
+            value = scratch_.closeArray(start);
             return true;
         }
         json::Value element;
         if (!scanValue(element))
             return fail(SyntaxError, QStringLiteral("Expected value while parsing array"));
-        array.push_back(std::move(element));
+        scratch_.addElement(std::move(element));
         if (!scanSeparator(']', "Trailing comma disallowed in array"))
             return false;
     }
@@ -169,22 +170,22 @@ bool JQJsonParser::scanRestOfDictionary(json::Value& value)
 {
     if (!enterLevel())
         return false;
-    json::Object object;
+    const std::size_t start = scratch_.openObject();
     while (!atEnd()) {
         skipWhitespace();
         if (at('}')) {
             ++c_;
             leaveLevel();
-            value = std::move(object);
+            value = scratch_.closeObject(start);
             return true;
         }
-        if (!scanMember(object) || !scanSeparator('}', "Trailing comma disallowed in object"))
+        if (!scanMember() || !scanSeparator('}', "Trailing comma disallowed in object"))
             return false;
     }
     return fail(UnexpectedEnd, QStringLiteral("End of input while parsing object"));
 }
 
-bool JQJsonParser::scanMember(json::Object& object)
+bool JQJsonParser::scanMember()
 {
     if (!at('"'))
         return fail(SyntaxError, QStringLiteral("Object key string expected"));
@@ -199,7 +200,7 @@ bool JQJsonParser::scanMember(json::Object& object)
     json::Value member;
     if (!scanValue(member))
         return fail(SyntaxError, QStringLiteral("Object value expected for key: %1").arg(key));
-    object.insert(std::move(key), std::move(member));
+    scratch_.addMember(std::move(key), std::move(member));
     return true;
 }
 

@@ -9,6 +9,7 @@
 //   2 malformed number, 3 syntax, 4 not an object or array, 5 raw control character in a string,
 //   6 bad \u escape, 7 nested too deep, 8 unknown escape, 9 trailing comma, 10 text after the value,
 //   11 input ends early, 12 no input (a null QString).
+#include "sharing/json/ContainerScratch.h"
 #include "sharing/json/JQJsonBase.h"
 #include "sharing/json/Utf8StringBuilder.h"
 #include "sharing/json/Value.h"
@@ -29,7 +30,7 @@ private:
     bool scanLiteral(std::string_view rest, json::Value literal, const char* expectation, json::Value& value);
     bool scanRestOfArray(json::Value& value);
     bool scanRestOfDictionary(json::Value& value);
-    bool scanMember(json::Object& object);
+    bool scanMember();
     // After an element or member: an optional comma, which must not come right before closing.
     bool scanSeparator(char closing, const char* trailingCommaError);
     bool scanRestOfString(QString& string);
@@ -47,4 +48,5 @@ private:
     const char* c_ = nullptr;
     const char* end_ = nullptr;
     json::Utf8StringBuilder string_;
+    json::ContainerScratch scratch_;
 };

@@ -22,6 +22,8 @@ public:
 
     void insert(QString key, Value value);
     void remove(const QString& key);
+    // Room for this many members without growing.
+    void reserve(qsizetype size) { members_.reserve(static_cast<std::size_t>(size)); }
 
     // The value under key, or nothing (null for value()) when the key is absent.
     const Value* find(const QString& key) const;

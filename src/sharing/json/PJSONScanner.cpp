@@ -54,7 +54,9 @@ bool PJSONScanner::scanPublicly(bool (PJSONScanner::*scan)(Item&), Item* item, E
     failure_ = Failure();
     depth_ = 0;
     Item scanned{};
-    if (!(this->*scan)(scanned)) {
+    const bool succeeded = (this->*scan)(scanned);
+    scratch_.release();
+    if (!succeeded) {
         if (error)
             *error = errorForFailure();
         return false;
@@ -200,13 +202,14 @@ bool PJSONScanner::scanArray(json::Array& array)
 
 bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
 {
+    const std::size_t firstElement = scratch_.openArray();
     skipWhitespace();
     while (currentCharacter() != ']') {
         std::optional<json::Value> element;
         if (!scanObject(element))
             return failAround(start, ArrayValueFailed, "Could not scan array. Could not scan a value.");
         if (element)
-            array.push_back(std::move(*element));
+            scratch_.addElement(std::move(*element));
         else if (nullObject_)
             return fail(ArrayValueMissing, "Could not scan array. Value is NULL.");
         skipWhitespace();
@@ -220,6 +223,7 @@ bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
     skipWhitespace();
     if (!scanCharacter(']'))
         return failAt(start, ArrayNotTerminated, "Could not scan array. Array not terminated by a ']' character.");
+    array = scratch_.closeArray(firstElement);
     return true;
 }
 
@@ -239,6 +243,7 @@ bool PJSONScanner::scanDictionary(json::Object& dictionary)
 
 bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
 {
+    const std::size_t firstMember = scratch_.openObject();
     while (currentCharacter() != '}') {
         skipWhitespace();
         if (currentCharacter() == '}')
@@ -253,9 +258,9 @@ bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
         if (!scanObject(value))
             return failAround(start, DictionaryValueFailed, "Could not scan dictionary. Failed to scan a value.");
         if (value)
-            dictionary.insert(std::move(key), std::move(*value));
+            scratch_.addMember(std::move(key), std::move(*value));
         else if (nullObject_)
-            dictionary.remove(key);
+            scratch_.removeMember(firstMember, key);
         skipWhitespace();
         if (scanCharacter(',')) {
             skipWhitespace();
@@ -267,6 +272,7 @@ bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
     }
     if (!scanCharacter('}'))
         return failAt(start, DictionaryNotTerminated, "Could not scan dictionary. Dictionary not terminated by a '}' character.");
+    dictionary = scratch_.closeObject(firstMember);
     return true;
 }
 

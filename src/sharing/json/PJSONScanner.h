@@ -10,6 +10,7 @@
 // that error reaches the caller as it is. Any other failure is reported by the outermost level
 // that fails, after it has put the position back where it began. Errors are in errorDomain with a
 // description and the position keys of PDataScannerExtensions.
+#include "sharing/json/ContainerScratch.h"
 #include "sharing/json/Object.h"
 #include "sharing/json/PDataScanner.h"
 #include "sharing/json/Utf8StringBuilder.h"
@@ -98,4 +99,5 @@ private:
     int depth_ = 0;
     Failure failure_;
     json::Utf8StringBuilder string_;
+    json::ContainerScratch scratch_;
 };

@@ -54,11 +54,6 @@ Value& Value::operator=(Value&& other) noexcept
     return *this;
 }
 
-Value::~Value()
-{
-    release();
-}
-
 void Value::release() noexcept
 {
     if (!isContainer())

@@ -47,7 +47,11 @@ public:
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value();
+    ~Value()
+    {
+        if (isContainer())
+            release();
+    }
 
     Type type() const { return static_cast<Type>(storage_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -84,7 +88,7 @@ private:
     using Storage = std::variant<std::monostate, bool, json::Number, QString, std::shared_ptr<const json::Array>,
                                  std::shared_ptr<const json::Object>, std::shared_ptr<const json::Foreign>>;
 
-    // Destroys what this value holds, handing levels beyond the ceiling to a loop.
+    // Destroys the container this value holds, handing levels beyond the ceiling to a loop.
     void release() noexcept;
 
     Storage storage_;
