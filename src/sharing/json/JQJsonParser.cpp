@@ -4,6 +4,7 @@
 #include "sharing/json/JQJsonParser.h"
 
 #include "sharing/json/ByteSet.h"
+#include "sharing/json/HexQuad.h"
 #include "sharing/json/NumberText.h"
 #include "sharing/json/Object.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 // Bytes that end a plain run inside a string: the closing quote, a backslash, control characters.
 constexpr json::ByteSet stringStops = json::ByteSet("\"\\") | json::ByteSet::range(1, 31);
-
-int hexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
-}
 
 QString hexByte(char byte)
 {
@@ -143,46 +133,48 @@ bool JQJsonParser::scanSeparator(char closing, const char* trailingCommaError)
     return true;
 }
 
-bool JQJsonParser::scanRestOfArray(json::Value& value)
+template <typename ScanItem, typename Close>
+bool JQJsonParser::scanRestOfContainer(const Container& container, ScanItem scanItem, Close close)
 {
     if (!enterLevel())
         return false;
-    const std::size_t start = scratch_.openArray();
     while (!atEnd()) {
         skipWhitespace();
-        if (at(']')) {
+        if (at(container.closing)) {
             ++c_;
             leaveLevel();
-            value = scratch_.closeArray(start);
+            close();
             return true;
         }
-        json::Value element;
-        if (!scanValue(element))
-            return fail(SyntaxError, QStringLiteral("Expected value while parsing array"));
-        scratch_.addElement(std::move(element));
-        if (!scanSeparator(']', "Trailing comma disallowed in array"))
+        if (!scanItem() || !scanSeparator(container.closing, container.trailingCommaError))
             return false;
     }
-    return fail(UnexpectedEnd, QStringLiteral("End of input while parsing array"));
+    return fail(UnexpectedEnd, QString::fromLatin1(container.endError));
+}
+
+bool JQJsonParser::scanRestOfArray(json::Value& value)
+{
+    static constexpr Container array{']', "Trailing comma disallowed in array", "End of input while parsing array"};
+    const std::size_t start = scratch_.openArray();
+    return scanRestOfContainer(array, [this] { return scanElement(); },
+                               [this, &value, start] { value = scratch_.closeArray(start); });
 }
 
 bool JQJsonParser::scanRestOfDictionary(json::Value& value)
 {
-    if (!enterLevel())
-        return false;
+    static constexpr Container object{'}', "Trailing comma disallowed in object", "End of input while parsing object"};
     const std::size_t start = scratch_.openObject();
-    while (!atEnd()) {
-        skipWhitespace();
-        if (at('}')) {
-            ++c_;
-            leaveLevel();
-            value = scratch_.closeObject(start);
-            return true;
-        }
-        if (!scanMember() || !scanSeparator('}', "Trailing comma disallowed in object"))
-            return false;
-    }
-    return fail(UnexpectedEnd, QStringLiteral("End of input while parsing object"));
+    return scanRestOfContainer(object, [this] { return scanMember(); },
+                               [this, &value, start] { value = scratch_.closeObject(start); });
+}
+
+bool JQJsonParser::scanElement()
+{
+    json::Value element;
+    if (!scanValue(element))
+        return fail(SyntaxError, QStringLiteral("Expected value while parsing array"));
+    scratch_.addElement(std::move(element));
+    return true;
 }
 
 bool JQJsonParser::scanMember()
@@ -276,13 +268,11 @@ bool JQJsonParser::scanUnicodeChar()
 
 bool JQJsonParser::scanHexQuad(char16_t& unit)
 {
-    unit = 0;
-    for (int digitIndex = 0; digitIndex < 4; ++digitIndex, ++c_) {
-        const int digit = atEnd() ? -1 : hexValue(*c_);
-        if (digit < 0)
-            return fail(BadUnicodeEscape, QStringLiteral("Missing hex digit in quad"));
-        unit = static_cast<char16_t>(unit * 16 + digit);
-    }
+    const std::optional<char16_t> quad = json::hexQuad(c_, end_);
+    if (!quad)
+        return fail(BadUnicodeEscape, QStringLiteral("Missing hex digit in quad"));
+    unit = *quad;
+    c_ += 4;
     return true;
 }
 

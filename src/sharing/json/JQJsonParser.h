@@ -28,8 +28,18 @@ private:
 
     bool scanValue(json::Value& value);
     bool scanLiteral(std::string_view rest, json::Value literal, const char* expectation, json::Value& value);
+    // What tells arrays and objects apart while their items are scanned.
+    struct Container {
+        char closing;
+        const char* trailingCommaError;
+        const char* endError;
+    };
+    // Items up to the closing bracket, each followed by an optional comma, within the nesting limit.
+    template <typename ScanItem, typename Close>
+    bool scanRestOfContainer(const Container& container, ScanItem scanItem, Close close);
     bool scanRestOfArray(json::Value& value);
     bool scanRestOfDictionary(json::Value& value);
+    bool scanElement();
     bool scanMember();
     // After an element or member: an optional comma, which must not come right before closing.
     bool scanSeparator(char closing, const char* trailingCommaError);

@@ -103,50 +103,44 @@ bool JQJsonWriter::appendValue(const json::Value& value, QString& json)
     return false;
 }
 
-bool JQJsonWriter::appendDictionary(const json::Object& object, QString& json)
+template <typename Items, typename AppendItem>
+bool JQJsonWriter::appendContainer(char opening, char closing, const Items& items, AppendItem appendItem, QString& json)
 {
     if (!enterLevel())
         return false;
-    json += QLatin1Char('{');
+    json += QLatin1Char(opening);
     bool first = true;
-    for (const json::Object::Member* member : membersInOrder(object, sortKeys_)) {
+    for (const auto& item : items) {
         if (!first)
             json += QLatin1Char(',');
         first = false;
         appendIndent(json);
-        json::JsonStringEscaping::appendQuoted(member->first, json);
-        json += humanReadable_ ? QLatin1String(" : ") : QLatin1String(":");
-        if (!appendValue(member->second, json)) {
-            addErrorWithCode(UnsupportedType, QStringLiteral("Unsupported value for key %1 in object").arg(member->first));
+        if (!appendItem(item))
             return false;
-        }
     }
     leaveLevel();
-    if (!object.isEmpty())
+    if (!first)
         appendIndent(json);
-    json += QLatin1Char('}');
+    json += QLatin1Char(closing);
     return true;
+}
+
+bool JQJsonWriter::appendDictionary(const json::Object& object, QString& json)
+{
+    return appendContainer('{', '}', membersInOrder(object, sortKeys_), [this, &json](const json::Object::Member* member) {
+        json::JsonStringEscaping::appendQuoted(member->first, json);
+        json += humanReadable_ ? QLatin1String(" : ") : QLatin1String(":");
+        if (appendValue(member->second, json))
+            return true;
+        addErrorWithCode(UnsupportedType, QStringLiteral("Unsupported value for key %1 in object").arg(member->first));
+        return false;
+    }, json);
 }
 
 bool JQJsonWriter::appendArray(const json::Array& array, QString& json)
 {
-    if (!enterLevel())
-        return false;
-    json += QLatin1Char('[');
-    bool first = true;
-    for (const json::Value& element : array) {
-        if (!first)
-            json += QLatin1Char(',');
-        first = false;
-        appendIndent(json);
-        if (!appendValue(element, json))
-            return false;
-    }
-    leaveLevel();
-    if (!array.empty())
-        appendIndent(json);
-    json += QLatin1Char(']');
-    return true;
+    return appendContainer('[', ']', array, [this, &json](const json::Value& element) { return appendValue(element, json); },
+                           json);
 }
 
 bool JQJsonWriter::appendNumber(const json::Number& number, QString& json)

@@ -26,6 +26,10 @@ public:
 
 private:
     bool appendValue(const json::Value& value, QString& json);
+    // The items between the brackets, separated by commas, indented when readable, within the
+    // nesting limit; appendItem writes one item and says whether it could.
+    template <typename Items, typename AppendItem>
+    bool appendContainer(char opening, char closing, const Items& items, AppendItem appendItem, QString& json);
     bool appendDictionary(const json::Object& object, QString& json);
     bool appendArray(const json::Array& array, QString& json);
     bool appendNumber(const json::Number& number, QString& json);

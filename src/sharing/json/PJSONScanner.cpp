@@ -3,6 +3,7 @@
 // location; the Error with its position keys is built only for a caller who asks for it.
 #include "sharing/json/PJSONScanner.h"
 
+#include "sharing/json/HexQuad.h"
 #include "sharing/json/PDataScannerExtensions.h"
 
 #include <QStringDecoder>
@@ -20,17 +21,6 @@ std::optional<QStringConverter::Encoding> wideEncoding(const QByteArray& data)
     if (!b0 && !b2 && b3)
         return b1 ? QStringConverter::Utf16BE : QStringConverter::Utf32BE;
     return std::nullopt;
-}
-
-int hexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -186,18 +176,25 @@ bool PJSONScanner::enterLevel(qsizetype bracket)
     return failAt(bracket, NestedTooDeep, "Could not scan object. Nested too deep.");
 }
 
-bool PJSONScanner::scanArray(json::Array& array)
+template <typename ScanContents>
+bool PJSONScanner::scanNested(char opening, int notStartedCode, const char* notStarted, ScanContents scanContents)
 {
     const qsizetype start = scanLocation();
     skipWhitespace();
     const qsizetype bracket = scanLocation();
-    if (!scanCharacter('['))
-        return failAt(start, ArrayNotStarted, "Could not scan array. Array not started by a '[' character.");
+    if (!scanCharacter(opening))
+        return failAt(start, notStartedCode, notStarted);
     if (!enterLevel(bracket))
         return false;
-    const bool scanned = scanElements(array, start);
+    const bool scanned = scanContents(start);
     --depth_;
     return scanned;
+}
+
+bool PJSONScanner::scanArray(json::Array& array)
+{
+    return scanNested('[', ArrayNotStarted, "Could not scan array. Array not started by a '[' character.",
+                      [this, &array](qsizetype start) { return scanElements(array, start); });
 }
 
 bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
@@ -229,16 +226,8 @@ bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
 
 bool PJSONScanner::scanDictionary(json::Object& dictionary)
 {
-    const qsizetype start = scanLocation();
-    skipWhitespace();
-    const qsizetype bracket = scanLocation();
-    if (!scanCharacter('{'))
-        return failAt(start, NotJsonCharacter, "Could not scan dictionary. Dictionary that does not start with '{' character.");
-    if (!enterLevel(bracket))
-        return false;
-    const bool scanned = scanMembers(dictionary, start);
-    --depth_;
-    return scanned;
+    return scanNested('{', NotJsonCharacter, "Could not scan dictionary. Dictionary that does not start with '{' character.",
+                      [this, &dictionary](qsizetype start) { return scanMembers(dictionary, start); });
 }
 
 bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
@@ -350,15 +339,10 @@ bool PJSONScanner::scanUnicodeEscape(qsizetype start)
 
 bool PJSONScanner::scanHexQuad(char16_t& unit)
 {
-    if (bytesRemaining() < 4)
+    const std::optional<char16_t> quad = json::hexQuad(current_, end_);
+    if (!quad)
         return false;
-    unit = 0;
-    for (int digitIndex = 0; digitIndex < 4; ++digitIndex) {
-        const int digit = hexValue(current_[digitIndex]);
-        if (digit < 0)
-            return false;
-        unit = static_cast<char16_t>(unit * 16 + digit);
-    }
+    unit = *quad;
     current_ += 4;
     return true;
 }

@@ -74,6 +74,10 @@ private:
 
     bool scanObject(std::optional<json::Value>& object);
     bool scanWord(const char* word, std::optional<json::Value> meaning, std::optional<json::Value>& object);
+    // A container opening with opening after whitespace, its contents scanned within the nesting
+    // limit by scanContents(where it began).
+    template <typename ScanContents>
+    bool scanNested(char opening, int notStartedCode, const char* notStarted, ScanContents scanContents);
     bool scanDictionary(json::Object& dictionary);
     bool scanMembers(json::Object& dictionary, qsizetype start);
     bool scanArray(json::Array& array);
