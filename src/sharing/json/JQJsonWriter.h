@@ -6,7 +6,8 @@
 // foreign value is written as its JSON stand-in (proxyForJson) when it offers one.
 //
 // Failures return nothing and leave their errors in errorTrace(): 1 a value JSON cannot hold,
-// 4 not an object or array (stringWithObject), 7 nested too deep.
+// 4 not an object or array (stringWithObject), 7 nested too deep. Code 1's "JSON object key must be
+// string" cannot arise: json::Object keys are always strings.
 #include "sharing/json/JQJsonBase.h"
 #include "sharing/json/Value.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Turns reply bytes into a json::Value with one reused PJSONScanner (see there for what it accepts).
 // Missing or empty bytes give the deserializer's own error (errorDomain, code -1, no details);
-// anything else is scanned as one value, and what follows that value is not examined.
+// anything else is scanned as one value, and what follows that value is not examined. Copies of a
+// deserializer share its scanner.
 #include "sharing/json/PJSONScanner.h"
 
 #include <memory>
