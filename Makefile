@@ -4,8 +4,9 @@ BUILD_TYPE ?= RelWithAssert
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FILE ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench install clean
+.PHONY: all deps configure build test run bench fuzz install clean
 
 all: build
 
@@ -33,8 +34,16 @@ bench: deps
 	      -DQUORVEL_TESTS=OFF -DQUORVEL_EXAMPLES=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 
+# Every fuzz target built by clang++ with libFuzzer and the address and undefined-behaviour
+# sanitizers, then run for FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/.
+fuzz: deps
+	cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_EXAMPLES=OFF
+	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target quorvel_fuzzers
+	scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
