@@ -33,6 +33,12 @@ ImageOpening::ImageOpening(VanteloViewController& controller) : controller_(cont
 {
 }
 
+void ImageOpening::setDownscaling(long long limit, Downscaler downscaler)
+{
+    pixelLimit_ = limit;
+    downscaler_ = std::move(downscaler);
+}
+
 QStringList ImageOpening::openPanelNameFilters()
 {
     // File names are case-sensitive here, and cameras write upper-case extensions.
@@ -131,8 +137,8 @@ void ImageOpening::scaleDown(quint64 open, LoadedPhoto photo)
     QPointer<ImageOpening> self = this;
     QPointer<QKDialog> notice = controller_.currentDialog();
     Dispatch::global(Dispatch::Priority::Default).async([self, open, notice, photo = std::move(photo),
-                                                         limit = pixelLimit_]() mutable {
-        photo.picture = LargePhotoLimit::scaledToLimit(photo.picture, limit);
+                                                         limit = pixelLimit_, scale = downscaler_]() mutable {
+        photo.picture = scale(photo.picture, limit);
         Dispatch::main().async([self, open, notice, photo = std::move(photo)]() mutable {
             if (self)
                 self->finishScaling(open, std::move(photo), notice);

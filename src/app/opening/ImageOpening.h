@@ -43,8 +43,10 @@ public:
     const QUrl& savedURL() const { return savedURL_; }
     const Picture& savedImage() const { return savedImage_; }
 
-    // The pixels a photo may have before it is scaled down (tests use a small one).
-    void setPixelLimit(long long limit) { pixelLimit_ = limit; }
+    // How photos above the pixel limit are scaled down: tests use a small limit, or a scaling
+    // they hold or let fail.
+    using Downscaler = std::function<Picture(const Picture&, long long limit)>;
+    void setDownscaling(long long limit, Downscaler downscaler = LargePhotoLimit::scaledToLimit);
 
     // The open panel's filters: every readable extension in lower and upper case.
     static QStringList openPanelNameFilters();
@@ -67,6 +69,7 @@ private:
     quint64 lastOpen_ = 0;    // numbers the opens
     quint64 pendingOpen_ = 0; // the open whose photo is on its way; 0 when none
     long long pixelLimit_ = LargePhotoLimit::kPixelLimit;
+    Downscaler downscaler_ = LargePhotoLimit::scaledToLimit;
     QUrl savedURL_;
     Picture savedImage_;
 };
