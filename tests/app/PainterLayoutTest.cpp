@@ -9,19 +9,23 @@ TEST(PainterLayout, ScrollersAndPaletteLeaveTheColumnAtTheRight)
 {
     struct Case {
         geo::Size content;
-        geo::Rect horizontal, vertical, square, palette, outside;
+        double thickness;
+        geo::Rect horizontal, vertical, square;
     };
     const Case cases[] = {
-        {{1200, 711}, {0, 0, 923, 18}, {919, 14, 18, 697}, {922, 0, 15, 15}, {937, 0, 263, 711}, {1200, 0, 263, 711}},
-        {{900, 531}, {0, 0, 623, 18}, {619, 14, 18, 517}, {622, 0, 15, 15}, {637, 0, 263, 531}, {900, 0, 263, 531}},
+        // 18-point bars: 14 points between the bars, a 15-point square.
+        {{1200, 711}, 18, {0, 0, 923, 18}, {919, 14, 18, 697}, {922, 0, 15, 15}},
+        {{900, 531}, 18, {0, 0, 623, 18}, {619, 14, 18, 517}, {622, 0, 15, 15}},
+        // The kit's 27-point bars.
+        {{1200, 711}, 27, {0, 0, 914, 27}, {910, 23, 27, 688}, {913, 0, 24, 24}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height);
-        EXPECT_EQ(PainterLayout::horizontalScrollerFrame(c.content), c.horizontal);
-        EXPECT_EQ(PainterLayout::verticalScrollerFrame(c.content), c.vertical);
-        EXPECT_EQ(PainterLayout::scrollerSquareFrame(c.content), c.square);
-        EXPECT_EQ(PainterLayout::paletteColumnFrame(c.content), c.palette);
-        EXPECT_EQ(PainterLayout::paletteColumnOutsideFrame(c.content), c.outside);
+        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height << ", " << c.thickness);
+        EXPECT_EQ(PainterLayout::horizontalScrollerFrame(c.content, c.thickness), c.horizontal);
+        EXPECT_EQ(PainterLayout::verticalScrollerFrame(c.content, c.thickness), c.vertical);
+        EXPECT_EQ(PainterLayout::scrollerSquareFrame(c.content, c.thickness), c.square);
+        EXPECT_EQ(PainterLayout::paletteColumnFrame(c.content), (geo::Rect{c.content.width - 263, 0, 263, c.content.height}));
+        EXPECT_EQ(PainterLayout::paletteColumnOutsideFrame(c.content), (geo::Rect{c.content.width, 0, 263, c.content.height}));
     }
 }
 

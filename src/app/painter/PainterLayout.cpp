@@ -3,30 +3,36 @@
 
 namespace {
 
-// A scroller's thickness, the square's side, and how far the bars leave room for each other.
-constexpr double kScrollerThickness = 18.0;
-constexpr double kSquareSide = 15.0;
-constexpr double kHorizontalEndGap = 14.0;
-constexpr double kVerticalBottomGap = 14.0;
+// How far one bar stops short of the other, and the corner square's side.
+double barGap(double thickness)
+{
+    return thickness - 4.0;
+}
+
+double squareSide(double thickness)
+{
+    return thickness - 3.0;
+}
 
 } // namespace
 
 namespace PainterLayout {
 
-geo::Rect horizontalScrollerFrame(geo::Size content)
+geo::Rect horizontalScrollerFrame(geo::Size content, double thickness)
 {
-    return {0.0, 0.0, content.width - kPaletteColumnWidth - kHorizontalEndGap, kScrollerThickness};
+    return {0.0, 0.0, content.width - kPaletteColumnWidth - barGap(thickness), thickness};
 }
 
-geo::Rect verticalScrollerFrame(geo::Size content)
+geo::Rect verticalScrollerFrame(geo::Size content, double thickness)
 {
-    return {content.width - kPaletteColumnWidth - kScrollerThickness, kVerticalBottomGap, kScrollerThickness,
-            content.height - kVerticalBottomGap};
+    return {content.width - kPaletteColumnWidth - thickness, barGap(thickness), thickness,
+            content.height - barGap(thickness)};
 }
 
-geo::Rect scrollerSquareFrame(geo::Size content)
+geo::Rect scrollerSquareFrame(geo::Size content, double thickness)
 {
-    return {content.width - kPaletteColumnWidth - kSquareSide, 0.0, kSquareSide, kSquareSide};
+    const double side = squareSide(thickness);
+    return {content.width - kPaletteColumnWidth - side, 0.0, side, side};
 }
 
 geo::Rect paletteColumnFrame(geo::Size content)
