@@ -148,6 +148,23 @@ TEST_F(Opening, FailingWithNoPhotoOpenBringsTheStartPanelBack)
     EXPECT_TRUE(window().image().isNull());
     EXPECT_TRUE(documentController->recentDocumentURLs().isEmpty());
     EXPECT_TRUE(window().currentImageURL().isEmpty());
+
+    // So does the alert for an extra source that cannot be read.
+    window()._hideSplashView();
+    window().showErrorOpeningFile();
+    dismissAlert();
+    EXPECT_TRUE(waitFor([&] { return window().isSplashViewShown(); }));
+}
+
+TEST_F(Opening, ExtraSourcesAreReadWithoutTouchingThePhoto)
+{
+    launch();
+    openAndWait(dataFile("coffee.png"));
+    const PhotoState before = state();
+    EXPECT_EQ(opening().imageFromURL(QUrl::fromLocalFile(turnedJpeg())).size(), QSize(20, 40));
+    EXPECT_TRUE(opening().imageFromURL(QUrl::fromLocalFile(photofiles::textFile(scratchFile("notes.jpg")))).isNull());
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(alert(), nullptr);
 }
 
 // A large photo's scaling, held until the test lets it go.

@@ -14,6 +14,8 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/ui/YFlip.h"
 
+#include <QWheelEvent>
+
 #include <cstring>
 
 using namespace openwindow;
@@ -235,6 +237,16 @@ TEST_F(PainterToolsTest, ZoomGoesToTheLiveViewAndTheHandFollowsTheScrollers)
     ASSERT_TRUE(waitFor([&] { return !window().moveImageButton()->isEnabled(); }));
     EXPECT_EQ(window().moveImageButton()->state(), 0);
     EXPECT_FALSE(canvas()->isMoveImage());
+
+    // A wheel over the window's background goes to the canvas in the painter: the empty crop
+    // view under it passes it on to the content view, where the window takes it.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window().responderView(), &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    QCoreApplication::sendEvent(window().contentView(), &wheel);
+    EXPECT_GT(canvas()->scale(), fitted);
+    window().zoomToFitClick();
 
     // In the crop view the commands move the crop view.
     window().setTool(VanteloViewController::kCropViewTool);
