@@ -147,7 +147,7 @@ public:
     void setCurrentImageURL(const QUrl& url) { currentImageURL_ = url; }
     // Makes url the current photo's file and notes it among the recent documents.
     void addRecentWithURL(const QUrl& url);
-    // Resets the window for a new photo and installs it (a null picture resets only).
+    // Resets the window for a new photo and installs it; a null picture changes nothing.
     void continueOpenImage(const Picture& image);
     // Makes the picture the current image as one undo step, then shows it.
     void _setImage(const Picture& image, bool animated) override;

@@ -52,36 +52,36 @@ void withoutUndoRegistration(UndoManager* undoManager, Work&& work)
 
 void VanteloViewController::continueOpenImage(const Picture& image)
 {
+    // Nothing to install changes nothing: the photo, its canvas and palette stay.
+    if (image.isNull())
+        return;
     resetToolsForNewPhoto();
     clearUndoAdditionalFolder();
     if (!(originalImage_ == image))
         originalImage_ = image;
     hideCurrentDialog();
     dropPainter();
-    if (!image.isNull()) {
-        if (isPhotoOpen()) {
-            setTool(kNoTool);
-            setImage({});
-            if (window_)
-                window_->setDocumentEdited(false);
-            document_.updateChangeCount(MyDocument::ChangeType::Cleared);
-        }
-        _setImage(image, false);
-        if (undoManager_)
-            undoManager_->removeAllActions();
-        validateUndoRedoButtonsState();
+    if (isPhotoOpen()) {
+        setTool(kNoTool);
+        setImage({});
+        if (window_)
+            window_->setDocumentEdited(false);
+        document_.updateChangeCount(MyDocument::ChangeType::Cleared);
     }
+    _setImage(image, false);
+    if (undoManager_)
+        undoManager_->removeAllActions();
+    validateUndoRedoButtonsState();
 }
 
 void VanteloViewController::resetToolsForNewPhoto()
 {
-    // Erase mode again, without undo steps of its own: the history is about to go.
+    // Erase mode again, without undo steps of its own: the history is about to go. The canvas
+    // itself goes with the old photo; the new one starts in erase mode.
     withoutUndoRegistration(undoManager_, [this] {
         if (advancedCompareButton_ && advancedCompareButton_->state() == 1)
             advancedCompareButton_->setState(0);
         buttonController_->selectButtonWithTag(0);
-        if (CIZuradEriraView* canvas = painterView())
-            canvas->setMode(CIZuradEriraView::MarkForErase);
     });
 }
 
