@@ -156,6 +156,16 @@ TEST_F(Opening, FailingWithNoPhotoOpenBringsTheStartPanelBack)
     EXPECT_TRUE(waitFor([&] { return window().isSplashViewShown(); }));
 }
 
+TEST(OpenPanel, ListsEveryReadableTypeInBothCases)
+{
+    QStringList filters = ImageOpening::openPanelNameFilters();
+    // 29 extensions, two of them twice: 27 in each case.
+    EXPECT_EQ(filters.size(), 54);
+    EXPECT_EQ(filters.removeDuplicates(), 0);
+    for (const char* pattern : {"*.jpg", "*.JPG", "*.nef", "*.NEF", "*.tiff", "*.TIFF", "*.exr", "*.EXR"})
+        EXPECT_TRUE(filters.contains(pattern)) << pattern;
+}
+
 TEST_F(Opening, ExtraSourcesAreReadWithoutTouchingThePhoto)
 {
     launch();
