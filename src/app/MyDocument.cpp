@@ -4,6 +4,8 @@
 #include "app/PrintLayout.h"
 #include "app/TLUndoManager.h"
 #include "app/VanteloViewController.h"
+#include "app/opening/ImageOpening.h"
+#include "app/painter/PainterTools.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/Localisation.h"
@@ -58,6 +60,8 @@ VanteloViewController* MyDocument::vanteloViewController()
     if (!vanteloViewController_) {
         vanteloViewController_ = std::make_unique<VanteloViewController>(context_, *this);
         vanteloViewController_->setUndoManager(undoManager_.get());
+        vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
+        vanteloViewController_->setPainterTools(std::make_unique<PainterTools>(*vanteloViewController_));
     }
     return vanteloViewController_.get();
 }

@@ -4,6 +4,8 @@
 #include "app/MainMenu.h"
 #include "app/QKDocumentController.h"
 #include "app/VanteloViewController.h"
+#include "app/services/ImageOpeningService.h"
+#include "kit/TLProgress.h"
 #include "kit/SkinFont.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,8 +19,11 @@
 
 namespace {
 
-// How long a screenshot run waits for the window and the start panel to settle, in ms.
+// How long a screenshot run waits for the window and the start panel to settle, in ms; then how
+// often it looks whether the files of the launch are open, and for how long at most.
 constexpr int kScreenshotDelay = 1500;
+constexpr int kScreenshotPollInterval = 50;
+constexpr int kScreenshotOpeningLimit = 120000;
 
 void nameApplication()
 {
@@ -80,15 +85,29 @@ void QuorvelApplication::postVisibilityNotifications(Qt::ApplicationState state)
 
 void QuorvelApplication::takeScreenshotWhenSettled(const QString& path)
 {
-    QTimer::singleShot(kScreenshotDelay, this, [this, path] {
-        const VanteloViewController* controller = documentController_->vanteloViewController();
-        QWidget* window = controller ? controller->window() : nullptr;
-        // A run that was asked for a picture fails when it could not leave one.
-        if (window && window->grab().save(path)) {
-            quit();
-            return;
-        }
-        qWarning().noquote() << "Quorvel could not save the screenshot to" << path;
-        exit(1);
-    });
+    QTimer::singleShot(kScreenshotDelay, this, [this, path] { takeScreenshotOnceOpened(path, QDeadlineTimer(kScreenshotOpeningLimit)); });
+}
+
+bool QuorvelApplication::isOpeningLaunchFiles() const
+{
+    const VanteloViewController* controller = documentController_->vanteloViewController();
+    const ImageOpeningService* opening = controller ? controller->imageOpening() : nullptr;
+    return opening && (opening->isOpening() || TLProgress::isProgressActive(controller->window()));
+}
+
+void QuorvelApplication::takeScreenshotOnceOpened(const QString& path, QDeadlineTimer deadline)
+{
+    if (isOpeningLaunchFiles() && !deadline.hasExpired()) {
+        QTimer::singleShot(kScreenshotPollInterval, this, [this, path, deadline] { takeScreenshotOnceOpened(path, deadline); });
+        return;
+    }
+    const VanteloViewController* controller = documentController_->vanteloViewController();
+    QWidget* window = controller ? controller->window() : nullptr;
+    // A run that was asked for a picture fails when it could not leave one.
+    if (window && window->grab().save(path)) {
+        quit();
+        return;
+    }
+    qWarning().noquote() << "Quorvel could not save the screenshot to" << path;
+    exit(1);
 }

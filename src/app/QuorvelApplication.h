@@ -6,6 +6,7 @@
 #include "app/LaunchArguments.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 
 #include <memory>
 
@@ -30,6 +31,9 @@ public:
 private:
     void postVisibilityNotifications(Qt::ApplicationState state);
     void takeScreenshotWhenSettled(const QString& path);
+    // Grabs the window once the files of the launch are open (or the deadline has passed).
+    void takeScreenshotOnceOpened(const QString& path, QDeadlineTimer deadline);
+    bool isOpeningLaunchFiles() const;
 
     LaunchArguments launchArguments_;
     std::unique_ptr<MainMenu> mainMenu_;

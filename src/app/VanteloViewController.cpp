@@ -195,77 +195,6 @@ void VanteloViewController::redoClick()
     validateUndoRedoButtonsState();
 }
 
-// ---- Tools and the current image
-
-bool VanteloViewController::isPainterTool(int tool)
-{
-    return tool == kCropViewTool || tool == kCropTool || tool == kPainterTool;
-}
-
-void VanteloViewController::setTool(int tool)
-{
-    // With a photo open only the crop view's tools and the painter exist.
-    if (tool != kNoTool && tool != kCropViewTool && tool != kCropTool && !image_.isNull())
-        tool = kPainterTool;
-    if (tool != tool_) {
-        if (painterTools_ && isPainterTool(tool_))
-            painterTools_->leaveTool(tool_);
-        tool_ = tool;
-        if (painterTools_ && isPainterTool(tool) && !painterTools_->enterTool(tool)) {
-            tool_ = kNoTool;
-            return;
-        }
-    }
-    validateUndoRedoButtonsState();
-}
-
-Picture VanteloViewController::resultImage()
-{
-    if (!window_ || !window_->isDocumentEdited())
-        return image_;
-    if (tool_ == kCropViewTool || tool_ == kCropTool) {
-        if (responderView_ && undoManager_) {
-            undoManager_->disableUndoRegistration();
-            _setImage(responderView_->image(), false);
-            undoManager_->enableUndoRegistration();
-        }
-        return image_;
-    }
-    if (CIZuradEriraView* canvas = painterView()) {
-        const Picture result = canvas->resultImageFullSize(true);
-        if (!result.isNull())
-            return result;
-    }
-    return image_;
-}
-
-void VanteloViewController::_setImage(const Picture& image, bool animated)
-{
-    if (image == image_)
-        return;
-    if (undoManager_) {
-        undoManager_->registerUndo(this, [this, previous = image_, animated] { _setImage(previous, animated); });
-    }
-    setImage(image);
-}
-
-void VanteloViewController::setImage(const Picture& image)
-{
-    if (image == image_)
-        return;
-    image_ = image;
-    if (responderView_ && tool_ == kCropTool)
-        responderView_->setImage(image, true);
-    CIZuradEriraView* canvas = painterView();
-    if (canvas && (tool_ == kNoTool || tool_ == kCropViewTool || tool_ == kCropTool)) {
-        canvas->applyNewImage(image);
-        canvas->initializeAdvancedCompareCIImageWithImage(image);
-    }
-    validateUndoRedoButtonsState();
-    if (!image.isNull() && tool_ != kCropViewTool && tool_ != kCropTool)
-        setTool(kPainterTool);
-}
-
 // ---- Interactions and overlays
 
 void VanteloViewController::setDisabledInteractions(bool disabled)
@@ -278,11 +207,6 @@ void VanteloViewController::setDisabledInteractions(bool disabled)
 void VanteloViewController::keyDown(QKeyEvent* /*event*/)
 {
     closeAdditionalView();
-}
-
-void VanteloViewController::closeAdditionalView()
-{
-    // Compare and quick help close here once the window has them.
 }
 
 void VanteloViewController::applicationWillHide()
@@ -371,27 +295,4 @@ void VanteloViewController::applyMask(const ci::Image& mask)
 {
     if (CIZuradEriraView* canvas = painterView())
         canvas->applyMask(mask);
-}
-
-void VanteloViewController::fastHelpClick(const QVariantList& /*helps*/)
-{
-    // The quick-help overlay is not part of the window yet.
-}
-
-bool VanteloViewController::validateMoveButton()
-{
-    const bool scrollersHidden = !painterTools_ || painterTools_->areScrollersHidden();
-    if (!moveImageButton_)
-        return !scrollersHidden;
-    if (scrollersHidden) {
-        if (moveImageButton_->state() == 1) {
-            moveImageButton_->setState(0);
-            if (CIZuradEriraView* canvas = painterView())
-                canvas->setMoveImage(false);
-        }
-        moveImageButton_->setEnabled(false);
-        return false;
-    }
-    moveImageButton_->setEnabled(true);
-    return true;
 }

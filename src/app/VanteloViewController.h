@@ -10,7 +10,8 @@
 // Opening, saving and the painter tools are services of their own (services/), installed on the
 // controller by the code that provides them; a command whose service is missing is disabled.
 //
-// Its files: VanteloViewController.cpp (state, tools, owner services), ...Nib.cpp (the views),
+// Its files: VanteloViewController.cpp (state, owner services), ...Image.cpp (the current photo
+// and its installation), ...Tools.cpp (tool switching, zoom, overlays), ...Nib.cpp (the views),
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
 // backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
 // ...Menu.cpp (menu actions).
@@ -43,6 +44,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <map>
@@ -57,7 +60,7 @@ class PainterToolsService;
 class QAction;
 class QKDialog;
 class QMenu;
-class QUrl;
+class QWheelEvent;
 class TLButtonController;
 class TLPopoverWindow;
 class TLPopoverWindowController;
@@ -78,7 +81,8 @@ class VanteloViewController : public QObject,
     Q_OBJECT
 public:
     // Main window tools.
-    enum Tool { kNoTool = 0, kCropViewTool = 1, kCropTool = 2, kPainterTool = 5, kStartUpTool = 6 };
+    // 4 and 6 are requests that never stay while a photo is open (6 is also the start-up value).
+    enum Tool { kNoTool = 0, kCropViewTool = 1, kCropTool = 2, kTransientTool = 4, kPainterTool = 5, kStartUpTool = 6 };
 
     static inline const QString kFrameAutosaveName = QStringLiteral("VanteloSavedFrame");
     static inline const QString kWillHideNotification = QStringLiteral("NSApplicationWillHideNotification");
@@ -125,15 +129,85 @@ public:
     void disableUNDO();
     void validateUndoRedoButtonsState();
 
-    // ---- Tools and the current image
-    int tool() const { return tool_; }
-    void setTool(int tool);
-    long currentMainTool() override { return tool_; }
+    // ---- The current photo
     const Picture& image() const { return image_; }
+    bool isPhotoOpen() const { return !image_.isNull(); }
+    // The photo as it was opened (after any down-scaling): what revert goes back to.
+    const Picture& originalImage() const { return originalImage_; }
+    const Picture& imageForCompare() const { return imageForCompare_; }
+    // The opened file's image properties as saving writes them back; empty for a pasted photo.
+    const QVariantMap& imageProperties() const { return imageProperties_; }
+    void setImageProperties(const QVariantMap& properties) { imageProperties_ = properties; }
+    QVariantMap sharedImageProperties() const { return imageProperties_; }
+    // The opened file's type ("public.jpeg"); empty for a pasted photo.
+    const QString& imageUTType() const { return imageUTType_; }
+    void setImageUTType(const QString& type) { imageUTType_ = type; }
+    // The file of the current photo; empty for a pasted one.
+    const QUrl& currentImageURL() const { return currentImageURL_; }
+    void setCurrentImageURL(const QUrl& url) { currentImageURL_ = url; }
+    // Makes url the current photo's file and notes it among the recent documents.
+    void addRecentWithURL(const QUrl& url);
+    // Resets the window for a new photo and installs it; a null picture changes nothing.
+    void continueOpenImage(const Picture& image);
+    // Makes the picture the current image as one undo step, then shows it.
+    void _setImage(const Picture& image, bool animated) override;
+    // The before picture of compare, as an undo step.
+    void setCompareImage(const Picture& image);
     // The picture to print, save or share: the canvas's full-size result when edited, else the
     // current image; null when no photo is open.
     Picture resultImage();
-    void _setImage(const Picture& image, bool animated) override;
+    // Runs block on the main thread with the result image, computed on a worker thread behind
+    // the progress sheet.
+    void continueWithResultImage(std::function<void(const Picture&)> block);
+    // A photo is open and either edited or without its file on disk.
+    bool needSaveDocument() const;
+    // A file exists at the current photo's path.
+    bool getCurrentSaveDestination() const;
+    // Offers to save an edited photo, then runs continuation unless the user cancels; without a
+    // saving service it runs at once.
+    void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation);
+
+    // ---- Alerts and notices of opening
+    // A warning sheet on the window with one button; ended runs when it is dismissed.
+    void showAlertSheet(const QString& message, const QString& informative, const QString& button,
+                        std::function<void()> ended = {});
+    // The alert for an extra source photo that cannot be read.
+    void showErrorOpeningFile();
+    // Brings the start panel back on the next turn when no photo is open.
+    void showSplashViewIfNoPhoto();
+    // The in-window notice shown while a large photo is scaled down.
+    void showResizingNotice();
+    IndeterminateProgressControl* resizeSpinner() const { return resizeSpinner_; }
+    // Hides and releases the in-window dialog, unless the erase progress pane is in it.
+    void hideCurrentDialog();
+
+    // ---- Tools
+    int tool() const { return tool_; }
+    void setTool(int tool);
+    long currentMainTool() override { return tool_; }
+    // Top-bar and palette commands that switch tools.
+    void qkToolButtonClick();
+    void buttonAdjustClick();
+    void drawButtonDidClick();
+    // Entering the painter as one step of the undo history, and its inverse.
+    void enterToPainter();
+    void exitFromPainter();
+    // The crop view holds a rotation that has not yet become the current image.
+    bool needApplyRotateChanges() const { return needApplyRotateChanges_; }
+    void setNeedApplyRotateChanges(bool value) { needApplyRotateChanges_ = value; }
+    // Zoom commands: the canvas in the painter, the crop view in the other tools.
+    void zoomInClick();
+    void zoomOutClick();
+    void zoomToActualSizeClick();
+    void zoomToFitClick();
+    void validateResizebleButtons();
+    void moveImageButtonClick();
+    void scrollWheel(QWheelEvent* event);
+    TLButton* zoomInButton() const { return zoomInButton_; }
+    TLButton* zoomOutButton() const { return zoomOutButton_; }
+    TLButton* actualSizeButton() const { return actualSizeButton_; }
+    TLButton* fitToScreenButton() const { return fitToScreenButton_; }
+    TLButton* moveImageButton() const { return moveImageButton_; }
 
     // ---- Views (the nib's outlets)
     QWidget* contentView() const;
@@ -169,6 +243,8 @@ public:
     bool isSplashViewShown() const;
     void _showSplashView();
     void _hideSplashView();
+    // Forgets a start panel scheduled to show on the next turn.
+    void cancelDelayedSplashView() { showSplashCall_.cancel(); }
     void delayedAlphaAnimation();
     void openImageFromSplashClick();
     void openRecentFromSplashClick();
@@ -189,7 +265,13 @@ public:
     void setDisabledInteractions(bool disabled) override;
     bool isDisabledInteraction() const { return isDisabledInteraction_; }
     void keyDown(QKeyEvent* event) override;
+    // Leaves compare and quick help when they show.
     void closeAdditionalView();
+    void exitFromCompare();
+    void exitFromHelp();
+    // Quick help over the content view (made by the help overlay's code); null when none shows.
+    QWidget* helpView() const { return helpView_; }
+    void showQuickHelp(QWidget* overlay);
     void applicationWillHide();
     void applicationDidUnhide();
     // One step of both spinners.
@@ -244,6 +326,7 @@ private:
     void makeStartPanel();
     void makeSmallProgressView();
     TLButton* makeTopBarButton(QWidget* parent, const QString& titleKey, int width);
+    TLButton* makeZoomButton(const QString& nameKey, const QString& icon, void (VanteloViewController::*action)());
     void layoutTopBar();
     void layoutContentView();
     void layoutStartPanel();
@@ -268,11 +351,15 @@ private:
 
     // Undo and the current image.
     void setImage(const Picture& image);
+    // The work of resultImage that may run off the main thread (what needs it runs here first).
+    std::function<Picture()> resultImageJob();
+    void resetToolsForNewPhoto();
+    void dropPainter();
     CIZuradEriraView* painterView() const;
     void clearUndoAdditionalFolder();
     void undoClick();
     void redoClick();
-    static bool isPainterTool(int tool);
+    void zoomCropView(const std::function<void()>& zoom);
 
     AppContext context_;
     MyDocument& document_;
@@ -295,8 +382,16 @@ private:
     bool isDisabledInteraction_ = false;
     bool closing_ = false;
     bool askingToClose_ = false; // the window asked whether it may close
+    bool needApplyRotateChanges_ = false;
     int tool_ = kNoTool;
+
+    // The current photo.
     Picture image_;
+    Picture originalImage_;
+    Picture imageForCompare_;
+    QVariantMap imageProperties_;
+    QString imageUTType_;
+    QUrl currentImageURL_;
 
     // Views (children of the window, which owns them).
     QPointer<TLDisablingView> topBarView_;
@@ -307,6 +402,11 @@ private:
     QPointer<TLButton> undoButton_;
     QPointer<TLButton> redoButton_;
     QPointer<TLButton> moveImageButton_;
+    QPointer<TLButton> zoomInButton_;
+    QPointer<TLButton> zoomOutButton_;
+    QPointer<TLButton> actualSizeButton_;
+    QPointer<TLButton> fitToScreenButton_;
+    QPointer<QWidget> helpView_;
     QPointer<TLButton> eraseButton_;
     QPointer<TLButton> retouchButton_;
     QPointer<TLButton> adjustButton_;

@@ -40,6 +40,15 @@ void VanteloViewController::registerMenuActions()
     actions_[kUndo] = {{}, [this](QAction*) { undoClick(); }};
     actions_[kRedo] = {{}, [this](QAction*) { redoClick(); }};
     actions_[kClose] = {{}, [this](QAction*) { document_.shouldCloseWindowController(*this); }};
+    const auto zoom = [this](const QPointer<TLButton>& button, void (VanteloViewController::*command)()) {
+        return MenuAction{[&button] { return button && button->isEnabled(); },
+                          [this, command](QAction*) { (this->*command)(); }};
+    };
+    actions_[QStringLiteral("zoomInClick")] = zoom(zoomInButton_, &VanteloViewController::zoomInClick);
+    actions_[QStringLiteral("zoomOutClick")] = zoom(zoomOutButton_, &VanteloViewController::zoomOutClick);
+    actions_[QStringLiteral("zoomToActualSizeClick")] =
+        zoom(actualSizeButton_, &VanteloViewController::zoomToActualSizeClick);
+    actions_[QStringLiteral("zoomToFitClick")] = zoom(fitToScreenButton_, &VanteloViewController::zoomToFitClick);
 }
 
 bool VanteloViewController::respondsToAction(const QString& action) const

@@ -5,6 +5,9 @@
 
 #include "app/WindowFrameAutosave.h"
 #include "app/imageview/TLImageView.h"
+#include "app/services/PainterToolsService.h"
+#include "canvas/CIZuradEriraView.h"
+#include "canvas/CanvasZoom.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKDropView.h"
 #include "kit/QKView.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/YFlip.h"
 
 #include <QEvent>
+#include <QWheelEvent>
 #include <QLabel>
 
 namespace {
@@ -35,6 +39,7 @@ constexpr double kTopBarRightInset = 12.0;
 constexpr double kTopBarGap = 6.0;
 constexpr int kModeButtonWidth = 86;
 constexpr int kSmallButtonWidth = 64;
+constexpr int kZoomButtonWidth = 30;
 // The slot of the share button, which the plug-in mode's Cancel and OK take over.
 constexpr int kHostSlotWidth = 2 * kSmallButtonWidth + int(kTopBarGap);
 
@@ -94,6 +99,12 @@ void VanteloViewController::makeTopBar()
     undoButton_ = makeTopBarButton(topBarView_, QStringLiteral("Undo"), kSmallButtonWidth);
     redoButton_ = makeTopBarButton(topBarView_, QStringLiteral("Redo"), kSmallButtonWidth);
     moveImageButton_ = makeTopBarButton(topBarView_, QStringLiteral("Hand"), kSmallButtonWidth);
+    zoomInButton_ = makeZoomButton(QStringLiteral("Zoom In"), QStringLiteral("zoom_in"), &VanteloViewController::zoomInClick);
+    zoomOutButton_ = makeZoomButton(QStringLiteral("Zoom Out"), QStringLiteral("zoom_out"), &VanteloViewController::zoomOutClick);
+    actualSizeButton_ = makeZoomButton(QStringLiteral("Actual Size"), QStringLiteral("zoom_actual"),
+                                       &VanteloViewController::zoomToActualSizeClick);
+    fitToScreenButton_ = makeZoomButton(QStringLiteral("Zoom to Fit"), QStringLiteral("zoom_fit"),
+                                        &VanteloViewController::zoomToFitClick);
     eraseButton_ = makeTopBarButton(topBarView_, QStringLiteral("Erase"), kModeButtonWidth);
     retouchButton_ = makeTopBarButton(topBarView_, QStringLiteral("Retouch"), kModeButtonWidth);
     adjustButton_ = makeTopBarButton(topBarView_, QStringLiteral("Adjust"), kModeButtonWidth);
@@ -136,6 +147,20 @@ void VanteloViewController::makeTopBar()
         button->setEnabled(false);
     connect(undoButton_, &TLButton::clicked, this, [this] { undoClick(); });
     connect(redoButton_, &TLButton::clicked, this, [this] { redoClick(); });
+    connect(moveImageButton_, &TLButton::clicked, this, [this] { moveImageButtonClick(); });
+}
+
+TLButton* VanteloViewController::makeZoomButton(const QString& nameKey, const QString& icon, void (VanteloViewController::*action)())
+{
+    TLButton* button = makeButton(topBarView_, QString(), QStringLiteral("button"));
+    button->setObjectName(nameKey);
+    button->setIconImageName(icon);
+    button->setToolTip(tr_key(nameKey));
+    button->resize(kZoomButtonWidth, int(kTopBarButtonHeight));
+    // Enabled by the tool that is live (validateResizebleButtons).
+    button->setEnabled(false);
+    connect(button, &TLButton::clicked, this, action);
+    return button;
 }
 
 TLButton* VanteloViewController::makeTopBarButton(QWidget* parent, const QString& titleKey, int width)
@@ -205,6 +230,11 @@ QWidget* VanteloViewController::contentView() const
 
 bool VanteloViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && watched == contentView()) {
+        // A wheel over the window's background moves whichever view is live.
+        scrollWheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == contentView())
             layoutContentView();
@@ -222,7 +252,8 @@ void VanteloViewController::layoutTopBar()
         return;
     const double width = topBarView_->width();
     double left = kTopBarLeftInset;
-    for (TLButton* button : {undoButton_.data(), redoButton_.data(), moveImageButton_.data()}) {
+    for (TLButton* button : {undoButton_.data(), redoButton_.data(), moveImageButton_.data(), zoomInButton_.data(),
+                             zoomOutButton_.data(), actualSizeButton_.data(), fitToScreenButton_.data()}) {
         placeY(button, {left, kTopBarButtonY, double(button->width()), kTopBarButtonHeight});
         left += button->width() + kTopBarGap;
     }
@@ -264,6 +295,11 @@ void VanteloViewController::layoutContentView()
                                   double(shadowRightView_->width()), double(bounds.height())});
     if (responderView_)
         responderView_->resize(bounds.width(), bounds.height());
+    if (painterTools_) {
+        painterTools_->layoutPainter();
+        if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
+            canvas->zoom().zoomToFitRect({}, false);
+    }
     if (smallProgressView_) {
         smallProgressView_->setGeometry(bounds);
         effectCenterProgress_->move((bounds.width() - kSmallSpinnerSize) / 2, (bounds.height() - kSmallSpinnerSize) / 2);

@@ -964,11 +964,19 @@ Picture CIZuradEriraView::resultImageFullSize(bool fullSize)
 {
     if (!_haveChanges)
         return _lastModifyedImage;
-    const ci::Image chain = fullSize ? currentFullSizeCIImageForDisplay(false) : currentZoomedCIImage(false);
-    // A chain that leaves the baked picture as it is (erase marks alone) needs no render.
-    if (fullSize && chain == _originAOfPicture)
+    const ci::Image chain = fullSize ? resultGraphFullSize() : currentZoomedCIImage(false);
+    if (chain.isNull())
         return _lastModifyedImage;
     return CanvasGraph::render(chain, _bitsPerComponent, _colorSpaceRef);
+}
+
+ci::Image CIZuradEriraView::resultGraphFullSize() const
+{
+    if (!_haveChanges)
+        return {};
+    const ci::Image chain = currentFullSizeCIImageForDisplay(false);
+    // A chain that leaves the baked picture as it is (erase marks alone) needs no render.
+    return chain == _originAOfPicture ? ci::Image() : chain;
 }
 
 Picture CIZuradEriraView::fastResultImageFullSize(bool fullSize)

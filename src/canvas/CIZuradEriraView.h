@@ -207,6 +207,9 @@ public:
     void updateCurrentImageWithImageA(const ci::Image& working, const ci::Image& full);
     Picture fastResultImageFullSize(bool fullSize);
     Picture resultImageFullSize(bool fullSize);
+    // The graph whose render is resultImageFullSize(true), taken on the main thread so that it
+    // can be rendered elsewhere; null when the result is the last baked picture as it is.
+    ci::Image resultGraphFullSize() const;
     bool haveChanges() const { return _haveChanges; }
     void setHaveChanges(bool haveChanges) { _haveChanges = haveChanges; }
     const SnapshotHandle& preparedPathForUndo() const { return _preparedPathForUndo; }

@@ -59,7 +59,10 @@ public:
     void openImage() override { ++openPanels; }
     void openImageURL(const QUrl& url) override { opened.append(url); }
     void openWithSavingCurrentImageURL(const QUrl& url) override { openedWithSaving.append(url); }
+    void openWithSavingCurrentImageNewImage(const Picture&) override {}
     void readDataFromPasteboard(const QMimeData&) override { ++pasteboardReads; }
+    Picture imageFromURL(const QUrl&) override { return {}; }
+    bool isOpening() const override { return false; }
 
     int openPanels = 0;
     int pasteboardReads = 0;
@@ -70,6 +73,7 @@ public:
 class RecordingSaving : public DocumentSavingService {
 public:
     void closeDocumentWithSaving() override { ++prompts; }
+    void saveDocumentIfUserNeededWithContinueSelector(std::function<void()>) override { ++prompts; }
     int prompts = 0;
 };
 
@@ -115,8 +119,8 @@ TEST_F(MainWindowTest, StartPanelAppearsOnTheNextTurnWithoutRecentDocuments)
     EXPECT_TRUE(runUntil([&] { return Animation::opacity(window.splashView()) == 1.0; }));
     EXPECT_EQ(window.splashViewContent()->delegate(), &window);
     EXPECT_TRUE(window.splashViewContent()->acceptDrops());
-    // Nothing can open photos yet, so the button does not pretend to.
-    EXPECT_FALSE(window.splashOpenImageButton()->isEnabled());
+    // The document's window opens photos from the start.
+    EXPECT_TRUE(window.splashOpenImageButton()->isEnabled());
 }
 
 TEST_F(MainWindowTest, StartPanelShowsTheMostRecentDocumentWithItsThumbnail)
@@ -266,6 +270,7 @@ TEST_F(MainWindowTest, BackgroundMenuOffersFourBackgroundsAndKeepsThePick)
 TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
 {
     VanteloViewController& window = launch();
+    window.setImageOpening(nullptr);
     QMenu* help = MainMenu::submenu(menu->itemWithTag(MainMenu::kHelpMenuTag));
     const QList<QAction*> helpItems = help->actions();
     const qsizetype helpItem = helpItems.indexOf(MainMenu::itemWithTag(help, MainMenu::kHelpItemTag));
@@ -334,6 +339,7 @@ TEST_F(MainWindowTest, UndoButtonsFollowTheUndoManager)
 TEST_F(MainWindowTest, DropsAreReadOnlyWithAnOpenerAndOutsidePluginMode)
 {
     VanteloViewController& window = launch();
+    window.setImageOpening(nullptr);
     QMimeData photoFile;
     photoFile.setUrls({QUrl::fromLocalFile("/photos/IMG_1.JPG")});
     QMimeData textFile;

@@ -438,6 +438,11 @@ void TLImageView::rightMouseDown(geo::Point point)
 
 void TLImageView::wheelEvent(QWheelEvent* event)
 {
+    // Without a picture the view is not the live one: the wheel goes on to the window.
+    if (image_.isNull()) {
+        event->ignore();
+        return;
+    }
     if (disabled_ || !previewImage_.isNull())
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();

@@ -1,0 +1,244 @@
+// The main window's tools: the tool switch (the painter's canvas or the crop view's tools, with
+// the hand-over of the picture done by PainterToolsService), entering the painter as an undo
+// step, the zoom commands and buttons, the hand button, the scroll wheel, and the overlays that
+// every command closes first.
+#include "app/VanteloViewController.h"
+
+#include "app/imageview/TLImageView.h"
+#include "app/services/PainterToolsService.h"
+#include "canvas/CIZuradEriraView.h"
+#include "canvas/CanvasZoom.h"
+#include "kit/TLButton.h"
+#include "kit/TLDisablingView.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QCoreApplication>
+#include <QWheelEvent>
+
+namespace {
+
+// One zoom step of the buttons and menu items.
+constexpr double kZoomFactor = 1.15;
+
+// Puts view right above below among their siblings (above everything when below has no sibling
+// over it).
+void stackJustAbove(QWidget& view, const QWidget& below)
+{
+    const QObjectList siblings = below.parentWidget()->children();
+    const qsizetype index = siblings.indexOf(const_cast<QWidget*>(&below));
+    view.raise();
+    for (qsizetype next = index + 1; next < siblings.size(); ++next) {
+        auto* sibling = qobject_cast<QWidget*>(siblings[next]);
+        if (sibling && sibling != &view) {
+            view.stackUnder(sibling);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// ---- The tool switch
+
+void VanteloViewController::setTool(int tool)
+{
+    // With a photo open only the crop view's tools and the painter exist.
+    if (tool != kNoTool && tool != kCropViewTool && tool != kCropTool && isPhotoOpen())
+        tool = kPainterTool;
+    if (tool != tool_) {
+        if (painterTools_)
+            painterTools_->leaveTool(tool_);
+        tool_ = tool;
+        validateResizebleButtons();
+        if (painterTools_ && !painterTools_->enterTool(tool)) {
+            // It waits for the canvas (a continuation repeats the switch); no tool meanwhile.
+            tool_ = kNoTool;
+            validateResizebleButtons();
+            return;
+        }
+    }
+    validateUndoRedoButtonsState();
+}
+
+void VanteloViewController::qkToolButtonClick()
+{
+    if (tool_ != kTransientTool)
+        setTool(kNoTool);
+}
+
+void VanteloViewController::buttonAdjustClick()
+{
+    if (tool_ != kStartUpTool)
+        setTool(kStartUpTool);
+}
+
+void VanteloViewController::drawButtonDidClick()
+{
+    enterToPainter();
+}
+
+void VanteloViewController::enterToPainter()
+{
+    validateUndoRedoButtonsState();
+    setTool(kPainterTool);
+    if (undoManager_)
+        undoManager_->registerUndo(this, [this] { exitFromPainter(); });
+}
+
+void VanteloViewController::exitFromPainter()
+{
+    if (undoManager_)
+        undoManager_->registerUndo(this, [this] { enterToPainter(); });
+    validateUndoRedoButtonsState();
+}
+
+// ---- Zoom
+
+void VanteloViewController::zoomInClick()
+{
+    if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
+        canvas->zoom().zoomInWithScaleModifier(kZoomFactor);
+    else if (responderView_)
+        zoomCropView([this] { responderView_->zoomIn(true, kZoomFactor); });
+    closeAdditionalView();
+}
+
+void VanteloViewController::zoomOutClick()
+{
+    if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
+        canvas->zoom().zoomOutWithScaleModifier(kZoomFactor);
+    else if (responderView_)
+        zoomCropView([this] { responderView_->zoomOut(true, kZoomFactor); });
+    closeAdditionalView();
+}
+
+void VanteloViewController::zoomToActualSizeClick()
+{
+    if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
+        canvas->zoom().zoomToActualSize();
+    else if (responderView_)
+        zoomCropView([this] { responderView_->zoomToActualSize(true); });
+    closeAdditionalView();
+}
+
+void VanteloViewController::zoomToFitClick()
+{
+    if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
+        canvas->zoom().zoomToFitRect({}, false);
+    else if (responderView_)
+        zoomCropView([this] {
+            responderView_->zoomToFit(true);
+            responderView_->commitChanges(true);
+        });
+    closeAdditionalView();
+}
+
+void VanteloViewController::zoomCropView(const std::function<void()>& zoom)
+{
+    zoom();
+    responderView_->validateCropButton();
+}
+
+void VanteloViewController::validateResizebleButtons()
+{
+    const bool cropView = (tool_ == kCropViewTool || tool_ == kCropTool) && responderView_;
+    const bool painter = tool_ == kPainterTool;
+    const auto enable = [&](TLButton* button, bool (TLImageView::*canZoom)() const) {
+        if (button)
+            button->setEnabled(painter || (cropView && (responderView_->*canZoom)()));
+    };
+    enable(zoomInButton_, &TLImageView::canZoomIn);
+    enable(zoomOutButton_, &TLImageView::canZoomOut);
+    enable(actualSizeButton_, &TLImageView::canZoomToActualSize);
+    enable(fitToScreenButton_, &TLImageView::canZoomToFit);
+}
+
+// ---- The hand and the wheel
+
+bool VanteloViewController::validateMoveButton()
+{
+    const bool scrollersHidden = !painterTools_ || painterTools_->areScrollersHidden();
+    if (!moveImageButton_)
+        return !scrollersHidden;
+    if (scrollersHidden) {
+        if (moveImageButton_->state() == 1) {
+            moveImageButton_->setState(0);
+            moveImageButtonClick();
+        }
+        moveImageButton_->setEnabled(false);
+        return false;
+    }
+    moveImageButton_->setEnabled(true);
+    return true;
+}
+
+void VanteloViewController::moveImageButtonClick()
+{
+    // The hand is the canvas's; the palette's own hand button follows it once the palette exists.
+    if (CIZuradEriraView* canvas = painterView())
+        canvas->setMoveImage(moveImageButton_ && moveImageButton_->state() == 1);
+}
+
+void VanteloViewController::scrollWheel(QWheelEvent* event)
+{
+    if (tool_ == kCropViewTool || tool_ == kCropTool) {
+        if (responderView_)
+            QCoreApplication::sendEvent(responderView_, event);
+        return;
+    }
+    if (CIZuradEriraView* canvas = painterView())
+        canvas->zoom().scrollWheel(*event);
+}
+
+// ---- Overlays
+
+void VanteloViewController::closeAdditionalView()
+{
+    exitFromCompare();
+    exitFromHelp();
+}
+
+void VanteloViewController::exitFromCompare()
+{
+    // The compare overlay is not part of the window yet; its code closes it here.
+}
+
+void VanteloViewController::showQuickHelp(QWidget* overlay)
+{
+    QWidget* content = contentView();
+    if (!overlay || !content)
+        return;
+    exitFromHelp();
+    helpView_ = overlay;
+    overlay->setParent(content);
+    overlay->setGeometry(content->rect());
+    overlay->setAttribute(Qt::WA_AcceptTouchEvents);
+    if (CIZuradEriraView* canvas = painterView())
+        canvas->setEnabled(false);
+    QWidget* palette = painterTools_ ? painterTools_->paletteView() : nullptr;
+    if (palette && palette->parentWidget() == content)
+        stackJustAbove(*overlay, *palette);
+    else
+        overlay->raise();
+    overlay->show();
+    if (topBarView_)
+        topBarView_->setEnableInteractions(false);
+}
+
+void VanteloViewController::exitFromHelp()
+{
+    if (!helpView_)
+        return;
+    if (topBarView_)
+        topBarView_->setEnableInteractions(true);
+    delete helpView_.data();
+    if (CIZuradEriraView* canvas = painterView())
+        canvas->setEnabled(true);
+}
+
+void VanteloViewController::fastHelpClick(const QVariantList& /*helps*/)
+{
+    // Quick help is made by its own code and shown through showQuickHelp; this closes it.
+    if (helpView_)
+        exitFromHelp();
+}
