@@ -17,6 +17,8 @@
 
 #include <sys/socket.h>
 
+#include <limits>
+
 namespace {
 
 namespace asio = boost::asio;
@@ -95,7 +97,7 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::openTunnel()
     error_code error;
     co_await asio::async_write(socket_, asio::buffer(request), asio::redirect_error(asio::use_awaitable, error));
     auto parser = std::make_unique<ResponseParser>();
-    parser->body_limit(boost::none);
+    parser->body_limit(std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
     if (!error)
         co_await http::async_read_header(socket_, buffer_, *parser, asio::redirect_error(asio::use_awaitable, error));
     if (error)

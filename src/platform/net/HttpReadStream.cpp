@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -85,10 +86,8 @@ void HttpReadStream::open()
 
 void HttpReadStream::schedule()
 {
-    asio::dispatch(context_, [self = shared_from_this()] {
-        self->scheduled_ = true;
-        self->wake_.cancel();
-    });
+    scheduled_ = true;
+    asio::dispatch(context_, [self = shared_from_this()] { self->wake_.cancel(); });
 }
 
 void HttpReadStream::unschedule()
@@ -140,7 +139,7 @@ HttpConnection::Target HttpReadStream::target() const
 std::unique_ptr<HttpConnection::ResponseParser> HttpReadStream::newParser() const
 {
     auto parser = std::make_unique<HttpConnection::ResponseParser>();
-    parser->body_limit(boost::none);
+    parser->body_limit(std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
     parser->header_limit(64 * 1024);
     parser->skip(settings_.message.isHead());
     return parser;
