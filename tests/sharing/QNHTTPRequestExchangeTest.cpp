@@ -115,7 +115,8 @@ TEST_F(QNHTTPRequestExchangeTest, AFiftyMegabyteFileIsStreamedFromDisk)
     run(request, delegate);
     ASSERT_EQ(delegate.count("finished"), 1);
     EXPECT_EQ(request->totalBytesSent(), 50u << 20);
-    const std::string& received = server.requests().at(0).body;
+    const auto requests = server.requests();
+    const std::string& received = requests.at(0).body;
     EXPECT_EQ(received.size(), 50u << 20);
     EXPECT_TRUE(received == expected.toStdString()) << "the body arrives intact";
     EXPECT_FALSE(QFile::exists(request->postBodyFilePath())) << "the request's own body file is removed";

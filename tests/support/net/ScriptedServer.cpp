@@ -197,7 +197,7 @@ awaitable<bool> ScriptedServer::State::readBody(Stream& stream, tcp::socket& soc
 {
     const std::string lengthField = request.header("Content-Length");
     std::size_t remaining = lengthField.empty() ? 0 : std::stoull(lengthField);
-    const std::size_t piece = options.bodyPieceSize ? options.bodyPieceSize : remaining;
+    const std::size_t piece = options.bodyPieceSize ? options.bodyPieceSize : 64 * 1024;
     while (remaining > 0) {
         if (buffer.empty()) {
             if (options.bodyPieceSize)
