@@ -344,56 +344,6 @@ void QNHTTPRequest::sendToDelegates(Selector QNHTTPRequest::*selector, Selector 
     }
 }
 
-// --- Delegates ---
-
-QNHTTPRequestDelegate* QNHTTPRequest::delegate() const
-{
-    std::lock_guard lock(cancelledLock_);
-    return delegate_.get();
-}
-
-void QNHTTPRequest::setDelegate(QNHTTPRequestDelegate* delegate)
-{
-    std::lock_guard lock(cancelledLock_);
-    delegate_ = delegate;
-}
-
-QNHTTPRequestDelegate* QNHTTPRequest::queue() const
-{
-    std::lock_guard lock(cancelledLock_);
-    return queue_.get();
-}
-
-void QNHTTPRequest::setQueue(QNHTTPRequestDelegate* queue)
-{
-    std::lock_guard lock(cancelledLock_);
-    queue_ = queue;
-}
-
-QNProgressDelegate* QNHTTPRequest::uploadProgressDelegate() const
-{
-    std::lock_guard lock(cancelledLock_);
-    return uploadProgressDelegate_.get();
-}
-
-void QNHTTPRequest::setUploadProgressDelegate(QNProgressDelegate* delegate)
-{
-    std::lock_guard lock(cancelledLock_);
-    uploadProgressDelegate_ = delegate;
-}
-
-QNProgressDelegate* QNHTTPRequest::downloadProgressDelegate() const
-{
-    std::lock_guard lock(cancelledLock_);
-    return downloadProgressDelegate_.get();
-}
-
-void QNHTTPRequest::setDownloadProgressDelegate(QNProgressDelegate* delegate)
-{
-    std::lock_guard lock(cancelledLock_);
-    downloadProgressDelegate_ = delegate;
-}
-
 // --- Class-wide ---
 
 bool QNHTTPRequest::isNetworkInUse()

@@ -134,14 +134,14 @@ public:
     void buildRequestHeaders();
 
     // Delegates and callbacks (the delegates are not owned).
-    QNHTTPRequestDelegate* delegate() const;
-    void setDelegate(QNHTTPRequestDelegate* delegate);
-    QNHTTPRequestDelegate* queue() const;
-    void setQueue(QNHTTPRequestDelegate* queue);
-    QNProgressDelegate* uploadProgressDelegate() const;
-    void setUploadProgressDelegate(QNProgressDelegate* delegate);
-    QNProgressDelegate* downloadProgressDelegate() const;
-    void setDownloadProgressDelegate(QNProgressDelegate* delegate);
+    QNHTTPRequestDelegate* delegate() const { return read(delegate_); }
+    void setDelegate(QNHTTPRequestDelegate* delegate) { write(delegate_, delegate); }
+    QNHTTPRequestDelegate* queue() const { return read(queue_); }
+    void setQueue(QNHTTPRequestDelegate* queue) { write(queue_, queue); }
+    QNProgressDelegate* uploadProgressDelegate() const { return read(uploadProgressDelegate_); }
+    void setUploadProgressDelegate(QNProgressDelegate* delegate) { write(uploadProgressDelegate_, delegate); }
+    QNProgressDelegate* downloadProgressDelegate() const { return read(downloadProgressDelegate_); }
+    void setDownloadProgressDelegate(QNProgressDelegate* delegate) { write(downloadProgressDelegate_, delegate); }
     Selector didStartSelector() const { return didStartSelector_; }
     void setDidStartSelector(Selector selector) { didStartSelector_ = selector; }
     Selector didReceiveResponseHeadersSelector() const { return didReceiveResponseHeadersSelector_; }
@@ -257,6 +257,20 @@ protected:
     void failWithError(const Error& error);
 
 private:
+    // The delegate slots are read and written under the request's lock.
+    template <class Delegate>
+    Delegate* read(const DelegatePointer<Delegate>& slot) const
+    {
+        std::lock_guard lock(cancelledLock_);
+        return slot.get();
+    }
+    template <class Delegate>
+    void write(DelegatePointer<Delegate>& slot, Delegate* delegate)
+    {
+        std::lock_guard lock(cancelledLock_);
+        slot = delegate;
+    }
+
     // Lifecycle and callbacks (QNHTTPRequest.cpp).
     void copySettingsInto(QNHTTPRequest& copy) const;
     void copyConnectionSettingsInto(QNHTTPRequest& copy) const;
