@@ -4,6 +4,7 @@
 
 #include "sharing/http/SystemProxies.h"
 #include "support/TestData.h"
+#include "support/net/ScriptedServer.h"
 
 #include <fstream>
 
@@ -83,6 +84,25 @@ TEST_F(SystemProxiesTest, AnAutoConfigurationScriptIsReadButNotRun)
     ASSERT_EQ(delegate.failures.size(), 1u);
     EXPECT_EQ(delegate.failures[0].code(), 6);
     EXPECT_EQ(delegate.failures[0].localizedDescription(), "Unable to obtain information on proxy servers needed for request");
+}
+
+TEST_F(SystemProxiesTest, AScriptOnAWebServerIsFetchedByASynchronousRequest)
+{
+    using testsupport::ServerScript;
+    testsupport::ScriptedServer server;
+    server.enqueue("/proxy.pac", ServerScript::respond(200, "function FindProxyForURL() { return \"DIRECT\"; }"));
+    server.enqueue("/gone.pac", ServerScript::respond(404));
+    EXPECT_FALSE(SystemProxies::fromAutoConfiguration(urlOf(server.url("/proxy.pac")))) << "readable: no list";
+    EXPECT_EQ(SystemProxies::fromAutoConfiguration(urlOf(server.url("/gone.pac"))), QList<ProxySettings>{});
+    server.enqueue("/answer", ServerScript::respond(200, "direct"));
+    server.enqueue("/gone.pac", ServerScript::respond(404));
+
+    RecordingDelegate delegate;
+    auto request = QNHTTPRequest::requestWithURL(urlOf(server.url("/answer")));
+    request->setPACurl(urlOf(server.url("/gone.pac")));
+    run(request, delegate);
+    ASSERT_EQ(delegate.count("finished"), 1) << "a script that cannot be had means a direct connection";
+    EXPECT_EQ(request->responseString(), "direct");
 }
 
 } // namespace

@@ -48,6 +48,8 @@ TEST(HttpReadStreamTest, AnswersOfEveryShapeArriveAsTheirBodyBytes)
         {"trickled", ServerScript::respond(200, std::string(3000, 'x')).trickle(700, 1ms), "GET", 200,
          std::string(3000, 'x')},
         {"empty", ServerScript::respond(204), "GET", 204, ""},
+        {"larger than a parser's usual limit", ServerScript::respond(200, std::string(9 << 20, 'b')), "GET", 200,
+         std::string(9 << 20, 'b')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
