@@ -1,0 +1,412 @@
+#pragma once
+// One HTTP exchange of the sharing panels: made for a URL, given headers, a method, a body (in
+// memory, or collected in a private file for large photos, gzip-compressed when asked) and a
+// delegate, then started. Asynchronous requests wait in one shared queue that runs four at a
+// time, do all their network work on the network thread, and report to their delegate on the
+// main thread: started, headers received, data, finished or failed (only the first failure; a
+// cancel is one failure with code 4). The exchange goes out over HTTP or HTTPS, direct or
+// through a proxy (named, from the environment or the desktop), on a kept-alive connection when
+// one made for the same place is free.
+//
+//   auto request = QNHTTPRequest::requestWithURL(QUrl("https://example.org/upload"));
+//   request->addRequestHeader("Authorization", token);
+//   request->appendPostData(json);
+//   request->setDelegate(this);                 // a QNHTTPRequestDelegate
+//   request->startAsynchronous();
+//
+// Requests are always owned by a std::shared_ptr (requestWithURL makes one); queued work and
+// callbacks on their way keep a request alive until they have run.
+//
+// The class is written in three files: the lifecycle and callbacks (QNHTTPRequest.cpp), the
+// message and the network exchange (QNHTTPRequestSending.cpp), and the answer
+// (QNHTTPRequestReading.cpp).
+#include "kit/DelegatePointer.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/Cookie.h"
+#include "platform/net/HttpHeaders.h"
+#include "platform/net/HttpReadStream.h"
+#include "platform/net/HttpRequestMessage.h"
+#include "platform/net/Operation.h"
+#include "sharing/http/QNHTTPRequestDelegate.h"
+#include "sharing/http/QNProgressDelegate.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringConverter>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace boost::asio {
+class io_context;
+}
+class OperationQueue;
+class QNInputStream;
+struct PersistentConnection;
+
+class QNHTTPRequest : public Operation,
+                      public HttpReadStream::Client,
+                      public std::enable_shared_from_this<QNHTTPRequest> {
+public:
+    using Selector = QNHTTPRequestDelegate::Selector;
+    using DataSelector = QNHTTPRequestDelegate::DataSelector;
+    using Clock = std::chrono::steady_clock;
+
+    // Proxy types.
+    static inline const QString proxyTypeHTTP = QStringLiteral("HTTP");
+    static inline const QString proxyTypeHTTPS = QStringLiteral("HTTPS");
+    static inline const QString proxyTypeSOCKS = QStringLiteral("SOCKS");
+
+    static std::shared_ptr<QNHTTPRequest> requestWithURL(const QUrl& url);
+    // Use requestWithURL: a request must be owned by a shared pointer before it starts.
+    explicit QNHTTPRequest(const QUrl& url);
+    ~QNHTTPRequest() override;
+
+    // A new request of the same class and URL with the caller's settings (not its results).
+    virtual std::shared_ptr<QNHTTPRequest> copy() const;
+    // A HEAD request for the same URL, reporting through this one.
+    std::shared_ptr<QNHTTPRequest> HEADRequest();
+
+    // Running.
+    void startAsynchronous();
+    void startSynchronous();
+    void start() override;
+    void main() override;
+    bool isConcurrent() const override { return true; }
+    void cancel() override;
+    bool isExecuting() const { return inProgress_; }
+
+    // Class-wide.
+    static const std::shared_ptr<OperationQueue>& sharedQueue();
+    static bool isNetworkInUse();
+    static double defaultTimeOutSeconds();
+    static void setDefaultTimeOutSeconds(double seconds);
+    static void expirePersistentConnections();
+    static QString defaultUserAgentString();
+    // The MIME type for the file's extension, "application/octet-stream" when unknown; empty when
+    // no file exists at path.
+    static QString mimeTypeForFileAtPath(const QString& path);
+    static std::optional<QByteArray> compressData(const QByteArray& bytes);
+    static int compressDataFromFile(const QString& source, const QString& destination);
+
+    // The request.
+    const QUrl& url() const { return url_; }
+    void setURL(const QUrl& url) { url_ = url; }
+    const QUrl& originalURL() const { return originalURL_; }
+    const QString& requestMethod() const { return requestMethod_; }
+    void setRequestMethod(const QString& method) { requestMethod_ = method; }
+    const HttpHeaders& requestHeaders() const { return requestHeaders_; }
+    void setRequestHeaders(const HttpHeaders& headers) { requestHeaders_ = headers; }
+    void addRequestHeader(const QString& name, const QString& value) { requestHeaders_.set(name, value); }
+    const QList<Cookie>& requestCookies() const { return requestCookies_; }
+    void setRequestCookies(const QList<Cookie>& cookies) { requestCookies_ = cookies; }
+    bool useHTTPVersionOne() const { return useHTTPVersionOne_; }
+    void setUseHTTPVersionOne(bool value) { useHTTPVersionOne_ = value; }
+    const QVariantMap& userInfo() const { return userInfo_; }
+    void setUserInfo(const QVariantMap& info) { userInfo_ = info; }
+    std::uint64_t requestID() const { return requestID_; }
+
+    // The body.
+    void appendPostData(const QByteArray& data);
+    void appendPostDataFromFile(const QString& path);
+    const QByteArray& postBody() const { return postBody_; }
+    void setPostBody(const QByteArray& body) { postBody_ = body; }
+    const QByteArray& compressedPostBody() const { return compressedPostBody_; }
+    const QString& postBodyFilePath() const { return postBodyFilePath_; }
+    void setPostBodyFilePath(const QString& path) { postBodyFilePath_ = path; }
+    const QString& compressedPostBodyFilePath() const { return compressedPostBodyFilePath_; }
+    std::uint64_t postLength() const { return postLength_; }
+    bool shouldStreamPostDataFromDisk() const { return shouldStreamPostDataFromDisk_; }
+    void setShouldStreamPostDataFromDisk(bool value) { shouldStreamPostDataFromDisk_ = value; }
+    bool shouldCompressRequestBody() const { return shouldCompressRequestBody_; }
+    void setShouldCompressRequestBody(bool value) { shouldCompressRequestBody_ = value; }
+    bool didCreateTemporaryPostDataFile() const { return didCreateTemporaryPostDataFile_; }
+    bool haveBuiltPostBody() const { return haveBuiltPostBody_; }
+    bool haveBuiltRequestHeaders() const { return haveBuiltRequestHeaders_; }
+    // Finishes the body once: measures it, compresses it when asked, sets Content-Length and makes
+    // a GET, DELETE or HEAD with a body a POST.
+    virtual void buildPostBody();
+    void buildRequestHeaders();
+
+    // Delegates and callbacks (the delegates are not owned).
+    QNHTTPRequestDelegate* delegate() const { return read(delegate_); }
+    void setDelegate(QNHTTPRequestDelegate* delegate) { write(delegate_, delegate); }
+    QNHTTPRequestDelegate* queue() const { return read(queue_); }
+    void setQueue(QNHTTPRequestDelegate* queue) { write(queue_, queue); }
+    QNProgressDelegate* uploadProgressDelegate() const { return read(uploadProgressDelegate_); }
+    void setUploadProgressDelegate(QNProgressDelegate* delegate) { write(uploadProgressDelegate_, delegate); }
+    QNProgressDelegate* downloadProgressDelegate() const { return read(downloadProgressDelegate_); }
+    void setDownloadProgressDelegate(QNProgressDelegate* delegate) { write(downloadProgressDelegate_, delegate); }
+    Selector didStartSelector() const { return didStartSelector_; }
+    void setDidStartSelector(Selector selector) { didStartSelector_ = selector; }
+    Selector didReceiveResponseHeadersSelector() const { return didReceiveResponseHeadersSelector_; }
+    void setDidReceiveResponseHeadersSelector(Selector selector) { didReceiveResponseHeadersSelector_ = selector; }
+    Selector didFinishSelector() const { return didFinishSelector_; }
+    void setDidFinishSelector(Selector selector) { didFinishSelector_ = selector; }
+    Selector didFailSelector() const { return didFailSelector_; }
+    void setDidFailSelector(Selector selector) { didFailSelector_ = selector; }
+    DataSelector didReceiveDataSelector() const { return didReceiveDataSelector_; }
+    void setDidReceiveDataSelector(DataSelector selector) { didReceiveDataSelector_ = selector; }
+
+    // Behaviour.
+    double timeOutSeconds() const { return timeOutSeconds_; }
+    void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
+    int numberOfTimesToRetryOnTimeout() const { return numberOfTimesToRetryOnTimeout_; }
+    void setNumberOfTimesToRetryOnTimeout(int times) { numberOfTimesToRetryOnTimeout_ = times; }
+    int retryCount() const { return retryCount_; }
+    bool shouldRedirect() const { return shouldRedirect_; }
+    void setShouldRedirect(bool value) { shouldRedirect_ = value; }
+    bool shouldUseRFC2616RedirectBehaviour() const { return shouldUseRFC2616RedirectBehaviour_; }
+    void setShouldUseRFC2616RedirectBehaviour(bool value) { shouldUseRFC2616RedirectBehaviour_ = value; }
+    int redirectCount() const { return redirectCount_; }
+    bool allowCompressedResponse() const { return allowCompressedResponse_; }
+    void setAllowCompressedResponse(bool value) { allowCompressedResponse_ = value; }
+    QStringConverter::Encoding defaultResponseEncoding() const { return defaultResponseEncoding_; }
+    void setDefaultResponseEncoding(QStringConverter::Encoding encoding) { defaultResponseEncoding_ = encoding; }
+    QStringConverter::Encoding responseEncoding() const { return responseEncoding_; }
+    bool showAccurateProgress() const { return showAccurateProgress_; }
+    void setShowAccurateProgress(bool value) { showAccurateProgress_ = value; }
+    bool shouldResetUploadProgress() const { return shouldResetUploadProgress_; }
+    void setShouldResetUploadProgress(bool value) { shouldResetUploadProgress_ = value; }
+    bool shouldResetDownloadProgress() const { return shouldResetDownloadProgress_; }
+    void setShouldResetDownloadProgress(bool value) { shouldResetDownloadProgress_ = value; }
+    bool useCookiePersistence() const { return useCookiePersistence_; }
+    void setUseCookiePersistence(bool value) { useCookiePersistence_ = value; }
+    bool useSessionPersistence() const { return useSessionPersistence_; }
+    void setUseSessionPersistence(bool value) { useSessionPersistence_ = value; }
+    bool useKeychainPersistence() const { return useKeychainPersistence_; }
+    void setUseKeychainPersistence(bool value) { useKeychainPersistence_ = value; }
+    bool shouldPresentCredentialsBeforeChallenge() const { return shouldPresentCredentialsBeforeChallenge_; }
+    void setShouldPresentCredentialsBeforeChallenge(bool value) { shouldPresentCredentialsBeforeChallenge_ = value; }
+    bool shouldPresentAuthenticationDialog() const { return shouldPresentAuthenticationDialog_; }
+    void setShouldPresentAuthenticationDialog(bool value) { shouldPresentAuthenticationDialog_ = value; }
+    bool shouldPresentProxyAuthenticationDialog() const { return shouldPresentProxyAuthenticationDialog_; }
+    void setShouldPresentProxyAuthenticationDialog(bool value) { shouldPresentProxyAuthenticationDialog_ = value; }
+    bool validatesSecureCertificate() const { return validatesSecureCertificate_; }
+    void setValidatesSecureCertificate(bool value) { validatesSecureCertificate_ = value; }
+    bool shouldAttemptPersistentConnection() const { return shouldAttemptPersistentConnection_; }
+    void setShouldAttemptPersistentConnection(bool value) { shouldAttemptPersistentConnection_ = value; }
+    double persistentConnectionTimeoutSeconds() const { return persistentConnectionTimeoutSeconds_; }
+    void setPersistentConnectionTimeoutSeconds(double seconds) { persistentConnectionTimeoutSeconds_ = seconds; }
+    bool allowResumeForFileDownloads() const { return allowResumeForFileDownloads_; }
+    void setAllowResumeForFileDownloads(bool value) { allowResumeForFileDownloads_ = value; }
+    const QString& downloadDestinationPath() const { return downloadDestinationPath_; }
+    void setDownloadDestinationPath(const QString& path) { downloadDestinationPath_ = path; }
+    const QString& temporaryFileDownloadPath() const { return temporaryFileDownloadPath_; }
+    void setTemporaryFileDownloadPath(const QString& path) { temporaryFileDownloadPath_ = path; }
+    std::uint64_t partialDownloadSize() const { return partialDownloadSize_; }
+
+    // Credentials and proxies.
+    const QString& username() const { return username_; }
+    void setUsername(const QString& value) { username_ = value; }
+    const QString& password() const { return password_; }
+    void setPassword(const QString& value) { password_ = value; }
+    const QString& domain() const { return domain_; }
+    void setDomain(const QString& value) { domain_ = value; }
+    const QString& proxyUsername() const { return proxyUsername_; }
+    void setProxyUsername(const QString& value) { proxyUsername_ = value; }
+    const QString& proxyPassword() const { return proxyPassword_; }
+    void setProxyPassword(const QString& value) { proxyPassword_ = value; }
+    const QString& proxyDomain() const { return proxyDomain_; }
+    void setProxyDomain(const QString& value) { proxyDomain_ = value; }
+    const QString& proxyHost() const { return proxyHost_; }
+    void setProxyHost(const QString& value) { proxyHost_ = value; }
+    int proxyPort() const { return proxyPort_; }
+    void setProxyPort(int value) { proxyPort_ = value; }
+    const QString& proxyType() const { return proxyType_; }
+    void setProxyType(const QString& value) { proxyType_ = value; }
+    const QUrl& PACurl() const { return PACurl_; }
+    void setPACurl(const QUrl& url) { PACurl_ = url; }
+
+    // Results.
+    int responseStatusCode() const { return responseStatusCode_; }
+    const QString& responseStatusMessage() const { return responseStatusMessage_; }
+    const HttpHeaders& responseHeaders() const { return responseHeaders_; }
+    // The answer's bytes as received; empty when there are none (see hasRawResponseData).
+    const QByteArray& rawResponseData() const;
+    bool hasRawResponseData() const { return rawResponseData_.has_value(); }
+    // The bytes, gzip-decoded when the answer says they are compressed (empty if that fails).
+    QByteArray responseData() const;
+    bool isResponseCompressed() const;
+    // The answer as text in responseEncoding(); nothing when no bytes are kept in memory, empty
+    // when the delegate took them or they cannot be decoded.
+    std::optional<QString> responseString() const;
+    std::uint64_t contentLength() const { return contentLength_; }
+    std::uint64_t totalBytesRead() const { return totalBytesRead_; }
+    std::uint64_t totalBytesSent() const { return totalBytesSent_; }
+    const std::optional<Error>& error() const { return error_; }
+    bool complete() const { return complete_; }
+    bool inProgress() const { return inProgress_; }
+    std::shared_ptr<QNHTTPRequest> mainRequest() const { return mainRequest_.lock(); }
+    // The id of the kept-alive connection used; 0 when none.
+    std::uint64_t connectionID() const;
+    bool connectionCanBeReused() const { return connectionCanBeReused_; }
+
+    // Taking the stream off the network while bandwidth is throttled (called by the body stream).
+    void performThrottling();
+
+protected:
+    // A request of this class for url, for copy() and HEADRequest().
+    virtual std::shared_ptr<QNHTTPRequest> makeRequest(const QUrl& url) const;
+    // Fails the request; only the first failure is reported.
+    void failWithError(const Error& error);
+
+private:
+    // The delegate slots are read and written under the request's lock.
+    template <class Delegate>
+    Delegate* read(const DelegatePointer<Delegate>& slot) const
+    {
+        std::lock_guard lock(cancelledLock_);
+        return slot.get();
+    }
+    template <class Delegate>
+    void write(DelegatePointer<Delegate>& slot, Delegate* delegate)
+    {
+        std::lock_guard lock(cancelledLock_);
+        slot = delegate;
+    }
+
+    // Lifecycle and callbacks (QNHTTPRequest.cpp).
+    void copySettingsInto(QNHTTPRequest& copy) const;
+    void copyConnectionSettingsInto(QNHTTPRequest& copy) const;
+    void runMainSteps();
+    bool isHEADRequest() const { return !mainRequest_.expired(); }
+    void markAsFinished();
+    void requestStarted();
+    void requestReceivedResponseHeaders();
+    void requestFinished();
+    void reportFailure();
+    void sendToDelegates(Selector QNHTTPRequest::*selector, Selector queueSelector);
+    bool buildMessage();
+
+    // Building and sending (QNHTTPRequestSending.cpp).
+    void setupPostBody();
+    void writeToPostBody(const char* bytes, qsizetype length);
+    void noteBodyFailure(const Error& error);
+    bool finishBodyFile();
+    bool compressBodyFile();
+    void applyCookieHeader();
+    void updatePartialDownloadSize();
+    void startRequest();
+    std::shared_ptr<QNInputStream> makeBodyStream(bool& unreadable);
+    void continueWithProxies(const std::optional<QList<ProxySettings>>& proxies);
+    void openReadStream();
+    ProxySettings proxySettings() const;
+    void chooseConnection(std::uint64_t& connectionId);
+    void scheduleReadStream();
+    void unscheduleReadStream();
+    void destroyReadStream();
+    void cancelLoad();
+    void removePostDataFile();
+    bool ownsBodyFiles() const;
+    void lookUpProxies();
+
+    // Reading (QNHTTPRequestReading.cpp).
+    void handleStreamEvent(HttpReadStream& stream, HttpReadStream::Event event) override;
+    void readResponseHeaders();
+    void parseStringEncodingFromHeaders();
+    void handleBytesAvailable();
+    void handleStreamComplete();
+    void handleStreamError();
+    void deliverData(const QByteArray& bytes);
+    void releaseConnection();
+
+    mutable std::recursive_mutex cancelledLock_;
+
+    QUrl url_;
+    QUrl originalURL_;
+    QString requestMethod_ = QStringLiteral("GET");
+    HttpHeaders requestHeaders_;
+    QList<Cookie> requestCookies_;
+    QByteArray postBody_;
+    QByteArray compressedPostBody_;
+    QString postBodyFilePath_;
+    QString compressedPostBodyFilePath_;
+    std::unique_ptr<QFile> postBodyWriteStream_;
+    std::optional<Error> postBodyError_;
+    std::shared_ptr<QNInputStream> postBodyReadStream_;
+    std::uint64_t postLength_ = 0;
+    bool shouldStreamPostDataFromDisk_ = false;
+    bool didCreateTemporaryPostDataFile_ = false;
+    bool haveBuiltPostBody_ = false;
+    bool shouldCompressRequestBody_ = false;
+    bool haveBuiltRequestHeaders_ = false;
+    bool useHTTPVersionOne_ = false;
+    QVariantMap userInfo_;
+    std::uint64_t requestID_ = 0;
+
+    DelegatePointer<QNHTTPRequestDelegate> delegate_;
+    DelegatePointer<QNHTTPRequestDelegate> queue_;
+    DelegatePointer<QNProgressDelegate> uploadProgressDelegate_;
+    DelegatePointer<QNProgressDelegate> downloadProgressDelegate_;
+    Selector didStartSelector_ = &QNHTTPRequestDelegate::requestStarted;
+    Selector didReceiveResponseHeadersSelector_ = &QNHTTPRequestDelegate::requestReceivedResponseHeaders;
+    Selector didFinishSelector_ = &QNHTTPRequestDelegate::requestFinished;
+    Selector didFailSelector_ = &QNHTTPRequestDelegate::requestFailed;
+    DataSelector didReceiveDataSelector_ = &QNHTTPRequestDelegate::requestDidReceiveData;
+
+    double timeOutSeconds_;
+    int numberOfTimesToRetryOnTimeout_ = 0;
+    int retryCount_ = 0;
+    bool shouldRedirect_ = true;
+    bool shouldUseRFC2616RedirectBehaviour_ = false;
+    int redirectCount_ = 0;
+    bool allowCompressedResponse_ = true;
+    QStringConverter::Encoding defaultResponseEncoding_ = QStringConverter::Latin1;
+    QStringConverter::Encoding responseEncoding_ = QStringConverter::Latin1;
+    bool showAccurateProgress_ = true;
+    bool shouldResetUploadProgress_ = true;
+    bool shouldResetDownloadProgress_ = true;
+    bool useCookiePersistence_ = true;
+    bool useSessionPersistence_ = true;
+    bool useKeychainPersistence_ = false;
+    bool shouldPresentCredentialsBeforeChallenge_ = true;
+    bool shouldPresentAuthenticationDialog_ = false;
+    bool shouldPresentProxyAuthenticationDialog_ = true;
+    bool validatesSecureCertificate_ = true;
+    bool shouldAttemptPersistentConnection_ = true;
+    double persistentConnectionTimeoutSeconds_ = 60.0;
+    bool allowResumeForFileDownloads_ = false;
+    QString downloadDestinationPath_;
+    QString temporaryFileDownloadPath_;
+    std::uint64_t partialDownloadSize_ = 0;
+
+    QString username_, password_, domain_;
+    QString proxyUsername_, proxyPassword_, proxyDomain_;
+    QString proxyHost_;
+    int proxyPort_ = 0;
+    QString proxyType_;
+    QUrl PACurl_;
+    int authenticationNeeded_ = 0;
+
+    int responseStatusCode_ = 0;
+    QString responseStatusMessage_;
+    HttpHeaders responseHeaders_;
+    bool haveReadResponseHeaders_ = false;
+    std::optional<QByteArray> rawResponseData_;
+    std::uint64_t contentLength_ = 0;
+    std::uint64_t totalBytesRead_ = 0;
+    std::uint64_t totalBytesSent_ = 0;
+    std::uint64_t lastBytesRead_ = 0;
+    std::uint64_t lastBytesSent_ = 0;
+    bool downloadComplete_ = false;
+    std::optional<Error> error_;
+    std::atomic<bool> complete_{false};
+    std::atomic<bool> inProgress_{false};
+    std::weak_ptr<QNHTTPRequest> mainRequest_;
+
+    HttpRequestMessage message_;
+    boost::asio::io_context* context_ = nullptr;
+    // The private loop of a synchronous run, kept alive by work still on its way to it.
+    std::shared_ptr<boost::asio::io_context> privateContext_;
+    std::shared_ptr<HttpReadStream> readStream_;
+    bool readStreamIsScheduled_ = false;
+    std::shared_ptr<PersistentConnection> connectionInfo_;
+    bool connectionCanBeReused_ = false;
+    Clock::time_point lastActivityTime_{};
+};

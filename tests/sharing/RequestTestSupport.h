@@ -1,0 +1,52 @@
+#pragma once
+// What the request tests share: a delegate that records what it heard and on which thread, a
+// wait that lets the main thread's queue run until a condition holds (under one generous
+// deadline), and a fixture that clears the proxy variables, so the tests' own servers are
+// reached directly whatever the machine's settings.
+#include "sharing/http/QNHTTPRequest.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+class RecordingDelegate : public QNHTTPRequestDelegate {
+public:
+    void requestStarted(QNHTTPRequest& request) override;
+    void requestReceivedResponseHeaders(QNHTTPRequest& request) override;
+    void requestFinished(QNHTTPRequest& request) override;
+    void requestFailed(QNHTTPRequest& request) override;
+    void requestDidReceiveData(QNHTTPRequest& request, const QByteArray& data) override;
+    bool receivesResponseData() const override { return takesData; }
+
+    bool takesData = false;
+    std::vector<std::string> calls;
+    std::vector<Error> failures;
+    QByteArray data;
+    bool allOnMainThread = true;
+    // Runs inside requestFailed (a delegate may act on the request there).
+    std::function<void(QNHTTPRequest&)> onFailure;
+
+    int count(const std::string& call) const;
+    bool ended() const { return count("finished") + count("failed") > 0; }
+
+private:
+    void note(const std::string& call);
+};
+
+// Lets the main thread's events run until done() holds; false when the deadline passed first.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 30000);
+// Waits for the request's end without letting the main thread's events run.
+bool waitForFinishWithoutEvents(const QNHTTPRequest& request, int milliseconds = 30000);
+
+class RequestTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Starts request asynchronously with delegate and waits for its end.
+    void run(const std::shared_ptr<QNHTTPRequest>& request, RecordingDelegate& delegate);
+};
+
+QUrl urlOf(const std::string& url);
