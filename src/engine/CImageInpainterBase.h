@@ -58,6 +58,9 @@ public:
     static void on_progress_step(uint64_t n);
     // Raises ExceptionCancel when the caller's cancel byte is non-zero.
     static void throw_if_cancel();
+    // Whether the caller's cancel byte is non-zero. Worker threads ask this to leave their rows
+    // early; the engine's thread then raises the cancel with throw_if_cancel.
+    static bool is_cancel_requested();
     // Calls the progress callback, when there is one.
     static void report_progress(double percent);
     // Sets the four progress counters to 0.

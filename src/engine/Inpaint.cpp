@@ -6,6 +6,10 @@
 // result. The final pass votes the work window from itself, so it reads a copy of the values as
 // they stood before the pass. The coarse levels get the most rounds (up to 10 x 7 field passes),
 // the finest one round of one pass.
+//
+// A hole thinner than the shrinking factor would vanish from the shrunk work image, and its pixels
+// would be voted back from themselves: when the work image leaves any hole pixel without a hole
+// in its patch, it is shrunk again with every block that holds a hole pixel kept as a hole.
 #include "engine/Inpaint.h"
 
 #include <algorithm>
@@ -71,6 +75,8 @@ struct tbb_vote_for_pixels_t {
 
     void operator()(const tbb::blocked_range<int>& rows) const
     {
+        if (CImageInpainterBase::is_cancel_requested())
+            return;
         engine.VoteForPixelsBand(rows.begin(), rows.end(), field, target, source, upscaled, radius);
     }
 };
@@ -130,17 +136,9 @@ MaskedImagePtr Inpaint::inpaint()
     std::srand(0);
     MaskedImageExtPtr full(new MaskedImageExt(*getImage()));
     dropImage();
+    throw_if_cancel();
 
-    const int fullWidth = full->width();
-    const int workImageWidth = workWidth(quality_, fullWidth);
-    if (workImageWidth < fullWidth) {
-        const auto workImageHeight = static_cast<int>(static_cast<int64_t>(full->height()) *
-                                                      workImageWidth / fullWidth);
-        workImage_ = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
-                                                      WORK_DOWNSAMPLE_HALF_WIDTH);
-    } else {
-        workImage_ = full;
-    }
+    workImage_ = shrunkWorkImage(full);
     // A window without a single usable pixel gives nothing to copy from.
     if (!workImage_)
         throw ExceptionCannotInpaint();
@@ -160,6 +158,45 @@ MaskedImagePtr Inpaint::inpaint()
         output = OptimizeLevel(level, radius);
     }
     return MaskedImagePtr(finalPass(full));
+}
+
+MaskedImageExtPtr Inpaint::shrunkWorkImage(const MaskedImageExtPtr& full)
+{
+    const int fullWidth = full->width();
+    const int workImageWidth = workWidth(quality_, fullWidth);
+    if (workImageWidth >= fullWidth)
+        return full;
+    const auto workImageHeight =
+        static_cast<int>(static_cast<int64_t>(full->height()) * workImageWidth / fullWidth);
+    MaskedImageExtPtr work = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
+                                                              WORK_DOWNSAMPLE_HALF_WIDTH);
+    const int finestRadius = levelRadius(quality_, maxRadius_, 0, 1);
+    if (!work || reachesEveryHolePixel(*full, *work, finestRadius))
+        return work;
+    std::printf("thin hole: shrinking with the holes kept\n");
+    return full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
+                                            WORK_DOWNSAMPLE_HALF_WIDTH,
+                                            MaskedImage::HoleRule::keepHoles);
+}
+
+bool Inpaint::reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work, int radius)
+{
+    // The finest level settles pixels without a hole in their patch as their own match, and the
+    // final pass gives each full-size pixel the match of its block.
+    markPatchesHoldingHoles(work, radius);
+    const std::vector<int> columns = NNF::upscaledBlocks(full.width(), work.width());
+    const std::vector<int> rows = NNF::upscaledBlocks(full.height(), work.height());
+    for (int y = 0; y < full.height(); ++y) {
+        const MaskedImage::pixel_t* line = full.row(y);
+        const MaskedImage::pixel_t* blocks = work.row(rows[static_cast<std::size_t>(y)]);
+        for (int x = 0; x < full.width(); ++x) {
+            if (line[x].state == MaskedImage::MASKED &&
+                blocks[columns[static_cast<std::size_t>(x)]].patchFlag == 0)
+                return false;
+        }
+        throw_if_cancel();
+    }
+    return true;
 }
 
 void Inpaint::buildPyramid(const MaskedImageExtPtr& work)
@@ -287,6 +324,7 @@ void Inpaint::markPatchesHoldingHoles(MaskedImageExt& image, int radius)
                 window -= leaving[x];
             line[x].patchFlag = window > 0 ? 1 : 0;
         }
+        throw_if_cancel();
     }
 }
 
@@ -296,6 +334,7 @@ void Inpaint::VoteForPixels(const NNF& field, MaskedImageExt& target, const Mask
     tbb::parallel_for(tbb::blocked_range<int>(0, field.height()),
                       tbb_vote_for_pixels_t{*this, field, target, source, upscaled, radius},
                       tbb::auto_partitioner());
+    throw_if_cancel();
 }
 
 void Inpaint::VoteForPixelsBand(int firstRow, int endRow, const NNF& field, MaskedImageExt& target,
@@ -354,8 +393,10 @@ MaskedImageExtPtr Inpaint::finalPass(const MaskedImageExtPtr& full)
     MaskedImage::pixel_t* pixels = full->data();
     for (std::size_t i = 0; i < full->pixelCount(); ++i)
         pixels[i].state = MaskedImage::CLEAR;
+    throw_if_cancel();
     // Every target pixel is computed from the values as they stood before this pass.
     const MaskedImageExtPtr before = full->copy();
+    throw_if_cancel();
     VoteForPixels(*field_, *full, *before, false, FINAL_VOTE_RADIUS);
 
     std::printf("done\n");

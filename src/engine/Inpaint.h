@@ -63,6 +63,12 @@ public:
     const std::vector<MaskedImageExtPtr>& pyramid() const { return pyramid_; }
 
 private:
+    // The window shrunk to the work width, or the window itself when it is no wider.
+    MaskedImageExtPtr shrunkWorkImage(const MaskedImageExtPtr& full);
+    // Whether every hole pixel of the window has a hole in its block's patch of the given radius
+    // in the work image (which gets its patch flags for that radius).
+    static bool reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work,
+                                      int radius);
     void buildPyramid(const MaskedImageExtPtr& full);
     void startProgress();
     void initializeLevelField(int level, int radius, const MaskedImageExtPtr& previousOutput);

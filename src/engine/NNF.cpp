@@ -112,7 +112,20 @@ void NNF::initializeUpscaled(const NNF& coarser)
                     line[x] = {std::min(matchX + (x - x0), width_ - 1), blockY, coarse.distance};
             }
         }
+        throw_if_inpaint_cancelled();
     }
+}
+
+std::vector<int> NNF::upscaledBlocks(int lineCount, int blockCount)
+{
+    std::vector<int> blocks(static_cast<std::size_t>(std::max(0, lineCount)), 0);
+    for (int block = 0; block < blockCount; ++block) {
+        const int first = scaled(lineCount, block, blockCount);
+        const int end = std::min(lineCount, scaled(lineCount, block + 1, blockCount));
+        for (int line = first; line < end; ++line)
+            blocks[static_cast<std::size_t>(line)] = block;
+    }
+    return blocks;
 }
 
 void NNF::minimize(int passes)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <loki/SmartPtr.h>
 
@@ -70,6 +71,10 @@ public:
     void minimize(int passes);
     // Improves one entry; direction is +1 on forward scans and -1 on backward scans.
     void minimizeLink(int x, int y, int direction);
+
+    // For each of lineCount lines, the line of a coarser field of blockCount lines whose entry
+    // initializeUpscaled gives it (lines are shared out in blocks of about lineCount / blockCount).
+    static std::vector<int> upscaledBlocks(int lineCount, int blockCount);
 
     static void initialize_ProgressCalc(uint64_t& total, int width, int height);
     static void minimize_ProgressCalc(uint64_t& total, int width, int height, int passes);
