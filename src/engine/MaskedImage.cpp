@@ -150,6 +150,15 @@ MaskedImage::MaskedImage(const MaskedImage& other)
     ++instances;
 }
 
+MaskedImage::MaskedImage(MaskedImage&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_))
+{
+    other.width_ = 0;
+    other.height_ = 0;
+    other.pixels_.clear();
+    ++instances;
+}
+
 MaskedImage::~MaskedImage()
 {
     --instances;

@@ -43,6 +43,8 @@ public:
 
     MaskedImage(int width, int height);
     MaskedImage(const MaskedImage& other);
+    // Takes over the other image's pixels, leaving it empty.
+    MaskedImage(MaskedImage&& other) noexcept;
     MaskedImage& operator=(const MaskedImage&) = delete;
     virtual ~MaskedImage();
 

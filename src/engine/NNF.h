@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <loki/SmartPtr.h>
 
@@ -63,7 +62,8 @@ public:
     void initialize();
     // Entries taken from a field of another size, matches scaled, distances recomputed.
     void initialize(const NNF& coarser);
-    // Entries filled block-wise from a smaller field, keeping its distances; reports no progress.
+    // Entries filled block-wise from a smaller field (see UpscaledField), keeping its distances;
+    // reports no progress.
     void initializeUpscaled(const NNF& coarser);
 
     // PatchMatch passes, each a forward and a backward scan; stops early after a pass whose random
@@ -71,10 +71,6 @@ public:
     void minimize(int passes);
     // Improves one entry; direction is +1 on forward scans and -1 on backward scans.
     void minimizeLink(int x, int y, int direction);
-
-    // For each of lineCount lines, the line of a coarser field of blockCount lines whose entry
-    // initializeUpscaled gives it (lines are shared out in blocks of about lineCount / blockCount).
-    static std::vector<int> upscaledBlocks(int lineCount, int blockCount);
 
     static void initialize_ProgressCalc(uint64_t& total, int width, int height);
     static void minimize_ProgressCalc(uint64_t& total, int width, int height, int passes);
