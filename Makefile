@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FILE ?=
 
-.PHONY: all deps configure build test run bench install clean
+.PHONY: all deps configure build test run bench sanitize install clean
 
 all: build
 
@@ -33,8 +33,20 @@ bench: deps
 	      -DQUORVEL_TESTS=OFF -DQUORVEL_EXAMPLES=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 
+# The engine and image tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own
+# build folder.
+SANITIZE_TESTS = test_engine test_engine_frontend test_platform_image test_fuzz_image
+sanitize: deps
+	cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DQUORVEL_EXAMPLES=OFF
+	cmake --build $(BUILD_DIR)-sanitize -j $(JOBS) --target $(SANITIZE_TESTS)
+	cd $(BUILD_DIR)-sanitize && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize-leaks.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest -L '^(engine|image)$$' -j $(JOBS) --output-on-failure
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize

@@ -118,7 +118,7 @@ TEST(HostileFiles, EachEndsWithItsClearErrorUnderAMemoryLimit)
          "300000 x 200000 pixels, too large"},
         {"huge png within the budget", [](auto& d) {
              return declaringSize(d, "wide.png", 40000, 40000); },
-         "not enough memory|damaged", false, !addressSanitizer},
+         "not enough memory", false, true},
         {"zero size png", [](auto& d) { return declaringSize(d, "zero.png", 0, 48); },
          "zero.png"},
         {"zero size tiff", [](auto& d) { return declaringSize(d, "zero.tif", 64, 0); },
@@ -154,7 +154,7 @@ TEST(HostileFiles, EachEndsWithItsClearErrorUnderAMemoryLimit)
     testsupport::ScratchDir dir;
     for (const HostileCase& c : cases) {
         if (c.beyondTheBudget && addressSanitizer)
-            continue;
+            continue; // no memory limit can be set under AddressSanitizer
         SCOPED_TRACE(c.name);
         const std::filesystem::path path = c.make(dir);
         EXPECT_EXIT(openInChild(path, c), testing::ExitedWithCode(0), c.expected);
