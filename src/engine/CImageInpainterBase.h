@@ -3,8 +3,9 @@
 // and the process-wide progress and cancel state.
 //
 // Progress and cancel state is class-wide and unguarded: one erase runs in the process at a time,
-// and progress steps and cancel tests are made on the engine's thread only. The cancel byte belongs
-// to the caller, which writes it from another thread; it is read atomically.
+// and progress steps and raising the cancel happen on the engine's thread only (worker threads
+// only read the byte, to leave their rows early). The cancel byte belongs to the caller, which
+// writes it from another thread; it is read atomically.
 #include <cstdint>
 
 #include "engine/MaskedImage.h"
