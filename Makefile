@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FILE ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench fuzz install clean
+.PHONY: all deps configure build test run bench fuzz sanitize install clean
 
 all: build
 
@@ -42,8 +42,20 @@ fuzz: deps
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target quorvel_fuzzers
 	scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
+# The engine and image tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own
+# build folder.
+SANITIZE_TESTS = test_engine test_engine_frontend test_platform_image test_fuzz_image_source
+sanitize: deps
+	cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DQUORVEL_EXAMPLES=OFF
+	cmake --build $(BUILD_DIR)-sanitize -j $(JOBS) --target $(SANITIZE_TESTS)
+	cd $(BUILD_DIR)-sanitize && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize-leaks.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest -L '^(engine|image)$$' -j $(JOBS) --output-on-failure
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz $(BUILD_DIR)-sanitize

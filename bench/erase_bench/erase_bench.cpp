@@ -1,25 +1,33 @@
 // erase_bench: runs the erase engine once on a photo and a mask and prints
-//   status=S time_ms=T peak_mb=M [psnr=P ssim=Q]
+//   status=S time_ms=T peak_mb=M bytes_per_pixel=B [psnr=P ssim=Q] [fingerprint=F]
 // time_ms is the engine call alone (reading and writing images excluded), peak_mb the process's
-// peak resident memory. With --reference the result is compared with the original photo over the
-// bounding box of the mask's holes. The engine's own log lines are silenced so the output stays
-// one line.
-#include <fcntl.h>
+// peak resident memory and bytes_per_pixel the same per pixel of the photo. The photo and mask
+// images are let go once the engine buffer holds them, as an application would. With --reference
+// the result is compared with the original photo over the bounding box of the mask's holes;
+// --fingerprint prints a hash of the engine's whole output, to check that a change keeps it.
+//
+// With --cancel-at the run is cancelled part way: "--cancel-at 20ms" sets the cancel byte 20 ms
+// into the run, "--cancel-at 50%" half way through a first, uncancelled run of the same erase;
+// the line then ends with cancel_at_ms and cancel_latency_ms, the time from setting the byte to
+// the engine's return. The engine's own log lines are silenced so the output stays one line.
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImageMetrics.h"
 #include "RgbImage.h"
+#include "SilencedOutput.h"
 #include "engine/ImageInpainter.h"
 
 namespace {
@@ -27,6 +35,12 @@ namespace {
 // Mask values of the engine buffer.
 constexpr float MASK_HOLE = 0.0f;
 constexpr float MASK_KEEP = 255.0f;
+
+// When to cancel: a fixed delay into the run, or a fraction of an uncancelled run's time.
+struct CancelPoint {
+    double milliseconds = 0;
+    double fraction = 0; // used when milliseconds is 0
+};
 
 struct Options {
     std::string photo;
@@ -36,14 +50,36 @@ struct Options {
     std::vector<std::string> sources;
     std::string out;
     std::string reference;
+    bool fingerprint = false;
+    std::optional<CancelPoint> cancelAt;
 };
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+CancelPoint parseCancelPoint(const std::string& value)
+{
+    CancelPoint point;
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "ms") == 0)
+        point.milliseconds = std::stod(value.substr(0, value.size() - 2));
+    else if (value.size() > 1 && value.back() == '%')
+        point.fraction = std::stod(value.substr(0, value.size() - 1)) / 100.0;
+    if (!(point.milliseconds > 0) && !(point.fraction > 0 && point.fraction < 1))
+        throw std::invalid_argument("cancel point");
+    return point;
+}
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr,
                  "erase_bench: %s\n"
                  "usage: erase_bench PHOTO MASK [--method 0|1|2] [--precision normal|high|highest]\n"
-                 "                   [--source EXTRA]... [--out OUT] [--reference REF]\n",
+                 "                   [--source EXTRA]... [--out OUT] [--reference REF]\n"
+                 "                   [--fingerprint] [--cancel-at MSms|PERCENT%%]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -57,6 +93,10 @@ Options parseOptions(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
             positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--fingerprint") {
+            options.fingerprint = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -77,6 +117,12 @@ Options parseOptions(int argc, char** argv)
             options.out = value;
         } else if (arg == "--reference") {
             options.reference = value;
+        } else if (arg == "--cancel-at") {
+            try {
+                options.cancelAt = parseCancelPoint(value);
+            } catch (const std::exception&) {
+                usage("--cancel-at takes a delay such as 20ms or a share of the run such as 50%");
+            }
         } else {
             usage("unknown option " + arg);
         }
@@ -115,26 +161,78 @@ RgbImage resultImage(const std::vector<float>& destination, int width, int heigh
     return result;
 }
 
-// Runs the engine with standard output sent to /dev/null; returns the status.
-int runSilenced(const std::vector<float>& source, std::vector<float>& destination, int width,
-                int height, int frames, const Options& options)
+// The engine's input: the frames and what the result is compared with afterwards.
+struct EraseInput {
+    std::vector<float> source;
+    int width = 0;
+    int height = 0;
+    int frames = 1;
+    PixelBox holes;
+};
+
+// Reads the photo, the mask and the extra sources into the engine buffer; the images themselves
+// are let go on return.
+EraseInput readInput(const Options& options)
+{
+    EraseInput input;
+    {
+        const RgbImage photo = readRgbImage(options.photo);
+        const RgbImage mask = readRgbImage(options.mask);
+        requireSameSize(mask, photo, options.mask);
+        input.width = photo.width;
+        input.height = photo.height;
+        input.holes = holeBox(mask);
+        input.source.reserve(static_cast<std::size_t>(photo.width) * photo.height * 4 *
+                             (1 + options.sources.size()));
+        appendFrame(input.source, photo, &mask);
+    }
+    for (const std::string& path : options.sources) {
+        const RgbImage extra = readRgbImage(path);
+        if (extra.width != input.width || extra.height != input.height)
+            throw std::runtime_error(path + " is not the size of the photo");
+        appendFrame(input.source, extra, nullptr);
+    }
+    input.frames = 1 + static_cast<int>(options.sources.size());
+    return input;
+}
+
+struct EraseRun {
+    int status = INPAINT_STATUS_CANNOT_INPAINT;
+    double milliseconds = 0;
+    double cancelAtMilliseconds = -1; // when the cancel byte was set, -1 when it was not
+};
+
+// Runs the engine once; with cancelAfter, a second thread sets the cancel byte that many
+// milliseconds into the run.
+EraseRun runOnce(const EraseInput& input, std::vector<float>& destination, const Options& options,
+                 std::optional<double> cancelAfter)
 {
     unsigned char cancel = 0;
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && devNull >= 0)
-        dup2(devNull, STDOUT_FILENO);
-    const int status = inpaint_image(source.data(), destination.data(), width, height,
-                                     options.method, frames, options.quality, &cancel, nullptr, nullptr);
-    std::fflush(stdout);
-    if (saved >= 0 && devNull >= 0)
-        dup2(saved, STDOUT_FILENO);
-    if (devNull >= 0)
-        close(devNull);
-    if (saved >= 0)
-        close(saved);
-    return status;
+    std::atomic<bool> finished = false;
+    EraseRun run;
+    const Clock::time_point start = Clock::now();
+    std::thread canceller;
+    if (cancelAfter) {
+        canceller = std::thread([&] {
+            while (!finished && millisecondsSince(start) < *cancelAfter)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (finished)
+                return;
+            run.cancelAtMilliseconds = millisecondsSince(start);
+            std::atomic_ref<unsigned char>(cancel).store(1);
+        });
+    }
+    {
+        const SilencedOutput silenced;
+        run.status = inpaint_image(input.source.data(), destination.data(), input.width,
+                                   input.height, options.method, input.frames, options.quality,
+                                   &cancel, nullptr, nullptr);
+    }
+    run.milliseconds = millisecondsSince(start);
+    finished = true;
+    if (canceller.joinable())
+        canceller.join();
+    return run;
 }
 
 double peakMegabytes()
@@ -144,42 +242,57 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// FNV-1a over the bytes of the engine's output.
+unsigned long long fingerprint(const std::vector<float>& values)
+{
+    unsigned long long hash = 14695981039346656037ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    for (std::size_t i = 0; i < values.size() * sizeof(float); ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+void printComparison(const Options& options, const EraseInput& input,
+                     const std::vector<float>& destination)
+{
+    const RgbImage result = resultImage(destination, input.width, input.height);
+    if (!options.out.empty())
+        writeRgbImage(options.out, result);
+    if (!options.reference.empty()) {
+        const RgbImage reference = readRgbImage(options.reference);
+        if (reference.width != input.width || reference.height != input.height)
+            throw std::runtime_error(options.reference + " is not the size of the photo");
+        std::printf(" psnr=%.3f ssim=%.4f", psnr(result, reference, input.holes),
+                    ssim(result, reference, input.holes));
+    }
+}
+
 int run(const Options& options)
 {
-    const RgbImage photo = readRgbImage(options.photo);
-    const RgbImage mask = readRgbImage(options.mask);
-    requireSameSize(mask, photo, options.mask);
+    const EraseInput input = readInput(options);
+    std::vector<float> destination(static_cast<std::size_t>(input.width) * input.height * 4);
 
-    std::vector<float> source;
-    source.reserve(static_cast<std::size_t>(photo.width) * photo.height * 4 * (1 + options.sources.size()));
-    appendFrame(source, photo, &mask);
-    for (const std::string& path : options.sources) {
-        const RgbImage extra = readRgbImage(path);
-        requireSameSize(extra, photo, path);
-        appendFrame(source, extra, nullptr);
-    }
-    const int frames = 1 + static_cast<int>(options.sources.size());
-    std::vector<float> destination(static_cast<std::size_t>(photo.width) * photo.height * 4);
+    std::optional<double> cancelAfter;
+    if (options.cancelAt && options.cancelAt->milliseconds > 0)
+        cancelAfter = options.cancelAt->milliseconds;
+    else if (options.cancelAt)
+        cancelAfter = runOnce(input, destination, options, {}).milliseconds *
+                      options.cancelAt->fraction;
+    const EraseRun erase = runOnce(input, destination, options, cancelAfter);
 
-    const auto start = std::chrono::steady_clock::now();
-    const int status = runSilenced(source, destination, photo.width, photo.height, frames, options);
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-
-    std::printf("status=%d time_ms=%.1f peak_mb=%.1f", status, milliseconds, peakMegabytes());
-    if (status == INPAINT_STATUS_DONE && (!options.out.empty() || !options.reference.empty())) {
-        const RgbImage result = resultImage(destination, photo.width, photo.height);
-        if (!options.out.empty())
-            writeRgbImage(options.out, result);
-        if (!options.reference.empty()) {
-            const RgbImage reference = readRgbImage(options.reference);
-            requireSameSize(reference, photo, options.reference);
-            const PixelBox box = holeBox(mask);
-            std::printf(" psnr=%.3f ssim=%.4f", psnr(result, reference, box), ssim(result, reference, box));
-        }
-    }
+    const double peak = peakMegabytes();
+    const double pixels = static_cast<double>(input.width) * input.height;
+    std::printf("status=%d time_ms=%.1f peak_mb=%.1f bytes_per_pixel=%.1f", erase.status,
+                erase.milliseconds, peak, peak * 1048576.0 / pixels);
+    if (erase.status == INPAINT_STATUS_DONE && (!options.out.empty() || !options.reference.empty()))
+        printComparison(options, input, destination);
+    if (erase.status == INPAINT_STATUS_DONE && options.fingerprint)
+        std::printf(" fingerprint=%llu", fingerprint(destination));
+    if (erase.cancelAtMilliseconds >= 0)
+        std::printf(" cancel_at_ms=%.1f cancel_latency_ms=%.1f", erase.cancelAtMilliseconds,
+                    erase.milliseconds - erase.cancelAtMilliseconds);
     std::printf("\n");
-    return status == INPAINT_STATUS_DONE ? 0 : 1;
+    return erase.status == INPAINT_STATUS_DONE ? 0 : 1;
 }
 
 } // namespace

@@ -212,6 +212,7 @@ MaskedImagePtr CImageInpainter::inpaint()
 {
     MaskedImagePtr result = getImage();
     prepare();
+    throw_if_cancel();
     find_islands(islands_);
     inpaint_islands(PATCH_RADIUS);
     report_progress(100.0);
@@ -233,6 +234,7 @@ void CImageInpainter::find_islands(std::vector<std::vector<point_t>>& islands)
             get_island(x, y, static_cast<int>(islands.size()), islands.back());
             progress_max += islands.back().size();
         }
+        throw_if_cancel();
     }
     progress_step = progress_max / 1000;
 }
@@ -458,6 +460,8 @@ void CImageInpainter::mark_clear_patches(int radius)
     std::vector<uint8_t> rowBlocked(image_->pixelCount(), 0);
     tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y < rows.end(); ++y) {
+            if (is_cancel_requested())
+                return;
             const pixel_t* line = image_->row(y);
             uint8_t* blocked = rowBlocked.data() + index(0, y);
             for (int x = radius; x < width - radius; ++x) {
@@ -471,6 +475,8 @@ void CImageInpainter::mark_clear_patches(int radius)
     tbb::parallel_for(tbb::blocked_range<int>(radius, std::max(radius, height - radius)),
                       [&](const tbb::blocked_range<int>& rows) {
                           for (int y = rows.begin(); y < rows.end(); ++y) {
+                              if (is_cancel_requested())
+                                  return;
                               uint8_t* marks = clearPatch_.data() + index(0, y);
                               for (int x = radius; x < width - radius; ++x) {
                                   bool clear = true;
@@ -480,6 +486,7 @@ void CImageInpainter::mark_clear_patches(int radius)
                               }
                           }
                       });
+    throw_if_cancel();
 }
 
 bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY, float& error,

@@ -74,9 +74,15 @@ void CImageInpainterBase::on_progress_step(uint64_t n)
     throw_if_cancel();
 }
 
+bool CImageInpainterBase::is_cancel_requested()
+{
+    return cancel_flag &&
+           std::atomic_ref<unsigned char>(*cancel_flag).load(std::memory_order_relaxed) != 0;
+}
+
 void CImageInpainterBase::throw_if_cancel()
 {
-    if (cancel_flag && std::atomic_ref<unsigned char>(*cancel_flag).load(std::memory_order_relaxed))
+    if (is_cancel_requested())
         throw ExceptionCancel();
 }
 

@@ -3,8 +3,9 @@
 // and the process-wide progress and cancel state.
 //
 // Progress and cancel state is class-wide and unguarded: one erase runs in the process at a time,
-// and progress steps and cancel tests are made on the engine's thread only. The cancel byte belongs
-// to the caller, which writes it from another thread; it is read atomically.
+// and progress steps and raising the cancel happen on the engine's thread only (worker threads
+// only read the byte, to leave their rows early). The cancel byte belongs to the caller, which
+// writes it from another thread; it is read atomically.
 #include <cstdint>
 
 #include "engine/MaskedImage.h"
@@ -58,6 +59,9 @@ public:
     static void on_progress_step(uint64_t n);
     // Raises ExceptionCancel when the caller's cancel byte is non-zero.
     static void throw_if_cancel();
+    // Whether the caller's cancel byte is non-zero. Worker threads ask this to leave their rows
+    // early; the engine's thread then raises the cancel with throw_if_cancel.
+    static bool is_cancel_requested();
     // Calls the progress callback, when there is one.
     static void report_progress(double percent);
     // Sets the four progress counters to 0.

@@ -3,10 +3,18 @@
 // states, refuses masks covering half the frame or more, runs the chosen engine and pastes its
 // result back into a copy of the photo. Engine exceptions become the status; log lines go to
 // standard output.
+//
+// Only hole pixels take the engine's colours: every other pixel comes back with the exact values
+// it came in with. A hole one pixel thin gets a box grown by a pixel so that it can be filled.
+// Colours far outside any photo's range (and values that are not numbers) are brought to a
+// large finite bound as they enter the engine, so that its squared differences stay finite. The
+// cancel byte is read between the steps and in the row loops of every large copy, and once more
+// before "done" is returned.
 #include "engine/ImageInpainter.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,6 +25,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include "engine/CImageInpainter.h"
+#include "engine/InpaintRunScope.h"
 #include "engine/MultiScaleEngine.h"
 #include "engine/Timer.h"
 
@@ -35,6 +44,10 @@ struct LargeMaskRefused {};
 // The smallest margin around the hole box, in pixels.
 constexpr int MIN_MARGIN = 50;
 
+// The largest colour magnitude the engine works with, on its 0-255 scale: far above any photo's
+// values, and small enough that sums of squared differences over a patch stay finite in floats.
+constexpr float COLOUR_LIMIT = 1e12f;
+
 // Area of the frame, for the large-mask limit.
 constexpr long long frameArea(int width, int height)
 {
@@ -46,21 +59,38 @@ struct Box {
     int minY = INT_MAX;
     int maxX = INT_MIN;
     int maxY = INT_MIN;
+    bool hasHole = false; // forbidden pixels alone leave nothing to fill
 
-    void add(int x, int y)
+    void add(int x, int y, bool hole)
     {
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
+        hasHole = hasHole || hole;
     }
     static Box join(const Box& a, const Box& b)
     {
         return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
-                std::max(a.maxY, b.maxY)};
+                std::max(a.maxY, b.maxY), a.hasHole || b.hasHole};
     }
     // At least two pixels wide and high.
     bool isFillable() const { return minX < maxX && minY < maxY; }
+
+    // A box one pixel thin grown by a pixel on each side the frame allows.
+    Box grownToFillable(int width, int height) const
+    {
+        Box grown = *this;
+        if (minX == maxX) {
+            grown.minX = std::max(0, minX - 1);
+            grown.maxX = std::min(width - 1, maxX + 1);
+        }
+        if (minY == maxY) {
+            grown.minY = std::max(0, minY - 1);
+            grown.maxY = std::min(height - 1, maxY + 1);
+        }
+        return grown;
+    }
 };
 
 struct WorkWindow {
@@ -104,19 +134,23 @@ float clampQuality(float quality)
 // Box of the hole and forbidden pixels of frame 0.
 Box findHoleBox(const EngineBuffer& buffer)
 {
-    return tbb::parallel_reduce(
+    const Box box = tbb::parallel_reduce(
         tbb::blocked_range<int>(0, buffer.height), Box{},
         [&](const tbb::blocked_range<int>& rows, Box box) {
             for (int y = rows.begin(); y < rows.end(); ++y) {
+                if (CImageInpainterBase::is_cancel_requested())
+                    return box;
                 for (int x = 0; x < buffer.width; ++x) {
                     const float mask = buffer.pixel(0, x, y)[MASK_CHANNEL];
                     if (mask == MASK_HOLE || mask == MASK_FORBIDDEN)
-                        box.add(x, y);
+                        box.add(x, y, mask == MASK_HOLE);
                 }
             }
             return box;
         },
         Box::join);
+    CImageInpainterBase::throw_if_cancel();
+    return box;
 }
 
 WorkWindow workWindow(const Box& box, int width, int height, float quality)
@@ -151,6 +185,14 @@ std::unique_ptr<CImageInpainterBase> makeEngine(int method, int width, int heigh
                                 callback, context);
 }
 
+// A colour the engine can compute with: finite and within the colour limit.
+float boundedColour(float value)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    return std::clamp(value, -COLOUR_LIMIT, COLOUR_LIMIT);
+}
+
 uint8_t stateOfMask(float mask)
 {
     if (mask == MASK_HOLE)
@@ -170,12 +212,15 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
         tbb::blocked_range<int>(0, rows), 0LL,
         [&](const tbb::blocked_range<int>& range, long long holes) {
             for (int row = range.begin(); row < range.end(); ++row) {
+                if (CImageInpainterBase::is_cancel_requested())
+                    return holes;
                 const int frame = row / window.height;
                 const float* in = buffer.pixel(frame, window.x0, window.y0 + row % window.height);
                 MaskedImage::pixel_t* out = image.row(row);
                 for (int c = 0; c < window.width; ++c, in += CHANNELS) {
                     const uint8_t state = stateOfMask(in[MASK_CHANNEL]);
-                    out[c] = {in[0], in[1], in[2], 0, 0, state, 0};
+                    out[c] = {boundedColour(in[0]), boundedColour(in[1]), boundedColour(in[2]),
+                              0, 0, state, 0};
                     holes += state == MaskedImage::MASKED ? 1 : 0;
                 }
             }
@@ -187,14 +232,23 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
 // Frame 0 of the source into the destination with every mask value set to keep.
 void copyPhoto(const EngineBuffer& buffer, float* destination)
 {
-    const std::size_t count =
-        static_cast<std::size_t>(buffer.width) * static_cast<std::size_t>(buffer.height) * CHANNELS;
-    std::memcpy(destination, buffer.data, count * sizeof(float));
-    for (std::size_t i = MASK_CHANNEL; i < count; i += CHANNELS)
-        destination[i] = MASK_KEEP;
+    const std::size_t rowFloats = static_cast<std::size_t>(buffer.width) * CHANNELS;
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, buffer.height), [&](const tbb::blocked_range<int>& rows) {
+            for (int y = rows.begin(); y < rows.end(); ++y) {
+                if (CImageInpainterBase::is_cancel_requested())
+                    return;
+                const float* in = buffer.pixel(0, 0, y);
+                float* out = destination + (in - buffer.data);
+                std::memcpy(out, in, rowFloats * sizeof(float));
+                for (std::size_t i = MASK_CHANNEL; i < rowFloats; i += CHANNELS)
+                    out[i] = MASK_KEEP;
+            }
+        });
+    CImageInpainterBase::throw_if_cancel();
 }
 
-// The engine's frame-0 rows over the photo's window; forbidden pixels keep their colour.
+// The engine's colours of frame 0 into the hole pixels of the photo's copy.
 void pasteResult(const EngineBuffer& buffer, const WorkWindow& window, const MaskedImage& result,
                  float* destination)
 {
@@ -202,18 +256,21 @@ void pasteResult(const EngineBuffer& buffer, const WorkWindow& window, const Mas
     tbb::parallel_for(
         tbb::blocked_range<int>(0, window.height), [&](const tbb::blocked_range<int>& rows) {
             for (int r = rows.begin(); r < rows.end(); ++r) {
+                if (CImageInpainterBase::is_cancel_requested())
+                    return;
                 const float* in = buffer.pixel(0, window.x0, window.y0 + r);
                 float* out = destination + (in - buffer.data);
                 const MaskedImage::pixel_t* engine = result.row(r);
                 for (int c = 0; c < window.width; ++c, in += CHANNELS, out += CHANNELS) {
-                    if (in[MASK_CHANNEL] == MASK_FORBIDDEN)
+                    if (in[MASK_CHANNEL] != MASK_HOLE)
                         continue;
-                    out[0] = std::clamp(engine[c].red, 0.0f, 255.0f);
-                    out[1] = std::clamp(engine[c].green, 0.0f, 255.0f);
-                    out[2] = std::clamp(engine[c].blue, 0.0f, 255.0f);
+                    out[0] = engine[c].red;
+                    out[1] = engine[c].green;
+                    out[2] = engine[c].blue;
                 }
             }
         });
+    CImageInpainterBase::throw_if_cancel();
 }
 
 // Runs one engine over the window; returns the status.
@@ -225,15 +282,41 @@ int runEngine(const EngineBuffer& buffer, float* destination, int method, int fr
         makeEngine(method, buffer.width, buffer.height, window, frames, cancel, callback, context);
     engine->setQuality(quality);
     MaskedImagePtr image = engine->getImage();
+    CImageInpainterBase::throw_if_cancel();
     const long long holes = copyWindowIntoImage(buffer, frames, window, *image);
+    CImageInpainterBase::throw_if_cancel();
     if (holes >= frameArea(buffer.width, buffer.height) / 2)
         throw LargeMaskRefused();
-    if (method != 0)
+    if (method != 0) {
         image->setGradients();
+        CImageInpainterBase::throw_if_cancel();
+    }
     image = MaskedImagePtr();
     const MaskedImagePtr result = engine->inpaint();
+    CImageInpainterBase::throw_if_cancel();
     pasteResult(buffer, window, *result, destination);
     return INPAINT_STATUS_DONE;
+}
+
+// The run after the arguments were checked: the hole box, the window and the engine.
+int eraseHoles(const EngineBuffer& buffer, float* destination, int method, int frames,
+               float quality, unsigned char* cancel, InpaintProgressCallback callback,
+               void* context)
+{
+    CImageInpainterBase::throw_if_cancel();
+    Box box = findHoleBox(buffer);
+    if (!box.hasHole) {
+        copyPhoto(buffer, destination);
+        CImageInpainterBase::throw_if_cancel();
+        return INPAINT_STATUS_DONE;
+    }
+    box = box.grownToFillable(buffer.width, buffer.height);
+    if (!box.isFillable())
+        throw CImageInpainterBase::ExceptionCannotInpaint(); // a frame one pixel thin
+    const WorkWindow window = workWindow(box, buffer.width, buffer.height, quality);
+    std::printf("Method: %d window: [%dx%d]\n", method + 1, window.width, window.height);
+    return runEngine(buffer, destination, method, frames, quality, window, cancel, callback,
+                     context);
 }
 
 } // namespace
@@ -248,20 +331,14 @@ int inpaint_image(const float* source, float* destination, int width, int height
     }
     Timer timer;
     timer.start();
+    const InpaintRunScope run(cancel, callback, context);
     quality = clampQuality(quality);
     const EngineBuffer buffer{source, width, height};
-    const Box box = findHoleBox(buffer);
-    if (!box.isFillable()) {
-        copyPhoto(buffer, destination);
-        return INPAINT_STATUS_DONE;
-    }
-    const WorkWindow window = workWindow(box, width, height, quality);
-    std::printf("Method: %d window: [%dx%d]\n", method + 1, window.width, window.height);
 
     int status = INPAINT_STATUS_DONE;
     try {
-        status = runEngine(buffer, destination, method, frames, quality, window, cancel, callback,
-                           context);
+        status =
+            eraseHoles(buffer, destination, method, frames, quality, cancel, callback, context);
     } catch (const LargeMaskRefused&) {
         // Ends the run without further lines.
         std::printf("Large mask canceled\n");

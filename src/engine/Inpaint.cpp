@@ -3,9 +3,14 @@
 //
 // A vote writes each target pixel from the matches of the field entries whose patches cover it;
 // every pixel is computed on its own, so row ranges run on TBB workers in any order with the same
-// result. The final pass votes the work window from itself, so it reads a copy of the values as
-// they stood before the pass. The coarse levels get the most rounds (up to 10 x 7 field passes),
+// result. The final pass votes the hole pixels of the work window from the window itself: the
+// field it needs is read straight from the finest level's field block by block, and the votes
+// are kept aside until all are made, so no full-size field or copy of the window is needed. The coarse levels get the most rounds (up to 10 x 7 field passes),
 // the finest one round of one pass.
+//
+// A hole thinner than the shrinking factor would vanish from the shrunk work image, and its pixels
+// would be voted back from themselves: when the work image leaves any hole pixel without a hole
+// in its patch, it is shrunk again with every block that holds a hole pixel kept as a hole.
 #include "engine/Inpaint.h"
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include <tbb/parallel_for.h>
 
 #include "engine/Timer.h"
+#include "engine/UpscaledField.h"
 
 namespace {
 
@@ -45,19 +51,57 @@ inline void vote(Inpaint::vote_t& accumulator, const MaskedImageExt& source, int
     accumulator.weight += weight;
 }
 
-// Writes an accumulator's weighted average into a target pixel, in whole numbers; a pixel
-// without votes is left as it is.
-inline void writeVote(const Inpaint::vote_t& accumulator, MaskedImageExt& target, int x, int y)
+// Writes an accumulator's weighted average into a pixel, in whole numbers; a pixel without votes
+// is left as it is.
+inline void writeVoteTo(const Inpaint::vote_t& accumulator, MaskedImage::pixel_t& p)
 {
-    if (!(accumulator.weight > 0.0f) || !target.contains(x, y))
+    if (!(accumulator.weight > 0.0f))
         return;
-    MaskedImage::pixel_t& p = target.pixel(x, y);
     p.red = std::trunc(accumulator.red / accumulator.weight);
     p.green = std::trunc(accumulator.green / accumulator.weight);
     p.blue = std::trunc(accumulator.blue / accumulator.weight);
     p.gradientX = static_cast<uint8_t>(accumulator.gradientX / accumulator.weight);
     p.gradientY = static_cast<uint8_t>(accumulator.gradientY / accumulator.weight);
     p.state = MaskedImage::CLEAR;
+}
+
+inline void writeVote(const Inpaint::vote_t& accumulator, MaskedImageExt& target, int x, int y)
+{
+    if (target.contains(x, y))
+        writeVoteTo(accumulator, target.pixel(x, y));
+}
+
+// The votes for target pixel (x, y) of a field of fieldWidth x fieldHeight entries, read through
+// entryAt(x, y): one accumulator, or four for the 2 x 2 block of an upscaled vote.
+template <class EntryAt>
+void collectVotes(const EntryAt& entryAt, int fieldWidth, int fieldHeight, int x, int y,
+                  int radius, const MaskedImageExt& source, bool upscaled,
+                  Inpaint::vote_t (&votes)[4])
+{
+    const std::array<float, 65536>& similarity = MaskedImageExt::similarity;
+    const int dy0 = std::max(-radius, -y);
+    const int dy1 = std::min(radius, fieldHeight - 1 - y);
+    const int dx0 = std::max(-radius, -x);
+    const int dx1 = std::min(radius, fieldWidth - 1 - x);
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        for (int dx = dx0; dx <= dx1; ++dx) {
+            const NNF::entry_t match = entryAt(x + dx, y + dy);
+            const int sx = match.x - dx;
+            const int sy = match.y - dy;
+            // An entry never set has no match to vote with.
+            if (!source.contains(sx, sy) || match.distance < 0)
+                continue;
+            const float weight = similarity[static_cast<std::size_t>(match.distance)];
+            if (!upscaled) {
+                vote(votes[0], source, sx, sy, weight);
+                continue;
+            }
+            vote(votes[0], source, 2 * sx, 2 * sy, weight);
+            vote(votes[1], source, 2 * sx + 1, 2 * sy, weight);
+            vote(votes[2], source, 2 * sx, 2 * sy + 1, weight);
+            vote(votes[3], source, 2 * sx + 1, 2 * sy + 1, weight);
+        }
+    }
 }
 
 // TBB body of a vote: hands each range of target rows to VoteForPixelsBand.
@@ -71,6 +115,8 @@ struct tbb_vote_for_pixels_t {
 
     void operator()(const tbb::blocked_range<int>& rows) const
     {
+        if (CImageInpainterBase::is_cancel_requested())
+            return;
         engine.VoteForPixelsBand(rows.begin(), rows.end(), field, target, source, upscaled, radius);
     }
 };
@@ -128,19 +174,12 @@ MaskedImagePtr Inpaint::inpaint()
 {
     std::printf("inpaint started\n");
     std::srand(0);
-    MaskedImageExtPtr full(new MaskedImageExt(*getImage()));
+    // The window's pixels are taken over, not copied: the engine image is not needed any more.
+    MaskedImageExtPtr full(new MaskedImageExt(std::move(*getImage())));
     dropImage();
+    throw_if_cancel();
 
-    const int fullWidth = full->width();
-    const int workImageWidth = workWidth(quality_, fullWidth);
-    if (workImageWidth < fullWidth) {
-        const auto workImageHeight = static_cast<int>(static_cast<int64_t>(full->height()) *
-                                                      workImageWidth / fullWidth);
-        workImage_ = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
-                                                      WORK_DOWNSAMPLE_HALF_WIDTH);
-    } else {
-        workImage_ = full;
-    }
+    workImage_ = shrunkWorkImage(full);
     // A window without a single usable pixel gives nothing to copy from.
     if (!workImage_)
         throw ExceptionCannotInpaint();
@@ -160,6 +199,45 @@ MaskedImagePtr Inpaint::inpaint()
         output = OptimizeLevel(level, radius);
     }
     return MaskedImagePtr(finalPass(full));
+}
+
+MaskedImageExtPtr Inpaint::shrunkWorkImage(const MaskedImageExtPtr& full)
+{
+    const int fullWidth = full->width();
+    const int workImageWidth = workWidth(quality_, fullWidth);
+    if (workImageWidth >= fullWidth)
+        return full;
+    const auto workImageHeight =
+        static_cast<int>(static_cast<int64_t>(full->height()) * workImageWidth / fullWidth);
+    MaskedImageExtPtr work = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
+                                                              WORK_DOWNSAMPLE_HALF_WIDTH);
+    const int finestRadius = levelRadius(quality_, maxRadius_, 0, 1);
+    if (!work || reachesEveryHolePixel(*full, *work, finestRadius))
+        return work;
+    std::printf("thin hole: shrinking with the holes kept\n");
+    return full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
+                                            WORK_DOWNSAMPLE_HALF_WIDTH,
+                                            MaskedImage::HoleRule::keepHoles);
+}
+
+bool Inpaint::reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work, int radius)
+{
+    // The finest level settles pixels without a hole in their patch as their own match, and the
+    // final pass gives each full-size pixel the match of its block.
+    markPatchesHoldingHoles(work, radius);
+    const std::vector<int> columns = UpscaledField::blocks(full.width(), work.width());
+    const std::vector<int> rows = UpscaledField::blocks(full.height(), work.height());
+    for (int y = 0; y < full.height(); ++y) {
+        const MaskedImage::pixel_t* line = full.row(y);
+        const MaskedImage::pixel_t* blocks = work.row(rows[static_cast<std::size_t>(y)]);
+        for (int x = 0; x < full.width(); ++x) {
+            if (line[x].state == MaskedImage::MASKED &&
+                blocks[columns[static_cast<std::size_t>(x)]].patchFlag == 0)
+                return false;
+        }
+        throw_if_cancel();
+    }
+    return true;
 }
 
 void Inpaint::buildPyramid(const MaskedImageExtPtr& work)
@@ -287,6 +365,7 @@ void Inpaint::markPatchesHoldingHoles(MaskedImageExt& image, int radius)
                 window -= leaving[x];
             line[x].patchFlag = window > 0 ? 1 : 0;
         }
+        throw_if_cancel();
     }
 }
 
@@ -296,41 +375,20 @@ void Inpaint::VoteForPixels(const NNF& field, MaskedImageExt& target, const Mask
     tbb::parallel_for(tbb::blocked_range<int>(0, field.height()),
                       tbb_vote_for_pixels_t{*this, field, target, source, upscaled, radius},
                       tbb::auto_partitioner());
+    throw_if_cancel();
 }
 
 void Inpaint::VoteForPixelsBand(int firstRow, int endRow, const NNF& field, MaskedImageExt& target,
                                 const MaskedImageExt& source, bool upscaled, int radius) const
 {
-    const std::array<float, 65536>& similarity = MaskedImageExt::similarity;
-    const int fieldWidth = field.width();
-    const int fieldHeight = field.height();
+    const auto entryAt = [&field](int x, int y) -> const NNF::entry_t& {
+        return field.row(y)[x];
+    };
     for (int y = firstRow; y < endRow; ++y) {
-        const int dy0 = std::max(-radius, -y);
-        const int dy1 = std::min(radius, fieldHeight - 1 - y);
-        for (int x = 0; x < fieldWidth; ++x) {
-            const int dx0 = std::max(-radius, -x);
-            const int dx1 = std::min(radius, fieldWidth - 1 - x);
+        for (int x = 0; x < field.width(); ++x) {
             vote_t votes[4] = {};
-            for (int dy = dy0; dy <= dy1; ++dy) {
-                const NNF::entry_t* line = field.row(y + dy);
-                for (int dx = dx0; dx <= dx1; ++dx) {
-                    const NNF::entry_t& match = line[x + dx];
-                    const int sx = match.x - dx;
-                    const int sy = match.y - dy;
-                    // An entry never set has no match to vote with.
-                    if (!source.contains(sx, sy) || match.distance < 0)
-                        continue;
-                    const float weight = similarity[static_cast<std::size_t>(match.distance)];
-                    if (!upscaled) {
-                        vote(votes[0], source, sx, sy, weight);
-                        continue;
-                    }
-                    vote(votes[0], source, 2 * sx, 2 * sy, weight);
-                    vote(votes[1], source, 2 * sx + 1, 2 * sy, weight);
-                    vote(votes[2], source, 2 * sx, 2 * sy + 1, weight);
-                    vote(votes[3], source, 2 * sx + 1, 2 * sy + 1, weight);
-                }
-            }
+            collectVotes(entryAt, field.width(), field.height(), x, y, radius, source, upscaled,
+                         votes);
             if (!upscaled) {
                 writeVote(votes[0], target, x, y);
                 continue;
@@ -347,16 +405,38 @@ MaskedImageExtPtr Inpaint::finalPass(const MaskedImageExtPtr& full)
 {
     Timer timer;
     timer.start();
-    NNFPtr finalField(new NNF(full, full, maxRadius_));
-    finalField->initializeUpscaled(*field_);
-    field_ = finalField;
-
+    std::vector<MaskedImageExt::Point> holes;
     MaskedImage::pixel_t* pixels = full->data();
+    for (int y = 0; y < full->height(); ++y) {
+        MaskedImage::pixel_t* line = full->row(y);
+        for (int x = 0; x < full->width(); ++x)
+            if (line[x].state == MaskedImage::MASKED)
+                holes.push_back({x, y});
+        throw_if_cancel();
+    }
     for (std::size_t i = 0; i < full->pixelCount(); ++i)
         pixels[i].state = MaskedImage::CLEAR;
-    // Every target pixel is computed from the values as they stood before this pass.
-    const MaskedImageExtPtr before = full->copy();
-    VoteForPixels(*field_, *full, *before, false, FINAL_VOTE_RADIUS);
+    throw_if_cancel();
+
+    // Every hole pixel is computed from the values as they stood before this pass.
+    const UpscaledField entryAt(*field_, full->width(), full->height());
+    std::vector<MaskedImage::pixel_t> voted(holes.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, holes.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          if (is_cancel_requested())
+                              return;
+                          for (std::size_t i = range.begin(); i < range.end(); ++i) {
+                              const MaskedImageExt::Point hole = holes[i];
+                              vote_t votes[4] = {};
+                              collectVotes(entryAt, full->width(), full->height(), hole.x,
+                                           hole.y, FINAL_VOTE_RADIUS, *full, false, votes);
+                              voted[i] = full->pixel(hole.x, hole.y);
+                              writeVoteTo(votes[0], voted[i]);
+                          }
+                      });
+    throw_if_cancel();
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        full->pixel(holes[i].x, holes[i].y) = voted[i];
 
     std::printf("done\n");
     std::printf("Finalize time: %f ms\n", timer.getElapsedTimeInMilliSec());

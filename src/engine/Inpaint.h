@@ -2,12 +2,13 @@
 // The multi-scale PatchMatch filler of erase methods 1 and 2. It fills the hole by
 // expectation-maximisation over an image pyramid: on each level a nearest-neighbour field is
 // improved and the target is rebuilt by similarity-weighted votes of the matched source patches;
-// each level's result seeds the next finer one, and a last 3 x 3 vote rebuilds the full-size work
-// window from the final field. The quality decides how far the window is shrunk before the
+// each level's result seeds the next finer one, and a last 3 x 3 vote fills the hole pixels of the
+// full-size work window from the final field. The quality decides how far the window is shrunk before the
 // pyramid is built and how the patch radius varies over the levels.
 //
-// Field work, progress steps and cancel tests run on the engine's thread; votes spread disjoint
-// row ranges of the target over TBB workers.
+// Field work, progress steps and raising the cancel run on the engine's thread; votes spread
+// disjoint row ranges of the target over TBB workers, which leave their rows once the cancel byte
+// is set.
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     const std::vector<MaskedImageExtPtr>& pyramid() const { return pyramid_; }
 
 private:
+    // The window shrunk to the work width, or the window itself when it is no wider.
+    MaskedImageExtPtr shrunkWorkImage(const MaskedImageExtPtr& full);
+    // Whether every hole pixel of the window has a hole in its block's patch of the given radius
+    // in the work image (which gets its patch flags for that radius).
+    static bool reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work,
+                                      int radius);
     void buildPyramid(const MaskedImageExtPtr& full);
     void startProgress();
     void initializeLevelField(int level, int radius, const MaskedImageExtPtr& previousOutput);

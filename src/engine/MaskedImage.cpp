@@ -54,11 +54,12 @@ int nearestSourceLine(int i, int sourceCount, int resultCount)
     return static_cast<int>(std::clamp<long>(line, 0, sourceCount - 1));
 }
 
-// Sums of the clear pixels of one block, and whether forbidden pixels were seen.
+// Sums of the clear pixels of one block, and whether hole or forbidden pixels were seen.
 struct BlockAverage {
     float red = 0, green = 0, blue = 0, gradientX = 0, gradientY = 0;
     int clearCount = 0;
     bool sawForbidden = false;
+    bool sawHole = false;
 
     void add(const MaskedImage::pixel_t& p)
     {
@@ -71,12 +72,18 @@ struct BlockAverage {
             ++clearCount;
         } else if (p.state == MaskedImage::FORBIDDEN) {
             sawForbidden = true;
+        } else if (p.state == MaskedImage::MASKED) {
+            sawHole = true;
         }
     }
 
     // Writes the block's pixel; true when it is clear.
-    bool writeTo(MaskedImage::pixel_t& out) const
+    bool writeTo(MaskedImage::pixel_t& out, MaskedImage::HoleRule rule) const
     {
+        if (rule == MaskedImage::HoleRule::keepHoles && sawHole) {
+            out = {0.0f, 255.0f, 0.0f, 0, 0, MaskedImage::MASKED, 0};
+            return false;
+        }
         if (clearCount == 0) {
             out = {0.0f, 255.0f, 0.0f,
                    0,    0,      sawForbidden ? MaskedImage::FORBIDDEN : MaskedImage::MASKED,
@@ -100,19 +107,23 @@ struct tbb_downsample_t {
     const MaskedImage& source;
     MaskedImage& result;
     float s;
+    MaskedImage::HoleRule rule;
     bool anyClear = false;
 
-    tbb_downsample_t(const MaskedImage& src, MaskedImage& res, float halfWidth)
-        : source(src), result(res), s(halfWidth)
+    tbb_downsample_t(const MaskedImage& src, MaskedImage& res, float halfWidth,
+                     MaskedImage::HoleRule holeRule)
+        : source(src), result(res), s(halfWidth), rule(holeRule)
     {
     }
     tbb_downsample_t(tbb_downsample_t& other, tbb::split)
-        : source(other.source), result(other.result), s(other.s)
+        : source(other.source), result(other.result), s(other.s), rule(other.rule)
     {
     }
     void operator()(const tbb::blocked_range<int>& rows)
     {
-        anyClear = source.downsampleBand(result, rows.begin(), rows.end(), s) || anyClear;
+        if (CImageInpainterBase::is_cancel_requested())
+            return;
+        anyClear = source.downsampleBand(result, rows.begin(), rows.end(), s, rule) || anyClear;
     }
     void join(const tbb_downsample_t& other) { anyClear = anyClear || other.anyClear; }
 };
@@ -139,6 +150,15 @@ MaskedImage::MaskedImage(const MaskedImage& other)
     ++instances;
 }
 
+MaskedImage::MaskedImage(MaskedImage&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_))
+{
+    other.width_ = 0;
+    other.height_ = 0;
+    other.pixels_.clear();
+    ++instances;
+}
+
 MaskedImage::~MaskedImage()
 {
     --instances;
@@ -155,6 +175,8 @@ void MaskedImage::setGradients()
     tbb::parallel_for(
         tbb::blocked_range<int>(0, height_), [this](const tbb::blocked_range<int>& rows) {
             for (int y = rows.begin(); y < rows.end(); ++y) {
+                if (CImageInpainterBase::is_cancel_requested())
+                    return;
                 const pixel_t* above = row(std::max(0, y - 1));
                 const pixel_t* below = row(std::min(height_ - 1, y + 1));
                 pixel_t* line = row(y);
@@ -165,6 +187,7 @@ void MaskedImage::setGradients()
                 }
             }
         });
+    CImageInpainterBase::throw_if_cancel();
 }
 
 bool MaskedImage::containsMasked(int x, int y, int radius, uint8_t state) const
@@ -183,7 +206,8 @@ bool MaskedImage::containsMasked(int x, int y, int radius, uint8_t state) const
     return false;
 }
 
-bool MaskedImage::downsampleBand(MaskedImage& result, int firstRow, int endRow, float s) const
+bool MaskedImage::downsampleBand(MaskedImage& result, int firstRow, int endRow, float s,
+                                 HoleRule rule) const
 {
     bool anyClear = false;
     for (int j = firstRow; j < endRow; ++j) {
@@ -197,19 +221,20 @@ bool MaskedImage::downsampleBand(MaskedImage& result, int firstRow, int endRow, 
                 for (int x = columns.begin; x < columns.end; ++x)
                     block.add(line[x]);
             }
-            anyClear = block.writeTo(out[i]) || anyClear;
+            anyClear = block.writeTo(out[i], rule) || anyClear;
         }
     }
     return anyClear;
 }
 
 template <class ImageT>
-Loki::SmartPtr<ImageT> MaskedImage::downsample(int width, int height, float s) const
+Loki::SmartPtr<ImageT> MaskedImage::downsample(int width, int height, float s, HoleRule rule) const
 {
     Loki::SmartPtr<ImageT> result(new ImageT(width, height));
-    tbb_downsample_t body(*this, *result, s);
+    tbb_downsample_t body(*this, *result, s, rule);
     tbb::parallel_reduce(tbb::blocked_range<int>(0, result->height()), body,
                          tbb::auto_partitioner());
+    CImageInpainterBase::throw_if_cancel();
     if (!body.anyClear)
         return Loki::SmartPtr<ImageT>();
     return result;
@@ -233,8 +258,9 @@ template <class ImageT> Loki::SmartPtr<ImageT> MaskedImage::upscale(int width, i
     return result;
 }
 
-template Loki::SmartPtr<MaskedImage> MaskedImage::downsample<MaskedImage>(int, int, float) const;
-template Loki::SmartPtr<MaskedImageExt> MaskedImage::downsample<MaskedImageExt>(int, int,
-                                                                                float) const;
+template Loki::SmartPtr<MaskedImage> MaskedImage::downsample<MaskedImage>(int, int, float,
+                                                                          HoleRule) const;
+template Loki::SmartPtr<MaskedImageExt> MaskedImage::downsample<MaskedImageExt>(int, int, float,
+                                                                                HoleRule) const;
 template Loki::SmartPtr<MaskedImage> MaskedImage::upscale<MaskedImage>(int, int) const;
 template Loki::SmartPtr<MaskedImageExt> MaskedImage::upscale<MaskedImageExt>(int, int) const;

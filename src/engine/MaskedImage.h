@@ -43,6 +43,8 @@ public:
 
     MaskedImage(int width, int height);
     MaskedImage(const MaskedImage& other);
+    // Takes over the other image's pixels, leaving it empty.
+    MaskedImage(MaskedImage&& other) noexcept;
     MaskedImage& operator=(const MaskedImage&) = delete;
     virtual ~MaskedImage();
 
@@ -65,22 +67,33 @@ public:
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-    // Both gradient bytes of every pixel, whatever its state.
+    // Both gradient bytes of every pixel, whatever its state. Raises the cancel when the cancel
+    // byte is set on the way.
     void setGradients();
 
     // True when a pixel in the given state lies in the square of side 2 * radius + 1 around (x, y).
     bool containsMasked(int x, int y, int radius, uint8_t state) const;
 
+    // How a block holding hole pixels comes out of a downsampling.
+    enum class HoleRule {
+        averageClear, // a hole only when the block has no clear pixel
+        keepHoles,    // a hole whenever the block holds a hole pixel, so that thin holes survive
+    };
+
     // A width x height image averaged from the clear pixels of blocks of half-width s (in result
     // pixels); an empty pointer when no result pixel is clear. ImageT is MaskedImage or
-    // MaskedImageExt.
-    template <class ImageT> Loki::SmartPtr<ImageT> downsample(int width, int height, float s) const;
+    // MaskedImageExt. Rows are spread over TBB workers, which leave their rows once the cancel
+    // byte is set; the cancel is then raised here.
+    template <class ImageT>
+    Loki::SmartPtr<ImageT> downsample(int width, int height, float s,
+                                      HoleRule rule = HoleRule::averageClear) const;
 
     // A width x height image by nearest neighbour; tests the cancel byte after every row.
     template <class ImageT> Loki::SmartPtr<ImageT> upscale(int width, int height) const;
 
     // One result row range of downsample; true when it produced a clear pixel.
-    bool downsampleBand(MaskedImage& result, int firstRow, int endRow, float s) const;
+    bool downsampleBand(MaskedImage& result, int firstRow, int endRow, float s,
+                        HoleRule rule = HoleRule::averageClear) const;
 
 private:
     std::size_t index(int x, int y) const

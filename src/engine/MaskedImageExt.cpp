@@ -68,6 +68,11 @@ MaskedImageExt::MaskedImageExt(const MaskedImage& other) : MaskedImage(other)
     init_similarity();
 }
 
+MaskedImageExt::MaskedImageExt(MaskedImage&& other) : MaskedImage(std::move(other))
+{
+    init_similarity();
+}
+
 MaskedImageExt::MaskedImageExt(const MaskedImageExt& other) : MaskedImage(other)
 {
     init_similarity();

@@ -39,6 +39,8 @@ public:
 
     MaskedImageExt(int width, int height);
     explicit MaskedImageExt(const MaskedImage& other);
+    // Takes over the pixels of a plain image, leaving it empty.
+    explicit MaskedImageExt(MaskedImage&& other);
     MaskedImageExt(const MaskedImageExt& other);
 
     // A deep copy of the pixels with an empty point list.

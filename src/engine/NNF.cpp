@@ -8,19 +8,11 @@
 #include <cstring>
 
 #include "engine/CImageInpainterBase.h"
+#include "engine/UpscaledField.h"
 #include "engine/Xorshf96.h"
 
 std::atomic<int> NNF::instances{0};
 
-namespace {
-
-// a x b / c in integers, the product taken in 64 bits so that large images cannot overflow it.
-int scaled(int a, int b, int c)
-{
-    return static_cast<int>(static_cast<int64_t>(a) * b / c);
-}
-
-} // namespace
 
 NNF::NNF(MaskedImageExtPtr target, MaskedImageExtPtr source, int radius)
     : target_(target), source_(source), radius_(radius), width_(target->width()),
@@ -92,26 +84,14 @@ void NNF::initialize(const NNF& coarser)
 
 void NNF::initializeUpscaled(const NNF& coarser)
 {
-    const int sourceWidth = source_->width();
-    const int sourceHeight = source_->height();
-    const int coarseWidth = coarser.width_;
-    const int coarseHeight = coarser.height_;
-    for (int i = 0; i < coarseHeight; ++i) {
-        const int y0 = scaled(sourceHeight, i, coarseHeight);
-        const int y1 = std::min(height_, scaled(sourceHeight, i + 1, coarseHeight));
-        for (int j = 0; j < coarseWidth; ++j) {
-            const int x0 = scaled(sourceWidth, j, coarseWidth);
-            const int x1 = std::min(width_, scaled(sourceWidth, j + 1, coarseWidth));
-            const entry_t& coarse = coarser.entry(j, i);
-            const int matchX = scaled(sourceWidth, coarse.x, coarseWidth);
-            const int matchY = scaled(sourceHeight, coarse.y, coarseHeight);
-            for (int y = y0; y < y1; ++y) {
-                const int blockY = std::min(matchY + (y - y0), height_ - 1);
-                entry_t* line = entries_.get() + index(0, y);
-                for (int x = x0; x < x1; ++x)
-                    line[x] = {std::min(matchX + (x - x0), width_ - 1), blockY, coarse.distance};
-            }
-        }
+    const UpscaledField upscaled(coarser, source_->width(), source_->height());
+    const int rows = std::min(height_, upscaled.height());
+    const int columns = std::min(width_, upscaled.width());
+    for (int y = 0; y < rows; ++y) {
+        entry_t* line = entries_.get() + index(0, y);
+        for (int x = 0; x < columns; ++x)
+            line[x] = upscaled(x, y);
+        throw_if_inpaint_cancelled();
     }
 }
 

@@ -62,7 +62,8 @@ public:
     void initialize();
     // Entries taken from a field of another size, matches scaled, distances recomputed.
     void initialize(const NNF& coarser);
-    // Entries filled block-wise from a smaller field, keeping its distances; reports no progress.
+    // Entries filled block-wise from a smaller field (see UpscaledField), keeping its distances;
+    // reports no progress.
     void initializeUpscaled(const NNF& coarser);
 
     // PatchMatch passes, each a forward and a backward scan; stops early after a pass whose random

@@ -1,5 +1,8 @@
 // The erase driver: nothing-to-do runs, the work window, the large-mask limit, forbidden pixels,
 // cancel, failure, extra source frames and the dispatch to every method.
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,7 +62,7 @@ const float* outputPixel(const DriverRun& run, const EngineBuffer& buffer, int x
     return run.output.data() + (static_cast<std::size_t>(y) * buffer.width() + x) * 4;
 }
 
-TEST(ImageInpainter, NoHoleOrAHoleOnePixelThickGivesThePhotoBack)
+TEST(ImageInpainter, NothingToFillGivesThePhotoBack)
 {
     struct Case {
         const char* name;
@@ -67,9 +70,9 @@ TEST(ImageInpainter, NoHoleOrAHoleOnePixelThickGivesThePhotoBack)
         float mask;
     };
     const Case cases[] = {
-        {"no hole", 0, 0, 0, 0, 0.0f},        {"single pixel", 12, 9, 1, 1, 0.0f},
-        {"single row", 3, 9, 20, 1, 0.0f},    {"single column", 12, 2, 1, 15, 0.0f},
+        {"no hole", 0, 0, 0, 0, 0.0f},
         {"forbidden row", 3, 9, 20, 1, 1.0f},
+        {"forbidden block", 3, 3, 20, 10, 1.0f},
     };
     for (const Case& c : cases) {
         EngineBuffer buffer(30, 20);
@@ -81,9 +84,110 @@ TEST(ImageInpainter, NoHoleOrAHoleOnePixelThickGivesThePhotoBack)
     }
 }
 
+// Marks a hole pixel with a colour no fill can give, so that an unfilled pixel shows.
+void punchHolePixel(EngineBuffer& buffer, int x, int y)
+{
+    buffer.setMask(x, y, 1, 1, 0.0f);
+    buffer.setColour(x, y, 1000.0f, -1000.0f, 1000.0f);
+}
+
+bool isHole(const EngineBuffer& buffer, int x, int y)
+{
+    return buffer.pixel(x, y)[3] == 0.0f;
+}
+
+// Every hole pixel holds a colour of the photo's range, and every other pixel is exactly the
+// photo's.
+void expectFilledAndElsewhereUnchanged(const EngineBuffer& buffer, const DriverRun& run)
+{
+    for (int y = 0; y < buffer.height(); ++y) {
+        for (int x = 0; x < buffer.width(); ++x) {
+            const float* in = buffer.pixel(x, y);
+            const float* out = outputPixel(run, buffer, x, y);
+            if (isHole(buffer, x, y)) {
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_TRUE(out[c] >= 0.0f && out[c] <= 255.0f)
+                        << "unfilled at " << x << "," << y << ": " << out[c];
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(out[c], in[c]) << "changed at " << x << "," << y;
+        }
+    }
+}
+
+TEST(ImageInpainter, ThinHolesAreFilledByEveryMethod)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int x0, y0, dx, dy, length; // a line of pixels from (x0, y0) in steps of (dx, dy)
+    };
+    const Case cases[] = {
+        {"dot", 120, 90, 60, 40, 0, 0, 1},
+        {"row", 120, 90, 20, 45, 1, 0, 70},
+        {"column", 120, 90, 50, 10, 0, 1, 60},
+        {"diagonal", 120, 90, 30, 20, 1, 1, 50},
+        {"dot at the corner", 120, 90, 0, 0, 0, 0, 1},
+        // Wider than the work image of normal precision: the shrunk image must keep the line.
+        {"long row", 1600, 80, 100, 40, 1, 0, 1400},
+    };
+    for (const Case& c : cases) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+            EngineBuffer buffer(c.width, c.height);
+            for (int i = 0; i < c.length; ++i)
+                punchHolePixel(buffer, c.x0 + i * c.dx, c.y0 + i * c.dy);
+            // Kept values no engine scale holds exactly come back exactly.
+            buffer.setColour(c.x0 + 1, c.y0 + 1, 300.5f, -2.25f, 0.1f);
+            const DriverRun run = runDriver(buffer, method, 0.0f);
+            ASSERT_EQ(run.status, 0) << run.log;
+            expectFilledAndElsewhereUnchanged(buffer, run);
+        }
+    }
+}
+
+TEST(ImageInpainter, HugeAndInvalidColoursNearTheHoleGiveFiniteFillsAndStayAsTheyAre)
+{
+    const float huge = 1e30f;
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        EngineBuffer buffer(80, 60);
+        buffer.setMask(30, 20, 10, 10, 0.0f);
+        for (int i = 0; i < 10; ++i) {
+            buffer.setColour(29, 20 + i, huge, 4.0f * 255, -huge);
+            buffer.setColour(30 + i, 30, infinite, notANumber, -infinite);
+        }
+        const DriverRun run = runDriver(buffer, method, 0.0f);
+        ASSERT_EQ(run.status, 0) << run.log;
+        for (int y = 0; y < buffer.height(); ++y) {
+            for (int x = 0; x < buffer.width(); ++x) {
+                const float* in = buffer.pixel(x, y);
+                const float* out = outputPixel(run, buffer, x, y);
+                if (!isHole(buffer, x, y)) {
+                    ASSERT_EQ(std::memcmp(in, out, 3 * sizeof(float)), 0) << x << "," << y;
+                    continue;
+                }
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_TRUE(std::isfinite(out[c])) << x << "," << y << ": " << out[c];
+            }
+        }
+    }
+}
+
+TEST(ImageInpainter, AHoleInAFrameOnePixelHighCannotBeErased)
+{
+    EngineBuffer buffer(40, 1);
+    buffer.setMask(10, 0, 5, 1, 0.0f);
+    const DriverRun run = runDriver(buffer, 1, 0.0f);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output[0], -1.0f) << "the destination is not written";
+}
+
 TEST(ImageInpainter, TheWindowHasMarginsOfAtLeastFiftyAndGrowsWithQuality)
 {
-    // The cancel byte is set, so each run stops at its first filled pixel.
     struct Case {
         float quality;
         int x, y;
@@ -102,9 +206,8 @@ TEST(ImageInpainter, TheWindowHasMarginsOfAtLeastFiftyAndGrowsWithQuality)
     for (const Case& c : cases) {
         EngineBuffer buffer(200, 200);
         buffer.setMask(c.x, c.y, 10, 10, 0.0f);
-        unsigned char cancel = 1;
-        const DriverRun run = runDriver(buffer, 0, c.quality, &cancel);
-        EXPECT_EQ(run.status, 1);
+        const DriverRun run = runDriver(buffer, 0, c.quality);
+        EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(contains(run.log, std::string("Method: 1 window: ") + c.window))
             << c.quality << " " << run.log;
         if (c.warning)
@@ -118,16 +221,15 @@ TEST(ImageInpainter, HolesOnHalfTheFrameAreRefused)
 {
     EngineBuffer buffer(40, 40);
     buffer.setMask(0, 0, 40, 20, 0.0f); // 800 of 1600 pixels
-    unsigned char cancel = 1;
-    const DriverRun refused = runDriver(buffer, 0, 0.0f, &cancel);
+    const DriverRun refused = runDriver(buffer, 0, 0.0f);
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(contains(refused.log, "Large mask canceled"));
     EXPECT_FALSE(contains(refused.log, "Time:"));
     EXPECT_EQ(refused.output[0], -1.0f) << "the destination is not written";
 
     buffer.setMask(39, 19, 1, 1, 255.0f); // one pixel less: the engine runs
-    const DriverRun erased = runDriver(buffer, 0, 0.0f, &cancel);
-    EXPECT_EQ(erased.status, 1);
+    const DriverRun erased = runDriver(buffer, 1, 0.0f);
+    EXPECT_EQ(erased.status, 0);
     EXPECT_FALSE(contains(erased.log, "Large mask canceled"));
 }
 
@@ -168,19 +270,44 @@ void recordPercent(double percent, void*)
     percents.push_back(percent);
 }
 
-TEST(ImageInpainter, CancellingDuringTheRunGivesStatusOne)
+void cancelAtTheEnd(double percent, void*)
 {
-    EngineBuffer buffer(80, 80);
-    buffer.setMask(30, 30, 20, 20, 0.0f);
-    cancelByte = 0;
-    percents.clear();
-    const DriverRun run = runDriver(buffer, 0, 0.0f, &cancelByte, cancelOnFirstReport);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(percents.size(), 1u);
-    const std::size_t cancelled = run.log.find("Cancelled");
-    ASSERT_NE(cancelled, std::string::npos);
-    EXPECT_NE(run.log.find("Time:", cancelled), std::string::npos);
-    EXPECT_EQ(run.output[0], -1.0f) << "the destination is not written";
+    percents.push_back(percent);
+    if (percent >= 100.0)
+        cancelByte = 1;
+}
+
+TEST(ImageInpainter, CancellingAtAnyMomentGivesStatusOne)
+{
+    struct Case {
+        const char* name;
+        unsigned char before; // the byte as the run starts
+        InpaintProgressCallback callback;
+    };
+    const Case cases[] = {
+        {"before the run", 1, recordPercent},
+        {"at the first report", 0, cancelOnFirstReport},
+        {"at the last report", 0, cancelAtTheEnd},
+    };
+    for (const Case& c : cases) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+            EngineBuffer buffer(80, 80);
+            buffer.setMask(30, 30, 20, 20, 0.0f);
+            cancelByte = c.before;
+            percents.clear();
+            const DriverRun run = runDriver(buffer, method, 0.0f, &cancelByte, c.callback);
+            EXPECT_EQ(run.status, 1);
+            const std::size_t cancelled = run.log.find("Cancelled");
+            ASSERT_NE(cancelled, std::string::npos) << run.log;
+            EXPECT_NE(run.log.find("Time:", cancelled), std::string::npos);
+            EXPECT_EQ(run.output[0], -1.0f) << "the destination is not written";
+            if (c.before) {
+                EXPECT_TRUE(percents.empty());
+            }
+        }
+    }
+    EXPECT_EQ(CImageInpainterBase::cancel_flag, nullptr) << "the caller's byte is let go";
 }
 
 TEST(ImageInpainter, AHoleWithoutSourceCannotBeErased)

@@ -46,6 +46,12 @@ TEST(MaskedImage, StartsBlackAndClearAndCountsInstances)
         }
         MaskedImagePtr copy = image.copy();
         EXPECT_EQ(MaskedImage::instances.load(), before + 2);
+        image.pixel(2, 1).red = 7.0f;
+        const MaskedImageExt taken(std::move(image));
+        EXPECT_EQ(MaskedImage::instances.load(), before + 3);
+        EXPECT_EQ(taken.width(), 3);
+        EXPECT_EQ(taken.pixel(2, 1).red, 7.0f);
+        EXPECT_EQ(image.pixelCount(), 0u) << "the pixels are taken over, not copied";
     }
     EXPECT_EQ(MaskedImage::instances.load(), before);
 }

@@ -125,7 +125,7 @@ TEST(EngineBuffer, RefusesFramesThatDoNotMatchThePhoto)
     }
 }
 
-TEST(EngineBuffer, NothingToEraseGivesThePhotoBackAtItsDepth)
+TEST(EngineBuffer, NothingToEraseGivesThePhotoBackExactlyAtItsDepth)
 {
     const Picture sixteen =
         pictureOf<std::uint16_t>(2, 1, 16, {65535, 1000, 0, 65535, 65025, 1, 2, 65535});
@@ -139,12 +139,13 @@ TEST(EngineBuffer, NothingToEraseGivesThePhotoBackAtItsDepth)
     ASSERT_EQ(status, ImageProcessor::statusDone);
     ASSERT_EQ(deep.bitsPerComponent(), 16);
     const std::uint16_t* row = deep.row<std::uint16_t>(0);
-    EXPECT_EQ(row[0], 65025); // above 255 on the engine scale: capped
+    EXPECT_EQ(row[0], 65535); // kept pixels are never run through the engine's scale
     EXPECT_EQ(row[1], 1000);
     EXPECT_EQ(row[2], 0);
     EXPECT_EQ(row[3], 65535); // opaque
     EXPECT_EQ(row[4], 65025);
     EXPECT_EQ(row[5], 1);
+    EXPECT_EQ(row[7], 65535);
 
     const Picture light =
         ImageProcessor::instance().inpaintImage(floating, noHoles, 0, 0.0f, &status, nullptr);

@@ -56,15 +56,6 @@ std::pair<Picture, Picture> photoAndMask()
         Picture::fromPixels(original.width(), original.height(), 8, mask, original.bytesPerRow())};
 }
 
-// Pixels this far from the hole lie outside the engine's work window and are copied unchanged.
-constexpr int windowMargin = 64;
-
-bool nearHole(int x, int y)
-{
-    return x >= holeX - windowMargin && x < holeX + holeSide + windowMargin &&
-           y >= holeY - windowMargin && y < holeY + holeSide + windowMargin;
-}
-
 bool isMagenta(const std::uint8_t* pixel)
 {
     return pixel[0] > 200 && pixel[1] < 60 && pixel[2] > 200;
@@ -111,9 +102,7 @@ TEST(ImageProcessor, ErasesARealPhotoWithEachMethod)
         ASSERT_EQ(status, ImageProcessor::statusDone);
         ASSERT_EQ(result.size(), painted.size());
         ASSERT_EQ(result.bitsPerComponent(), 8);
-        int magenta = 0, changedFarAway = 0, opaque = 0;
-        double knownDifference = 0;
-        int knownNear = 0;
+        int magenta = 0, changedOutside = 0, opaque = 0;
         for (int y = 0; y < result.height(); ++y)
             for (int x = 0; x < result.width(); ++x) {
                 const std::uint8_t* got = result.row<std::uint8_t>(y) + x * 4;
@@ -121,20 +110,14 @@ TEST(ImageProcessor, ErasesARealPhotoWithEachMethod)
                 const int difference = std::abs(got[0] - was[0]) + std::abs(got[1] - was[1]) +
                                        std::abs(got[2] - was[2]);
                 opaque += got[3] == 255;
-                if (inHole(x, y)) {
+                if (inHole(x, y))
                     magenta += isMagenta(got);
-                } else if (nearHole(x, y)) {
-                    knownDifference += difference;
-                    ++knownNear;
-                } else {
-                    changedFarAway += difference != 0;
-                }
+                else
+                    changedOutside += difference != 0;
             }
         EXPECT_EQ(opaque, result.width() * result.height());
         EXPECT_EQ(magenta, 0);
-        EXPECT_EQ(changedFarAway, 0);
-        // The engine may touch up known pixels of its window, but only slightly.
-        EXPECT_LT(knownDifference / knownNear, 2.0);
+        EXPECT_EQ(changedOutside, 0);
     }
 }
 

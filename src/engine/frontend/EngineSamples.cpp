@@ -3,11 +3,14 @@
 // The 16-bit factor is the single-precision constant, not an exact 1/255: being a hair larger, it
 // brings every sample up to 65025 back to itself after truncation. Float pictures hold 0-1
 // colours (brighter values are kept), which the engine needs on its 0-255 scale like the others.
+// Opaque pixels skip the alpha arithmetic, so their samples go through exactly as before.
 #include "engine/frontend/EngineSamples.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -16,10 +19,30 @@ namespace EngineSamples {
 namespace {
 
 constexpr std::size_t channels = 4;
+constexpr std::size_t alphaChannel = 3;
 constexpr float sixteenBitIn = 0.003921569f; // 1/255, single precision
 constexpr float sixteenBitOut = 255.0f;
 constexpr std::uint16_t sixteenBitCap = 65025; // 255 x 255
 constexpr float floatScale = 255.0f;
+// The largest float sample taken as it is: far above any photo's values, and small enough that
+// the engine's sums of squared differences stay finite.
+constexpr float floatSampleLimit = 1e12f / floatScale;
+
+template <class Sample> constexpr Sample opaque()
+{
+    if constexpr (std::is_floating_point_v<Sample>)
+        return 1.0f;
+    else
+        return std::numeric_limits<Sample>::max();
+}
+
+// A float sample the engine can compute with.
+float boundedSample(float sample)
+{
+    if (std::isnan(sample))
+        return 0.0f;
+    return std::clamp(sample, -floatSampleLimit, floatSampleLimit);
+}
 
 float colourIn(std::uint8_t sample)
 {
@@ -31,7 +54,21 @@ float colourIn(std::uint16_t sample)
 }
 float colourIn(float sample)
 {
-    return sample * floatScale;
+    return boundedSample(sample) * floatScale;
+}
+
+// The engine colour of a premultiplied sample: un-premultiplied by the pixel's alpha (a colour
+// without alpha is black).
+template <class Sample> float straightColourIn(Sample sample, Sample alpha)
+{
+    if (alpha == opaque<Sample>())
+        return colourIn(sample);
+    if (!(alpha > Sample(0)))
+        return 0.0f;
+    if constexpr (std::is_floating_point_v<Sample>)
+        return colourIn(boundedSample(sample) / alpha);
+    else
+        return colourIn(sample) * (float(opaque<Sample>()) / float(alpha));
 }
 
 void colourOut(float value, std::uint8_t& sample)
@@ -49,12 +86,17 @@ void colourOut(float value, float& sample)
     sample = value / floatScale;
 }
 
-template <class Sample> constexpr Sample opaque()
+template <class Sample> Sample alphaOut(float alpha)
 {
     if constexpr (std::is_floating_point_v<Sample>)
-        return 1.0f;
+        return alpha;
     else
-        return std::numeric_limits<Sample>::max();
+        return Sample(std::lround(std::clamp(alpha, 0.0f, 1.0f) * float(opaque<Sample>())));
+}
+
+template <class Sample> float alphaIn(Sample alpha)
+{
+    return float(alpha) / float(opaque<Sample>());
 }
 
 template <class Sample> void readFrameAs(const Picture& picture, float* frame)
@@ -64,25 +106,57 @@ template <class Sample> void readFrameAs(const Picture& picture, float* frame)
         const Sample* row = picture.row<Sample>(y);
         float* out = frame + std::size_t(y) * width * channels;
         for (std::size_t x = 0; x < width; ++x) {
+            const Sample alpha = row[x * channels + alphaChannel];
             for (std::size_t c = 0; c < 3; ++c)
-                out[x * channels + c] = colourIn(row[x * channels + c]);
+                out[x * channels + c] = straightColourIn(row[x * channels + c], alpha);
             out[x * channels + 3] = keep;
         }
     }
 }
 
-template <class Sample> Picture writeResultAs(const Picture& photo, const float* result)
+template <class Sample> bool isOpaqueAs(const Picture& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const Sample* row = picture.row<Sample>(y);
+        for (int x = 0; x < picture.width(); ++x)
+            if (row[std::size_t(x) * channels + alphaChannel] != opaque<Sample>())
+                return false;
+    }
+    return true;
+}
+
+// The photo's rows, tightly packed.
+std::vector<std::uint8_t> copyOfRows(const Picture& photo)
+{
+    const std::size_t rowBytes = std::size_t(photo.width()) * std::size_t(photo.bytesPerPixel());
+    std::vector<std::uint8_t> pixels(rowBytes * std::size_t(photo.height()));
+    for (int y = 0; y < photo.height(); ++y)
+        std::memcpy(pixels.data() + std::size_t(y) * rowBytes, photo.scanLine(y), rowBytes);
+    return pixels;
+}
+
+template <class Sample>
+Picture writeResultAs(const Picture& photo, const float* result, const HoleMap& holes)
 {
     const std::size_t width = std::size_t(photo.width());
     const std::size_t rowBytes = width * channels * sizeof(Sample);
-    std::vector<std::uint8_t> pixels(rowBytes * std::size_t(photo.height()));
-    for (int y = 0; y < photo.height(); ++y) {
+    std::vector<std::uint8_t> pixels = copyOfRows(photo);
+    const std::vector<float> alphas =
+        holes.isEmpty() || isOpaqueAs<Sample>(photo)
+            ? std::vector<float>()
+            : holes.filledAlpha([&](int x, int y) { return alphaAt(photo, x, y); });
+    std::size_t boxPixel = 0;
+    for (int y = holes.top(); y < holes.bottom(); ++y) {
         auto* row = reinterpret_cast<Sample*>(pixels.data() + std::size_t(y) * rowBytes);
         const float* in = result + std::size_t(y) * width * channels;
-        for (std::size_t x = 0; x < width; ++x) {
+        for (int x = holes.left(); x < holes.right(); ++x, ++boxPixel) {
+            if (!holes.contains(x, y))
+                continue;
+            const float alpha = alphas.empty() ? 1.0f : alphas[boxPixel];
+            const std::size_t at = std::size_t(x) * channels;
             for (std::size_t c = 0; c < 3; ++c)
-                colourOut(in[x * channels + c], row[x * channels + c]);
-            row[x * channels + 3] = opaque<Sample>();
+                colourOut(alphas.empty() ? in[at + c] : in[at + c] * alpha, row[at + c]);
+            row[at + alphaChannel] = alphaOut<Sample>(alpha);
         }
     }
     return Picture::fromPixels(photo.width(), photo.height(), photo.bitsPerComponent(),
@@ -122,15 +196,28 @@ void readMask(const Picture& mask, int width, int height, float* frame)
     }
 }
 
-Picture writeResult(const Picture& photo, const float* result)
+float alphaAt(const Picture& picture, int x, int y)
+{
+    const std::size_t at = std::size_t(x) * channels + alphaChannel;
+    switch (picture.bitsPerComponent()) {
+    case 8:
+        return alphaIn(picture.row<std::uint8_t>(y)[at]);
+    case 16:
+        return alphaIn(picture.row<std::uint16_t>(y)[at]);
+    default:
+        return picture.row<float>(y)[at];
+    }
+}
+
+Picture writeResult(const Picture& photo, const float* result, const HoleMap& holes)
 {
     switch (photo.bitsPerComponent()) {
     case 8:
-        return writeResultAs<std::uint8_t>(photo, result);
+        return writeResultAs<std::uint8_t>(photo, result, holes);
     case 16:
-        return writeResultAs<std::uint16_t>(photo, result);
+        return writeResultAs<std::uint16_t>(photo, result, holes);
     default:
-        return writeResultAs<float>(photo, result);
+        return writeResultAs<float>(photo, result, holes);
     }
 }
 

@@ -1,12 +1,15 @@
 // The engine front end; see ImageProcessor.h. Every frame is read with its own layout, and extra
 // photos whose size or depth differ from the photo's are refused, so nothing is ever read outside
-// a picture's pixels.
+// a picture's pixels. The cancel byte is read between the frames being stacked and once more
+// before the result is written, so a cancel ends the erase wherever it comes.
 #include "engine/frontend/ImageProcessor.h"
 
 #include "engine/ImageInpainter.h"
 #include "engine/frontend/EngineSamples.h"
+#include "engine/frontend/HoleMap.h"
 #include "platform/foundation/Dispatch.h"
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -36,6 +39,12 @@ void setStatus(int* status, int value)
         *status = value;
 }
 
+bool isCancelled(unsigned char* cancelFlag)
+{
+    return cancelFlag &&
+           std::atomic_ref<unsigned char>(*cancelFlag).load(std::memory_order_relaxed) != 0;
+}
+
 } // namespace
 
 ImageProcessor& ImageProcessor::instance()
@@ -59,19 +68,22 @@ Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, co
     try {
         int width = 0, height = 0, frames = 0;
         std::vector<float> buffer =
-            mallocPixelsFromImageArray(images, mask, &width, &height, &frames);
+            stackImages(images, mask, cancelFlag, &width, &height, &frames);
         if (buffer.empty()) {
-            setStatus(status, statusCannotErase);
+            setStatus(status, isCancelled(cancelFlag) ? statusCancelled : statusCannotErase);
             return {};
         }
+        const HoleMap holes = HoleMap::ofFrame(buffer.data(), width, height);
         std::vector<float> output(std::size_t(width) * std::size_t(height) * floatsPerPixel);
-        const int result = inpaint_image(buffer.data(), output.data(), width, height, method,
-                                         frames, quality, cancelFlag, ::updateProgress, this);
-        setStatus(status, result);
+        int result = inpaint_image(buffer.data(), output.data(), width, height, method, frames,
+                                   quality, cancelFlag, ::updateProgress, this);
         std::vector<float>().swap(buffer); // the stacked frames are not needed any more
+        if (result == statusDone && isCancelled(cancelFlag))
+            result = statusCancelled;
+        setStatus(status, result);
         if (result != statusDone)
             return {};
-        return EngineSamples::writeResult(images.front(), output.data());
+        return EngineSamples::writeResult(images.front(), output.data(), holes);
     } catch (const std::bad_alloc&) {
         // A photo too large for memory cannot be erased; that is no reason to end the program.
         setStatus(status, statusCannotErase);
@@ -83,14 +95,24 @@ std::vector<float> ImageProcessor::mallocPixelsFromImageArray(const std::vector<
                                                               const Picture& mask, int* width,
                                                               int* height, int* frames)
 {
-    if (!canStack(images))
+    return stackImages(images, mask, nullptr, width, height, frames);
+}
+
+std::vector<float> ImageProcessor::stackImages(const std::vector<Picture>& images,
+                                               const Picture& mask, unsigned char* cancelFlag,
+                                               int* width, int* height, int* frames)
+{
+    if (!canStack(images) || isCancelled(cancelFlag))
         return {};
     const Picture& photo = images.front();
     const std::size_t frameFloats =
         std::size_t(photo.width()) * std::size_t(photo.height()) * floatsPerPixel;
     std::vector<float> buffer(frameFloats * images.size());
-    for (std::size_t f = 0; f < images.size(); ++f)
+    for (std::size_t f = 0; f < images.size(); ++f) {
+        if (isCancelled(cancelFlag))
+            return {};
         EngineSamples::readFrame(images[f], buffer.data() + f * frameFloats);
+    }
     EngineSamples::readMask(mask, photo.width(), photo.height(), buffer.data());
 
     *width = photo.width();

@@ -6,7 +6,8 @@
 // Called on a background thread; one erase at a time in the whole process (the engine's progress
 // and cancel state are process-wide). The mask marks a hole where a pixel's red, green and blue
 // bytes add up to 385 or more; a mask smaller than the photo leaves the rest kept, a larger one is
-// cut to the photo.
+// cut to the photo. Only the hole pixels of the result differ from the photo: every other pixel
+// keeps its exact samples and alpha, and the hole takes the alpha of the pixels around it.
 #pragma once
 
 #include "engine/frontend/ImageProcessorDelegate.h"
@@ -51,6 +52,12 @@ public:
 
 private:
     ImageProcessor() = default;
+
+    // mallocPixelsFromImageArray that also gives up, with an empty buffer, once the cancel byte
+    // is set.
+    std::vector<float> stackImages(const std::vector<Picture>& images, const Picture& mask,
+                                   unsigned char* cancelFlag, int* width, int* height,
+                                   int* frames);
 
     ImageProcessorDelegate* m_delegate = nullptr;
 };

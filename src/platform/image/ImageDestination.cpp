@@ -1,9 +1,15 @@
 // Writing pictures with OpenImageIO and their metadata with Exiv2, through a temporary file in
-// the target's folder that replaces the target only once it is complete and readable.
+// the target's folder that replaces the target only once it is complete, readable and flushed to
+// disk. A target without write permission is refused, even for root, whom the permission bits do
+// not stop; a link is written through; the replaced file's permissions (and owner, for root) are
+// kept. Failures say what happened (a full disk, a file too large, a denied permission) with the
+// library's text as detail.
 #include "platform/image/ImageDestination.h"
 
+#include "platform/image/ImageErrors.h"
 #include "platform/image/ImageProperties.h"
 #include "platform/image/PictureBuffers.h"
+#include "platform/image/TemporaryPictureFile.h"
 #include "platform/image/UniformType.h"
 
 #include <OpenImageIO/imagebufalgo.h>
@@ -11,11 +17,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace {
 
@@ -127,43 +136,6 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
-// Removes a temporary file unless it was moved into place.
-class TemporaryFileGuard {
-public:
-    explicit TemporaryFileGuard(QString path) : m_path(std::move(path)) {}
-    ~TemporaryFileGuard()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
-    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
-    void release() { m_path.clear(); }
-
-private:
-    QString m_path;
-};
-
-// A fresh empty file next to the target, or an empty string with a message.
-QString createTemporaryFile(const QString& targetPath, const QString& extension, QString& error)
-{
-    const QString folder = folderOf(targetPath);
-    if (!QFileInfo(folder).isDir()) {
-        error = QStringLiteral("The picture could not be saved because the folder “%1” does not "
-                               "exist.")
-                    .arg(folder);
-        return {};
-    }
-    QTemporaryFile file(folder + QStringLiteral("/.saving-XXXXXX.") + extension);
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        error = QStringLiteral("The picture could not be saved in the folder “%1”: %2")
-                    .arg(folder, file.errorString());
-        return {};
-    }
-    return file.fileName();
-}
-
 // The file a save replaces: the target of a symbolic link rather than the link itself.
 QString resolvedTarget(const QString& path)
 {
@@ -174,14 +146,46 @@ QString resolvedTarget(const QString& path)
 }
 
 // The permissions the saved file gets: those of the file it replaces, else read-write for the
-// owner and readable for everyone.
-QFileDevice::Permissions permissionsFor(const QString& targetPath)
+// owner and readable for everyone. Root also hands the replaced file's owner and group on.
+void takeOverAttributes(const QString& temporaryPath, const QString& targetPath)
 {
-    const QFileInfo existing(targetPath);
-    if (existing.exists())
-        return existing.permissions();
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-           QFileDevice::ReadOther;
+    struct stat existing {};
+    const QByteArray target = QFile::encodeName(targetPath);
+    const QByteArray temporary = QFile::encodeName(temporaryPath);
+    if (::stat(target.constData(), &existing) != 0) {
+        ::chmod(temporary.constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        return;
+    }
+    if (::geteuid() == 0 && ::chown(temporary.constData(), existing.st_uid, existing.st_gid) != 0)
+        (void)::chown(temporary.constData(), existing.st_uid, gid_t(-1));
+    ::chmod(temporary.constData(), existing.st_mode & 07777);
+}
+
+// Whether an existing file may be replaced: someone may write it, and so may we.
+bool isWritable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return true; // nothing to replace
+    const bool anyWriteBit = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return anyWriteBit && ::access(name.constData(), W_OK) == 0;
+}
+
+// Why writing the file failed, found from the disk and the process's limits: the writer's own
+// text does not say it in a user's words.
+int writeFailureReason(const QString& temporaryPath)
+{
+    const QByteArray name = QFile::encodeName(temporaryPath);
+    struct statvfs disk {};
+    if (::statvfs(name.constData(), &disk) == 0 && disk.f_bavail == 0)
+        return ENOSPC;
+    struct stat written {};
+    rlimit fileSize{};
+    if (::stat(name.constData(), &written) == 0 && ::getrlimit(RLIMIT_FSIZE, &fileSize) == 0 &&
+        fileSize.rlim_cur != RLIM_INFINITY && rlim_t(written.st_size) >= fileSize.rlim_cur)
+        return EFBIG;
+    return EIO;
 }
 
 bool isReadablePicture(const QString& path, const Picture& picture)
@@ -223,21 +227,44 @@ bool ImageDestination::finalize()
         return false;
     }
     const QString target = resolvedTarget(m_path);
-    const QString temporary =
-        createTemporaryFile(target, UniformType::preferredExtension(m_typeIdentifier), m_error);
-    if (temporary.isEmpty())
+    const QString folder = folderOf(target);
+    if (!QFileInfo(folder).isDir()) {
+        m_error = QStringLiteral("The picture could not be saved because the folder “%1” does not "
+                                 "exist.")
+                      .arg(folder);
         return false;
-    TemporaryFileGuard guard(temporary);
-    if (!writeTemporary(temporary) || !commit(temporary, target))
+    }
+    if (!isWritable(target)) {
+        m_error = failureMessage(ImageErrors::reasonOf(EACCES) +
+                                 QStringLiteral(" (the file is read-only)"));
         return false;
-    guard.release();
+    }
+    TemporaryPictureFile::removeStale(folder);
+    TemporaryPictureFile temporary(folder, UniformType::preferredExtension(m_typeIdentifier));
+    if (!temporary.isOpen()) {
+        m_error = QStringLiteral("The picture could not be saved in the folder “%1”: %2.")
+                      .arg(folder, ImageErrors::reasonOf(temporary.error()));
+        return false;
+    }
+    if (!writeTemporary(temporary.path()))
+        return false;
+    takeOverAttributes(temporary.path(), target);
+    if (!temporary.replace(target)) {
+        m_error = failureMessage(ImageErrors::reasonOf(temporary.error()));
+        return false;
+    }
     return true;
+}
+
+QString ImageDestination::failureMessage(const QString& reason, const std::string& detail) const
+{
+    return ImageErrors::withDetail(QStringLiteral("The picture could not be saved as “%1”: %2.")
+                                       .arg(QFileInfo(m_path).fileName(), reason),
+                                   detail);
 }
 
 bool ImageDestination::writeTemporary(const QString& temporaryPath)
 {
-    const QString failure = QStringLiteral("The picture could not be saved as “%1”: %2")
-                                .arg(QFileInfo(m_path).fileName());
     const WriteOptions options = optionsFor(m_typeIdentifier, m_picture, m_properties);
     OIIO::ImageBuf pixels = PictureBuffers::wrap(m_picture);
     if (!options.withAlpha)
@@ -248,39 +275,25 @@ bool ImageDestination::writeTemporary(const QString& temporaryPath)
     auto output =
         OIIO::ImageOutput::create(UniformType::preferredExtension(m_typeIdentifier).toStdString());
     if (!output) {
-        m_error = failure.arg(QString::fromStdString(OIIO::geterror()));
+        m_error = failureMessage(QStringLiteral("this type cannot be written"), OIIO::geterror());
         return false;
     }
     const bool written = output->open(name, spec) && pixels.write(output.get()) && output->close();
     if (!written) {
-        m_error =
-            failure.arg(QString::fromStdString(output->geterror() + pixels.geterror()).trimmed());
+        m_error = failureMessage(ImageErrors::reasonOf(writeFailureReason(temporaryPath)),
+                                 output->geterror() + " " + pixels.geterror());
         return false;
     }
     QString metadataError;
     if (ImageProperties::typeHoldsMetadata(m_typeIdentifier) &&
         !ImageProperties::writeToFile(temporaryPath, m_properties, m_picture.size(),
                                       m_picture.colorSpace().iccProfile(), &metadataError)) {
-        m_error = failure.arg(metadataError);
+        m_error = failureMessage(QStringLiteral("its information could not be written"),
+                                 metadataError.toStdString());
         return false;
     }
     if (!isReadablePicture(temporaryPath, m_picture)) {
-        m_error = failure.arg(QStringLiteral("the written file could not be read back"));
-        return false;
-    }
-    return true;
-}
-
-bool ImageDestination::commit(const QString& temporaryPath, const QString& targetPath)
-{
-    QFile::setPermissions(temporaryPath, permissionsFor(targetPath));
-    std::error_code failure;
-    std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(),
-                            QFile::encodeName(targetPath).toStdString(), failure);
-    if (failure) {
-        m_error =
-            QStringLiteral("The picture could not be saved as “%1”: %2")
-                .arg(QFileInfo(targetPath).fileName(), QString::fromStdString(failure.message()));
+        m_error = failureMessage(QStringLiteral("the written file could not be read back"));
         return false;
     }
     return true;

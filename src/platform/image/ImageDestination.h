@@ -6,14 +6,19 @@
 // own depth where the type allows), "LossyCompressionQuality" (0 to 1, JPEG) and "{TIFF}"
 // "Compression" (1 none, 5 LZW, 32773 PackBits, 8 deflate; other codes fall back to LZW).
 //
-// The file is written beside the target under a temporary name, checked, and then renamed over
-// the target, so a failed save leaves an existing file as it was.
+// The file is written beside the target under a temporary name, checked, flushed to disk and then
+// renamed over the target, so a failed save leaves an existing file as it was. A target without
+// write permission is refused and left alone; a symbolic link is written through to its file; the
+// replaced file's permissions (and its owner, when running as root) are kept. Temporary files
+// that a killed save left in the folder are removed by the next save there.
 #pragma once
 
 #include "platform/image/Picture.h"
 
 #include <QString>
 #include <QVariantMap>
+
+#include <string>
 
 class ImageDestination {
 public:
@@ -32,7 +37,8 @@ public:
 
 private:
     bool writeTemporary(const QString& temporaryPath);
-    bool commit(const QString& temporaryPath, const QString& targetPath);
+    // "The picture could not be saved as “name”: reason." with the library's text as detail.
+    QString failureMessage(const QString& reason, const std::string& detail = {}) const;
 
     QString m_path;
     QString m_typeIdentifier;

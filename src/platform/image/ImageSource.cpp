@@ -1,9 +1,19 @@
 // Reading pictures with OpenImageIO (camera raw through its LibRaw reader) and their metadata
 // with Exiv2. Camera raw files are turned upright by LibRaw itself, so their orientation is
 // reported but not applied a second time here.
+//
+// Hostile files: the path must be a readable regular file before anything opens it; the declared
+// size is checked against the decoding budget before any pixel memory is allocated, and that
+// allocation is checked; any problem a decoder reports (a JPEG's corrupt data segments included)
+// makes the picture damaged, and a file a reader recognises but cannot open is damaged rather
+// than of an unknown format. Thumbnails of large photos are read a band of rows at a time and
+// averaged down, never decoded whole.
 #include "platform/image/ImageSource.h"
 
+#include "platform/image/DecodingBudget.h"
+#include "platform/image/ImageErrors.h"
 #include "platform/image/ImageProperties.h"
+#include "platform/image/PhotoFileCheck.h"
 #include "platform/image/PictureBuffers.h"
 #include "platform/image/UniformType.h"
 
@@ -14,7 +24,10 @@
 #include <QFileInfo>
 
 #include <array>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -22,8 +35,15 @@ namespace {
 // Readers OpenImageIO has that do not read still pictures.
 const std::array nonPictureReaders = {"ffmpeg", "null", "term", "openvdb"};
 
+// Readers asked whether they recognise a file that no reader could open.
+const std::array recognisingReaders = {"jpeg", "png",  "tiff", "bmp", "openexr",
+                                       "jpeg2000", "webp", "gif",  "heif", "psd"};
+
 // LibRaw's flip codes 0-7 as EXIF orientations.
 constexpr std::array<int, 8> orientationOfRawFlip{1, 2, 4, 3, 5, 8, 6, 7};
+
+// A thumbnail is read whole when the photo is less than this many times its size.
+constexpr int smallestReduction = 2;
 
 bool isPictureReader(const std::string& format)
 {
@@ -33,15 +53,15 @@ bool isPictureReader(const std::string& format)
     return true;
 }
 
-// Whether the problems a reader reported while decoding mean the picture is damaged. JPEG
-// decoding only warns, and most of its warnings (stray bytes between markers, common in camera
-// files) leave a good picture; but a truncated file is filled with grey and only warned about,
-// and must fail. Every other reader reports only real failures.
-bool isDamaged(const std::string& readerFormat, const std::string& problems)
+// Whether a reader of a still-picture format takes the file for one of its own.
+bool isRecognisedPicture(const std::string& name)
 {
-    if (problems.empty())
-        return false;
-    return readerFormat != "jpeg" || problems.find("Premature end") != std::string::npos;
+    for (const char* format : recognisingReaders) {
+        const auto reader = OIIO::ImageInput::create(format);
+        if (reader && reader->valid_file(name))
+            return true;
+    }
+    return false;
 }
 
 bool isValidOrientation(int orientation)
@@ -57,47 +77,54 @@ OIIO::ImageSpec readerConfig(bool halfSize)
     return config;
 }
 
-QString fileName(const QString& path)
+// The decoding budget is the one size limit: OpenImageIO's own, which some readers apply when
+// opening, would report an oversized picture as a damaged file.
+void leaveSizeLimitsToTheBudget()
 {
-    return QFileInfo(path).fileName();
-}
-
-QString notAPictureMessage(const QString& path, const std::string& detail)
-{
-    QString message = QStringLiteral("The file “%1” could not be opened because it is not a "
-                                     "picture in a format that can be read.")
-                          .arg(fileName(path));
-    if (!detail.empty())
-        message += QStringLiteral(" (%1)").arg(QString::fromStdString(detail).trimmed());
-    return message;
-}
-
-QString damagedMessage(const QString& path, const std::string& detail)
-{
-    return QStringLiteral("The picture in “%1” could not be read; the file may be damaged or "
-                          "incomplete. (%2)")
-        .arg(fileName(path), QString::fromStdString(detail).trimmed());
+    static std::once_flag lifted;
+    std::call_once(lifted, [] {
+        OIIO::attribute("limits:imagesize_MB", std::numeric_limits<int>::max());
+    });
 }
 
 std::unique_ptr<OIIO::ImageInput> openReader(const QString& path, const OIIO::ImageSpec& config,
                                              QString& error)
 {
+    leaveSizeLimitsToTheBudget();
+    error = PhotoFileCheck::problemWith(path);
+    if (!error.isEmpty())
+        return nullptr;
     const std::string name = QFile::encodeName(path).toStdString();
     auto input = OIIO::ImageInput::open(name, &config);
     if (!input) {
-        error = notAPictureMessage(path, OIIO::geterror());
+        const std::string detail = OIIO::geterror();
+        error = isRecognisedPicture(name) ? ImageErrors::damaged(path, detail)
+                                          : ImageErrors::notAPicture(path, detail);
         return nullptr;
     }
     if (!isPictureReader(input->format_name())) {
-        error = notAPictureMessage(path, {});
+        error = ImageErrors::notAPicture(path, {});
         return nullptr;
     }
     const OIIO::ImageSpec& spec = input->spec();
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0) {
-        error = notAPictureMessage(path, "no pixels");
+        error = ImageErrors::notAPicture(path, "no pixels");
         return nullptr;
     }
     return input;
+}
+
+// Empty when a picture of the file's declared size fits the decoding budget at the given depth.
+QString sizeProblem(const OIIO::ImageSpec& spec, int bitsPerComponent)
+{
+    if (DecodingBudget::allows(spec.width, spec.height, spec.nchannels, bitsPerComponent / 8))
+        return {};
+    return ImageErrors::tooLarge(spec.width, spec.height);
+}
+
+PictureBuffers::StoredLayout layoutOf(const OIIO::ImageSpec& spec)
+{
+    return {spec.width, spec.height, spec.nchannels, spec.alpha_channel};
 }
 
 double dotsPerInch(float resolution, const std::string& unit)
@@ -150,13 +177,7 @@ void addPictureFacts(const OIIO::ImageSpec& spec, const ColorSpace& colorSpace,
 
 ImageSource::ImageSource(QString path) : m_path(std::move(path))
 {
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        m_error = QStringLiteral("The file “%1” does not exist.").arg(info.fileName());
-    else if (info.isDir())
-        m_error = QStringLiteral("“%1” is a folder, not a picture file.").arg(info.fileName());
-    else
-        readHeader();
+    readHeader();
 }
 
 void ImageSource::readHeader()
@@ -169,6 +190,9 @@ void ImageSource::readHeader()
     m_typeIdentifier = UniformType::forReaderFormat(QString::fromLatin1(input->format_name()),
                                                     QFileInfo(m_path).suffix());
     m_bitsPerComponent = PictureBuffers::depthForSampleType(spec.format);
+    m_error = sizeProblem(spec, m_bitsPerComponent);
+    if (!m_error.isEmpty())
+        return;
     m_colorSpace = colorSpaceOf(spec);
 
     QString metadataError; // metadata that cannot be read does not stop the picture
@@ -209,13 +233,20 @@ Picture ImageSource::decode(int maxPixelSize, QString* errorString) const
     if (error.isEmpty()) {
         try {
             picture = decodePixels(maxPixelSize, error);
+        } catch (const std::bad_alloc&) {
+            error = ImageErrors::notEnoughMemory(m_path);
         } catch (const std::exception& failure) {
-            error = damagedMessage(m_path, failure.what());
+            error = ImageErrors::damaged(m_path, failure.what());
         }
     }
     if (errorString)
         *errorString = error;
-    return picture;
+    return error.isEmpty() ? picture : Picture();
+}
+
+int ImageSource::appliedOrientation() const
+{
+    return m_readerTurnsPicture ? 1 : m_orientation;
 }
 
 Picture ImageSource::decodePixels(int maxPixelSize, QString& error) const
@@ -224,19 +255,56 @@ Picture ImageSource::decodePixels(int maxPixelSize, QString& error) const
     const auto input = openReader(m_path, readerConfig(maxPixelSize > 0), error);
     if (!input)
         return {};
-    OIIO::ImageSpec spec = input->spec();
-    spec.set_format(PictureBuffers::componentType(m_bitsPerComponent));
-    OIIO::ImageBuf stored(spec);
-    const bool complete =
-        input->read_image(0, 0, 0, spec.nchannels, spec.format, stored.localpixels());
-    const std::string problems = input->geterror();
-    if (!complete || isDamaged(input->format_name(), problems)) {
-        error = damagedMessage(m_path, problems);
+    const OIIO::ImageSpec& spec = input->spec();
+    error = sizeProblem(spec, m_bitsPerComponent);
+    if (!error.isEmpty())
+        return {};
+    const int reduction = maxPixelSize > 0 ? std::max(spec.width, spec.height) / maxPixelSize : 0;
+    if (reduction >= smallestReduction)
+        return decodeReduced(*input, reduction, maxPixelSize, error);
+    const Picture whole = decodeWhole(*input, error);
+    if (whole.isNull() || maxPixelSize <= 0)
+        return whole;
+    return PictureBuffers::toPicture(
+        PictureBuffers::fittedInto(PictureBuffers::wrap(whole), maxPixelSize), m_bitsPerComponent,
+        m_colorSpace);
+}
+
+Picture ImageSource::decodeWhole(OIIO::ImageInput& input, QString& error) const
+{
+    const OIIO::ImageSpec& spec = input.spec();
+    const PictureBuffers::StoredLayout layout = layoutOf(spec);
+    const std::size_t bytes = std::size_t(spec.width) * std::size_t(spec.height) *
+                              std::size_t(spec.nchannels) * std::size_t(m_bitsPerComponent / 8);
+    const std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow) std::uint8_t[bytes]);
+    if (!stored) {
+        error = ImageErrors::notEnoughMemory(m_path);
         return {};
     }
-    OIIO::ImageBuf rgba = PictureBuffers::toRgba(stored);
-    rgba = PictureBuffers::upright(rgba, m_readerTurnsPicture ? 1 : m_orientation);
-    if (maxPixelSize > 0)
-        rgba = PictureBuffers::fittedInto(rgba, maxPixelSize);
-    return PictureBuffers::toPicture(rgba, m_bitsPerComponent, m_colorSpace);
+    const bool complete =
+        input.read_image(0, 0, 0, spec.nchannels,
+                         PictureBuffers::componentType(m_bitsPerComponent), stored.get());
+    const std::string problems = input.geterror();
+    if (!complete || !problems.empty()) {
+        error = ImageErrors::damaged(m_path, problems);
+        return {};
+    }
+    return PictureBuffers::uprightPicture(stored.get(), layout, m_bitsPerComponent,
+                                          appliedOrientation(), m_colorSpace);
+}
+
+Picture ImageSource::decodeReduced(OIIO::ImageInput& input, int reduction, int maxPixelSize,
+                                   QString& error) const
+{
+    PictureBuffers::ReducedPixels reduced;
+    std::string problems;
+    if (!PictureBuffers::readReduced(input, reduction, reduced, problems)) {
+        error = ImageErrors::damaged(m_path, problems);
+        return {};
+    }
+    const Picture upright = PictureBuffers::uprightPicture(reduced.rgba.data(), reduced.layout, 32,
+                                                           appliedOrientation(), m_colorSpace);
+    return PictureBuffers::toPicture(
+        PictureBuffers::fittedInto(PictureBuffers::wrap(upright), maxPixelSize),
+        m_bitsPerComponent, m_colorSpace);
 }

@@ -8,9 +8,15 @@
 //
 // Constructing reads only the header and metadata; pixels are decoded by createImage() and
 // createThumbnail(), without any cache. Safe to use from any thread; one object per thread.
+//
+// Only readable regular files are opened (never a pipe, socket or device), and a file whose
+// declared size does not fit the decoding budget (see DecodingBudget) is refused before any
+// pixel memory is allocated.
 #pragma once
 
 #include "platform/image/Picture.h"
+
+#include <OpenImageIO/imageio.h>
 
 #include <QSize>
 #include <QString>
@@ -48,6 +54,11 @@ private:
     void readHeader();
     Picture decode(int maxPixelSize, QString* errorString) const;
     Picture decodePixels(int maxPixelSize, QString& error) const;
+    Picture decodeWhole(OIIO::ImageInput& input, QString& error) const;
+    Picture decodeReduced(OIIO::ImageInput& input, int reduction, int maxPixelSize,
+                          QString& error) const;
+    // The orientation turned here: none for readers that turn the picture themselves.
+    int appliedOrientation() const;
 
     QString m_path;
     QString m_error;

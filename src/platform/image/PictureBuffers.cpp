@@ -1,11 +1,15 @@
 // Pixel plumbing between Picture and OpenImageIO's ImageBuf; see PictureBuffers.h.
 #include "platform/image/PictureBuffers.h"
 
+#include "platform/image/ExifOrientation.h"
+
 #include <OpenImageIO/imagebufalgo.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace PictureBuffers {
@@ -31,31 +35,120 @@ int depthForSampleType(OIIO::TypeDesc sampleType)
     return 16;
 }
 
-OIIO::ImageBuf toRgba(const OIIO::ImageBuf& source)
+namespace {
+
+// The source channel of each of red, green, blue and alpha; -1 for an opaque alpha.
+std::array<int, 4> rgbaChannels(const StoredLayout& layout)
 {
-    const OIIO::ImageSpec& spec = source.spec();
-    const int alpha = spec.alpha_channel >= 0 ? spec.alpha_channel : -1; // -1: filled opaque
-    const std::array<int, 4> order =
-        spec.nchannels < 3 ? std::array{0, 0, 0, alpha} : std::array{0, 1, 2, alpha};
-    const std::array<float, 4> fill{0.0f, 0.0f, 0.0f, 1.0f};
-    const std::array<std::string, 4> names{"R", "G", "B", "A"};
-    OIIO::ImageBuf rgba = OIIO::ImageBufAlgo::channels(source, 4, order, fill, names);
-    if (rgba.has_error())
-        throw std::runtime_error(rgba.geterror());
-    rgba.specmod().alpha_channel = 3;
-    return rgba;
+    const int alpha = layout.alphaChannel >= 0 && layout.alphaChannel < layout.channels
+                          ? layout.alphaChannel
+                          : -1;
+    return layout.channels < 3 ? std::array{0, 0, 0, alpha} : std::array{0, 1, 2, alpha};
 }
 
-OIIO::ImageBuf upright(const OIIO::ImageBuf& source, int orientation)
+template <class Sample> constexpr Sample opaqueSample()
 {
-    if (orientation <= 1 || orientation > 8)
-        return source;
-    OIIO::ImageBuf oriented(source);
-    oriented.specmod().attribute("Orientation", orientation);
-    OIIO::ImageBuf result = OIIO::ImageBufAlgo::reorient(oriented);
-    if (result.has_error())
-        throw std::runtime_error(result.geterror());
-    return result;
+    if constexpr (std::is_floating_point_v<Sample>)
+        return Sample(1);
+    else
+        return std::numeric_limits<Sample>::max();
+}
+
+template <class Sample>
+Picture uprightPictureAs(const Sample* stored, const StoredLayout& layout, int bitsPerComponent,
+                         int orientation, ColorSpace colorSpace)
+{
+    const ExifOrientation turn(orientation, layout.width, layout.height);
+    const QSize upright = turn.uprightSize();
+    const std::size_t rowSamples = std::size_t(upright.width()) * 4;
+    std::vector<std::uint8_t> bytes(rowSamples * std::size_t(upright.height()) * sizeof(Sample));
+    auto* out = reinterpret_cast<Sample*>(bytes.data());
+    const std::array<int, 4> channels = rgbaChannels(layout);
+    const std::size_t channelCount = std::size_t(layout.channels);
+    for (int y = 0; y < layout.height; ++y) {
+        const Sample* row = stored + std::size_t(y) * std::size_t(layout.width) * channelCount;
+        for (int x = 0; x < layout.width; ++x) {
+            const Sample* pixel = row + std::size_t(x) * channelCount;
+            const QPoint at = turn.uprightPosition(x, y);
+            Sample* target = out + std::size_t(at.y()) * rowSamples + std::size_t(at.x()) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                target[c] = channels[c] >= 0 ? pixel[channels[c]] : opaqueSample<Sample>();
+        }
+    }
+    return Picture::fromPixels(upright.width(), upright.height(), bitsPerComponent,
+                               std::move(bytes), rowSamples * sizeof(Sample),
+                               std::move(colorSpace));
+}
+
+} // namespace
+
+Picture uprightPicture(const void* stored, const StoredLayout& layout, int bitsPerComponent,
+                       int orientation, ColorSpace colorSpace)
+{
+    switch (bitsPerComponent) {
+    case 8:
+        return uprightPictureAs(static_cast<const std::uint8_t*>(stored), layout, 8, orientation,
+                                std::move(colorSpace));
+    case 16:
+        return uprightPictureAs(static_cast<const std::uint16_t*>(stored), layout, 16,
+                                orientation, std::move(colorSpace));
+    default:
+        return uprightPictureAs(static_cast<const float*>(stored), layout, 32, orientation,
+                                std::move(colorSpace));
+    }
+}
+
+namespace {
+
+// Adds one file row's pixels to the sums of their blocks.
+void addRowToBlocks(const float* row, const StoredLayout& file, int factor,
+                    std::vector<float>& sums, std::vector<int>& counts)
+{
+    const std::array<int, 4> channels = rgbaChannels(file);
+    for (int x = 0; x < file.width; ++x) {
+        const float* pixel = row + std::size_t(x) * std::size_t(file.channels);
+        const std::size_t block = std::size_t(x / factor);
+        for (std::size_t c = 0; c < 4; ++c)
+            sums[block * 4 + c] += channels[c] >= 0 ? pixel[channels[c]] : 1.0f;
+        ++counts[block];
+    }
+}
+
+} // namespace
+
+bool readReduced(OIIO::ImageInput& input, int factor, ReducedPixels& reduced,
+                 std::string& problems)
+{
+    const OIIO::ImageSpec& spec = input.spec();
+    const StoredLayout file{spec.width, spec.height, spec.nchannels, spec.alpha_channel};
+    reduced.layout = {(file.width + factor - 1) / factor, (file.height + factor - 1) / factor, 4,
+                      3};
+    const std::size_t reducedWidth = std::size_t(reduced.layout.width);
+    reduced.rgba.assign(reducedWidth * std::size_t(reduced.layout.height) * 4, 0.0f);
+    std::vector<float> rows(std::size_t(file.width) * std::size_t(factor) *
+                            std::size_t(file.channels));
+    std::vector<float> sums(reducedWidth * 4);
+    std::vector<int> counts(reducedWidth);
+    for (int band = 0; band < reduced.layout.height; ++band) {
+        const int first = band * factor;
+        const int end = std::min(file.height, first + factor);
+        if (!input.read_scanlines(0, 0, spec.y + first, spec.y + end, 0, 0, file.channels,
+                                  OIIO::TypeDesc::FLOAT, rows.data())) {
+            problems = input.geterror();
+            return false;
+        }
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int r = 0; r < end - first; ++r)
+            addRowToBlocks(rows.data() + std::size_t(r) * std::size_t(file.width) *
+                                             std::size_t(file.channels),
+                           file, factor, sums, counts);
+        float* out = reduced.rgba.data() + std::size_t(band) * reducedWidth * 4;
+        for (std::size_t i = 0; i < reducedWidth * 4; ++i)
+            out[i] = sums[i] / float(counts[i / 4]);
+    }
+    problems = input.geterror();
+    return problems.empty();
 }
 
 OIIO::ImageBuf fittedInto(const OIIO::ImageBuf& source, int maxPixelSize)

@@ -18,7 +18,12 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 using fixtures::qpath;
 namespace ip = ImageProperties;
@@ -245,6 +250,8 @@ TEST(ImageDestination, FailedSaveLeavesTheOldFileUntouched)
     }
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains("photo.tif")) << error.toStdString();
+    EXPECT_TRUE(error.contains("the file would be too large")) << error.toStdString();
+    EXPECT_FALSE(error.contains('\n')) << error.toStdString();
     EXPECT_EQ(fixtures::readBytes(target), before);
     EXPECT_EQ(filesIn(dir.path()), QStringList{"photo.tif"});
 }
@@ -262,4 +269,84 @@ TEST(ImageDestination, ReplacingKeepsTheOldPermissions)
     const auto ownerGroupOther = QFileDevice::Permissions(0x7077); // leaves out the "User" flags
     EXPECT_EQ(QFileInfo(target).permissions() & ownerGroupOther, permissions);
     EXPECT_NEAR(fixtures::pixelAt(ImageSource(target).createImage(), 0, 0).red, 9.0 / 255, 1e-6);
+}
+
+TEST(ImageDestination, ReadOnlyTargetIsRefusedAndLeftAlone)
+{
+    testsupport::ScratchDir dir;
+    const auto target = dir.file("kept.png");
+    ASSERT_TRUE(save(qpath(target), UniformType::png, fixtures::solidPicture(40, 40, 1, 2, 3)));
+    chmod(target.c_str(), 0444);
+    const std::string before = fixtures::readBytes(target);
+    QString error;
+    EXPECT_FALSE(save(qpath(target), UniformType::png, fixtures::solidPicture(40, 40, 9, 9, 9), {},
+                      &error));
+    EXPECT_TRUE(error.contains("permission was denied")) << error.toStdString();
+    EXPECT_EQ(fixtures::readBytes(target), before);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"kept.png"});
+}
+
+TEST(ImageDestination, LinkIsWrittenThroughAndTheFileKeepsItsPermissionsAndOwner)
+{
+    testsupport::ScratchDir dir;
+    const auto file = dir.file("photo.png");
+    const auto link = dir.file("link.png");
+    ASSERT_TRUE(save(qpath(file), UniformType::png, fixtures::solidPicture(40, 40, 1, 2, 3)));
+    chmod(file.c_str(), 0640);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::create_symlink(file.filename(), link);
+
+    ASSERT_TRUE(save(qpath(link), UniformType::png, fixtures::solidPicture(40, 40, 9, 9, 9)));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NEAR(fixtures::pixelAt(ImageSource(qpath(file)).createImage(), 0, 0).red, 9.0 / 255,
+                1e-6);
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+    }
+}
+
+TEST(ImageDestination, LeftoversOfKilledSavesAreRemovedByTheNextSave)
+{
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool locked; // another save is still writing it
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".saving-a1B2c3.png", true, false, true},
+        {".saving-d4E5f6.tif", true, true, false},
+        {".saving-g7H8i9.jpg", false, false, false}, // just made, not locked yet
+        {".saving-notours.png", true, false, false},
+        {"holiday.png", true, false, false},
+    };
+    testsupport::ScratchDir dir;
+    std::vector<int> locks;
+    for (const Leftover& leftover : leftovers) {
+        const auto path = dir.file(leftover.name);
+        fixtures::writeText(path, "half a picture");
+        if (leftover.old) {
+            const timeval twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+            utimes(path.c_str(), twoMinutesAgo);
+        }
+        if (leftover.locked) {
+            locks.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            flock(locks.back(), LOCK_EX);
+        }
+    }
+    ASSERT_TRUE(save(qpath(dir.file("new.png")), UniformType::png,
+                     fixtures::solidPicture(40, 40, 1, 2, 3)));
+    for (const Leftover& leftover : leftovers) {
+        EXPECT_EQ(std::filesystem::exists(dir.file(leftover.name)), !leftover.removed)
+            << leftover.name;
+    }
+    for (int lock : locks)
+        close(lock);
 }

@@ -25,11 +25,19 @@ void write(const OIIO::ImageBuf& image, const std::filesystem::path& path);
 void setExifTag(const std::filesystem::path& path, const std::string& key,
                 const std::string& value);
 
+// Rewrites the picture size a JPEG, PNG or TIFF file declares (chosen by the file's extension),
+// leaving its pixel data as it was: a tiny file that claims a huge picture.
+void declareSize(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height);
+
+// Puts a stray marker in the middle of a JPEG's compressed data, keeping its end marker.
+void corruptJpegData(const std::filesystem::path& path);
+
 // Keeps the first `fraction` of the file's bytes.
 void truncate(const std::filesystem::path& path, double fraction);
 
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
 QString qpath(const std::filesystem::path& path);
 

@@ -219,3 +219,76 @@ TEST(ImageSource, ReadsTheBundledPhotos)
         EXPECT_EQ(picture.bitsPerComponent(), 8);
     }
 }
+
+namespace {
+
+enum Corner { topLeft, topRight, bottomLeft, bottomRight };
+
+// A 48 x 32 picture whose corners are 10-pixel squares of red, green, blue and white (top left,
+// top right, bottom left, bottom right), black elsewhere.
+OIIO::ImageBuf cornersImage()
+{
+    OIIO::ImageBuf image(OIIO::ImageSpec(48, 32, 3, OIIO::TypeDesc::UINT8));
+    OIIO::ImageBufAlgo::fill(image, {0.0f, 0.0f, 0.0f});
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+    const OIIO::ROI squares[4] = {{0, 10, 0, 10}, {38, 48, 0, 10}, {0, 10, 22, 32}, {38, 48, 22, 32}};
+    for (int corner = 0; corner < 4; ++corner)
+        OIIO::ImageBufAlgo::fill(image, colours[corner], squares[corner]);
+    return image;
+}
+
+// Which stored corner a picture shows at one of its own corners: the colour nearest its pixel.
+int storedCornerAt(const Picture& picture, Corner corner)
+{
+    const int inset = std::max(1, picture.width() / 24);
+    const int x = corner == topLeft || corner == bottomLeft ? inset : picture.width() - 1 - inset;
+    const int y = corner == topLeft || corner == topRight ? inset : picture.height() - 1 - inset;
+    const fixtures::Rgba p = fixtures::pixelAt(picture, x, y);
+    if (p.red > 0.5f && p.green > 0.5f)
+        return bottomRight;
+    if (p.red > 0.5f)
+        return topLeft;
+    return p.green > 0.5f ? topRight : bottomLeft;
+}
+
+} // namespace
+
+TEST(ImageSource, EveryOrientationOpensAsItsExifDefinitionSays)
+{
+    struct Case {
+        int orientation;
+        Corner shownAt[4]; // where the stored top left, top right, bottom left, bottom right go
+    };
+    const Case cases[] = {
+        {1, {topLeft, topRight, bottomLeft, bottomRight}},
+        {2, {topRight, topLeft, bottomRight, bottomLeft}},  // mirrored left to right
+        {3, {bottomRight, bottomLeft, topRight, topLeft}},  // half a turn
+        {4, {bottomLeft, bottomRight, topLeft, topRight}},  // mirrored top to bottom
+        {5, {topLeft, bottomLeft, topRight, bottomRight}},  // transposed
+        {6, {topRight, bottomRight, topLeft, bottomLeft}},  // a quarter turn clockwise
+        {7, {bottomRight, topRight, bottomLeft, topLeft}},  // transversed
+        {8, {bottomLeft, topLeft, bottomRight, topRight}},  // a quarter turn anticlockwise
+    };
+    testsupport::ScratchDir dir;
+    for (const char* extension : {".jpg", ".tif"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(extension) + " orientation " + std::to_string(c.orientation));
+            const auto path = dir.file("o" + std::to_string(c.orientation) + extension);
+            fixtures::write(cornersImage(), path);
+            fixtures::setExifTag(path, "Exif.Image.Orientation", std::to_string(c.orientation));
+            const ImageSource source(qpath(path));
+            ASSERT_EQ(source.orientation(), c.orientation);
+            const QSize upright = c.orientation > 4 ? QSize(32, 48) : QSize(48, 32);
+            // The whole picture, and a thumbnail read a band of rows at a time.
+            for (const Picture& picture : {source.createImage(), source.createThumbnail(16)}) {
+                ASSERT_FALSE(picture.isNull());
+                EXPECT_EQ(picture.size().width() > picture.size().height(),
+                          upright.width() > upright.height());
+                for (int stored = topLeft; stored <= bottomRight; ++stored)
+                    EXPECT_EQ(storedCornerAt(picture, c.shownAt[stored]), stored)
+                        << "stored corner " << stored << " in a " << picture.width() << "x"
+                        << picture.height() << " picture";
+            }
+        }
+    }
+}
