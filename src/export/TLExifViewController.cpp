@@ -4,6 +4,7 @@
 
 #include "export/ExifValueText.h"
 #include "kit/QKWindow.h"
+#include "kit/SkinFont.h"
 #include "platform/foundation/Localisation.h"
 
 #include <QTabWidget>
@@ -14,6 +15,23 @@ namespace {
 
 // The panel's first size, in points.
 constexpr QSize kPanelSize(440, 420);
+
+// The skin's dark greys with the orange selection, for the tabs and tables.
+QPalette panelPalette()
+{
+    QPalette palette;
+    const QColor text(0xdd, 0xdd, 0xdd);
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2c));
+    palette.setColor(QPalette::Button, QColor(0x36, 0x36, 0x36));
+    palette.setColor(QPalette::Highlight, QColor(0xe0, 0x78, 0x2a));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x1c, 0x1c, 0x1c));
+    return palette;
+}
 
 QStringList sortedKeys(const QVariantMap& group)
 {
@@ -40,6 +58,8 @@ void TLExifViewController::makePanel()
     panel->setWindowFlag(Qt::Tool, parentWindow_ != nullptr);
     panel->setWindowTitle(tr_key("kStringExifPanelTitle"));
     panel->resize(kPanelSize);
+    panel->setPalette(panelPalette());
+    panel->setFont(SkinFont::font(12));
     tabView_ = new QTabWidget(panel);
     tabView_->setDocumentMode(true);
     auto* layout = new QVBoxLayout(panel);
