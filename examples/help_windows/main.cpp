@@ -2,8 +2,12 @@
 //   help_windows --quick-help [TAB]       the quick-help overlay of a palette tab (0-3) over a
 //                                         stand-in window with a 263-point palette column
 //   help_windows --exif FILE              the EXIF panel of a photo
+//   help_windows --movie FILE             the help-movie window playing a movie file
+//   help_windows --erase-tips             the erase-tips window
 //   help_windows ... --screenshot FILE    grabs the window once it has settled, then quits
 #include "export/HelpViewController.h"
+#include "export/TLEraseHelpWindowController.h"
+#include "export/TLVideoHelpWindowController.h"
 #include "export/TLExifViewController.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
@@ -12,6 +16,7 @@
 #include "platform/image/ImageSource.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -57,7 +62,23 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window;
     std::unique_ptr<QObject> controller;
-    if (arguments.contains("--exif")) {
+    if (arguments.contains("--movie")) {
+        const QFileInfo movie(argumentAfter(arguments, "--movie"));
+        auto player = std::make_unique<TLVideoHelpWindowController>();
+        player->setVideoFolders({movie.absolutePath()});
+        player->showWindow();
+        player->setVideoName(movie.fileName());
+        player->playVideo();
+        if (!screenshot.isEmpty())
+            grabLater(player->window(), screenshot);
+        controller = std::move(player);
+    } else if (arguments.contains("--erase-tips")) {
+        auto tips = std::make_unique<TLEraseHelpWindowController>();
+        tips->showWindow();
+        if (!screenshot.isEmpty())
+            grabLater(tips->window(), screenshot);
+        controller = std::move(tips);
+    } else if (arguments.contains("--exif")) {
         const ImageSource source(argumentAfter(arguments, "--exif"));
         if (!source.isValid()) {
             std::fprintf(stderr, "%s\n", qPrintable(source.errorString()));

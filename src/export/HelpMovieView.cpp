@@ -1,18 +1,44 @@
-// HelpMovieView: each new frame is converted once and the view repainted.
+// HelpMovieView: a new frame is only kept and the view repainted; the conversion to an image
+// happens when the view paints, so the player's streaming thread, which waits for the frame to be
+// taken, is never held up by it. The converter sets itself up (a graphics context, shaders) on
+// its first use, which takes long enough under software rendering to make the player give up
+// on the first frame: that first use happens when the view is made, before any movie plays.
 #include "export/HelpMovieView.h"
 
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <cstring>
+
+namespace {
+
+void prepareFrameConversion()
+{
+    static const bool prepared = [] {
+        QVideoFrame frame(QVideoFrameFormat(QSize(2, 2), QVideoFrameFormat::Format_YUV420P));
+        if (frame.map(QVideoFrame::WriteOnly)) {
+            for (int plane = 0; plane < frame.planeCount(); ++plane)
+                std::memset(frame.bits(plane), 0x80, std::size_t(frame.mappedBytes(plane)));
+            frame.unmap();
+        }
+        return !frame.toImage().isNull();
+    }();
+    (void)prepared;
+}
+
+} // namespace
+
 HelpMovieView::HelpMovieView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    prepareFrameConversion();
     connect(sink_, &QVideoSink::videoFrameChanged, this, &HelpMovieView::showFrame);
 }
 
 void HelpMovieView::clear()
 {
+    pendingFrame_ = QVideoFrame();
     frame_ = QImage();
     update();
 }
@@ -21,7 +47,7 @@ void HelpMovieView::showFrame(const QVideoFrame& frame)
 {
     if (!frame.isValid())
         return;
-    frame_ = frame.toImage();
+    pendingFrame_ = frame;
     update();
 }
 
@@ -35,6 +61,10 @@ QRectF HelpMovieView::fittedRect(QSizeF frameSize, QSizeF viewSize)
 
 void HelpMovieView::paintEvent(QPaintEvent*)
 {
+    if (pendingFrame_.isValid()) {
+        frame_ = pendingFrame_.toImage();
+        pendingFrame_ = QVideoFrame();
+    }
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (frame_.isNull())

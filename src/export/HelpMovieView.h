@@ -4,9 +4,9 @@
 // sharing, so the movie plays the same on every display, software OpenGL included (the card-
 // sharing path of the video widget never starts playing there).
 #include <QImage>
+#include <QVideoFrame>
 #include <QWidget>
 
-class QVideoFrame;
 class QVideoSink;
 
 class HelpMovieView : public QWidget {
@@ -16,7 +16,7 @@ public:
 
     // The sink to give the player as its video output.
     QVideoSink* videoSink() const { return sink_; }
-    // The last frame shown; null before the first one.
+    // The last frame painted; null before the first one.
     const QImage& currentFrame() const { return frame_; }
     // Forgets the frame (a new movie starts on black).
     void clear();
@@ -31,5 +31,6 @@ private:
     void showFrame(const QVideoFrame& frame);
 
     QVideoSink* sink_ = nullptr;
+    QVideoFrame pendingFrame_;
     QImage frame_;
 };
