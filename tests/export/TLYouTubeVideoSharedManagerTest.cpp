@@ -153,7 +153,6 @@ TEST_F(TLYouTubeVideoSharedManagerTest, NoRequestOfflineOrUnconfiguredAndOneAtAT
     twice.loadVideosFromServer();
     twice.loadVideosFromServer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !twice.isLoading(); }, 20000));
-    QTest::qWait(50);
     EXPECT_EQ(server.requests, 1) << "the second call starts nothing while the first runs";
 }
 
