@@ -1,5 +1,5 @@
 # What `make install` puts outside the program itself: the desktop entry, which registers the
-# image types the program opens, and the application icon. The prefix is CMAKE_INSTALL_PREFIX
+# image types the program opens, the application icon and the help movies. The prefix is CMAKE_INSTALL_PREFIX
 # (`make install PREFIX=...`).
 include(GNUInstallDirs)
 
@@ -9,3 +9,6 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/${QUORVEL_APP_ID}.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../resources/icons/quorvel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${QUORVEL_APP_ID}.svg)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/../videos/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/videos
+        FILES_MATCHING PATTERN "*.mov")

@@ -5,10 +5,10 @@
 
 #include "app/LaunchDefaults.h"
 #include "app/MainMenu.h"
-#include "app/TLYouTubeVideoSharedManager.h"
 #include "app/WindowFrameAutosave.h"
 #include "app/imageview/TLImageView.h"
 #include "canvas/CIZuradEriraView.h"
+#include "export/TLYouTubeVideoSharedManager.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKView.h"
 #include "kit/SkinDrawing.h"
