@@ -14,7 +14,8 @@
 // and its installation), ...Tools.cpp (tool switching, zoom, overlays), ...Nib.cpp (the views),
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
 // backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
-// ...Menu.cpp (menu actions).
+// ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round trip), ...Closing.cpp
+// (closing the window, which ends the application).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
@@ -60,6 +61,7 @@ class PainterToolsService;
 class QAction;
 class QKDialog;
 class QMenu;
+class QMessageBox;
 class QWheelEvent;
 class TLButtonController;
 class TLPopoverWindow;
@@ -105,7 +107,8 @@ public:
     void windowDidLoad();
     // Asks the document, which closes the window through close() when it may.
     bool windowShouldClose(QWidget* window) override;
-    // Closes the window, after which the application ends.
+    // Closes the window, after which the application ends (in plug-in mode telling the host
+    // that nothing was written back, and with exit status 1).
     void close();
     // Whether the window may close now; otherwise the save prompt runs and answers later.
     bool shouldCloseDocument();
@@ -116,6 +119,31 @@ public:
     void setDocumentSaving(std::unique_ptr<DocumentSavingService> service);
     void setPainterTools(std::unique_ptr<PainterToolsService> service);
     PainterToolsService* painterTools() const { return painterTools_.get(); }
+
+    // ---- Saving and closing (VanteloViewControllerSaving.cpp, ...Closing.cpp)
+    DocumentSavingService* documentSaving() const { return documentSaving_.get(); }
+    // The Save command (in plug-in mode the OK), the plug-in mode's OK and Cancel buttons.
+    void saveImage();
+    void onOk();
+    void onCancel();
+    // The Quit command: the save prompt first when the window is edited, then close.
+    void closeApplication();
+    void closeDocumentWithSaving();
+    // The path of the current photo's file; empty for a pasted photo.
+    QString representedFilePath() const;
+    // A save succeeded: the window is clean, the saved picture is the current image, and the
+    // saved file (of the chosen type) is the photo's file and a recent document.
+    void imageDidSave(const Picture& result, const QUrl& url, const QString& type);
+    // The alert of a failed save: the message and the reason.
+    void showSavingAlert(const QString& message, const QString& reason);
+    // The review request after saves; its view is not part of the window yet, so nothing shows
+    // (and nothing of the window is disabled).
+    void showWriteReviewAlert();
+    // Plug-in mode: the host's file was written back; tells the host, closes the window and ends
+    // the application with exit status 0.
+    void closeAfterWritingBack();
+    // The application's exit status after the plug-in mode's Cancel or close.
+    static constexpr int kPluginCancelExitStatus = 1;
 
     // ---- Launch state
     bool isPluginMode() const { return pluginMode_; }
@@ -168,8 +196,9 @@ public:
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation);
 
     // ---- Alerts and notices of opening
-    // A warning sheet on the window with one button; ended runs when it is dismissed.
-    void showAlertSheet(const QString& message, const QString& informative, const QString& button,
+    // A warning sheet on the window with one button; ended runs when it is dismissed. Returns
+    // the sheet, which deletes itself when it closes.
+    QMessageBox* showAlertSheet(const QString& message, const QString& informative, const QString& button,
                         std::function<void()> ended = {});
     // The alert for an extra source photo that cannot be read.
     void showErrorOpeningFile();
@@ -319,6 +348,10 @@ private:
         std::function<bool()> available;
         std::function<void(QAction*)> perform;
     };
+
+    // Closing: the window goes, then the application ends with the exit status.
+    void closeWindowAndQuit(int exitStatus);
+    void removeImportPhotosFolder();
 
     // The nib: the window and its views.
     void loadViews();
