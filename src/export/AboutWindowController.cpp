@@ -28,7 +28,8 @@ AboutWindowController::AboutWindowController() = default;
 
 AboutWindowController::~AboutWindowController() = default;
 
-QString AboutWindowController::versionText(const QString& shortVersion, const QString& bundleVersion)
+QString AboutWindowController::versionText(const QString& shortVersion,
+                                           const QString& bundleVersion)
 {
     if (shortVersion.isEmpty())
         return {};
@@ -47,8 +48,9 @@ std::unique_ptr<QWidget> AboutWindowController::makeWindow()
     QLabel* name = AuxiliaryWindowViews::makeLabel(window.get(), QString(), kNameFrame, 20.0);
     name->setText(Bundle::name());
     versionLabel_ = AuxiliaryWindowViews::makeLabel(window.get(), QString(), kVersionFrame);
-    preReleaseLabel_ = AuxiliaryWindowViews::makeLabel(window.get(), QStringLiteral("kStringPreRelease"), kPreReleaseFrame,
-                                                       11.0, AuxiliaryWindowViews::kWarningColor);
+    preReleaseLabel_ = AuxiliaryWindowViews::makeLabel(
+        window.get(), QStringLiteral("kStringPreRelease"), kPreReleaseFrame, 11.0,
+        AuxiliaryWindowViews::kWarningColor);
     linkLabel_ = new HyperlinkTextField(window.get());
     geo::setFrame(*linkLabel_, kLinkFrame);
     for (QLabel* label : {name, versionLabel_, preReleaseLabel_, static_cast<QLabel*>(linkLabel_)})
@@ -62,7 +64,8 @@ void AboutWindowController::windowDidLoad()
 {
     preReleaseLabel_->hide();
     versionLabel_->setText(versionText(Bundle::shortVersion(), Bundle::bundleVersion()));
-    linkLabel_->setText(AttributedStringHyperlink::hyperlinkFromString(kProjectAddress, QUrl(kProjectAddress)));
+    linkLabel_->setText(
+        AttributedStringHyperlink::hyperlinkFromString(kProjectAddress, QUrl(kProjectAddress)));
 }
 
 void AboutWindowController::okButtonClick()

@@ -25,8 +25,10 @@ std::unique_ptr<QWidget> AcknowledgementsWindowController::makeWindow()
     textView_ = new QTextBrowser(window.get());
     textView_->setGeometry(window->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
     textView_->setOpenLinks(false);
-    textView_->setHtml(QString::fromUtf8(Bundle::dataForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"))));
-    connect(textView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { Workspace::openURL(url); });
+    textView_->setHtml(QString::fromUtf8(
+        Bundle::dataForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"))));
+    connect(textView_, &QTextBrowser::anchorClicked, this,
+            [](const QUrl& url) { Workspace::openURL(url); });
     return window;
 }
 

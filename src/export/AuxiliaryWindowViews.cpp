@@ -18,8 +18,9 @@ const QColor kBackdrop = QColor(0x26, 0x26, 0x26);
 
 std::unique_ptr<QWidget> AuxiliaryWindowViews::makeWindow(const QString& titleKey, QSize size)
 {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                         Qt::CustomizeWindowHint);
+    auto window =
+        std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint |
+                                               Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     window->setWindowTitle(tr_key(titleKey));
     window->setFixedSize(size);
     QPalette palette = window->palette();
@@ -31,8 +32,9 @@ std::unique_ptr<QWidget> AuxiliaryWindowViews::makeWindow(const QString& titleKe
     return window;
 }
 
-QLabel* AuxiliaryWindowViews::makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame,
-                                        qreal pointSize, const QColor& color)
+QLabel* AuxiliaryWindowViews::makeLabel(QWidget* parent, const QString& textKey,
+                                        const geo::Rect& frame, qreal pointSize,
+                                        const QColor& color)
 {
     auto* label = new QLabel(tr_key(textKey), parent);
     label->setWordWrap(true);
@@ -44,7 +46,8 @@ QLabel* AuxiliaryWindowViews::makeLabel(QWidget* parent, const QString& textKey,
     return label;
 }
 
-TLButton* AuxiliaryWindowViews::makeButton(QWidget* parent, const QString& titleKey, const geo::Rect& frame)
+TLButton* AuxiliaryWindowViews::makeButton(QWidget* parent, const QString& titleKey,
+                                           const geo::Rect& frame)
 {
     auto* button = new TLButton(parent);
     button->setThreePartImageName(QStringLiteral("button"));

@@ -24,8 +24,8 @@ const QColor kWarningColor = QColor(0xe0, 0x7a, 0x1f);
 // A top-level window of a fixed size with the dark backdrop and a localised title (a key).
 std::unique_ptr<QWidget> makeWindow(const QString& titleKey, QSize size);
 // A word-wrapping label of a localised text (a key) at a size in points.
-QLabel* makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame, qreal pointSize = 12.0,
-                  const QColor& color = kTextColor);
+QLabel* makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame,
+                  qreal pointSize = 12.0, const QColor& color = kTextColor);
 // A skinned push button with a localised title (a key).
 TLButton* makeButton(QWidget* parent, const QString& titleKey, const geo::Rect& frame);
 

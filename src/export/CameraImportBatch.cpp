@@ -32,8 +32,9 @@ QString safeFileName(const QString& cameraName)
 
 std::uint64_t totalBytes(const std::vector<CameraFileEntry>& entries)
 {
-    return std::accumulate(entries.begin(), entries.end(), std::uint64_t(0),
-                           [](std::uint64_t sum, const CameraFileEntry& entry) { return sum + entry.size; });
+    return std::accumulate(
+        entries.begin(), entries.end(), std::uint64_t(0),
+        [](std::uint64_t sum, const CameraFileEntry& entry) { return sum + entry.size; });
 }
 
 } // namespace
@@ -45,7 +46,8 @@ QString CameraImportBatch::mimeTypeOf(const CameraFileEntry& entry, const QStrin
     return QMimeDatabase().mimeTypeForFile(downloadedPath).name();
 }
 
-CameraImportBatch::Result CameraImportBatch::run(GPhotoCamera& camera, const std::vector<CameraFileEntry>& entries,
+CameraImportBatch::Result CameraImportBatch::run(GPhotoCamera& camera,
+                                                 const std::vector<CameraFileEntry>& entries,
                                                  const QString& folder, const Progress& progress,
                                                  const FileDone& fileDone)
 {
@@ -68,22 +70,27 @@ CameraImportBatch::Result CameraImportBatch::run(GPhotoCamera& camera, const std
         if (fileDone)
             fileDone(file);
         if (progress)
-            progress(total > 0 ? double(doneBytes) / double(total) : double(index + 1) / double(entries.size()));
+            progress(total > 0 ? double(doneBytes) / double(total)
+                               : double(index + 1) / double(entries.size()));
     }
     return result;
 }
 
-bool CameraImportBatch::importOne(GPhotoCamera& camera, const CameraFileEntry& entry, const QString& folder,
-                                  const std::function<void(std::uint64_t)>& bytes, ImportedFile& file, QString& error)
+bool CameraImportBatch::importOne(GPhotoCamera& camera, const CameraFileEntry& entry,
+                                  const QString& folder,
+                                  const std::function<void(std::uint64_t)>& bytes,
+                                  ImportedFile& file, QString& error)
 {
     const QFileInfo name(safeFileName(entry.name));
-    const QString path = ImportDestination::reserve(folder, name.completeBaseName(), name.suffix(), &error);
+    const QString path =
+        ImportDestination::reserve(folder, name.completeBaseName(), name.suffix(), &error);
     if (path.isEmpty())
         return false;
     QFile destination(path);
     QString failure;
     const bool downloaded = destination.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                            camera.download(entry, destination, bytes, &failure) && destination.flush();
+                            camera.download(entry, destination, bytes, &failure) &&
+                            destination.flush();
     destination.close();
     if (!downloaded) {
         QFile::remove(path);

@@ -32,13 +32,15 @@ public:
     // After each file is done; called on the calling thread.
     using FileDone = std::function<void(const ImportedFile& file)>;
 
-    static Result run(GPhotoCamera& camera, const std::vector<CameraFileEntry>& entries, const QString& folder,
-                      const Progress& progress = {}, const FileDone& fileDone = {});
+    static Result run(GPhotoCamera& camera, const std::vector<CameraFileEntry>& entries,
+                      const QString& folder, const Progress& progress = {},
+                      const FileDone& fileDone = {});
 
     // The type of a downloaded file: the camera's word for it, else what its name and contents say.
     static QString mimeTypeOf(const CameraFileEntry& entry, const QString& downloadedPath);
 
 private:
     static bool importOne(GPhotoCamera& camera, const CameraFileEntry& entry, const QString& folder,
-                          const std::function<void(std::uint64_t)>& bytes, ImportedFile& file, QString& error);
+                          const std::function<void(std::uint64_t)>& bytes, ImportedFile& file,
+                          QString& error);
 };

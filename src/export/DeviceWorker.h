@@ -16,8 +16,7 @@
 #include <memory>
 #include <utility>
 
-template <class Device>
-class DeviceWorker {
+template <class Device> class DeviceWorker {
 public:
     DeviceWorker(SerialQueue& queue, QObject* context) : queue_(queue), context_(context) {}
     ~DeviceWorker() { release(); }
@@ -35,8 +34,7 @@ public:
 
     // Runs work(device) on the queue, then done(result) on the main thread unless the context is
     // gone by then. The device's cancel flag is cleared first: a run begins uncancelled.
-    template <class Work, class Done>
-    void run(Work work, Done done)
+    template <class Work, class Done> void run(Work work, Done done)
     {
         if (!device_)
             return;

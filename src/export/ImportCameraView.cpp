@@ -29,7 +29,8 @@ ImportCameraView::ImportCameraView(SerialQueue& cameraQueue, QWidget* parent)
     fileList_ = new QListWidget(this);
     fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     geo::setFrame(*fileList_, kFileListFrame);
-    importAllButton_ = AuxiliaryWindowViews::makeButton(this, QStringLiteral("Import All"), kImportAllFrame);
+    importAllButton_ =
+        AuxiliaryWindowViews::makeButton(this, QStringLiteral("Import All"), kImportAllFrame);
     importButton_ = AuxiliaryWindowViews::makeButton(this, QStringLiteral("Import"), kImportFrame);
     connect(importAllButton_, &TLButton::clicked, this, [this] { importAll(); });
     connect(importButton_, &TLButton::clicked, this, [this] { importSelected(); });
@@ -94,7 +95,9 @@ void ImportCameraView::showListing(const Listing& listing)
         item->setToolTip(file.path() + QLatin1Char(' ') + sizeText(file.size));
     }
     validateButtons();
-    emit statusChanged(listing.error.isEmpty() ? QString() : tr_key("kStringCameraCannotBeRead").arg(listing.error));
+    emit statusChanged(listing.error.isEmpty()
+                           ? QString()
+                           : tr_key("kStringCameraCannotBeRead").arg(listing.error));
 }
 
 void ImportCameraView::importAll()
@@ -133,11 +136,13 @@ void ImportCameraView::importFiles(const std::vector<CameraFileEntry>& entries)
 void ImportCameraView::batchDidEnd(const CameraImportBatch::Result& result)
 {
     endWork();
-    const QString kept = tr_key("kStringImportedFilesKept").arg(result.files.size()).arg(downloadsFolder_);
+    const QString kept =
+        tr_key("kStringImportedFilesKept").arg(result.files.size()).arg(downloadsFolder_);
     if (result.cancelled)
         emit statusChanged(tr_key("kStringImportCancelled") + QLatin1Char(' ') + kept);
     else if (!result.error.isEmpty())
-        emit statusChanged(tr_key("kStringImportFailed").arg(result.error) + QLatin1Char(' ') + kept);
+        emit statusChanged(tr_key("kStringImportFailed").arg(result.error) + QLatin1Char(' ') +
+                           kept);
     else
         emit statusChanged(kept);
     emit didImportFiles(result);

@@ -60,7 +60,8 @@ private:
 
     DeviceWorker<GPhotoCamera> worker_;
     std::optional<CameraDeviceInfo> device_;
-    unsigned generation_ = 0; // counts the cameras set, so late results of an earlier one are dropped
+    unsigned generation_ =
+        0; // counts the cameras set, so late results of an earlier one are dropped
     std::vector<CameraFileEntry> files_;
     QString downloadsFolder_;
     // The window owns them.

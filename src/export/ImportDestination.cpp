@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-QString ImportDestination::reserve(const QString& folder, const QString& baseName, const QString& extension,
-                                   QString* error)
+QString ImportDestination::reserve(const QString& folder, const QString& baseName,
+                                   const QString& extension, QString* error)
 {
     QString problem;
     QString path;

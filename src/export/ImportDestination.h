@@ -7,6 +7,7 @@ namespace ImportDestination {
 
 // The reserved file's path; empty with a message in error when the folder cannot be made or no
 // name can be taken.
-QString reserve(const QString& folder, const QString& baseName, const QString& extension, QString* error);
+QString reserve(const QString& folder, const QString& baseName, const QString& extension,
+                QString* error);
 
 } // namespace ImportDestination

@@ -14,10 +14,15 @@ struct ImportDevice {
     ScannerDeviceInfo scanner; // for a scanner
 
     static ImportDevice fromCamera(const CameraDeviceInfo& camera) { return {kCamera, camera, {}}; }
-    static ImportDevice fromScanner(const ScannerDeviceInfo& scanner) { return {kScanner, {}, scanner}; }
+    static ImportDevice fromScanner(const ScannerDeviceInfo& scanner)
+    {
+        return {kScanner, {}, scanner};
+    }
 
     QString displayName() const
     {
-        return type == kCamera ? camera.displayName() : type == kScanner ? scanner.displayName() : QString();
+        return type == kCamera    ? camera.displayName()
+               : type == kScanner ? scanner.displayName()
+                                  : QString();
     }
 };

@@ -25,7 +25,8 @@ const geo::Rect kListFrame{12.0, 50.0, 196.0, 308.0};
 const geo::Rect kRefreshFrame{12.0, 12.0, 100.0, 26.0};
 
 template <class Info>
-std::vector<ImportDevice> asImportDevices(const std::vector<Info>& found, ImportDevice (*make)(const Info&))
+std::vector<ImportDevice> asImportDevices(const std::vector<Info>& found,
+                                          ImportDevice (*make)(const Info&))
 {
     std::vector<ImportDevice> devices;
     std::transform(found.begin(), found.end(), std::back_inserter(devices), make);
@@ -34,7 +35,8 @@ std::vector<ImportDevice> asImportDevices(const std::vector<Info>& found, Import
 
 } // namespace
 
-ImportDeviceBrowser::ImportDeviceBrowser(SerialQueue& cameraQueue, SerialQueue& scannerQueue, QWidget* parent)
+ImportDeviceBrowser::ImportDeviceBrowser(SerialQueue& cameraQueue, SerialQueue& scannerQueue,
+                                         QWidget* parent)
     : QWidget(parent), cameraQueue_(cameraQueue), scannerQueue_(scannerQueue),
       cameraFinder_(&GPhotoCamera::autodetect), scannerFinder_(&SaneScanner::devices)
 {
@@ -45,7 +47,8 @@ ImportDeviceBrowser::ImportDeviceBrowser(SerialQueue& cameraQueue, SerialQueue& 
     spinner_->hide();
     deviceList_ = new QListWidget(this);
     geo::setFrame(*deviceList_, kListFrame);
-    refreshButton_ = AuxiliaryWindowViews::makeButton(this, QStringLiteral("Refresh"), kRefreshFrame);
+    refreshButton_ =
+        AuxiliaryWindowViews::makeButton(this, QStringLiteral("Refresh"), kRefreshFrame);
     connect(refreshButton_, &TLButton::clicked, this, [this] { refresh(); });
     connect(deviceList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = deviceList_->row(item);
@@ -80,21 +83,22 @@ void ImportDeviceBrowser::refresh()
 template <class Finder>
 void ImportDeviceBrowser::search(SerialQueue& queue, int type, Finder finder)
 {
-    queue.async([finder, type, generation = generation_, self = QPointer<ImportDeviceBrowser>(this)] {
-        Found found;
-        found.devices = finder(&found.error);
-        Dispatch::main().async([self, type, generation, found] {
-            if (self && generation == self->generation_)
-                self->searchDidEnd(type, found);
+    queue.async(
+        [finder, type, generation = generation_, self = QPointer<ImportDeviceBrowser>(this)] {
+            Found found;
+            found.devices = finder(&found.error);
+            Dispatch::main().async([self, type, generation, found] {
+                if (self && generation == self->generation_)
+                    self->searchDidEnd(type, found);
+            });
         });
-    });
 }
 
 void ImportDeviceBrowser::searchDidEnd(int type, const Found& found)
 {
     std::erase_if(devices_, [type](const ImportDevice& device) { return device.type == type; });
-    devices_.insert(type == ImportDevice::kCamera ? devices_.begin() : devices_.end(), found.devices.begin(),
-                    found.devices.end());
+    devices_.insert(type == ImportDevice::kCamera ? devices_.begin() : devices_.end(),
+                    found.devices.begin(), found.devices.end());
     showDevices();
     if (!found.error.isEmpty())
         emit statusChanged(tr_key(type == ImportDevice::kCamera ? "kStringCamerasCannotBeListed"

@@ -21,12 +21,14 @@ class ImportDeviceBrowser : public QWidget {
 public:
     static constexpr QSize kSize{220, 400};
 
-    // What finds the devices (run on the library's queue); empty with a message in error on failure.
+    // What finds the devices (run on the library's queue); empty with a message in error on
+    // failure.
     using CameraFinder = std::function<std::vector<CameraDeviceInfo>(QString* error)>;
     using ScannerFinder = std::function<std::vector<ScannerDeviceInfo>(QString* error)>;
 
     // Finds devices with the camera and scanner libraries.
-    ImportDeviceBrowser(SerialQueue& cameraQueue, SerialQueue& scannerQueue, QWidget* parent = nullptr);
+    ImportDeviceBrowser(SerialQueue& cameraQueue, SerialQueue& scannerQueue,
+                        QWidget* parent = nullptr);
     ~ImportDeviceBrowser() override;
 
     // Replaces how devices are found (special set-ups, tests); takes effect at the next refresh.
@@ -52,8 +54,7 @@ private:
         QString error;
     };
 
-    template <class Finder>
-    void search(SerialQueue& queue, int type, Finder finder);
+    template <class Finder> void search(SerialQueue& queue, int type, Finder finder);
     void searchDidEnd(int type, const Found& found);
     void showDevices();
 

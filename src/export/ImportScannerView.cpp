@@ -10,9 +10,8 @@
 #include "platform/ui/YFlip.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QImageWriter>
-
+#include <QLabel>
 
 namespace {
 
@@ -55,8 +54,9 @@ void ImportScannerView::scan()
     worker_.run(
         [folder = downloadsFolder_, relay](SaneScanner& scanner) {
             Scan result;
-            result.path = scanToFile(scanner, folder, [&relay](double fraction) { relay.report(fraction); },
-                                     &result.error);
+            result.path = scanToFile(
+                scanner, folder, [&relay](double fraction) { relay.report(fraction); },
+                &result.error);
             return result;
         },
         [this, generation = generation_](const Scan& result) {
@@ -71,7 +71,8 @@ QString ImportScannerView::scanToFile(SaneScanner& scanner, const QString& folde
     const QImage picture = scanner.scan(progress, error);
     if (picture.isNull())
         return {};
-    const QString path = ImportDestination::reserve(folder, kScanBaseName, QStringLiteral("png"), error);
+    const QString path =
+        ImportDestination::reserve(folder, kScanBaseName, QStringLiteral("png"), error);
     if (path.isEmpty())
         return {};
     QImageWriter writer(path, "png");

@@ -33,8 +33,8 @@ public:
 
     // Scans with scanner and saves the picture in folder; the file's path, or empty with a
     // message in error. Runs on the calling thread.
-    static QString scanToFile(SaneScanner& scanner, const QString& folder, const SaneScanner::Progress& progress,
-                              QString* error);
+    static QString scanToFile(SaneScanner& scanner, const QString& folder,
+                              const SaneScanner::Progress& progress, QString* error);
 
 signals:
     // A scan was saved at path.
@@ -53,7 +53,8 @@ private:
 
     DeviceWorker<SaneScanner> worker_;
     std::optional<ScannerDeviceInfo> device_;
-    unsigned generation_ = 0; // counts the scanners set, so a late scan of an earlier one is dropped
+    unsigned generation_ =
+        0; // counts the scanners set, so a late scan of an earlier one is dropped
     QString downloadsFolder_;
     TLButton* scanButton_ = nullptr; // the window owns it
 };

@@ -26,7 +26,10 @@ const QStringList kDoubleClickTitles = {QStringLiteral("kStringDoubleClickDoesNo
 
 } // namespace
 
-PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults) : defaults_(defaults) {}
+PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults)
+    : defaults_(defaults)
+{
+}
 
 PreferencesWindowController::~PreferencesWindowController() = default;
 
@@ -38,12 +41,14 @@ QStringList PreferencesWindowController::doubleClickActions()
 std::unique_ptr<QWidget> PreferencesWindowController::makeWindow()
 {
     auto window = AuxiliaryWindowViews::makeWindow(QStringLiteral("Preferences"), kWindowSize);
-    AuxiliaryWindowViews::makeLabel(window.get(), QStringLiteral("kStringDoubleClickOnPhoto"), kDoubleClickLabelFrame);
+    AuxiliaryWindowViews::makeLabel(window.get(), QStringLiteral("kStringDoubleClickOnPhoto"),
+                                    kDoubleClickLabelFrame);
     doubleClickActionPopUp_ = new QComboBox(window.get());
     for (const QString& title : kDoubleClickTitles)
         doubleClickActionPopUp_->addItem(tr_key(title));
     geo::setFrame(*doubleClickActionPopUp_, kDoubleClickPopUpFrame);
-    showWelcomeScreenCheckBox_ = new QCheckBox(tr_key("Show the welcome window when Quorvel starts"), window.get());
+    showWelcomeScreenCheckBox_ =
+        new QCheckBox(tr_key("Show the welcome window when Quorvel starts"), window.get());
     geo::setFrame(*showWelcomeScreenCheckBox_, kWelcomeCheckBoxFrame);
     return window;
 }
@@ -54,9 +59,12 @@ void PreferencesWindowController::windowDidLoad()
     doubleClickActionPopUp_->setCurrentIndex(stored < 0 ? 0 : int(stored));
     const QString welcomeKey = TLWelcomeScreenWindowController::kShowWelcomeScreenOnStartupKey;
     // Absent counts as on, as the start-up gate treats it.
-    showWelcomeScreenCheckBox_->setChecked(!defaults_.hasStoredValue(welcomeKey) || defaults_.boolValue(welcomeKey));
-    connect(doubleClickActionPopUp_, &QComboBox::activated, this, [this](int index) { storeDoubleClickAction(index); });
-    connect(showWelcomeScreenCheckBox_, &QCheckBox::toggled, this, [this](bool on) { storeShowWelcomeScreen(on); });
+    showWelcomeScreenCheckBox_->setChecked(!defaults_.hasStoredValue(welcomeKey) ||
+                                           defaults_.boolValue(welcomeKey));
+    connect(doubleClickActionPopUp_, &QComboBox::activated, this,
+            [this](int index) { storeDoubleClickAction(index); });
+    connect(showWelcomeScreenCheckBox_, &QCheckBox::toggled, this,
+            [this](bool on) { storeShowWelcomeScreen(on); });
 }
 
 void PreferencesWindowController::storeDoubleClickAction(int index)

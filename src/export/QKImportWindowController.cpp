@@ -41,7 +41,8 @@ void QKImportWindowController::setDeviceFinders(ImportDeviceBrowser::CameraFinde
 
 std::unique_ptr<QWidget> QKImportWindowController::makeWindow()
 {
-    auto window = AuxiliaryWindowViews::makeWindow(QStringLiteral("Import from Camera or Scanner"), kWindowSize);
+    auto window = AuxiliaryWindowViews::makeWindow(QStringLiteral("Import from Camera or Scanner"),
+                                                   kWindowSize);
     deviceBrowser_ = new ImportDeviceBrowser(cameraQueue_, scannerQueue_, window.get());
     geo::setFrame(*deviceBrowser_, kBrowserFrame);
     tabView_ = new QTabWidget(window.get());
@@ -68,7 +69,8 @@ void QKImportWindowController::windowDidLoad()
             [this](const ImportDevice& device) { deviceBrowserSelectionDidChange(device); });
     connect(cameraView_, &ImportCameraView::didImportFiles, this,
             [this](const CameraImportBatch::Result& result) { cameraDidImport(result); });
-    connect(scannerView_, &ImportScannerView::didScanToFile, this, [this](const QString& path) { scannerDidScan(path); });
+    connect(scannerView_, &ImportScannerView::didScanToFile, this,
+            [this](const QString& path) { scannerDidScan(path); });
     connect(deviceBrowser_, &ImportDeviceBrowser::statusChanged, statusLine_, &QLabel::setText);
     connect(cameraView_, &ImportDeviceView::statusChanged, statusLine_, &QLabel::setText);
     connect(scannerView_, &ImportDeviceView::statusChanged, statusLine_, &QLabel::setText);
@@ -94,8 +96,9 @@ void QKImportWindowController::cameraDidImport(const CameraImportBatch::Result& 
         return;
     // Only the last photo opens: opening each in turn would replace one by the next while it
     // still loads. The others stay in the downloads folder.
-    const auto lastImage = std::find_if(result.files.rbegin(), result.files.rend(),
-                                        [](const CameraImportBatch::ImportedFile& file) { return file.isImage(); });
+    const auto lastImage =
+        std::find_if(result.files.rbegin(), result.files.rend(),
+                     [](const CameraImportBatch::ImportedFile& file) { return file.isImage(); });
     if (lastImage == result.files.rend()) {
         showCannotOpenAlert();
         return;
@@ -114,8 +117,9 @@ void QKImportWindowController::showCannotOpenAlert()
 {
     if (alert_)
         return;
-    alert_ = new QMessageBox(QMessageBox::Warning, QString(), tr_key("Quorvel can't open file of this type."),
-                             QMessageBox::NoButton, window());
+    alert_ = new QMessageBox(QMessageBox::Warning, QString(),
+                             tr_key("Quorvel can't open file of this type."), QMessageBox::NoButton,
+                             window());
     alert_->addButton(tr_key("Close"), QMessageBox::AcceptRole);
     alert_->setInformativeText(QString());
     alert_->setAttribute(Qt::WA_DeleteOnClose);

@@ -30,7 +30,8 @@ public:
     ~QKImportWindowController() override;
 
     // Replaces how devices are found (special set-ups, tests); call before the window is made.
-    void setDeviceFinders(ImportDeviceBrowser::CameraFinder cameras, ImportDeviceBrowser::ScannerFinder scanners);
+    void setDeviceFinders(ImportDeviceBrowser::CameraFinder cameras,
+                          ImportDeviceBrowser::ScannerFinder scanners);
 
     // The device list chose a device: a camera selects the camera tab and clears the scanner view,
     // a scanner the other way round; anything else changes nothing.

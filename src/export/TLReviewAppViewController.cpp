@@ -52,10 +52,13 @@ void TLReviewAppViewController::makeView()
     panel_ = new QKView(view_);
     panel_->setType(kDialogSkin);
     panel_->resize(kPanelSize);
-    QLabel* text = AuxiliaryWindowViews::makeLabel(panel_, QStringLiteral("kStringReviewRequest"), kTextFrame, 13.0);
+    QLabel* text = AuxiliaryWindowViews::makeLabel(panel_, QStringLiteral("kStringReviewRequest"),
+                                                   kTextFrame, 13.0);
     text->setAlignment(Qt::AlignCenter);
-    reviewButton_ = AuxiliaryWindowViews::makeButton(panel_, QStringLiteral("Write a Review"), kReviewFrame);
-    remindMeLaterButton_ = AuxiliaryWindowViews::makeButton(panel_, QStringLiteral("Remind Me Later"), kLaterFrame);
+    reviewButton_ =
+        AuxiliaryWindowViews::makeButton(panel_, QStringLiteral("Write a Review"), kReviewFrame);
+    remindMeLaterButton_ =
+        AuxiliaryWindowViews::makeButton(panel_, QStringLiteral("Remind Me Later"), kLaterFrame);
     noButton_ = AuxiliaryWindowViews::makeButton(panel_, QStringLiteral("No, Thanks"), kNoFrame);
     connect(reviewButton_, &TLButton::clicked, this, [this] { reviewButtonClick(); });
     connect(remindMeLaterButton_, &TLButton::clicked, this, [this] { remindMeLaterButtonClick(); });
@@ -87,7 +90,8 @@ void TLReviewAppViewController::reviewButtonClick()
     if (answered_)
         return;
     if (!Workspace::openURL(reviewPageUrl()))
-        ServiceUtils::displayDropdownAlertViewWithMessage(QStringLiteral("kStringReviewPageCannotOpen"));
+        ServiceUtils::displayDropdownAlertViewWithMessage(
+            QStringLiteral("kStringReviewPageCannotOpen"));
     finish(false);
 }
 

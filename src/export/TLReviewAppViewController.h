@@ -21,7 +21,8 @@ class TLReviewAppViewController : public QObject {
     Q_OBJECT
 public:
     static inline const QString kReviewPageURLKey = QStringLiteral("ReviewPageURL");
-    static inline const QString kDefaultReviewPageURL = QStringLiteral("appstream://org.quorvel.Quorvel");
+    static inline const QString kDefaultReviewPageURL =
+        QStringLiteral("appstream://org.quorvel.Quorvel");
     // Seconds of the fade-in.
     static constexpr double kFadeInSeconds = 0.3;
 
@@ -53,7 +54,7 @@ private:
     void finish(bool isCanceled);
 
     UserDefaults& defaults_;
-    QPointer<QKView> view_;  // the content view owns it once it is added
+    QPointer<QKView> view_;   // the content view owns it once it is added
     QKView* panel_ = nullptr; // the cover owns the panel and its buttons
     TLButton* reviewButton_ = nullptr;
     TLButton* remindMeLaterButton_ = nullptr;

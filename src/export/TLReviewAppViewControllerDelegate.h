@@ -7,5 +7,6 @@ class TLReviewAppViewController;
 
 class TLReviewAppViewControllerDelegate : public KitDelegate {
 public:
-    virtual void modalViewControllerDidFinish(TLReviewAppViewController* controller, bool isCanceled) = 0;
+    virtual void modalViewControllerDidFinish(TLReviewAppViewController* controller,
+                                              bool isCanceled) = 0;
 };

@@ -73,16 +73,19 @@ TLButton* makeArrowButton(QWidget* parent, const QString& imageName, const geo::
 
 } // namespace
 
-TLWelcomeScreenWindowController::TLWelcomeScreenWindowController(UserDefaults& defaults) : defaults_(defaults)
+TLWelcomeScreenWindowController::TLWelcomeScreenWindowController(UserDefaults& defaults)
+    : defaults_(defaults)
 {
-    data_ = pagesFromJson(Bundle::dataForResource(QStringLiteral("welcome_screen_data"), QStringLiteral("json")));
+    data_ = pagesFromJson(
+        Bundle::dataForResource(QStringLiteral("welcome_screen_data"), QStringLiteral("json")));
     if (!defaults_.hasStoredValue(kShowWelcomeScreenOnStartupKey)) {
         defaults_.setBool(kShowWelcomeScreenOnStartupKey, true);
         defaults_.synchronize();
     }
     showWelcomeScreenOnStartup_ = defaults_.boolValue(kShowWelcomeScreenOnStartupKey);
-    const QVariant stored = defaults_.hasStoredValue(kCurrentPageIndexKey) ? defaults_.object(kCurrentPageIndexKey)
-                                                                           : QVariant();
+    const QVariant stored = defaults_.hasStoredValue(kCurrentPageIndexKey)
+                                ? defaults_.object(kCurrentPageIndexKey)
+                                : QVariant();
     currentPageIndex_ = startPageIndex(stored, static_cast<int>(data_.size()));
     defaults_.setInteger(kCurrentPageIndexKey, currentPageIndex_);
     defaults_.synchronize();
@@ -93,7 +96,8 @@ TLWelcomeScreenWindowController::~TLWelcomeScreenWindowController() = default;
 QVariantList TLWelcomeScreenWindowController::pagesFromJson(const QByteArray& json)
 {
     QVariantList pages;
-    for (const QJsonValue& page : QJsonDocument::fromJson(json).object().value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue& page :
+         QJsonDocument::fromJson(json).object().value(QStringLiteral("data")).toArray()) {
         if (page.isObject())
             pages.append(page.toObject().toVariantMap());
     }
@@ -116,7 +120,8 @@ int TLWelcomeScreenWindowController::startPageIndex(const QVariant& storedIndex,
 
 std::unique_ptr<QWidget> TLWelcomeScreenWindowController::makeWindow()
 {
-    auto window = AuxiliaryWindowViews::makeWindow(QStringLiteral("Welcome to Quorvel"), kWindowSize);
+    auto window =
+        AuxiliaryWindowViews::makeWindow(QStringLiteral("Welcome to Quorvel"), kWindowSize);
     view_ = new QKView(window.get());
     view_->setObjectName(QStringLiteral("welcomeView"));
     view_->setGeometry(QRect(QPoint(0, 0), kWindowSize));
@@ -124,7 +129,8 @@ std::unique_ptr<QWidget> TLWelcomeScreenWindowController::makeWindow()
     makePageArea(view_);
     makeNewsletterForm(view_);
     makeCheckBox(view_);
-    continueButton_ = AuxiliaryWindowViews::makeButton(view_, QStringLiteral("Continue"), kContinueFrame);
+    continueButton_ =
+        AuxiliaryWindowViews::makeButton(view_, QStringLiteral("Continue"), kContinueFrame);
     connect(continueButton_, &TLButton::clicked, this, [this] { continueButtonClick(); });
     return window;
 }
@@ -166,26 +172,32 @@ void TLWelcomeScreenWindowController::makeCheckBox(QWidget* view)
     connect(box, &TLButton::clicked, this, [this] { toggleShowOnStartupButtonClicked(); });
     tickImageView_ = new SkinImageView(box);
     tickImageView_->setGeometry(box->rect());
-    AuxiliaryWindowViews::makeLabel(view, QStringLiteral("Show this window when Quorvel starts"), kCheckBoxLabelFrame);
+    AuxiliaryWindowViews::makeLabel(view, QStringLiteral("Show this window when Quorvel starts"),
+                                    kCheckBoxLabelFrame);
 }
 
 void TLWelcomeScreenWindowController::makeNewsletterForm(QWidget* view)
 {
-    AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeNewsletterCaption"), kNewsletterCaptionFrame);
+    AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeNewsletterCaption"),
+                                    kNewsletterCaptionFrame);
     emailFieldBackground_ = new QWidget(view);
     geo::setFrame(*emailFieldBackground_, kEmailBackgroundFrame);
     subscribeEmailTextField_ = new QKTextView(emailFieldBackground_);
     subscribeEmailTextField_->setGeometry(emailFieldBackground_->rect());
     subscribeEmailTextField_->setPlaceholderText(tr_key("kStringWelcomeEmailPlaceholder"));
-    subscribeButton_ = AuxiliaryWindowViews::makeButton(view, QStringLiteral("Subscribe"), kSubscribeFrame);
+    subscribeButton_ =
+        AuxiliaryWindowViews::makeButton(view, QStringLiteral("Subscribe"), kSubscribeFrame);
     connect(subscribeButton_, &TLButton::clicked, this, [this] { subscribeButtonClicked(); });
     progressIndicator_ = new TLSpinner(view);
     geo::setFrame(*progressIndicator_, kSpinnerFrame);
-    noSpamTextField_ = AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeNoSpam"), kNoteFrame, 11.0,
-                                                       AuxiliaryWindowViews::kNoteColor);
-    invalidEmailTextField_ = AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeInvalidEmail"),
-                                                             kNoteFrame, 11.0, AuxiliaryWindowViews::kWarningColor);
-    thankYouBox_ = AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeThankYou"), kThankYouFrame, 14.0);
+    noSpamTextField_ =
+        AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeNoSpam"), kNoteFrame,
+                                        11.0, AuxiliaryWindowViews::kNoteColor);
+    invalidEmailTextField_ =
+        AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeInvalidEmail"),
+                                        kNoteFrame, 11.0, AuxiliaryWindowViews::kWarningColor);
+    thankYouBox_ = AuxiliaryWindowViews::makeLabel(view, QStringLiteral("kStringWelcomeThankYou"),
+                                                   kThankYouFrame, 14.0);
 }
 
 void TLWelcomeScreenWindowController::windowDidLoad()
@@ -202,7 +214,8 @@ void TLWelcomeScreenWindowController::validateTopIcons()
 {
     const double width = titleField_->parentWidget()->width();
     geo::Rect frame = geo::frameOf(*iconView_);
-    frame.origin.x = std::round(width / 2.0 - titleField_->textSize().width() / 2.0 - frame.width());
+    frame.origin.x =
+        std::round(width / 2.0 - titleField_->textSize().width() / 2.0 - frame.width());
     geo::setFrame(*iconView_, frame);
 }
 
@@ -250,7 +263,8 @@ void TLWelcomeScreenWindowController::toggleShowOnStartupButtonClicked()
 void TLWelcomeScreenWindowController::validateCheckBox()
 {
     if (tickImageView_)
-        tickImageView_->setImage(showWelcomeScreenOnStartup_ ? SkinImage::named(kTickImageName) : SkinImage());
+        tickImageView_->setImage(showWelcomeScreenOnStartup_ ? SkinImage::named(kTickImageName)
+                                                             : SkinImage());
 }
 
 void TLWelcomeScreenWindowController::continueButtonClick()
@@ -284,7 +298,8 @@ void TLWelcomeScreenWindowController::subscribeButtonClicked()
     subscribeButton_->hide();
     noSpamTextField_->hide();
     progressIndicator_->show();
-    Dispatch::after(std::chrono::milliseconds(kSubscribeDelayMs), this, [this] { checkAddressAndSubscribe(); });
+    Dispatch::after(std::chrono::milliseconds(kSubscribeDelayMs), this,
+                    [this] { checkAddressAndSubscribe(); });
 }
 
 void TLWelcomeScreenWindowController::checkAddressAndSubscribe()
@@ -297,10 +312,11 @@ void TLWelcomeScreenWindowController::checkAddressAndSubscribe()
         return;
     }
     invalidEmailTextField_->hide();
-    ServiceUtils::subscribeUserWithEmail(email, true, [self = QPointer<TLWelcomeScreenWindowController>(this)](bool ok) {
-        if (self)
-            self->subscriptionDidEnd(ok);
-    });
+    ServiceUtils::subscribeUserWithEmail(
+        email, true, [self = QPointer<TLWelcomeScreenWindowController>(this)](bool ok) {
+            if (self)
+                self->subscriptionDidEnd(ok);
+        });
 }
 
 void TLWelcomeScreenWindowController::subscriptionDidEnd(bool subscribed)

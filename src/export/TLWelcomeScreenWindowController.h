@@ -28,7 +28,8 @@ class TLWelcomeScreenWindowController : public WindowController {
 public:
     static inline const QString kTextKey = QStringLiteral("text");
     static inline const QString kImageNameKey = QStringLiteral("imageName");
-    static inline const QString kShowWelcomeScreenOnStartupKey = QStringLiteral("showWelcomeScreenOnStartup");
+    static inline const QString kShowWelcomeScreenOnStartupKey =
+        QStringLiteral("showWelcomeScreenOnStartup");
     static inline const QString kCurrentPageIndexKey = QStringLiteral("currentPageIndex");
     // The pause between Subscribe and checking the address, so the spinner is seen.
     static constexpr int kSubscribeDelayMs = 250;

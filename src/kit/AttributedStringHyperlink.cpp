@@ -4,6 +4,7 @@
 
 QString AttributedStringHyperlink::hyperlinkFromString(const QString& text, const QUrl& url)
 {
-    return QStringLiteral("<a href=\"%1\" style=\"color: #0000ff; text-decoration: underline;\">%2</a>")
+    return QStringLiteral(
+               "<a href=\"%1\" style=\"color: #0000ff; text-decoration: underline;\">%2</a>")
         .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
 }

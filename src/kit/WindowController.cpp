@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QPointer>
 
-WindowController::WindowController(QObject* parent) : QObject(parent) {}
+WindowController::WindowController(QObject* parent) : QObject(parent)
+{
+}
 
 WindowController::~WindowController()
 {

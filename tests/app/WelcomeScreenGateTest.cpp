@@ -48,11 +48,13 @@ TEST(WelcomeScreenGate, ShowsTheWindowWhileTheSettingIsOn)
         WindowCloser closer;
         closer.arm();
         int callbacks = 0;
-        EXPECT_EQ(gate.showWelcomeScreenIfNeededWithCallback([&] { ++callbacks; }), c.shown) << c.name;
+        EXPECT_EQ(gate.showWelcomeScreenIfNeededWithCallback([&] { ++callbacks; }), c.shown)
+            << c.name;
         EXPECT_EQ(callbacks, c.shown ? 1 : 0) << c.name;
         EXPECT_EQ(closer.windowsSeen, c.shown ? 1 : 0) << c.name;
         EXPECT_TRUE(defaults.hasStoredValue(kShowKey)) << c.name;
-        EXPECT_EQ(defaults.boolValue(kShowKey), c.stored.isValid() ? c.stored.toBool() : true) << c.name;
+        EXPECT_EQ(defaults.boolValue(kShowKey), c.stored.isValid() ? c.stored.toBool() : true)
+            << c.name;
         EXPECT_FALSE(gate.isShowing());
     }
 }

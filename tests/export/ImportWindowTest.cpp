@@ -38,7 +38,10 @@ struct Owner : TLWindowControllerDelegate {
     QList<QUrl> opened;
     std::vector<bool> releases;
     void openImageWithUrl(const QUrl& url, QObject*) override { opened.append(url); }
-    void tlWindowControllerWantsRelease(QObject*, bool modal) override { releases.push_back(modal); }
+    void tlWindowControllerWantsRelease(QObject*, bool modal) override
+    {
+        releases.push_back(modal);
+    }
 };
 
 class ImportWindow : public ::testing::Test {
@@ -57,44 +60,45 @@ protected:
     // The window with the memory card as its one camera, once both libraries have answered.
     void open(QKImportWindowController& import, const std::vector<CameraDeviceInfo>& cameras)
     {
-        import.setDeviceFinders([cameras](QString*) { return cameras; }, &SaneScanner::devices);
-        import.setDelegate(&owner);
-        import.window();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !import.deviceBrowser()->isSearching(); }, kDeadlineMs));
-    }
-    const ImportDevice& device(QKImportWindowController& import, int type, int index = 0)
-    {
-        for (const ImportDevice& found : import.deviceBrowser()->devices())
-            if (found.type == type && index-- == 0)
-                return found;
-        ADD_FAILURE() << "no device of type " << type;
-        static const ImportDevice none;
-        return none;
-    }
-    // Chooses the camera and waits for its files.
-    void chooseCamera(QKImportWindowController& import)
-    {
-        import.deviceBrowserSelectionDidChange(device(import, ImportDevice::kCamera));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !import.cameraView()->isBusy(); }, kDeadlineMs));
-    }
-    void importRow(QKImportWindowController& import, const QString& name)
-    {
-        QListWidget* list = import.cameraView()->fileList();
-        list->clearSelection();
-        const auto items = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        items.front()->setSelected(true);
-        import.cameraView()->importButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !import.cameraView()->isBusy(); }, kDeadlineMs));
-    }
+        import.setDeviceFinders([cameras](QString*) { return cameras;
+    }, &SaneScanner::devices);
+    import.setDelegate(&owner);
+    import.window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !import.deviceBrowser()->isSearching(); },
+                                kDeadlineMs));
+} const ImportDevice& device(QKImportWindowController& import, int type, int index = 0)
+{
+    for (const ImportDevice& found : import.deviceBrowser()->devices())
+        if (found.type == type && index-- == 0)
+            return found;
+    ADD_FAILURE() << "no device of type " << type;
+    static const ImportDevice none;
+    return none;
+}
+// Chooses the camera and waits for its files.
+void chooseCamera(QKImportWindowController& import)
+{
+    import.deviceBrowserSelectionDidChange(device(import, ImportDevice::kCamera));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !import.cameraView()->isBusy(); }, kDeadlineMs));
+}
+void importRow(QKImportWindowController& import, const QString& name)
+{
+    QListWidget* list = import.cameraView()->fileList();
+    list->clearSelection();
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    items.front()->setSelected(true);
+    import.cameraView()->importButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !import.cameraView()->isBusy(); }, kDeadlineMs));
+}
 
-    Owner owner;
-    devicetest::MemoryCard card;
+Owner owner;
+devicetest::MemoryCard card;
 
 private:
-    testsupport::ScratchDir home_;
-    QByteArray previousHome_;
-};
+testsupport::ScratchDir home_;
+QByteArray previousHome_;
+}; // namespace
 
 TEST_F(ImportWindow, ACameraPhotoOpensUnderAFreeNameAndOtherFilesGetTheAlert)
 {
@@ -105,7 +109,8 @@ TEST_F(ImportWindow, ACameraPhotoOpensUnderAFreeNameAndOtherFilesGetTheAlert)
 
     QKImportWindowController import;
     open(import, {card.device()});
-    EXPECT_EQ(import.deviceBrowser()->devices().front().type, ImportDevice::kCamera) << "cameras first";
+    EXPECT_EQ(import.deviceBrowser()->devices().front().type, ImportDevice::kCamera)
+        << "cameras first";
     chooseCamera(import);
     EXPECT_EQ(import.tabView()->currentIndex(), QKImportWindowController::kCameraTab);
     EXPECT_EQ(import.cameraView()->files().size(), 2u);
@@ -115,7 +120,8 @@ TEST_F(ImportWindow, ACameraPhotoOpensUnderAFreeNameAndOtherFilesGetTheAlert)
     const QString freeName = documents() + "/IMG_0001 2.JPG";
     ASSERT_EQ(owner.opened, QList<QUrl>{QUrl::fromLocalFile(freeName)});
     EXPECT_EQ(contents(freeName), contents(photo));
-    EXPECT_EQ(contents(documents() + "/IMG_0001.JPG"), existing) << "the file already there is untouched";
+    EXPECT_EQ(contents(documents() + "/IMG_0001.JPG"), existing)
+        << "the file already there is untouched";
 
     importRow(import, "SND_0002.WAV");
     ASSERT_NE(import.alert(), nullptr);
@@ -128,13 +134,15 @@ TEST_F(ImportWindow, ACameraPhotoOpensUnderAFreeNameAndOtherFilesGetTheAlert)
     // Import All: every file lands in Documents, only the last photo opens.
     card.addPhoto("IMG_0003.JPG");
     import.cameraView()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return import.cameraView()->files().size() == 3; }, kDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return import.cameraView()->files().size() == 3; }, kDeadlineMs));
     import.cameraView()->importAllButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return owner.opened.size() == 2; }, kDeadlineMs));
     EXPECT_EQ(owner.opened.back(), QUrl::fromLocalFile(documents() + "/IMG_0003.JPG"));
     EXPECT_TRUE(QFile::exists(documents() + "/IMG_0001 3.JPG"));
     EXPECT_TRUE(QFile::exists(documents() + "/SND_0002 2.WAV"));
-    EXPECT_TRUE(import.statusLine()->text().contains("3")) << import.statusLine()->text().toStdString();
+    EXPECT_TRUE(import.statusLine()->text().contains("3"))
+        << import.statusLine()->text().toStdString();
 }
 
 TEST_F(ImportWindow, AScanOpensAsAPngOfTheScannersSizeAndClearsTheCamera)
@@ -147,7 +155,8 @@ TEST_F(ImportWindow, AScanOpensAsAPngOfTheScannersSizeAndClearsTheCamera)
 
     import.deviceBrowserSelectionDidChange(device(import, ImportDevice::kScanner));
     EXPECT_EQ(import.tabView()->currentIndex(), QKImportWindowController::kScannerTab);
-    EXPECT_FALSE(import.cameraView()->cameraDevice().has_value()) << "the camera view lost its camera";
+    EXPECT_FALSE(import.cameraView()->cameraDevice().has_value())
+        << "the camera view lost its camera";
     EXPECT_TRUE(import.cameraView()->files().empty());
     EXPECT_EQ(import.scannerView()->scannerDevice()->name, "test:0");
 
@@ -181,7 +190,8 @@ TEST_F(ImportWindow, DeviceErrorsShowInTheStatusLine)
         },
         &SaneScanner::devices);
     failing.window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failing.deviceBrowser()->isSearching(); }, kDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !failing.deviceBrowser()->isSearching(); }, kDeadlineMs));
     EXPECT_TRUE(failing.statusLine()->text().contains("the bus is gone"));
     EXPECT_FALSE(failing.deviceBrowser()->devices().empty()) << "the scanners are still listed";
 }
@@ -215,7 +225,8 @@ TEST_F(ImportWindow, ACancelledBatchKeepsTheFilesDoneAndNothingOfTheRest)
         GPhotoCamera camera(card.device());
         std::vector<CameraFileEntry> files;
         ASSERT_TRUE(camera.listFiles(files, nullptr));
-        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        std::sort(files.begin(), files.end(),
+                  [](const auto& a, const auto& b) { return a.name < b.name; });
         int done = 0;
         const auto result = CameraImportBatch::run(
             camera, files, destination,
@@ -230,7 +241,8 @@ TEST_F(ImportWindow, ACancelledBatchKeepsTheFilesDoneAndNothingOfTheRest)
         EXPECT_TRUE(result.cancelled);
         ASSERT_EQ(result.files.size(), 1u);
         EXPECT_TRUE(result.files.front().isImage());
-        EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList{"IMG_0001.JPG"}) << "no partial file";
+        EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList{"IMG_0001.JPG"})
+            << "no partial file";
     }
 }
 

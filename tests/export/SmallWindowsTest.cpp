@@ -58,7 +58,8 @@ protected:
 
 TEST_F(SmallWindows, PreferencesStoreEachChangeAtOnce)
 {
-    defaults.setString(PreferencesWindowController::kDoubleClickActionKey, "Something typed by hand");
+    defaults.setString(PreferencesWindowController::kDoubleClickActionKey,
+                       "Something typed by hand");
     PreferencesWindowController preferences(defaults);
     preferences.window();
     QComboBox* action = preferences.doubleClickActionPopUp();
@@ -74,10 +75,12 @@ TEST_F(SmallWindows, PreferencesStoreEachChangeAtOnce)
         action->setCurrentIndex(index);
         emit action->activated(index);
         UserDefaults reread(defaults.filePath());
-        EXPECT_EQ(reread.object(PreferencesWindowController::kDoubleClickActionKey), stored) << index;
+        EXPECT_EQ(reread.object(PreferencesWindowController::kDoubleClickActionKey), stored)
+            << index;
     }
     preferences.showWelcomeScreenCheckBox()->setChecked(false);
-    EXPECT_FALSE(UserDefaults(defaults.filePath()).boolValue(TLWelcomeScreenWindowController::kShowWelcomeScreenOnStartupKey));
+    EXPECT_FALSE(UserDefaults(defaults.filePath())
+                     .boolValue(TLWelcomeScreenWindowController::kShowWelcomeScreenOnStartupKey));
 
     defaults.setString(PreferencesWindowController::kDoubleClickActionKey, "Hide bottom menu");
     PreferencesWindowController again(defaults);
@@ -125,22 +128,28 @@ TEST_F(SmallWindows, AcknowledgementsNameEachLibraryWithItsLicence)
     QTextBrowser* text = acknowledgements.window() ? acknowledgements.textView() : nullptr;
     ASSERT_NE(text, nullptr);
     const QString page = text->toPlainText();
-    for (const char* name : {"Open Sans", "Qt 6", "oneTBB", "Loki", "OpenImageIO", "LibRaw", "Exiv2", "Boost",
-                             "OpenSSL", "zlib", "QtKeychain", "libgphoto2", "SANE"})
+    for (const char* name :
+         {"Open Sans", "Qt 6", "oneTBB", "Loki", "OpenImageIO", "LibRaw", "Exiv2", "Boost",
+          "OpenSSL", "zlib", "QtKeychain", "libgphoto2", "SANE"})
         EXPECT_TRUE(page.contains(name)) << name;
-    EXPECT_TRUE(page.contains("Apache License 2.0") && page.contains("GNU LGPL 3.0") && page.contains("MIT License"));
+    EXPECT_TRUE(page.contains("Apache License 2.0") && page.contains("GNU LGPL 3.0") &&
+                page.contains("MIT License"));
     emit text->anchorClicked(QUrl("https://www.libraw.org/"));
-    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl("https://www.libraw.org/")}) << "links open outside the window";
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl("https://www.libraw.org/")})
+        << "links open outside the window";
     EXPECT_FALSE(text->source().isValid());
     expectReleaseOnClose(acknowledgements, false);
 }
 
 TEST(Hyperlink, TheWholeTextBecomesOneEscapedLink)
 {
-    EXPECT_EQ(AttributedStringHyperlink::hyperlinkFromString("quorvel.org", QUrl("https://quorvel.org/a?b=1&c=2")),
-              "<a href=\"https://quorvel.org/a?b=1&amp;c=2\" style=\"color: #0000ff; text-decoration: underline;\">"
+    EXPECT_EQ(AttributedStringHyperlink::hyperlinkFromString("quorvel.org",
+                                                             QUrl("https://quorvel.org/a?b=1&c=2")),
+              "<a href=\"https://quorvel.org/a?b=1&amp;c=2\" style=\"color: #0000ff; "
+              "text-decoration: underline;\">"
               "quorvel.org</a>");
-    const QString hostile = AttributedStringHyperlink::hyperlinkFromString("<b>x</b>", QUrl("https://x.org/\"><script>"));
+    const QString hostile = AttributedStringHyperlink::hyperlinkFromString(
+        "<b>x</b>", QUrl("https://x.org/\"><script>"));
     EXPECT_FALSE(hostile.contains("<b>"));
     EXPECT_FALSE(hostile.contains("<script>"));
 }
@@ -164,9 +173,16 @@ TEST_F(SmallWindows, TheReviewRequestAnswersOnceAndOpensThePageOnlyForReview)
         bool isCanceled;
     };
     const Case cases[] = {
-        {"review", {}, &TLReviewAppViewController::reviewButtonClick, {QUrl("appstream://org.quorvel.Quorvel")}, false},
-        {"review elsewhere", "https://apps.example.org/quorvel", &TLReviewAppViewController::reviewButtonClick,
-         {QUrl("https://apps.example.org/quorvel")}, false},
+        {"review",
+         {},
+         &TLReviewAppViewController::reviewButtonClick,
+         {QUrl("appstream://org.quorvel.Quorvel")},
+         false},
+        {"review elsewhere",
+         "https://apps.example.org/quorvel",
+         &TLReviewAppViewController::reviewButtonClick,
+         {QUrl("https://apps.example.org/quorvel")},
+         false},
         {"later", {}, &TLReviewAppViewController::remindMeLaterButtonClick, {}, false},
         {"no", {}, &TLReviewAppViewController::noButtonClick, {}, true},
     };

@@ -30,13 +30,11 @@ TEST(WelcomeScreen, EachNewWindowStartsOnThePageAfterTheLastOne)
         int expected;
     };
     const Case cases[] = {
-        {QVariant(), 3, 0},  // never shown: the first page
-        {0, 3, 1},
-        {1, 3, 2},
-        {2, 3, 0},           // after the last page, the first again
-        {9, 3, 0},           // a stored index past the end
-        {-5, 3, 2},          // below the start wraps to the last page
-        {QVariant(), 0, 0},  // no pages at all
+        {QVariant(), 3, 0},                       // never shown: the first page
+        {0, 3, 1},          {1, 3, 2}, {2, 3, 0}, // after the last page, the first again
+        {9, 3, 0},                                // a stored index past the end
+        {-5, 3, 2},                               // below the start wraps to the last page
+        {QVariant(), 0, 0},                       // no pages at all
         {4, 0, 0},
     };
     for (const Case& c : cases)
@@ -47,8 +45,12 @@ TEST(WelcomeScreen, EachNewWindowStartsOnThePageAfterTheLastOne)
 
 TEST(WelcomeScreen, PagesComeFromTheDataListOnly)
 {
-    EXPECT_EQ(Controller::pagesFromJson(R"({"data": [{"text": "a", "imageName": "b"}, 3, {"text": "c"}]})").size(), 2);
-    for (const QByteArray& json : {QByteArray("not json"), QByteArray(R"({"pages": []})"), QByteArray("[]"), QByteArray()})
+    EXPECT_EQ(Controller::pagesFromJson(
+                  R"({"data": [{"text": "a", "imageName": "b"}, 3, {"text": "c"}]})")
+                  .size(),
+              2);
+    for (const QByteArray& json :
+         {QByteArray("not json"), QByteArray(R"({"pages": []})"), QByteArray("[]"), QByteArray()})
         EXPECT_TRUE(Controller::pagesFromJson(json).isEmpty()) << json.toStdString();
 }
 
@@ -65,7 +67,8 @@ TEST_F(WelcomeWindow, StoresItsStartPageAndWalksThePagesWithWrapping)
     ASSERT_GE(count, 3) << "the bundled introduction";
     EXPECT_EQ(first.currentPageIndex(), 0);
     EXPECT_EQ(defaults.integer(Controller::kCurrentPageIndexKey), 0);
-    EXPECT_TRUE(defaults.boolValue(Controller::kShowWelcomeScreenOnStartupKey)) << "stored as on when absent";
+    EXPECT_TRUE(defaults.boolValue(Controller::kShowWelcomeScreenOnStartupKey))
+        << "stored as on when absent";
 
     defaults.setInteger(Controller::kCurrentPageIndexKey, count - 1);
     Controller window(defaults);
@@ -75,9 +78,11 @@ TEST_F(WelcomeWindow, StoresItsStartPageAndWalksThePagesWithWrapping)
     window.window();
     const auto shows = [&](int page) {
         const QVariantMap expected = window.data().at(page).toMap();
-        return window.currentPageIndex() == page && window.pageControl()->indexOfSelectedPage() == unsigned(page) &&
+        return window.currentPageIndex() == page &&
+               window.pageControl()->indexOfSelectedPage() == unsigned(page) &&
                window.infoTextField()->text() == expected.value(Controller::kTextKey).toString() &&
-               window.imageView()->image().name() == expected.value(Controller::kImageNameKey).toString();
+               window.imageView()->image().name() ==
+                   expected.value(Controller::kImageNameKey).toString();
     };
     EXPECT_TRUE(shows(0));
     EXPECT_EQ(window.pageControl()->pagesCount(), unsigned(count));
@@ -106,9 +111,11 @@ TEST_F(WelcomeWindow, TheCheckBoxIsStoredOnlyWhenTheWindowEnds)
         welcome.toggleShowOnStartupButtonClicked();
         EXPECT_FALSE(welcome.tickImageView()->image().isNull());
         welcome.toggleShowOnStartupButtonClicked();
-        EXPECT_TRUE(defaults.boolValue(Controller::kShowWelcomeScreenOnStartupKey)) << "not stored yet";
+        EXPECT_TRUE(defaults.boolValue(Controller::kShowWelcomeScreenOnStartupKey))
+            << "not stored yet";
 
-        QTimer::singleShot(0, [&] { byClose ? welcome.close() : welcome.continueButton()->click(); });
+        QTimer::singleShot(0,
+                           [&] { byClose ? welcome.close() : welcome.continueButton()->click(); });
         ModalWindowLoop::runModalForWindow(welcome.window());
         EXPECT_FALSE(defaults.boolValue(Controller::kShowWelcomeScreenOnStartupKey)) << byClose;
         EXPECT_FALSE(welcome.window()->isVisible());
@@ -131,7 +138,10 @@ protected:
         EXPECT_TRUE(welcome.noSpamTextField()->isHidden());
         welcome.subscribeButton()->click(); // a second click while the request runs
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !welcome.subscribeButton()->isHidden() || welcome.thankYouBox()->isVisibleTo(welcome.window()); },
+            [&] {
+                return !welcome.subscribeButton()->isHidden() ||
+                       welcome.thankYouBox()->isVisibleTo(welcome.window());
+            },
             10000));
         UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
     }

@@ -32,13 +32,15 @@ inline void useTestScanners()
         dll.write("test\n");
         QFile test(dir->filePath(QStringLiteral("test.conf")));
         test.open(QIODevice::WriteOnly);
-        test.write("number_of_devices 2\nmode Color\ndepth 8\nhand-scanner false\nthree-pass false\n"
-                   "three-pass-order RGB\nresolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\n"
-                   "resolution 50.0\ntest-picture \"Color pattern\"\ninvert-endianess false\n"
-                   "read-limit true\nread-limit-size 4096\nread-delay true\nread-delay-duration 2000\n"
-                   "read-status-code \"Default\"\nfuzzy-parameters false\nppl-loss 0\nnon-blocking false\n"
-                   "select-fd false\nenable-test-options false\ngeometry_min 0.0\ngeometry_max 200.0\n"
-                   "geometry_quant 1.0\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+        test.write(
+            "number_of_devices 2\nmode Color\ndepth 8\nhand-scanner false\nthree-pass false\n"
+            "three-pass-order RGB\nresolution_min 1.0\nresolution_max 1200.0\nresolution_quant "
+            "1.0\n"
+            "resolution 50.0\ntest-picture \"Color pattern\"\ninvert-endianess false\n"
+            "read-limit true\nread-limit-size 4096\nread-delay true\nread-delay-duration 2000\n"
+            "read-status-code \"Default\"\nfuzzy-parameters false\nppl-loss 0\nnon-blocking false\n"
+            "select-fd false\nenable-test-options false\ngeometry_min 0.0\ngeometry_max 200.0\n"
+            "geometry_quant 1.0\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
         return dir;
     }();
     qputenv("SANE_CONFIG_DIR", folder->path().toUtf8());
@@ -52,7 +54,10 @@ public:
     QString root() const { return QString::fromStdString(dir_.path().string()); }
     // The camera folder of the photos, as the camera library names it.
     static QString photoFolder() { return QStringLiteral("/DCIM/100TEST"); }
-    CameraDeviceInfo device() const { return {QStringLiteral("Directory Browse"), QStringLiteral("disk:") + root()}; }
+    CameraDeviceInfo device() const
+    {
+        return {QStringLiteral("Directory Browse"), QStringLiteral("disk:") + root()};
+    }
 
     // A JPEG photo made now: a colour gradient of the given size.
     QString addPhoto(const QString& name, int width = 64, int height = 48) const
@@ -74,7 +79,10 @@ public:
         file.write(bytes);
         return path;
     }
-    QString filePath(const QString& name) const { return root() + photoFolder() + QLatin1Char('/') + name; }
+    QString filePath(const QString& name) const
+    {
+        return root() + photoFolder() + QLatin1Char('/') + name;
+    }
 
 private:
     testsupport::ScratchDir dir_;

@@ -21,12 +21,16 @@ public:
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 ++connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { serve(socket); });
             }
         });
     }
     // An address on the server; the path is whatever the caller puts there.
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/ignored/path").arg(server_.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/ignored/path").arg(server_.serverPort());
+    }
 
     QByteArray request; // everything received, all connections together
     int connections = 0;
@@ -40,12 +44,15 @@ private:
             return;
         const qsizetype lengthAt = request.toLower().indexOf("content-length:");
         const qsizetype length =
-            request.mid(lengthAt + 15, request.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+            request.mid(lengthAt + 15, request.indexOf("\r\n", lengthAt) - lengthAt - 15)
+                .trimmed()
+                .toLongLong();
         if (request.size() < headerEnd + 4 + length)
             return;
-        socket->write("HTTP/1.1 " + QByteArray::number(status_) +
-                      " Reply\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(replyBody_->size()) + "\r\n\r\n" + *replyBody_);
+        socket->write(
+            "HTTP/1.1 " + QByteArray::number(status_) +
+            " Reply\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+            QByteArray::number(replyBody_->size()) + "\r\n\r\n" + *replyBody_);
         socket->disconnectFromHost();
     }
 

@@ -16,7 +16,10 @@ public:
     // The controller's window has closed: release the controller, and with fromModalRepresentation
     // stop the modal loop its window ran in as well. Reported after the event that closed the
     // window has been handled, so the controller may be destroyed at once.
-    virtual void tlWindowControllerWantsRelease(QObject* /*controller*/, bool /*fromModalRepresentation*/) {}
+    virtual void tlWindowControllerWantsRelease(QObject* /*controller*/,
+                                                bool /*fromModalRepresentation*/)
+    {
+    }
     // Open this image file (the import window's downloads and scans).
     virtual void openImageWithUrl(const QUrl& /*url*/, QObject* /*controller*/) {}
     // The close button of a sharing dialog was pressed.

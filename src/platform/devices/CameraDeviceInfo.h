@@ -10,5 +10,8 @@ struct CameraDeviceInfo {
 
     // "<model> (<port>)": the name shown in the device list.
     QString displayName() const { return model + QStringLiteral(" (") + port + QLatin1Char(')'); }
-    bool operator==(const CameraDeviceInfo& other) const { return model == other.model && port == other.port; }
+    bool operator==(const CameraDeviceInfo& other) const
+    {
+        return model == other.model && port == other.port;
+    }
 };

@@ -17,5 +17,8 @@ struct CameraFileEntry {
     {
         return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
     }
-    bool operator==(const CameraFileEntry& other) const { return folder == other.folder && name == other.name; }
+    bool operator==(const CameraFileEntry& other) const
+    {
+        return folder == other.folder && name == other.name;
+    }
 };

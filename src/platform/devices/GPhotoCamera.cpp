@@ -15,8 +15,7 @@ namespace {
 // deeper tree is a loop through links on a card, not photos.
 constexpr int kMaximumFolderDepth = 16;
 
-template <class Object>
-using LibraryPointer = std::unique_ptr<Object, int (*)(Object*)>;
+template <class Object> using LibraryPointer = std::unique_ptr<Object, int (*)(Object*)>;
 
 QString fromLibrary(const char* text)
 {
@@ -110,7 +109,7 @@ struct GPhotoCamera::Library {
     static GPContextFeedback askCancel(GPContext* /*context*/, void* data)
     {
         return static_cast<const GPhotoCamera*>(data)->isCancelled() ? GP_CONTEXT_FEEDBACK_CANCEL
-                                                                      : GP_CONTEXT_FEEDBACK_OK;
+                                                                     : GP_CONTEXT_FEEDBACK_OK;
     }
 };
 
@@ -121,7 +120,8 @@ std::vector<CameraDeviceInfo> GPhotoCamera::autodetect(QString* error)
     const int result = gp_camera_autodetect(list.get(), library.context);
     if (result < GP_OK) {
         if (error != nullptr)
-            *error = library.lastMessage.isEmpty() ? fromLibrary(gp_result_as_string(result)) : library.lastMessage;
+            *error = library.lastMessage.isEmpty() ? fromLibrary(gp_result_as_string(result))
+                                                   : library.lastMessage;
         return {};
     }
     std::vector<CameraDeviceInfo> cameras;
@@ -135,7 +135,8 @@ std::vector<CameraDeviceInfo> GPhotoCamera::autodetect(QString* error)
     return cameras;
 }
 
-GPhotoCamera::GPhotoCamera(CameraDeviceInfo device) : device_(std::move(device)), library_(std::make_unique<Library>())
+GPhotoCamera::GPhotoCamera(CameraDeviceInfo device)
+    : device_(std::move(device)), library_(std::make_unique<Library>())
 {
     gp_context_set_cancel_func(library_->context, &Library::askCancel, this);
 }
@@ -161,15 +162,20 @@ bool GPhotoCamera::open(QString* error)
     gp_abilities_list_new(&abilitiesList);
     const LibraryPointer<CameraAbilitiesList> abilities(abilitiesList, gp_abilities_list_free);
     int result = gp_abilities_list_load(abilities.get(), library_->context);
-    const int model = result < GP_OK ? result
-                                     : gp_abilities_list_lookup_model(abilities.get(), device_.model.toUtf8().constData());
+    const int model =
+        result < GP_OK
+            ? result
+            : gp_abilities_list_lookup_model(abilities.get(), device_.model.toUtf8().constData());
     if (model < GP_OK)
         return fail(model);
     GPPortInfoList* portList = nullptr;
     gp_port_info_list_new(&portList);
     const LibraryPointer<GPPortInfoList> ports(portList, gp_port_info_list_free);
     result = gp_port_info_list_load(ports.get());
-    const int port = result < GP_OK ? result : gp_port_info_list_lookup_path(ports.get(), device_.port.toUtf8().constData());
+    const int port =
+        result < GP_OK
+            ? result
+            : gp_port_info_list_lookup_path(ports.get(), device_.port.toUtf8().constData());
     if (port < GP_OK)
         return fail(port);
 
@@ -196,18 +202,21 @@ bool GPhotoCamera::listFiles(std::vector<CameraFileEntry>& files, QString* error
     return listFolder(QStringLiteral("/"), 0, files, error);
 }
 
-bool GPhotoCamera::listFolder(const QString& folder, int depth, std::vector<CameraFileEntry>& files, QString* error)
+bool GPhotoCamera::listFolder(const QString& folder, int depth, std::vector<CameraFileEntry>& files,
+                              QString* error)
 {
     const QByteArray path = folder.toUtf8();
     const auto fileList = newList();
-    int result = gp_camera_folder_list_files(library_->camera, path.constData(), fileList.get(), library_->context);
+    int result = gp_camera_folder_list_files(library_->camera, path.constData(), fileList.get(),
+                                             library_->context);
     if (result >= GP_OK) {
         for (const QString& name : namesOf(fileList.get()))
             files.push_back(entryFor(folder, name));
     }
     const auto folderList = newList();
     if (result >= GP_OK)
-        result = gp_camera_folder_list_folders(library_->camera, path.constData(), folderList.get(), library_->context);
+        result = gp_camera_folder_list_folders(library_->camera, path.constData(), folderList.get(),
+                                               library_->context);
     if (result >= GP_OK && isCancelled())
         result = GP_ERROR_CANCEL;
     if (result < GP_OK) {
@@ -228,8 +237,8 @@ CameraFileEntry GPhotoCamera::entryFor(const QString& folder, const QString& nam
 {
     CameraFileEntry entry{folder, name, {}, 0};
     CameraFileInfo info{};
-    if (gp_camera_file_get_info(library_->camera, folder.toUtf8().constData(), name.toUtf8().constData(), &info,
-                                library_->context) < GP_OK)
+    if (gp_camera_file_get_info(library_->camera, folder.toUtf8().constData(),
+                                name.toUtf8().constData(), &info, library_->context) < GP_OK)
         return entry;
     if ((info.file.fields & GP_FILE_INFO_TYPE) != 0)
         entry.mimeType = fromLibrary(info.file.type);
@@ -238,8 +247,8 @@ CameraFileEntry GPhotoCamera::entryFor(const QString& folder, const QString& nam
     return entry;
 }
 
-bool GPhotoCamera::download(const CameraFileEntry& entry, QIODevice& destination, const ByteProgress& progress,
-                            QString* error)
+bool GPhotoCamera::download(const CameraFileEntry& entry, QIODevice& destination,
+                            const ByteProgress& progress, QString* error)
 {
     if (!open(error))
         return false;
@@ -249,10 +258,11 @@ bool GPhotoCamera::download(const CameraFileEntry& entry, QIODevice& destination
     CameraFile* fileObject = nullptr;
     gp_file_new_from_handler(&fileObject, &handler, &target);
     const LibraryPointer<CameraFile> file(fileObject, gp_file_unref);
-    int result = isCancelled() ? GP_ERROR_CANCEL
-                               : gp_camera_file_get(library_->camera, entry.folder.toUtf8().constData(),
-                                                    entry.name.toUtf8().constData(), GP_FILE_TYPE_NORMAL, file.get(),
-                                                    library_->context);
+    int result = isCancelled()
+                     ? GP_ERROR_CANCEL
+                     : gp_camera_file_get(library_->camera, entry.folder.toUtf8().constData(),
+                                          entry.name.toUtf8().constData(), GP_FILE_TYPE_NORMAL,
+                                          file.get(), library_->context);
     if (result >= GP_OK && isCancelled())
         result = GP_ERROR_CANCEL;
     if (result < GP_OK && error != nullptr)

@@ -45,8 +45,8 @@ public:
 
     // Writes the file's data into destination; false with a message in error (what was written
     // stays: the caller decides what becomes of it).
-    bool download(const CameraFileEntry& entry, QIODevice& destination, const ByteProgress& progress,
-                  QString* error);
+    bool download(const CameraFileEntry& entry, QIODevice& destination,
+                  const ByteProgress& progress, QString* error);
 
     void cancel() { cancelled_ = true; }
     void resetCancel() { cancelled_ = false; }
@@ -55,7 +55,8 @@ public:
 private:
     struct Library;
 
-    bool listFolder(const QString& folder, int depth, std::vector<CameraFileEntry>& files, QString* error);
+    bool listFolder(const QString& folder, int depth, std::vector<CameraFileEntry>& files,
+                    QString* error);
     CameraFileEntry entryFor(const QString& folder, const QString& name);
     // The message for a failed call: the library's own words when it gave some.
     QString failure(int result) const;

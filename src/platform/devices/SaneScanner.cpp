@@ -56,8 +56,12 @@ ScanAssembler::Format formatOf(SANE_Frame frame)
 
 ScanAssembler::Parameters parametersOf(const SANE_Parameters& sane)
 {
-    return {formatOf(sane.format), sane.last_frame == SANE_TRUE, sane.bytes_per_line, sane.pixels_per_line,
-            sane.lines, sane.depth};
+    return {formatOf(sane.format),
+            sane.last_frame == SANE_TRUE,
+            sane.bytes_per_line,
+            sane.pixels_per_line,
+            sane.lines,
+            sane.depth};
 }
 
 QString text(SANE_String_Const value)
@@ -80,11 +84,14 @@ std::vector<ScannerDeviceInfo> SaneScanner::devices(QString* error)
     }
     std::vector<ScannerDeviceInfo> scanners;
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i)
-        scanners.push_back({text(list[i]->name), text(list[i]->vendor), text(list[i]->model), text(list[i]->type)});
+        scanners.push_back({text(list[i]->name), text(list[i]->vendor), text(list[i]->model),
+                            text(list[i]->type)});
     return scanners;
 }
 
-SaneScanner::SaneScanner(ScannerDeviceInfo device) : device_(std::move(device)) {}
+SaneScanner::SaneScanner(ScannerDeviceInfo device) : device_(std::move(device))
+{
+}
 
 SaneScanner::~SaneScanner()
 {
@@ -150,7 +157,9 @@ bool SaneScanner::readFrame(ScanAssembler& assembler, const Progress& progress, 
     const qint64 expected = assembler.expectedBytes();
     for (;;) {
         SANE_Int length = 0;
-        const SANE_Status status = cancelled_ ? SANE_STATUS_CANCELLED : sane_read(handle_, buffer.data(), kReadChunk, &length);
+        const SANE_Status status = cancelled_
+                                       ? SANE_STATUS_CANCELLED
+                                       : sane_read(handle_, buffer.data(), kReadChunk, &length);
         if (status == SANE_STATUS_EOF)
             return true;
         if (status != SANE_STATUS_GOOD) {

@@ -27,11 +27,14 @@ bool ScanAssembler::begin(const Parameters& parameters, QString* error)
     data_.clear();
     QString problem;
     if (parameters.format == Format::Other || !parameters.lastFrame)
-        problem = QStringLiteral("The scanner sends colour in separate passes, which is not supported.");
+        problem =
+            QStringLiteral("The scanner sends colour in separate passes, which is not supported.");
     else if (!isTakenDepth(parameters.format, parameters.depth))
-        problem = QStringLiteral("The scanner sends %1-bit samples, which are not supported.").arg(parameters.depth);
+        problem = QStringLiteral("The scanner sends %1-bit samples, which are not supported.")
+                      .arg(parameters.depth);
     else if (parameters.pixelsPerLine <= 0 || parameters.lines == 0 ||
-             parameters.bytesPerLine < pixelBytes(parameters.pixelsPerLine, channels(), parameters.depth))
+             parameters.bytesPerLine <
+                 pixelBytes(parameters.pixelsPerLine, channels(), parameters.depth))
         problem = QStringLiteral("The scanner announced a picture of no size.");
     else if (expectedBytes() > kMaximumFrameBytes)
         problem = QStringLiteral("The scanner announced a picture too large to keep.");
@@ -69,11 +72,13 @@ QImage ScanAssembler::grayImage(int lines) const
 {
     const int width = parameters_.pixelsPerLine;
     const int depth = parameters_.depth;
-    QImage image(width, lines, depth == 16 ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+    QImage image(width, lines,
+                 depth == 16 ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
     for (int y = 0; y < lines; ++y) {
-        const auto* line = reinterpret_cast<const uchar*>(data_.constData()) + qint64(y) * parameters_.bytesPerLine;
+        const auto* line = reinterpret_cast<const uchar*>(data_.constData()) +
+                           qint64(y) * parameters_.bytesPerLine;
         uchar* row = image.scanLine(y);
         if (depth != 1) {
             std::memcpy(row, line, static_cast<size_t>(pixelBytes(width, 1, depth)));

@@ -27,7 +27,8 @@ int ModalWindowLoop::runModalForWindow(QWidget* window)
         return 0;
     QEventLoop loop;
     sessions().push_back({&loop, window});
-    const auto ended = QObject::connect(window, &QObject::destroyed, &loop, [&loop] { loop.exit(0); });
+    const auto ended =
+        QObject::connect(window, &QObject::destroyed, &loop, [&loop] { loop.exit(0); });
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();

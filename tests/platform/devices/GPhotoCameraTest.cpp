@@ -33,12 +33,14 @@ TEST(GPhotoCamera, ListsEveryFolderWithTheLibrarysTypes)
     ASSERT_TRUE(camera.listFiles(files, &error)) << error.toStdString();
     ASSERT_EQ(files.size(), 3u);
     const auto find = [&](const QString& path) {
-        return std::find_if(files.begin(), files.end(), [&](const CameraFileEntry& e) { return e.path() == path; });
+        return std::find_if(files.begin(), files.end(),
+                            [&](const CameraFileEntry& e) { return e.path() == path; });
     };
     const auto photo = find("/DCIM/100TEST/IMG_0001.JPG");
     ASSERT_NE(photo, files.end());
     EXPECT_EQ(photo->mimeType, "image/jpeg");
-    EXPECT_EQ(photo->size, static_cast<std::uint64_t>(QFileInfo(card.filePath("IMG_0001.JPG")).size()));
+    EXPECT_EQ(photo->size,
+              static_cast<std::uint64_t>(QFileInfo(card.filePath("IMG_0001.JPG")).size()));
     ASSERT_NE(find("/DCIM/100TEST/SND_0001.WAV"), files.end());
     EXPECT_EQ(find("/DCIM/100TEST/SND_0001.WAV")->mimeType, "audio/wav");
     EXPECT_NE(find("/DCIM/101TEST/IMG_0100.JPG"), files.end());
@@ -56,8 +58,9 @@ TEST(GPhotoCamera, DownloadsByteForByteAndCancelsAtTheNextChunk)
     QBuffer photo;
     photo.open(QIODevice::WriteOnly);
     std::uint64_t reported = 0;
-    ASSERT_TRUE(camera.download({"/DCIM/100TEST", "IMG_0001.JPG", {}, 0}, photo,
-                                [&](std::uint64_t written) { reported = written; }, &error))
+    ASSERT_TRUE(camera.download(
+        {"/DCIM/100TEST", "IMG_0001.JPG", {}, 0}, photo,
+        [&](std::uint64_t written) { reported = written; }, &error))
         << error.toStdString();
     EXPECT_EQ(photo.data(), contents(card.filePath("IMG_0001.JPG")));
     EXPECT_EQ(reported, static_cast<std::uint64_t>(photo.data().size()));
@@ -65,8 +68,9 @@ TEST(GPhotoCamera, DownloadsByteForByteAndCancelsAtTheNextChunk)
     // Cancelled after the first chunk: the download stops there, and so does the next call.
     QBuffer partial;
     partial.open(QIODevice::WriteOnly);
-    EXPECT_FALSE(camera.download({"/DCIM/100TEST", "MVI_0002.MOV", {}, 0}, partial,
-                                 [&](std::uint64_t) { camera.cancel(); }, &error));
+    EXPECT_FALSE(camera.download(
+        {"/DCIM/100TEST", "MVI_0002.MOV", {}, 0}, partial, [&](std::uint64_t) { camera.cancel(); },
+        &error));
     EXPECT_EQ(error, "Cancelled.");
     EXPECT_GT(partial.data().size(), 0);
     EXPECT_LT(partial.data().size(), film.size());

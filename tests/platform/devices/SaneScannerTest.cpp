@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -39,20 +40,29 @@ TEST_F(SaneScannerTest, ListsTheTestScannersAndScansTheAnnouncedPicture)
 TEST_F(SaneScannerTest, CancelFromAnotherThreadStopsTheScan)
 {
     SaneScanner scanner({"test:1", {}, {}, {}});
-    std::atomic<bool> started{false};
-    std::atomic<bool> finished{false};
+    // The scan waits at its first progress report until the other thread has cancelled.
+    std::promise<void> started;
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelIssued = cancelled.get_future().share();
+    bool first = true;
     QString error;
     QImage picture;
     std::thread worker([&] {
-        picture = scanner.scan([&](double) { started = true; }, &error);
-        finished = true;
+        picture = scanner.scan(
+            [&](double) {
+                if (!std::exchange(first, false))
+                    return;
+                started.set_value();
+                cancelIssued.wait_for(std::chrono::seconds(20));
+            },
+            &error);
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!started && !finished && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    const bool began =
+        started.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     scanner.cancel();
+    cancelled.set_value();
     worker.join();
-    ASSERT_TRUE(started) << "the scan never began: " << error.toStdString();
+    ASSERT_TRUE(began) << "the scan never began: " << error.toStdString();
     EXPECT_TRUE(picture.isNull());
     EXPECT_EQ(error, "Cancelled.");
 
