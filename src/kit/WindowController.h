@@ -23,6 +23,8 @@ public:
     // The window, built on first use.
     QWidget* window();
     bool isWindowLoaded() const { return window_ != nullptr; }
+    // The window when it is built; nullptr before (nothing is built).
+    QWidget* loadedWindow() const { return window_.get(); }
     void showWindow();
     // Hides the window without closing it (no report).
     void orderOut();
