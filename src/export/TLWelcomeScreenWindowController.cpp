@@ -33,6 +33,7 @@ namespace {
 
 const QSize kWindowSize(640, 580);
 const QString kTickImageName = QStringLiteral("ws_checkbox_tick");
+constexpr int kShortTextStyle = 0; // the kit's field style for a short text
 
 // Title row.
 const geo::Rect kTitleFrame{0.0, 528.0, 640.0, 34.0};
@@ -47,7 +48,7 @@ const geo::Rect kInfoFrame{60.0, 118.0, 520.0, 52.0};
 constexpr double kInfoPointSize = 13.0;
 // Newsletter form.
 const geo::Rect kNewsletterCaptionFrame{60.0, 88.0, 520.0, 20.0};
-const geo::Rect kEmailBackgroundFrame{60.0, 56.0, 330.0, 26.0};
+const geo::Rect kEmailBackgroundFrame{60.0, 57.0, 330.0, 23.0};
 const geo::Rect kSubscribeFrame{400.0, 56.0, 110.0, 26.0};
 const geo::Rect kSpinnerFrame{518.0, 57.0, 24.0, 24.0};
 const geo::Rect kNoteFrame{60.0, 36.0, 520.0, 18.0};
@@ -184,6 +185,10 @@ void TLWelcomeScreenWindowController::makeNewsletterForm(QWidget* view)
     geo::setFrame(*emailFieldBackground_, kEmailBackgroundFrame);
     subscribeEmailTextField_ = new QKTextView(emailFieldBackground_);
     subscribeEmailTextField_->setGeometry(emailFieldBackground_->rect());
+    subscribeEmailTextField_->setStyle(kShortTextStyle);
+    QPalette palette = subscribeEmailTextField_->palette();
+    palette.setColor(QPalette::PlaceholderText, AuxiliaryWindowViews::kNoteColor);
+    subscribeEmailTextField_->setPalette(palette);
     subscribeEmailTextField_->setPlaceholderText(tr_key("kStringWelcomeEmailPlaceholder"));
     subscribeButton_ =
         AuxiliaryWindowViews::makeButton(view, QStringLiteral("Subscribe"), kSubscribeFrame);
