@@ -22,13 +22,12 @@
 
 namespace {
 
-// Settles for a second, grabs the window into the file and quits.
+// Settles for a second, grabs the window into the file and quits, with an error when the picture
+// could not be saved.
 void screenshotLater(QWidget* window, const QString& path)
 {
-    QTimer::singleShot(1000, window, [window, path] {
-        window->grab().save(path);
-        QApplication::quit();
-    });
+    QTimer::singleShot(1000, window,
+                       [window, path] { QApplication::exit(window->grab().save(path) ? 0 : 1); });
 }
 
 // The review request needs a window to cover: a plain dark one of the main window's size.

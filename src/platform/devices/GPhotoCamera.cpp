@@ -81,6 +81,36 @@ int handlerWrite(void* opaque, unsigned char* data, uint64_t* length)
     return GP_OK;
 }
 
+// Tells the camera object which driver serves the model.
+int useModel(Camera* camera, const QString& model, GPContext* context)
+{
+    CameraAbilitiesList* list = nullptr;
+    gp_abilities_list_new(&list);
+    const LibraryPointer<CameraAbilitiesList> owned(list, gp_abilities_list_free);
+    CameraAbilities abilities;
+    int result = gp_abilities_list_load(list, context);
+    if (result >= GP_OK)
+        result = gp_abilities_list_lookup_model(list, model.toUtf8().constData());
+    if (result >= GP_OK)
+        result = gp_abilities_list_get_abilities(list, result, &abilities);
+    return result >= GP_OK ? gp_camera_set_abilities(camera, abilities) : result;
+}
+
+// Tells the camera object which port it is on ("usb:001,004", "disk:/media/card").
+int usePort(Camera* camera, const QString& path)
+{
+    GPPortInfoList* list = nullptr;
+    gp_port_info_list_new(&list);
+    const LibraryPointer<GPPortInfoList> owned(list, gp_port_info_list_free);
+    GPPortInfo info;
+    int result = gp_port_info_list_load(list);
+    if (result >= GP_OK)
+        result = gp_port_info_list_lookup_path(list, path.toUtf8().constData());
+    if (result >= GP_OK)
+        result = gp_port_info_list_get_info(list, result, &info);
+    return result >= GP_OK ? gp_camera_set_port_info(camera, info) : result;
+}
+
 } // namespace
 
 struct GPhotoCamera::Library {
@@ -153,43 +183,18 @@ bool GPhotoCamera::open(QString* error)
     if (library_->initialised)
         return true;
     library_->lastMessage.clear();
-    const auto fail = [&](int result) {
+    if (library_->camera == nullptr)
+        gp_camera_new(&library_->camera);
+    int result = useModel(library_->camera, device_.model, library_->context);
+    if (result >= GP_OK)
+        result = usePort(library_->camera, device_.port);
+    if (result >= GP_OK)
+        result = gp_camera_init(library_->camera, library_->context);
+    if (result < GP_OK) {
         if (error != nullptr)
             *error = failure(result);
         return false;
-    };
-    CameraAbilitiesList* abilitiesList = nullptr;
-    gp_abilities_list_new(&abilitiesList);
-    const LibraryPointer<CameraAbilitiesList> abilities(abilitiesList, gp_abilities_list_free);
-    int result = gp_abilities_list_load(abilities.get(), library_->context);
-    const int model =
-        result < GP_OK
-            ? result
-            : gp_abilities_list_lookup_model(abilities.get(), device_.model.toUtf8().constData());
-    if (model < GP_OK)
-        return fail(model);
-    GPPortInfoList* portList = nullptr;
-    gp_port_info_list_new(&portList);
-    const LibraryPointer<GPPortInfoList> ports(portList, gp_port_info_list_free);
-    result = gp_port_info_list_load(ports.get());
-    const int port =
-        result < GP_OK
-            ? result
-            : gp_port_info_list_lookup_path(ports.get(), device_.port.toUtf8().constData());
-    if (port < GP_OK)
-        return fail(port);
-
-    CameraAbilities cameraAbilities;
-    GPPortInfo portInfo;
-    gp_abilities_list_get_abilities(abilities.get(), model, &cameraAbilities);
-    gp_port_info_list_get_info(ports.get(), port, &portInfo);
-    if (library_->camera == nullptr)
-        gp_camera_new(&library_->camera);
-    gp_camera_set_abilities(library_->camera, cameraAbilities);
-    gp_camera_set_port_info(library_->camera, portInfo);
-    result = gp_camera_init(library_->camera, library_->context);
-    if (result < GP_OK)
-        return fail(result);
+    }
     library_->initialised = true;
     return true;
 }
