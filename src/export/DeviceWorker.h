@@ -29,7 +29,6 @@ public:
         release();
         device_ = std::shared_ptr<Device>(std::move(device));
     }
-    const Device* device() const { return device_.get(); }
     bool hasDevice() const { return device_ != nullptr; }
 
     // Runs work(device) on the queue, then done(result) on the main thread unless the context is
