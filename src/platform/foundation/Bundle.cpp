@@ -61,6 +61,11 @@ QString Bundle::shortVersion()
     return version.isEmpty() ? QStringLiteral("1.0.0") : version;
 }
 
+QString Bundle::bundleVersion()
+{
+    return QStringLiteral(QUORVEL_BUILD_NUMBER);
+}
+
 QStringList Bundle::arguments()
 {
     return QCoreApplication::arguments();

@@ -20,6 +20,8 @@ public:
     static QString executableName(); // "quorvel": the program's name, used for its folders
     static QString identifier();     // the reverse-domain identifier
     static QString shortVersion();   // "1.0.0"
+    // The build number, set when the build is configured (QUORVEL_BUILD_NUMBER, "1" by default).
+    static QString bundleVersion();
     // The launch arguments, program name first.
     static QStringList arguments();
 };
