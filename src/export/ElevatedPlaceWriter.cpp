@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,18 +37,9 @@ bool userCanChange(const struct stat& status, uid_t uid, const std::vector<gid_t
     return status.st_uid == uid || (status.st_mode & S_IWOTH) != 0 || (inGroup && (status.st_mode & S_IWGRP) != 0);
 }
 
-// Runs a privileged step unless a folder it acts in is the user's to change.
-int guarded(std::initializer_list<QString> paths, const std::function<bool()>& step)
-{
-    const uid_t uid = ::getuid();
-    const std::vector<gid_t> groups = currentGroups();
-    for (const QString& path : paths)
-        if (ElevatedPlaceWriter::isUserWritableTree(QFileInfo(path).path(), uid, groups))
-            return PlaceWriter::kUserWritableTree;
-    return step() ? 0 : PlaceWriter::kRefused;
-}
-
 } // namespace
+
+ElevatedPlaceWriter::ElevatedPlaceWriter(uid_t user) : user_(user) {}
 
 bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid, const std::vector<gid_t>& groups)
 {
@@ -66,6 +56,15 @@ bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid, c
             return false;
         current = QFileInfo(current).path();
     }
+}
+
+int ElevatedPlaceWriter::guarded(std::initializer_list<QString> paths, const std::function<bool()>& step) const
+{
+    const std::vector<gid_t> groups = currentGroups();
+    for (const QString& path : paths)
+        if (isUserWritableTree(QFileInfo(path).path(), user_, groups))
+            return kUserWritableTree;
+    return step() ? 0 : kRefused;
 }
 
 int ElevatedPlaceWriter::makeFolder(const QString& path)

@@ -10,11 +10,18 @@
 #include "export/PlaceWriter.h"
 
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <functional>
+#include <initializer_list>
 
 #include <vector>
 
 class ElevatedPlaceWriter : public PlaceWriter {
 public:
+    // user: the user whose trees are kept out of reach (the one running the program).
+    explicit ElevatedPlaceWriter(uid_t user = ::getuid());
+
     int makeFolder(const QString& path) override;
     int copyFile(const QString& source, const QString& destination) override;
     int makeLink(const QString& target, const QString& linkPath) override;
@@ -25,4 +32,10 @@ public:
     // Whether a user with uid and groups could change folder or a folder above it. Root's own
     // trees never count: rights add nothing for root.
     static bool isUserWritableTree(const QString& folder, uid_t uid, const std::vector<gid_t>& groups);
+
+private:
+    // Runs a privileged step unless a folder it acts in is the user's to change.
+    int guarded(std::initializer_list<QString> paths, const std::function<bool()>& step) const;
+
+    uid_t user_;
 };

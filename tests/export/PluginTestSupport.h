@@ -20,6 +20,14 @@
 #include <mutex>
 #include <vector>
 
+#include <ostream>
+
+// Test messages show paths as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace plugintest {
 
 // A scratch folder holding a home with config and data folders, and a plug-in store.
