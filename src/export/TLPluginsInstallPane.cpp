@@ -19,7 +19,7 @@ namespace {
 
 // Window layout, in points.
 constexpr int kMargin = 24;
-constexpr int kRowSpacing = 8;
+constexpr int kRowSpacing = 12;
 constexpr int kDoneButtonWidth = 110;
 constexpr int kDoneButtonHeight = 28;
 const QColor kBackground = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
@@ -78,6 +78,7 @@ void TLPluginsInstallPane::setUpWindow()
     doneButton_->setThreePartImageName(QStringLiteral("button"));
     doneButton_->setTitle(QStringLiteral("Done"));
     doneButton_->setFixedSize(kDoneButtonWidth, kDoneButtonHeight);
+    doneButton_->initialize();
     connect(doneButton_, &TLButton::clicked, this, &TLPluginsInstallPane::onDone);
     layout->addSpacing(kRowSpacing);
     layout->addWidget(doneButton_, 0, Qt::AlignRight);

@@ -16,13 +16,13 @@ constexpr int kStatusWidth = 250;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 28;
 constexpr int kSpinnerSize = 24;
-constexpr int kRowHeight = 44;
+constexpr int kTextHeight = 22;
 constexpr double kNamePointSize = 14.0;
 
 TLAttributedTextField* makeField(QWidget* parent, int width)
 {
     auto* field = new TLAttributedTextField(parent);
-    field->setFixedSize(width, kRowHeight);
+    field->setFixedSize(width, kTextHeight);
     field->setNoNeedShadow(true);
     return field;
 }
@@ -50,10 +50,14 @@ TLPluginsInstallRow::TLPluginsInstallRow(const QString& displayName, QWidget* pa
     status_->awakeFromNib();
     spinner_ = new TLSpinner(this);
     spinner_->setFixedSize(kSpinnerSize, kSpinnerSize);
+    QSizePolicy keepsItsPlace = spinner_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true); // the row does not shift when it shows
+    spinner_->setSizePolicy(keepsItsPlace);
     spinner_->hide();
     button_ = new TLButton(this);
     button_->setThreePartImageName(QStringLiteral("button"));
     button_->setFixedSize(kButtonWidth, kButtonHeight);
+    button_->initialize(); // now, so that the enabling below is not undone by the queued set-up
     connect(button_, &TLButton::clicked, this, [this] {
         if (button_->isEnabled())
             emit installClicked();
