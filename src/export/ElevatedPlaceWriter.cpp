@@ -16,7 +16,8 @@ namespace {
 std::vector<gid_t> currentGroups()
 {
     std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    groups.resize(static_cast<size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
     groups.push_back(::getgid());
     return groups;
 }
@@ -34,14 +35,18 @@ bool userCanChange(const struct stat& status, uid_t uid, const std::vector<gid_t
     if ((status.st_mode & S_ISVTX) != 0)
         return status.st_uid == uid; // others' entries in a sticky folder stay theirs
     const bool inGroup = std::find(groups.begin(), groups.end(), status.st_gid) != groups.end();
-    return status.st_uid == uid || (status.st_mode & S_IWOTH) != 0 || (inGroup && (status.st_mode & S_IWGRP) != 0);
+    return status.st_uid == uid || (status.st_mode & S_IWOTH) != 0 ||
+           (inGroup && (status.st_mode & S_IWGRP) != 0);
 }
 
 } // namespace
 
-ElevatedPlaceWriter::ElevatedPlaceWriter(uid_t user) : user_(user) {}
+ElevatedPlaceWriter::ElevatedPlaceWriter(uid_t user) : user_(user)
+{
+}
 
-bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid, const std::vector<gid_t>& groups)
+bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid,
+                                             const std::vector<gid_t>& groups)
 {
     if (uid == 0)
         return false;
@@ -50,7 +55,8 @@ bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid, c
         return true; // nothing to check against: do not risk it
     for (;;) {
         struct stat status {};
-        if (::stat(QFile::encodeName(current).constData(), &status) != 0 || userCanChange(status, uid, groups))
+        if (::stat(QFile::encodeName(current).constData(), &status) != 0 ||
+            userCanChange(status, uid, groups))
             return true;
         if (current == "/")
             return false;
@@ -58,7 +64,8 @@ bool ElevatedPlaceWriter::isUserWritableTree(const QString& folder, uid_t uid, c
     }
 }
 
-int ElevatedPlaceWriter::guarded(std::initializer_list<QString> paths, const std::function<bool()>& step) const
+int ElevatedPlaceWriter::guarded(std::initializer_list<QString> paths,
+                                 const std::function<bool()>& step) const
 {
     const std::vector<gid_t> groups = currentGroups();
     for (const QString& path : paths)
@@ -69,28 +76,35 @@ int ElevatedPlaceWriter::guarded(std::initializer_list<QString> paths, const std
 
 int ElevatedPlaceWriter::makeFolder(const QString& path)
 {
-    return guarded({path}, [&] { return ServiceUtils::createFolderWithElevatedPrivilegesAtPath(path); });
+    return guarded({path},
+                   [&] { return ServiceUtils::createFolderWithElevatedPrivilegesAtPath(path); });
 }
 
 int ElevatedPlaceWriter::copyFile(const QString& source, const QString& destination)
 {
-    return guarded({destination}, [&] { return ServiceUtils::copyFileWithElevatedPrivilegesFromPath(source, destination); });
+    return guarded({destination}, [&] {
+        return ServiceUtils::copyFileWithElevatedPrivilegesFromPath(source, destination);
+    });
 }
 
 int ElevatedPlaceWriter::makeLink(const QString& target, const QString& linkPath)
 {
-    return guarded({linkPath}, [&] { return ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(target, linkPath); });
+    return guarded({linkPath}, [&] {
+        return ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(target, linkPath);
+    });
 }
 
 int ElevatedPlaceWriter::moveFile(const QString& source, const QString& destination)
 {
-    return guarded({source, destination},
-                   [&] { return ServiceUtils::moveFileWithElevatedPrivilegesFromPath(source, destination); });
+    return guarded({source, destination}, [&] {
+        return ServiceUtils::moveFileWithElevatedPrivilegesFromPath(source, destination);
+    });
 }
 
 int ElevatedPlaceWriter::removeFile(const QString& path)
 {
-    return guarded({path}, [&] { return ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(path); });
+    return guarded(
+        {path}, [&] { return ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(path); });
 }
 
 int ElevatedPlaceWriter::removeEmptyFolder(const QString& /*path*/)

@@ -31,7 +31,8 @@ public:
 
     // Whether a user with uid and groups could change folder or a folder above it. Root's own
     // trees never count: rights add nothing for root.
-    static bool isUserWritableTree(const QString& folder, uid_t uid, const std::vector<gid_t>& groups);
+    static bool isUserWritableTree(const QString& folder, uid_t uid,
+                                   const std::vector<gid_t>& groups);
 
 private:
     // Runs a privileged step unless a folder it acts in is the user's to change.

@@ -5,7 +5,9 @@
 
 #include <QMessageBox>
 
-MessageBoxModalAlert::MessageBoxModalAlert(QWidget* parent) : parent_(parent) {}
+MessageBoxModalAlert::MessageBoxModalAlert(QWidget* parent) : parent_(parent)
+{
+}
 
 void MessageBoxModalAlert::runCritical(const QString& message, const QString& informativeText)
 {

@@ -41,7 +41,8 @@ State inspectLink(const PluginPlacePaths& paths, const PluginStore& store)
     const QString target = linkTarget(paths.place);
     if (!store.holds(target))
         return State::Foreign;
-    const bool working = !paths.wantsCopy() && target == QDir::cleanPath(paths.item) && isRegularFile(target);
+    const bool working =
+        !paths.wantsCopy() && target == QDir::cleanPath(paths.item) && isRegularFile(target);
     return working ? State::Current : State::Stale;
 }
 
@@ -51,14 +52,15 @@ State inspectFile(const PluginPlacePaths& paths)
         return State::Foreign;
     QByteArray placed;
     QByteArray stored;
-    const bool equal = WholeFile::read(paths.place, &placed) == 0 && WholeFile::read(paths.item, &stored) == 0 &&
-                       placed == stored;
+    const bool equal = WholeFile::read(paths.place, &placed) == 0 &&
+                       WholeFile::read(paths.item, &stored) == 0 && placed == stored;
     return paths.wantsCopy() && equal ? State::Current : State::Stale;
 }
 
 } // namespace
 
-PlaceInspector::State PlaceInspector::inspect(const PluginPlacePaths& paths, const PluginStore& store)
+PlaceInspector::State PlaceInspector::inspect(const PluginPlacePaths& paths,
+                                              const PluginStore& store)
 {
     struct stat status {};
     if (::lstat(QFile::encodeName(paths.place).constData(), &status) != 0)

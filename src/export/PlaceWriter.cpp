@@ -11,7 +11,8 @@ QString PlaceWriter::describe(int error)
     if (error == kRefused)
         return tr_key("The step that needs administrator rights was refused or did not succeed.");
     if (error == kUserWritableTree)
-        return tr_key("Your own user can change this folder, so Quorvel does not use administrator rights there.");
+        return tr_key("Your own user can change this folder, so Quorvel does not use administrator "
+                      "rights there.");
     return Error::fromErrno(error).localizedDescription();
 }
 

@@ -38,7 +38,8 @@ int PlainPlaceWriter::copyFile(const QString& source, const QString& destination
     QByteArray bytes;
     if (const int error = WholeFile::read(source, &bytes))
         return error;
-    return WholeFile::createNew(destination, bytes, WholeFile::existingMode(source, 0644) & copyableBits);
+    return WholeFile::createNew(destination, bytes,
+                                WholeFile::existingMode(source, 0644) & copyableBits);
 }
 
 int PlainPlaceWriter::makeLink(const QString& target, const QString& linkPath)

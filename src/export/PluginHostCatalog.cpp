@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -35,27 +37,35 @@ QString relativePath(const QString& value, const char* key)
 {
     if (value.isEmpty())
         return value;
-    if (QDir::isAbsolutePath(value) || value.split('/').contains("..") || QDir::cleanPath(value) != value)
+    if (QDir::isAbsolutePath(value) || value.split('/').contains("..") ||
+        QDir::cleanPath(value) != value)
         fail(QStringLiteral("\"%1\" must be a clean relative path: %2").arg(key, value));
     return value;
 }
 
+// The value a name stands for, among the names allowed.
+template <class Value>
+Value named(const QString& name, std::initializer_list<std::pair<const char*, Value>> values,
+            const char* what)
+{
+    for (const auto& [text, value] : values)
+        if (name == text)
+            return value;
+    fail(QStringLiteral("unknown %1 \"%2\"").arg(what, name));
+}
+
 PluginPayload::Language language(const QString& name)
 {
-    if (name == "python")
-        return PluginPayload::Language::Python;
-    if (name == "lua")
-        return PluginPayload::Language::Lua;
-    fail(QStringLiteral("unknown language \"%1\"").arg(name));
+    return named<PluginPayload::Language>(
+        name, {{"python", PluginPayload::Language::Python}, {"lua", PluginPayload::Language::Lua}},
+        "language");
 }
 
 PluginPlace::Scope scope(const QString& name)
 {
-    if (name == "user")
-        return PluginPlace::Scope::User;
-    if (name == "system")
-        return PluginPlace::Scope::System;
-    fail(QStringLiteral("unknown scope \"%1\"").arg(name));
+    return named<PluginPlace::Scope>(
+        name, {{"user", PluginPlace::Scope::User}, {"system", PluginPlace::Scope::System}},
+        "scope");
 }
 
 PluginPayload readPayload(const QJsonObject& object)
@@ -114,7 +124,8 @@ PluginHostCatalog readCatalog(const QJsonObject& root)
 
 } // namespace
 
-PluginHostCatalog::PluginHostCatalog(std::vector<PluginPayload> payloads, std::vector<PluginHost> hosts)
+PluginHostCatalog::PluginHostCatalog(std::vector<PluginPayload> payloads,
+                                     std::vector<PluginHost> hosts)
     : payloads_(std::move(payloads)), hosts_(std::move(hosts))
 {
 }
@@ -130,8 +141,9 @@ std::optional<PluginHostCatalog> PluginHostCatalog::fromJson(const QByteArray& j
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     try {
         if (!document.isObject())
-            fail(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                              : QStringLiteral("not a JSON object"));
+            fail(parseError.error != QJsonParseError::NoError
+                     ? parseError.errorString()
+                     : QStringLiteral("not a JSON object"));
         return readCatalog(document.object());
     } catch (const CatalogError& fault) {
         if (error != nullptr)

@@ -4,9 +4,11 @@
 //
 //   {"payloads": [{"name": "gimp/quorvel.py", "language": "python", "executable": true}],
 //    "hosts": [{"name": "GIMP 3", "processes": ["gimp"],
-//               "places": [{"root": "$XDG_CONFIG_HOME/GIMP/3.0", "path": "plug-ins/quorvel/quorvel.py",
-//                           "folder": "plug-ins/quorvel", "item": "gimp/quorvel.py", "scope": "user",
-//                           "registration": {"file": "luarc", "line": "require \"quorvel\""}}]}]}
+//               "places": [{"root": "$XDG_CONFIG_HOME/GIMP/3.0", "path":
+//               "plug-ins/quorvel/quorvel.py",
+//                           "folder": "plug-ins/quorvel", "item": "gimp/quorvel.py", "scope":
+//                           "user", "registration": {"file": "luarc", "line": "require
+//                           \"quorvel\""}}]}]}
 //
 // "folder" and "registration" are optional. Relative paths may not climb out of their root, and
 // a place's item must be one of the payloads.
@@ -24,7 +26,8 @@ public:
     // The catalog shipped with the program; empty when its data file is missing or damaged.
     static PluginHostCatalog bundled();
     // The catalog in json; nothing, with the reason in *error, when it is not a valid one.
-    static std::optional<PluginHostCatalog> fromJson(const QByteArray& json, QString* error = nullptr);
+    static std::optional<PluginHostCatalog> fromJson(const QByteArray& json,
+                                                     QString* error = nullptr);
 
     PluginHostCatalog() = default;
     PluginHostCatalog(std::vector<PluginPayload> payloads, std::vector<PluginHost> hosts);

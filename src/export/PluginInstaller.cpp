@@ -6,7 +6,8 @@
 
 #include <QFileInfo>
 
-PluginInstaller::PluginInstaller(PluginEnvironment environment, PluginStore store, std::shared_ptr<PlaceWriter> plain,
+PluginInstaller::PluginInstaller(PluginEnvironment environment, PluginStore store,
+                                 std::shared_ptr<PlaceWriter> plain,
                                  std::shared_ptr<PlaceWriter> elevated)
     : environment_(std::move(environment)), store_(std::move(store)), plain_(std::move(plain)),
       elevated_(std::move(elevated))
@@ -35,28 +36,33 @@ PluginHostStatus PluginInstaller::validate(const PluginHost& host) const
     return status;
 }
 
-std::vector<PluginFailure> PluginInstaller::install(const PluginHost& host, const PluginHostStatus& status) const
+std::vector<PluginFailure> PluginInstaller::install(const PluginHost& host,
+                                                    const PluginHostStatus& status) const
 {
     return forEachPresentPlace(host, status, &PluginPlaceOperations::install);
 }
 
-std::vector<PluginFailure> PluginInstaller::uninstall(const PluginHost& host, const PluginHostStatus& status) const
+std::vector<PluginFailure> PluginInstaller::uninstall(const PluginHost& host,
+                                                      const PluginHostStatus& status) const
 {
     return forEachPresentPlace(host, status, &PluginPlaceOperations::uninstall);
 }
 
-std::vector<PluginFailure> PluginInstaller::installOrUninstall(const PluginHost& host, const PluginHostStatus& status) const
+std::vector<PluginFailure> PluginInstaller::installOrUninstall(const PluginHost& host,
+                                                               const PluginHostStatus& status) const
 {
     return status.pluginInstalled ? uninstall(host, status) : install(host, status);
 }
 
-std::vector<PluginFailure> PluginInstaller::forEachPresentPlace(const PluginHost& host, const PluginHostStatus& status,
+std::vector<PluginFailure> PluginInstaller::forEachPresentPlace(const PluginHost& host,
+                                                                const PluginHostStatus& status,
                                                                 PlaceAction action) const
 {
     const PluginPlaceOperations operations(store_, *plain_, *elevated_);
     std::vector<PluginFailure> failures;
     for (const std::size_t i : status.presentPlaces) {
-        const std::vector<PluginFailure> placeFailures = (operations.*action)(paths(host.places.at(i)));
+        const std::vector<PluginFailure> placeFailures =
+            (operations.*action)(paths(host.places.at(i)));
         failures.insert(failures.end(), placeFailures.begin(), placeFailures.end());
     }
     return failures;

@@ -22,21 +22,26 @@ class PluginPlaceOperations;
 class PluginInstaller {
 public:
     // plain does each step as the user; elevated with administrator rights (machine-wide places).
-    PluginInstaller(PluginEnvironment environment, PluginStore store, std::shared_ptr<PlaceWriter> plain,
-                    std::shared_ptr<PlaceWriter> elevated);
+    PluginInstaller(PluginEnvironment environment, PluginStore store,
+                    std::shared_ptr<PlaceWriter> plain, std::shared_ptr<PlaceWriter> elevated);
 
     const PluginStore& store() const { return store_; }
     PluginPlacePaths paths(const PluginPlace& place) const;
 
     PluginHostStatus validate(const PluginHost& host) const;
-    std::vector<PluginFailure> install(const PluginHost& host, const PluginHostStatus& status) const;
-    std::vector<PluginFailure> uninstall(const PluginHost& host, const PluginHostStatus& status) const;
+    std::vector<PluginFailure> install(const PluginHost& host,
+                                       const PluginHostStatus& status) const;
+    std::vector<PluginFailure> uninstall(const PluginHost& host,
+                                         const PluginHostStatus& status) const;
     // Uninstall when status says the plug-in is present, install otherwise.
-    std::vector<PluginFailure> installOrUninstall(const PluginHost& host, const PluginHostStatus& status) const;
+    std::vector<PluginFailure> installOrUninstall(const PluginHost& host,
+                                                  const PluginHostStatus& status) const;
 
 private:
-    using PlaceAction = std::vector<PluginFailure> (PluginPlaceOperations::*)(const PluginPlacePaths&) const;
-    std::vector<PluginFailure> forEachPresentPlace(const PluginHost& host, const PluginHostStatus& status,
+    using PlaceAction =
+        std::vector<PluginFailure> (PluginPlaceOperations::*)(const PluginPlacePaths&) const;
+    std::vector<PluginFailure> forEachPresentPlace(const PluginHost& host,
+                                                   const PluginHostStatus& status,
                                                    PlaceAction action) const;
 
     PluginEnvironment environment_;

@@ -8,10 +8,10 @@ struct PluginPlace {
     enum class Scope { User, System };
 
     QString root;
-    QString path;           // the plug-in file
-    QString item;           // the store item it stands for (a payload's name)
+    QString path; // the plug-in file
+    QString item; // the store item it stands for (a payload's name)
     Scope scope = Scope::User;
-    QString folder;         // a folder of Quorvel's own on the way to path, removed when empty
+    QString folder;           // a folder of Quorvel's own on the way to path, removed when empty
     QString registrationFile; // a file of the host that must name the plug-in, and the line to add
     QString registrationLine;
 };

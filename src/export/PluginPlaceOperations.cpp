@@ -35,14 +35,16 @@ PluginFailure failure(const QString& path, int error)
 QString temporaryBeside(const QString& place)
 {
     const QFileInfo info(place);
-    return info.dir().filePath("." + info.fileName() + ".quorvel-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+    return info.dir().filePath("." + info.fileName() + ".quorvel-" +
+                               QUuid::createUuid().toString(QUuid::Id128).left(12));
 }
 
 // The folders from just below root down to the place's folder, in that order.
 QStringList foldersBelowRoot(const PluginPlacePaths& paths)
 {
     QStringList folders;
-    for (QString folder = QFileInfo(paths.place).path(); folder != paths.root && folder.startsWith(paths.root + "/");
+    for (QString folder = QFileInfo(paths.place).path();
+         folder != paths.root && folder.startsWith(paths.root + "/");
          folder = QFileInfo(folder).path())
         folders.prepend(folder);
     return folders;
@@ -55,7 +57,8 @@ bool shouldEscalate(const PluginPlacePaths& paths, int error)
 
 } // namespace
 
-PluginPlaceOperations::PluginPlaceOperations(const PluginStore& store, PlaceWriter& plain, PlaceWriter& elevated)
+PluginPlaceOperations::PluginPlaceOperations(const PluginStore& store, PlaceWriter& plain,
+                                             PlaceWriter& elevated)
     : store_(store), plain_(plain), elevated_(elevated)
 {
 }
@@ -64,7 +67,8 @@ bool PluginPlaceOperations::isInstalled(const PluginPlacePaths& paths) const
 {
     if (!isFolder(paths.root) || PlaceInspector::inspect(paths, store_) != State::Current)
         return false;
-    return paths.registrationFile.isEmpty() || RegistrationFile::hasLine(paths.registrationFile, paths.registrationLine);
+    return paths.registrationFile.isEmpty() ||
+           RegistrationFile::hasLine(paths.registrationFile, paths.registrationLine);
 }
 
 std::vector<PluginFailure> PluginPlaceOperations::install(const PluginPlacePaths& paths) const
@@ -73,7 +77,8 @@ std::vector<PluginFailure> PluginPlaceOperations::install(const PluginPlacePaths
         return {rootGone(paths)};
     const State state = PlaceInspector::inspect(paths, store_);
     if (state == State::Foreign)
-        return {{paths.place, tr_key("Something that is not Quorvel's is in the way; it was left as it is.")}};
+        return {{paths.place,
+                 tr_key("Something that is not Quorvel's is in the way; it was left as it is.")}};
     if (state != State::Current) {
         std::vector<PluginFailure> failures = placeWithRightsIfNeeded(paths);
         if (!failures.empty())
@@ -94,12 +99,14 @@ std::vector<PluginFailure> PluginPlaceOperations::uninstall(const PluginPlacePat
     if (!paths.ownFolder.isEmpty())
         plain_.removeEmptyFolder(paths.ownFolder); // the user's files in it keep it
     if (!paths.registrationFile.isEmpty())
-        if (const int error = RegistrationFile::removeLine(paths.registrationFile, paths.registrationLine))
+        if (const int error =
+                RegistrationFile::removeLine(paths.registrationFile, paths.registrationLine))
             failures.push_back(failure(paths.registrationFile, error));
     return failures;
 }
 
-std::vector<PluginFailure> PluginPlaceOperations::placeWithRightsIfNeeded(const PluginPlacePaths& paths) const
+std::vector<PluginFailure>
+PluginPlaceOperations::placeWithRightsIfNeeded(const PluginPlacePaths& paths) const
 {
     QString failedPath;
     int error = placeFile(paths, plain_, &failedPath);
@@ -123,13 +130,15 @@ std::vector<PluginFailure> PluginPlaceOperations::removePlaced(const PluginPlace
     return {};
 }
 
-int PluginPlaceOperations::placeFile(const PluginPlacePaths& paths, PlaceWriter& writer, QString* failedPath) const
+int PluginPlaceOperations::placeFile(const PluginPlacePaths& paths, PlaceWriter& writer,
+                                     QString* failedPath) const
 {
     if (const int error = makeFolders(paths, writer, failedPath))
         return error;
     *failedPath = paths.place;
     const QString temporary = temporaryBeside(paths.place);
-    const int made = paths.wantsCopy() ? writer.copyFile(paths.item, temporary) : writer.makeLink(paths.item, temporary);
+    const int made = paths.wantsCopy() ? writer.copyFile(paths.item, temporary)
+                                       : writer.makeLink(paths.item, temporary);
     if (made != 0)
         return made;
     const int moved = writer.moveFile(temporary, paths.place);
@@ -138,7 +147,8 @@ int PluginPlaceOperations::placeFile(const PluginPlacePaths& paths, PlaceWriter&
     return moved;
 }
 
-int PluginPlaceOperations::makeFolders(const PluginPlacePaths& paths, PlaceWriter& writer, QString* failedPath) const
+int PluginPlaceOperations::makeFolders(const PluginPlacePaths& paths, PlaceWriter& writer,
+                                       QString* failedPath) const
 {
     for (const QString& folder : foldersBelowRoot(paths)) {
         *failedPath = folder;

@@ -12,7 +12,8 @@ QString below(const QString& root, const QString& relative)
 
 } // namespace
 
-PluginPlacePaths PluginPlacePaths::resolve(const PluginPlace& place, const PluginEnvironment& environment,
+PluginPlacePaths PluginPlacePaths::resolve(const PluginPlace& place,
+                                           const PluginEnvironment& environment,
                                            const PluginStore& store)
 {
     PluginPlacePaths paths;

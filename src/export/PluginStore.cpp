@@ -1,8 +1,8 @@
 // PluginStore: templates come from the bundle's resources under ":/plugins".
 #include "export/PluginStore.h"
 
-#include "export/WholeFile.h"
 #include "export/PluginPayloadText.h"
+#include "export/WholeFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManagerDirectoryLocations.h"
 #include "platform/foundation/Localisation.h"
@@ -58,7 +58,8 @@ QString PluginStore::itemPath(const QString& itemName) const
 
 bool PluginStore::holds(const QString& path) const
 {
-    return !folder_.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder_ + "/");
+    return !folder_.isEmpty() &&
+           QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder_ + "/");
 }
 
 std::optional<QByteArray> PluginStore::generatePayload(const PluginPayload& payload) const
@@ -69,7 +70,8 @@ std::optional<QByteArray> PluginStore::generatePayload(const PluginPayload& payl
     return PluginPayloadText::fill(templateText, payload.language, programPath_);
 }
 
-std::vector<PluginFailure> PluginStore::checkAndUpdatePlugins(const std::vector<PluginPayload>& payloads) const
+std::vector<PluginFailure>
+PluginStore::checkAndUpdatePlugins(const std::vector<PluginPayload>& payloads) const
 {
     if (folder_.isEmpty())
         return {{QString(), tr_key("Quorvel's plug-in folder cannot be made.")}};
@@ -90,7 +92,8 @@ std::optional<PluginFailure> PluginStore::checkAndUpdatePlugin(const PluginPaylo
     if (isCurrent(path, *text, mode))
         return std::nullopt;
     std::error_code made;
-    std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).path()).toStdString(), made);
+    std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).path()).toStdString(),
+                                        made);
     if (made)
         return PluginFailure::fromErrno(QFileInfo(path).path(), made.value());
     if (const int error = WholeFile::write(path, *text, mode))

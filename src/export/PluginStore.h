@@ -32,7 +32,8 @@ public:
     // The payload's text for this store's program; nothing when its template is missing.
     std::optional<QByteArray> generatePayload(const PluginPayload& payload) const;
     // Brings every payload's item up to date; one failure for each that could not be written.
-    std::vector<PluginFailure> checkAndUpdatePlugins(const std::vector<PluginPayload>& payloads) const;
+    std::vector<PluginFailure>
+    checkAndUpdatePlugins(const std::vector<PluginPayload>& payloads) const;
 
 private:
     std::optional<PluginFailure> checkAndUpdatePlugin(const PluginPayload& payload) const;

@@ -14,13 +14,15 @@ namespace {
 bool ownedByCurrentUser(const QString& processFolder)
 {
     struct stat status {};
-    return ::stat(QFile::encodeName(processFolder).constData(), &status) == 0 && status.st_uid == ::getuid();
+    return ::stat(QFile::encodeName(processFolder).constData(), &status) == 0 &&
+           status.st_uid == ::getuid();
 }
 
 QString commandName(const QString& processFolder)
 {
     QFile file(processFolder + "/comm");
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed()
+                                          : QString();
 }
 
 QString programName(const QString& processFolder)
@@ -32,7 +34,9 @@ QString programName(const QString& processFolder)
 
 } // namespace
 
-ProcRunningProcesses::ProcRunningProcesses(QString procRoot) : procRoot_(std::move(procRoot)) {}
+ProcRunningProcesses::ProcRunningProcesses(QString procRoot) : procRoot_(std::move(procRoot))
+{
+}
 
 bool ProcRunningProcesses::isAnyRunning(const QStringList& processNames) const
 {
@@ -45,7 +49,8 @@ bool ProcRunningProcesses::isAnyRunning(const QStringList& processNames) const
         const QString folder = proc.filePath(entry);
         if (!numeric || !ownedByCurrentUser(folder))
             continue;
-        if (processNames.contains(commandName(folder)) || processNames.contains(programName(folder)))
+        if (processNames.contains(commandName(folder)) ||
+            processNames.contains(programName(folder)))
             return true;
     }
     return false;

@@ -46,7 +46,8 @@ bool RegistrationFile::hasLine(const QString& path, const QString& line)
     if (WholeFile::read(path, &text) != 0)
         return false;
     const QByteArrayList lines = text.split('\n');
-    return std::any_of(lines.begin(), lines.end(), [&](const QByteArray& candidate) { return isLine(candidate, line); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QByteArray& candidate) { return isLine(candidate, line); });
 }
 
 int RegistrationFile::addLine(const QString& path, const QString& line)
@@ -69,7 +70,9 @@ int RegistrationFile::removeLine(const QString& path, const QString& line)
     if (const int error = readText(target, &text))
         return error;
     QByteArrayList lines = text.split('\n');
-    const auto kept = std::remove_if(lines.begin(), lines.end(), [&](const QByteArray& candidate) { return isLine(candidate, line); });
+    const auto kept = std::remove_if(lines.begin(), lines.end(), [&](const QByteArray& candidate) {
+        return isLine(candidate, line);
+    });
     if (kept == lines.end())
         return 0;
     lines.erase(kept, lines.end());

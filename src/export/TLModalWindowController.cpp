@@ -14,7 +14,8 @@ void TLModalWindowController::runModal()
         return;
     running_ = true;
     terminationObserver_ = NotificationCenter::defaultCenter().addObserver(
-        kApplicationShouldTerminateNotification, nullptr, [this](const Notification&) { applicationShouldTerminate(); });
+        kApplicationShouldTerminateNotification, nullptr,
+        [this](const Notification&) { applicationShouldTerminate(); });
     exec();
     terminationObserver_.reset();
     running_ = false;

@@ -10,7 +10,8 @@
 class TLModalWindowController : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString kApplicationShouldTerminateNotification = QStringLiteral("TLApplicationShouldTerminate");
+    static inline const QString kApplicationShouldTerminateNotification =
+        QStringLiteral("TLApplicationShouldTerminate");
 
     explicit TLModalWindowController(QWidget* parent = nullptr);
 

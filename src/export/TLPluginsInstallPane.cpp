@@ -26,7 +26,8 @@ const QColor kBackground = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
 
 QString failureLine(const PluginFailure& failure)
 {
-    return failure.path.isEmpty() ? failure.message : QStringLiteral("%1: %2").arg(failure.path, failure.message);
+    return failure.path.isEmpty() ? failure.message
+                                  : QStringLiteral("%1: %2").arg(failure.path, failure.message);
 }
 
 } // namespace
@@ -44,9 +45,9 @@ QString TLPluginsInstallPane::versionForBundle()
 
 TLPluginsInstallPane::TLPluginsInstallPane(PluginsInstallerServices services, QWidget* parent)
     : TLModalWindowController(parent), services_(std::move(services)),
-      installer_(std::make_shared<PluginInstaller>(services_.environment,
-                                                   PluginStore(services_.storeFolder, services_.programPath),
-                                                   services_.plainWriter, services_.elevatedWriter))
+      installer_(std::make_shared<PluginInstaller>(
+          services_.environment, PluginStore(services_.storeFolder, services_.programPath),
+          services_.plainWriter, services_.elevatedWriter))
 {
     if (!services_.alert)
         ownAlert_ = std::make_unique<MessageBoxModalAlert>(this);
@@ -70,7 +71,8 @@ void TLPluginsInstallPane::setUpWindow()
     for (const PluginHost& host : services_.catalog.hosts()) {
         auto* row = new TLPluginsInstallRow(host.displayName, this);
         const int index = static_cast<int>(rows_.size());
-        connect(row, &TLPluginsInstallRow::installClicked, this, [this, index] { onInstall(index); });
+        connect(row, &TLPluginsInstallRow::installClicked, this,
+                [this, index] { onInstall(index); });
         rows_.push_back(row);
         layout->addWidget(row);
     }
@@ -105,13 +107,15 @@ void TLPluginsInstallPane::startForWindow(QWidget* /*window*/)
 void TLPluginsInstallPane::validateAll()
 {
     for (int i = 0; i < rowCount(); ++i)
-        statuses_[static_cast<size_t>(i)] = installer_->validate(services_.catalog.hosts()[static_cast<size_t>(i)]);
+        statuses_[static_cast<size_t>(i)] =
+            installer_->validate(services_.catalog.hosts()[static_cast<size_t>(i)]);
     updateUI();
 }
 
 void TLPluginsInstallPane::validateRow(int row)
 {
-    statuses_.at(static_cast<size_t>(row)) = installer_->validate(services_.catalog.hosts().at(static_cast<size_t>(row)));
+    statuses_.at(static_cast<size_t>(row)) =
+        installer_->validate(services_.catalog.hosts().at(static_cast<size_t>(row)));
 }
 
 void TLPluginsInstallPane::updateUI()
@@ -122,7 +126,8 @@ void TLPluginsInstallPane::updateUI()
 
 bool TLPluginsInstallPane::isBusy() const
 {
-    return std::any_of(rows_.begin(), rows_.end(), [](const TLPluginsInstallRow* row) { return row->isBusy(); });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const TLPluginsInstallRow* row) { return row->isBusy(); });
 }
 
 void TLPluginsInstallPane::onInstall(int row)
@@ -171,7 +176,8 @@ void TLPluginsInstallPane::showFailures(const std::vector<PluginFailure>& failur
 
 void TLPluginsInstallPane::showRunningHostAlert(const QString& displayName)
 {
-    alert().runCritical(tr_key("Installation error."), tr_key("Quit %@ to continue.").replace("%@", displayName));
+    alert().runCritical(tr_key("Installation error."),
+                        tr_key("Quit %@ to continue.").replace("%@", displayName));
 }
 
 ModalAlert& TLPluginsInstallPane::alert()

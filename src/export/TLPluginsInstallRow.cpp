@@ -39,7 +39,8 @@ QColor TLPluginsInstallRow::notInstalledColor()
     return QColor::fromRgbF(0.97f, 0.87f, 0.66f, 1.0f);
 }
 
-TLPluginsInstallRow::TLPluginsInstallRow(const QString& displayName, QWidget* parent) : QWidget(parent)
+TLPluginsInstallRow::TLPluginsInstallRow(const QString& displayName, QWidget* parent)
+    : QWidget(parent)
 {
     name_ = makeField(this, kNameWidth);
     name_->setFont(SkinFont::font(kNamePointSize, QFont::DemiBold));
@@ -77,9 +78,10 @@ void TLPluginsInstallRow::showStatus(const PluginHostStatus& status)
 {
     shown_ = status;
     const bool installed = status.pluginInstalled;
-    const QString text = !status.hostInstalled ? QStringLiteral("You must install this software first.")
-                         : installed           ? QStringLiteral("Installed")
-                                               : QStringLiteral("Not Installed");
+    const QString text = !status.hostInstalled
+                             ? QStringLiteral("You must install this software first.")
+                         : installed ? QStringLiteral("Installed")
+                                     : QStringLiteral("Not Installed");
     status_->setLabelTextColor(installed ? installedColor() : notInstalledColor());
     status_->setStringValue(text);
     button_->setTitle(installed ? QStringLiteral("Uninstall") : QStringLiteral("Install"));

@@ -23,7 +23,8 @@ int writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (written < 0 && errno != EINTR)
             return errno;
         done += written > 0 ? written : 0;
@@ -83,7 +84,8 @@ int WholeFile::write(const QString& path, const QByteArray& bytes, mode_t mode)
 
 int WholeFile::createNew(const QString& path, const QByteArray& bytes, mode_t mode)
 {
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(encoded(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     const int error = finish(fd, bytes, mode);

@@ -1,8 +1,8 @@
 // The host list as data: the shipped list and its templates, faulty lists refused with a reason,
 // and the user's folders that places are written against.
-#include "export/PluginEnvironment.h"
 #include "export/PluginHostCatalog.h"
 #include "export/PlaceInspector.h"
+#include "export/PluginEnvironment.h"
 #include "export/PluginPayloadText.h"
 #include "platform/foundation/Bundle.h"
 
@@ -17,7 +17,8 @@ TEST(PluginHostCatalogTest, ShippedListHasGimp3AndDarktableWithTheirTemplates)
     const PluginHost& gimp = catalog.hosts()[0];
     EXPECT_EQ(gimp.displayName, "GIMP 3");
     ASSERT_EQ(gimp.places.size(), 1u);
-    EXPECT_EQ(gimp.places[0].root, "$XDG_CONFIG_HOME/GIMP/3.0") << "GIMP 2.10 keeps its own folder and is not a host";
+    EXPECT_EQ(gimp.places[0].root, "$XDG_CONFIG_HOME/GIMP/3.0")
+        << "GIMP 2.10 keeps its own folder and is not a host";
     EXPECT_EQ(gimp.places[0].path, "plug-ins/quorvel/quorvel.py");
     EXPECT_TRUE(catalog.payload(gimp.places[0].item)->executable);
     const PluginHost& darktable = catalog.hosts()[1];
@@ -29,7 +30,8 @@ TEST(PluginHostCatalogTest, ShippedListHasGimp3AndDarktableWithTheirTemplates)
     for (const PluginPayload& payload : catalog.payloads()) {
         const QByteArray text = Bundle::dataForResource(payload.name, {}, "plugins");
         EXPECT_TRUE(text.contains(PluginPayloadText::placeholder)) << payload.name.toStdString();
-        EXPECT_TRUE(text.left(512).contains(PlaceInspector::payloadMarker)) << payload.name.toStdString();
+        EXPECT_TRUE(text.left(512).contains(PlaceInspector::payloadMarker))
+            << payload.name.toStdString();
     }
 }
 
@@ -45,22 +47,29 @@ TEST(PluginHostCatalogTest, FaultyListsAreRefusedWithTheReason)
     } cases[] = {
         {"not json", "illegal value"},
         {"[]", "not a JSON object"},
-        {list(R"({"root": "/r", "path": "../escape.lua", "item": "a/p.lua"})"), "clean relative path"},
+        {list(R"({"root": "/r", "path": "../escape.lua", "item": "a/p.lua"})"),
+         "clean relative path"},
         {list(R"({"root": "/r", "path": "/abs.lua", "item": "a/p.lua"})"), "clean relative path"},
         {list(R"({"root": "/r", "path": "x/p.lua", "item": "other.lua"})"), "no payload is named"},
-        {list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua", "scope": "everyone"})"), "unknown scope"},
-        {list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua", "folder": "y"})"), "must contain"},
+        {list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua", "scope": "everyone"})"),
+         "unknown scope"},
+        {list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua", "folder": "y"})"),
+         "must contain"},
         {list(R"({"path": "x/p.lua", "item": "a/p.lua"})"), "\"root\" is missing"},
         {"{" + payloads + R"(, "hosts": [{"name": "H", "places": []}]})", "has no places"},
-        {R"({"payloads": [{"name": "p.rb", "language": "ruby"}], "hosts": []})", "unknown language"},
+        {R"({"payloads": [{"name": "p.rb", "language": "ruby"}], "hosts": []})",
+         "unknown language"},
     };
     for (const auto& c : cases) {
         QString reason;
-        EXPECT_FALSE(PluginHostCatalog::fromJson(c.json, &reason).has_value()) << c.json.toStdString();
-        EXPECT_TRUE(reason.contains(c.reason)) << c.json.toStdString() << " gave: " << reason.toStdString();
+        EXPECT_FALSE(PluginHostCatalog::fromJson(c.json, &reason).has_value())
+            << c.json.toStdString();
+        EXPECT_TRUE(reason.contains(c.reason))
+            << c.json.toStdString() << " gave: " << reason.toStdString();
     }
     QString reason;
-    EXPECT_TRUE(PluginHostCatalog::fromJson(list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua"})"), &reason))
+    EXPECT_TRUE(PluginHostCatalog::fromJson(
+        list(R"({"root": "/r", "path": "x/p.lua", "item": "a/p.lua"})"), &reason))
         << reason.toStdString();
 }
 
@@ -82,7 +91,8 @@ TEST(PluginEnvironmentTest, PlacesAreExpandedAgainstTheUsersFolders)
     };
     for (const auto& c : cases)
         EXPECT_EQ(environment.expand(c.pattern), c.expanded) << c.pattern;
-    EXPECT_EQ(PluginEnvironment("/h", "", "").expand("$XDG_CONFIG_HOME/x"), "") << "no folder, no place";
+    EXPECT_EQ(PluginEnvironment("/h", "", "").expand("$XDG_CONFIG_HOME/x"), "")
+        << "no folder, no place";
 }
 
 TEST(PluginEnvironmentTest, XdgDefaultsApplyWhenVariablesAreUnsetOrRelative)

@@ -1,14 +1,14 @@
 // Installing into hosts in a temporary home: links into the store, the registration line, what
 // counts as installed, what is left alone, failures that name their place, and machine-wide
 // places that get a copy, with administrator rights only after a permission failure.
+#include "export/PluginInstaller.h"
 #include "export/ElevatedPlaceWriter.h"
 #include "export/PluginHostCatalog.h"
-#include "export/PluginInstaller.h"
 #include "export/PluginTestSupport.h"
 #include "kit/ServiceUtils.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@ protected:
 
     PluginInstaller installerWith(std::shared_ptr<PlaceWriter> plain) const
     {
-        return PluginInstaller(home.environment(), store, std::move(plain), std::make_shared<ElevatedPlaceWriter>(0));
+        return PluginInstaller(home.environment(), store, std::move(plain),
+                               std::make_shared<ElevatedPlaceWriter>(0));
     }
 
     TemporaryHome home;
@@ -63,13 +64,15 @@ TEST_F(PluginInstallerTest, InstallLinksIntoTheStoreAndUninstallLeavesNothingOfQ
         EXPECT_FALSE(status.pluginInstalled);
         EXPECT_TRUE(installer.install(*host, status).empty());
         EXPECT_TRUE(installer.validate(*host).pluginInstalled) << host->displayName.toStdString();
-        EXPECT_TRUE(installer.install(*host, installer.validate(*host)).empty()) << "installing twice changes nothing";
+        EXPECT_TRUE(installer.install(*host, installer.validate(*host)).empty())
+            << "installing twice changes nothing";
     }
     EXPECT_TRUE(isLink(gimpPlace));
     EXPECT_EQ(QFileInfo(gimpPlace).symLinkTarget(), store.itemPath("gimp/quorvel.py"));
     EXPECT_TRUE(QFileInfo(gimpPlace).isExecutable());
     EXPECT_EQ(QFileInfo(luaPlace).symLinkTarget(), store.itemPath(luaItem));
-    EXPECT_EQ(readFile(luarc), usersLuarc + requireLine.toUtf8() + "\n") << "one line added, the user's kept";
+    EXPECT_EQ(readFile(luarc), usersLuarc + requireLine.toUtf8() + "\n")
+        << "one line added, the user's kept";
     EXPECT_EQ(modeOf(luarc), 0600u);
 
     for (const PluginHost* host : {&gimp, &darktable})
@@ -100,7 +103,8 @@ TEST_F(PluginInstallerTest, RowRulesFollowTheRootsThatExist)
         bool pluginInstalled;
     } cases[] = {
         {"absent", darktable, [] {}, false, false},
-        {"GIMP 2.10 only", gimp, [&] { QDir().mkpath(home.configHome() + "/GIMP/2.10/plug-ins"); }, false, false},
+        {"GIMP 2.10 only", gimp, [&] { QDir().mkpath(home.configHome() + "/GIMP/2.10/plug-ins"); },
+         false, false},
         {"present", darktable, [&] { QDir().mkpath(darktableRoot); }, true, false},
         {"installed", darktable,
          [&] {
@@ -127,10 +131,12 @@ TEST_F(PluginInstallerTest, RowRulesFollowTheRootsThatExist)
              QDir().mkpath(b);
          },
          true, false},
-        {"one root of two, linked", twoRoots, [&] { link(a + "/lua/quorvel.lua", store.itemPath(luaItem)); }, true, true},
+        {"one root of two, linked", twoRoots,
+         [&] { link(a + "/lua/quorvel.lua", store.itemPath(luaItem)); }, true, true},
     };
     for (const auto& c : cases) {
-        for (const QString& folder : {home.configHome() + "/darktable", home.configHome() + "/GIMP", a, b})
+        for (const QString& folder :
+             {home.configHome() + "/darktable", home.configHome() + "/GIMP", a, b})
             QDir(folder).removeRecursively();
         c.setUp();
         const PluginHostStatus status = installer.validate(c.host);
@@ -148,8 +154,10 @@ TEST_F(PluginInstallerTest, OnlyWhatIsQuorvelsIsReplacedOrRemoved)
         std::function<void()> setUp;
         bool ours;
     } cases[] = {
-        {"a dangling link into the store", [&] { QFile::link(store.itemPath("darktable/gone.lua"), luaPlace); }, true},
-        {"a link to another store item", [&] { QFile::link(store.itemPath("gimp/quorvel.py"), luaPlace); }, true},
+        {"a dangling link into the store",
+         [&] { QFile::link(store.itemPath("darktable/gone.lua"), luaPlace); }, true},
+        {"a link to another store item",
+         [&] { QFile::link(store.itemPath("gimp/quorvel.py"), luaPlace); }, true},
         {"an old copy", [&] { writeFile(luaPlace, readFile(store.itemPath(luaItem))); }, true},
         {"the user's own file", [&] { writeFile(luaPlace, "print('mine')"); }, false},
         {"a link elsewhere", [&] { QFile::link(elsewhere, luaPlace); }, false},
@@ -160,18 +168,22 @@ TEST_F(PluginInstallerTest, OnlyWhatIsQuorvelsIsReplacedOrRemoved)
         QDir().mkpath(darktableRoot + "/lua");
         c.setUp();
         const QStringList before = entriesBelow(darktableRoot);
-        const std::vector<PluginFailure> failures = installer.install(darktable, installer.validate(darktable));
+        const std::vector<PluginFailure> failures =
+            installer.install(darktable, installer.validate(darktable));
         if (c.ours) {
             EXPECT_TRUE(failures.empty()) << c.name;
             EXPECT_TRUE(installer.validate(darktable).pluginInstalled) << c.name << " is repaired";
-            EXPECT_TRUE(installer.uninstall(darktable, installer.validate(darktable)).empty()) << c.name;
+            EXPECT_TRUE(installer.uninstall(darktable, installer.validate(darktable)).empty())
+                << c.name;
             EXPECT_FALSE(QFileInfo::exists(luaPlace) || isLink(luaPlace)) << c.name;
             continue;
         }
         ASSERT_EQ(failures.size(), 1u) << c.name;
         EXPECT_EQ(failures[0].path, luaPlace) << c.name;
-        EXPECT_EQ(entriesBelow(darktableRoot), before) << c.name << ": left as it was, no line added";
-        EXPECT_TRUE(installer.uninstall(darktable, installer.validate(darktable)).empty()) << c.name;
+        EXPECT_EQ(entriesBelow(darktableRoot), before)
+            << c.name << ": left as it was, no line added";
+        EXPECT_TRUE(installer.uninstall(darktable, installer.validate(darktable)).empty())
+            << c.name;
         EXPECT_TRUE(QFileInfo::exists(luaPlace)) << c.name << " survives uninstall";
     }
 }
@@ -184,9 +196,10 @@ TEST_F(PluginInstallerTest, FailuresNameThePlaceAndMakeNothing)
         QString failedPath;
         bool hostStays;
     } cases[] = {
-        {"the root removed", [&] { QDir(darktableRoot).removeRecursively(); }, darktableRoot, false},
-        {"a file where a folder must go", [&] { writeFile(darktableRoot + "/lua", "not a folder"); },
-         darktableRoot + "/lua", true},
+        {"the root removed", [&] { QDir(darktableRoot).removeRecursively(); }, darktableRoot,
+         false},
+        {"a file where a folder must go",
+         [&] { writeFile(darktableRoot + "/lua", "not a folder"); }, darktableRoot + "/lua", true},
     };
     for (const auto& c : cases) {
         QDir(darktableRoot).removeRecursively();
@@ -211,8 +224,13 @@ protected:
         PluginInstallerTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(systemRoot));
         systemRoot = QFileInfo(systemRoot).canonicalFilePath();
-        host.places.push_back({systemRoot, "plug-ins/quorvel/quorvel.py", "gimp/quorvel.py", PluginPlace::Scope::System,
-                               "plug-ins/quorvel", {}, {}});
+        host.places.push_back({systemRoot,
+                               "plug-ins/quorvel/quorvel.py",
+                               "gimp/quorvel.py",
+                               PluginPlace::Scope::System,
+                               "plug-ins/quorvel",
+                               {},
+                               {}});
         place = systemRoot + "/plug-ins/quorvel/quorvel.py";
         auto recording = std::make_unique<RecordingRunner>();
         runner = recording.get();
@@ -228,16 +246,20 @@ protected:
 
 TEST_F(SystemPlaceTest, APermissionFailureGoesToAdministratorStepsThatCopyAndRename)
 {
-    const PluginInstaller protectedInstaller = installerWith(std::make_shared<ProtectedTreeWriter>(systemRoot));
+    const PluginInstaller protectedInstaller =
+        installerWith(std::make_shared<ProtectedTreeWriter>(systemRoot));
     EXPECT_TRUE(protectedInstaller.install(host, protectedInstaller.validate(host)).empty());
     const std::vector<QStringList> commands = runner->commands();
     ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[0], (QStringList{"/bin/mkdir", "-p", "--", systemRoot + "/plug-ins"}));
-    EXPECT_EQ(commands[1], (QStringList{"/bin/mkdir", "-p", "--", systemRoot + "/plug-ins/quorvel"}));
+    EXPECT_EQ(commands[1],
+              (QStringList{"/bin/mkdir", "-p", "--", systemRoot + "/plug-ins/quorvel"}));
     ASSERT_EQ(commands[2].size(), 7);
-    EXPECT_EQ(commands[2].mid(0, 6), (QStringList{"/bin/cp", "-f", "-P", "-T", "--", store.itemPath("gimp/quorvel.py")}));
+    EXPECT_EQ(commands[2].mid(0, 6),
+              (QStringList{"/bin/cp", "-f", "-P", "-T", "--", store.itemPath("gimp/quorvel.py")}));
     const QString staged = commands[2][6];
-    EXPECT_TRUE(staged.startsWith(systemRoot + "/plug-ins/quorvel/.quorvel.py.quorvel-")) << staged.toStdString();
+    EXPECT_TRUE(staged.startsWith(systemRoot + "/plug-ins/quorvel/.quorvel.py.quorvel-"))
+        << staged.toStdString();
     EXPECT_EQ(commands[3], (QStringList{"/bin/mv", "-f", "-T", "--", staged, place}));
 
     // What the administrator steps would have made: Quorvel's copy, so uninstall removes it.
@@ -297,7 +319,8 @@ TEST(ElevatedPlaceWriterTest, RightsAreNeverUsedInATreeTheUserCanChange)
         {base + "/own", 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ElevatedPlaceWriter::isUserWritableTree(c.folder, c.uid, {group}), c.writable) << c.folder.toStdString();
+        EXPECT_EQ(ElevatedPlaceWriter::isUserWritableTree(c.folder, c.uid, {group}), c.writable)
+            << c.folder.toStdString();
 
     ElevatedPlaceWriter writer(user);
     EXPECT_EQ(writer.removeFile(base + "/own/file"), PlaceWriter::kUserWritableTree);

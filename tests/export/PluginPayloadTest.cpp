@@ -49,13 +49,18 @@ TEST(PluginPayloadTextTest, OnlyPlainPrintableTextStaysAsItIs)
         {"it's $(touch x)", "it's $(touch x)", "it's $(touch x)"},
         {"\xc3\xbc", "\\xc3\\xbc", "\\195\\188"},
         {"a\nb\x01", "a\\x0ab\\x01", "a\\010b\\001"},
-        {"\x7f" "9", "\\x7f9", "\\1279"},
+        {"\x7f"
+         "9",
+         "\\x7f9", "\\1279"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PluginPayloadText::literalBody(c.bytes, Language::Python), c.python) << c.bytes.toStdString();
-        EXPECT_EQ(PluginPayloadText::literalBody(c.bytes, Language::Lua), c.lua) << c.bytes.toStdString();
+        EXPECT_EQ(PluginPayloadText::literalBody(c.bytes, Language::Python), c.python)
+            << c.bytes.toStdString();
+        EXPECT_EQ(PluginPayloadText::literalBody(c.bytes, Language::Lua), c.lua)
+            << c.bytes.toStdString();
     }
-    EXPECT_EQ(PluginPayloadText::fill("x = \"@QUORVEL_PROGRAM@\" -- @QUORVEL_PROGRAM@", Language::Lua, "a\"b"),
+    EXPECT_EQ(PluginPayloadText::fill("x = \"@QUORVEL_PROGRAM@\" -- @QUORVEL_PROGRAM@",
+                                      Language::Lua, "a\"b"),
               "x = \"a\\034b\" -- a\\034b");
 }
 
@@ -84,8 +89,8 @@ protected:
         process.start(QStandardPaths::findExecutable(tool), arguments);
         if (!process.waitForFinished(kToolDeadline))
             return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
     // Puts the stand-in at the program's path, or takes it away.
@@ -98,8 +103,14 @@ protected:
             QFile::rename(program, away);
     }
 
-    QStringList loggedArguments() const { return QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts); }
-    bool injected() const { return QFileInfo::exists(home.root() + "/x") || QFileInfo::exists(home.root() + "/y"); }
+    QStringList loggedArguments() const
+    {
+        return QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
+    }
+    bool injected() const
+    {
+        return QFileInfo::exists(home.root() + "/x") || QFileInfo::exists(home.root() + "/y");
+    }
 
     TemporaryHome home;
     // A quote, a backslash, a space, a command substitution and a letter beyond ASCII.
@@ -135,7 +146,8 @@ TEST_F(PluginPayloadTest, GimpRoundTripTakesTheEditBackOnlyAfterOk)
         {"Cancel", 1, true, false, QJsonValue::Null, QJsonValue::Null},
         {"cannot start", 0, false, QJsonValue::Null, QJsonValue::Null, "cannot start"},
     };
-    const QString host = QString::fromStdString(testsupport::dataFile("plugins/gimp_host.py").string());
+    const QString host =
+        QString::fromStdString(testsupport::dataFile("plugins/gimp_host.py").string());
     for (const auto& c : cases) {
         placeProgram(c.programThere);
         QFile::remove(log);
@@ -146,9 +158,12 @@ TEST_F(PluginPayloadTest, GimpRoundTripTakesTheEditBackOnlyAfterOk)
         EXPECT_EQ(report["confirmed"], c.confirmed) << c.ending << ": " << run.output.toStdString();
         EXPECT_EQ(report["loaded"], c.loaded) << c.ending << ": " << run.output.toStdString();
         EXPECT_EQ(report["error"], c.error) << c.ending << ": " << run.output.toStdString();
-        EXPECT_FALSE(report["folderLeft"].toBool()) << c.ending << ": the private folder is always removed";
+        EXPECT_FALSE(report["folderLeft"].toBool())
+            << c.ending << ": the private folder is always removed";
         if (c.programThere) {
-            EXPECT_EQ(loggedArguments(), (QStringList{"-TLPluginMode", report["exported"].toString()})) << c.ending;
+            EXPECT_EQ(loggedArguments(),
+                      (QStringList{"-TLPluginMode", report["exported"].toString()}))
+                << c.ending;
         }
         EXPECT_FALSE(injected()) << c.ending;
     }
@@ -176,7 +191,8 @@ TEST_F(PluginPayloadTest, DarktableRoundTripKeepsTheEditBesideTheOriginalOnlyAft
         QFile::remove(log);
         ASSERT_TRUE(writeFile(exported, "original"));
         const QStringList before = entriesBelow(photos);
-        const ToolRun run = runTool("lua5.4", {hostFolder + "/darktable_host.lua", photos, exported}, c.status, luaPath);
+        const ToolRun run = runTool(
+            "lua5.4", {hostFolder + "/darktable_host.lua", photos, exported}, c.status, luaPath);
         ASSERT_EQ(run.exitCode, 0) << c.ending << ": " << run.errors.toStdString();
         QMap<QString, QString> report;
         for (const QString& line : QString::fromUtf8(run.output).split('\n', Qt::SkipEmptyParts))
@@ -192,15 +208,19 @@ TEST_F(PluginPayloadTest, DarktableRoundTripKeepsTheEditBesideTheOriginalOnlyAft
         if (!c.imported.isEmpty()) {
             EXPECT_EQ(readFile(c.imported), "edited") << c.ending;
         } else {
-            EXPECT_EQ(entriesBelow(photos), before) << c.ending << ": nothing new beside the original";
+            EXPECT_EQ(entriesBelow(photos), before)
+                << c.ending << ": nothing new beside the original";
         }
-        EXPECT_FALSE(QFileInfo::exists(exported)) << c.ending << ": the exported file never stays behind";
+        EXPECT_FALSE(QFileInfo::exists(exported))
+            << c.ending << ": the exported file never stays behind";
         if (c.programThere) {
             const QStringList arguments = loggedArguments();
             ASSERT_EQ(arguments.size(), 2) << c.ending;
             EXPECT_EQ(arguments[0], "-TLPluginMode");
-            EXPECT_TRUE(arguments[1].endsWith("/it's $(touch y).tif")) << arguments[1].toStdString();
-            EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).path())) << c.ending << ": private folder removed";
+            EXPECT_TRUE(arguments[1].endsWith("/it's $(touch y).tif"))
+                << arguments[1].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).path()))
+                << c.ending << ": private folder removed";
         }
         EXPECT_FALSE(injected()) << c.ending;
     }

@@ -1,7 +1,7 @@
 // The plug-in store: each payload filled in for the running program, written atomically, and
 // rewritten exactly when its text or mode is not what this program would write.
-#include "export/PluginHostCatalog.h"
 #include "export/PluginStore.h"
+#include "export/PluginHostCatalog.h"
 #include "export/PluginTestSupport.h"
 
 #include <QFile>
@@ -58,8 +58,10 @@ TEST_F(PluginStoreTest, AnItemIsRewrittenOnlyWhenItIsNotWhatThisProgramWrites)
     } cases[] = {
         {"nothing", [](const QString&) {}, false},
         {"damaged", [](const QString& path) { QFile::resize(path, 10); }, true},
-        {"edited", [](const QString& path) { writeFile(path, readFile(path) + "\n# mine\n"); }, true},
-        {"mode", [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); }, true},
+        {"edited", [](const QString& path) { writeFile(path, readFile(path) + "\n# mine\n"); },
+         true},
+        {"mode", [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); },
+         true},
         {"a link",
          [](const QString& path) {
              const QString real = path + ".real";
@@ -77,7 +79,8 @@ TEST_F(PluginStoreTest, AnItemIsRewrittenOnlyWhenItIsNotWhatThisProgramWrites)
         EXPECT_EQ(after.inode != before.inode, c.rewritten) << c.change;
         EXPECT_FALSE(after.link) << c.change;
         EXPECT_EQ(after.mode, 0755u) << c.change;
-        EXPECT_EQ(readFile(gimp), *store.generatePayload(*PluginHostCatalog::bundled().payload("gimp/quorvel.py")))
+        EXPECT_EQ(readFile(gimp),
+                  *store.generatePayload(*PluginHostCatalog::bundled().payload("gimp/quorvel.py")))
             << c.change;
     }
 }
@@ -86,9 +89,12 @@ TEST_F(PluginStoreTest, AnotherProgramPathRewritesTheStoreAndTheSamePathKeepsIt)
 {
     ASSERT_TRUE(store.checkAndUpdatePlugins(payloads).empty());
     const ino_t first = identity(lua).inode;
-    ASSERT_TRUE(PluginStore(home.store(), "/usr/bin/quorvel").checkAndUpdatePlugins(payloads).empty());
+    ASSERT_TRUE(
+        PluginStore(home.store(), "/usr/bin/quorvel").checkAndUpdatePlugins(payloads).empty());
     EXPECT_EQ(identity(lua).inode, first);
-    ASSERT_TRUE(PluginStore(home.store(), "/opt/quorvel/bin/quorvel").checkAndUpdatePlugins(payloads).empty());
+    ASSERT_TRUE(PluginStore(home.store(), "/opt/quorvel/bin/quorvel")
+                    .checkAndUpdatePlugins(payloads)
+                    .empty());
     EXPECT_NE(identity(lua).inode, first);
     EXPECT_TRUE(readFile(lua).contains(R"("/opt/quorvel/bin/quorvel")"));
 }
@@ -105,7 +111,8 @@ TEST_F(PluginStoreTest, FailuresNameTheirPathAndMissingTemplatesAreSkipped)
     EXPECT_TRUE(QFileInfo(lua).isFile()) << "one failure does not stop the others";
     EXPECT_FALSE(QFileInfo::exists(home.store() + "/none"));
 
-    const std::vector<PluginFailure> noFolder = PluginStore(QString(), "/q").checkAndUpdatePlugins(payloads);
+    const std::vector<PluginFailure> noFolder =
+        PluginStore(QString(), "/q").checkAndUpdatePlugins(payloads);
     ASSERT_EQ(noFolder.size(), 1u);
     EXPECT_FALSE(noFolder[0].message.isEmpty());
 }

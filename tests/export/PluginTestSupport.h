@@ -43,7 +43,10 @@ public:
     QString configHome() const { return home() + "/.config"; }
     QString dataHome() const { return home() + "/.local/share"; }
     QString store() const { return dataHome() + "/quorvel/Plug-Ins"; }
-    PluginEnvironment environment() const { return PluginEnvironment(home(), configHome(), dataHome()); }
+    PluginEnvironment environment() const
+    {
+        return PluginEnvironment(home(), configHome(), dataHome());
+    }
 
 private:
     testsupport::ScratchDir scratch_;
@@ -111,8 +114,13 @@ private:
 // without write permission there.
 class ProtectedTreeWriter : public PlainPlaceWriter {
 public:
-    explicit ProtectedTreeWriter(QString protectedFolder) : protected_(std::move(protectedFolder)) {}
-    int makeFolder(const QString& path) override { return denied(path) ? EACCES : PlainPlaceWriter::makeFolder(path); }
+    explicit ProtectedTreeWriter(QString protectedFolder) : protected_(std::move(protectedFolder))
+    {
+    }
+    int makeFolder(const QString& path) override
+    {
+        return denied(path) ? EACCES : PlainPlaceWriter::makeFolder(path);
+    }
     int copyFile(const QString& source, const QString& destination) override
     {
         return denied(destination) ? EACCES : PlainPlaceWriter::copyFile(source, destination);
@@ -125,7 +133,10 @@ public:
     {
         return denied(destination) ? EACCES : PlainPlaceWriter::moveFile(source, destination);
     }
-    int removeFile(const QString& path) override { return denied(path) ? EACCES : PlainPlaceWriter::removeFile(path); }
+    int removeFile(const QString& path) override
+    {
+        return denied(path) ? EACCES : PlainPlaceWriter::removeFile(path);
+    }
     int removeEmptyFolder(const QString& path) override
     {
         return denied(path) ? EACCES : PlainPlaceWriter::removeEmptyFolder(path);

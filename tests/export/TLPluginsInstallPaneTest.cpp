@@ -1,11 +1,11 @@
 // The installer window: rows in the host list's order with their texts, colours and titles;
 // clicks that install off the main thread and validate the row after; the running-host alert;
 // failures shown by place; and a modal loop that ends by Done, by closing, or by a quit request.
-#include "export/ElevatedPlaceWriter.h"
-#include "export/PluginTestSupport.h"
-#include "export/PluginStore.h"
-#include "export/ProcRunningProcesses.h"
 #include "export/TLPluginsInstallPane.h"
+#include "export/ElevatedPlaceWriter.h"
+#include "export/PluginStore.h"
+#include "export/PluginTestSupport.h"
+#include "export/ProcRunningProcesses.h"
 #include "export/TLPluginsInstallRow.h"
 #include "kit/TLButton.h"
 #include "kit/TLSpinner.h"
@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +29,8 @@ constexpr int kDeadline = 20000;
 
 class TLPluginsInstallPaneTest : public ::testing::Test {
 protected:
-    PluginsInstallerServices services(std::shared_ptr<RunningProcesses> processes = std::make_shared<FixedRunningProcesses>())
+    PluginsInstallerServices services(
+        std::shared_ptr<RunningProcesses> processes = std::make_shared<FixedRunningProcesses>())
     {
         PluginsInstallerServices services;
         services.catalog = PluginHostCatalog::bundled();
@@ -45,10 +46,13 @@ protected:
     }
 
     // A shown pane over a fresh store, validated.
-    std::unique_ptr<TLPluginsInstallPane> shownPane(std::shared_ptr<RunningProcesses> processes = std::make_shared<FixedRunningProcesses>())
+    std::unique_ptr<TLPluginsInstallPane> shownPane(
+        std::shared_ptr<RunningProcesses> processes = std::make_shared<FixedRunningProcesses>())
     {
         auto pane = std::make_unique<TLPluginsInstallPane>(services(std::move(processes)));
-        EXPECT_TRUE(PluginStore(home.store(), "/usr/bin/quorvel").checkAndUpdatePlugins(PluginHostCatalog::bundled().payloads()).empty());
+        EXPECT_TRUE(PluginStore(home.store(), "/usr/bin/quorvel")
+                        .checkAndUpdatePlugins(PluginHostCatalog::bundled().payloads())
+                        .empty());
         pane->validateAll();
         pane->setWindowModality(Qt::NonModal);
         pane->show();
@@ -79,14 +83,15 @@ TEST_F(TLPluginsInstallPaneTest, RowsShowEachHostInListOrderWithItsStatus)
         const char* title;
         bool enabled;
     } cases[] = {
-        {"absent", [] {}, "You must install this software first.", TLPluginsInstallRow::notInstalledColor(), "Install",
-         false},
-        {"present", [&] { QDir().mkpath(darktableRoot); }, "Not Installed", TLPluginsInstallRow::notInstalledColor(),
-         "Install", true},
+        {"absent", [] {}, "You must install this software first.",
+         TLPluginsInstallRow::notInstalledColor(), "Install", false},
+        {"present", [&] { QDir().mkpath(darktableRoot); }, "Not Installed",
+         TLPluginsInstallRow::notInstalledColor(), "Install", true},
         {"installed",
          [&] {
              QDir().mkpath(darktableRoot + "/lua");
-             QFile::link(home.store() + "/darktable/quorvel.lua", darktableRoot + "/lua/quorvel.lua");
+             QFile::link(home.store() + "/darktable/quorvel.lua",
+                         darktableRoot + "/lua/quorvel.lua");
              writeFile(darktableRoot + "/luarc", "require \"quorvel\"\n");
          },
          "Installed", TLPluginsInstallRow::installedColor(), "Uninstall", true},
@@ -149,14 +154,16 @@ TEST_F(TLPluginsInstallPaneTest, ARunningHostGetsTheAlertAndNothingIsTouched)
     const auto pane = shownPane(processes);
     QTest::mouseClick(pane->row(1)->button(), Qt::LeftButton);
     ASSERT_EQ(alert->alerts.size(), 1u);
-    EXPECT_EQ(alert->alerts[0], (QStringList{"Installation error.", "Quit darktable to continue."}));
+    EXPECT_EQ(alert->alerts[0],
+              (QStringList{"Installation error.", "Quit darktable to continue."}));
     EXPECT_FALSE(pane->row(1)->isBusy());
     EXPECT_EQ(pane->row(1)->statusText(), "Not Installed");
     EXPECT_EQ(entriesBelow(home.configHome()), before);
 
     running.kill();
     running.waitForFinished(kDeadline);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !processes->isAnyRunning({"darktable"}); }, kDeadline));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !processes->isAnyRunning({"darktable"}); }, kDeadline));
     clickAndWait(pane->row(1));
     EXPECT_EQ(pane->row(1)->statusText(), "Installed") << "once the host has quit, the click works";
 }
@@ -180,12 +187,14 @@ TEST_F(TLPluginsInstallPaneTest, TheWindowsLoopEndsByDoneByClosingOrByAQuitReque
         const char* way;
         std::function<void(TLPluginsInstallPane&)> end;
     } cases[] = {
-        {"Done", [](TLPluginsInstallPane& pane) { QTest::mouseClick(pane.doneButton(), Qt::LeftButton); }},
+        {"Done",
+         [](TLPluginsInstallPane& pane) { QTest::mouseClick(pane.doneButton(), Qt::LeftButton); }},
         {"closing", [](TLPluginsInstallPane& pane) { pane.close(); }},
         {"Escape", [](TLPluginsInstallPane& pane) { QTest::keyClick(&pane, Qt::Key_Escape); }},
         {"a quit request",
          [](TLPluginsInstallPane&) {
-             NotificationCenter::defaultCenter().post(TLModalWindowController::kApplicationShouldTerminateNotification);
+             NotificationCenter::defaultCenter().post(
+                 TLModalWindowController::kApplicationShouldTerminateNotification);
          }},
     };
     for (const auto& c : cases) {
@@ -206,11 +215,14 @@ TEST_F(TLPluginsInstallPaneTest, TheWindowsLoopEndsByDoneByClosingOrByAQuitReque
         EXPECT_FALSE(stuck) << c.way;
         EXPECT_FALSE(pane.isRunningModal()) << c.way;
         EXPECT_FALSE(pane.isVisible()) << c.way;
-        EXPECT_EQ(defaults.string(TLPluginsInstallPane::kLastCheckedVersionKey), TLPluginsInstallPane::versionForBundle())
+        EXPECT_EQ(defaults.string(TLPluginsInstallPane::kLastCheckedVersionKey),
+                  TLPluginsInstallPane::versionForBundle())
             << c.way;
     }
-    EXPECT_EQ(TLPluginsInstallPane::versionForBundle(), Bundle::shortVersion() + "." + Bundle::bundleVersion());
-    EXPECT_TRUE(QFileInfo(home.store() + "/gimp/quorvel.py").isExecutable()) << "the store was brought up to date";
+    EXPECT_EQ(TLPluginsInstallPane::versionForBundle(),
+              Bundle::shortVersion() + "." + Bundle::bundleVersion());
+    EXPECT_TRUE(QFileInfo(home.store() + "/gimp/quorvel.py").isExecutable())
+        << "the store was brought up to date";
     EXPECT_TRUE(alert->alerts.empty());
 }
 
