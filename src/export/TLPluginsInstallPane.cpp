@@ -124,12 +124,6 @@ void TLPluginsInstallPane::updateUI()
         rows_[static_cast<size_t>(i)]->showStatus(statuses_[static_cast<size_t>(i)]);
 }
 
-bool TLPluginsInstallPane::isBusy() const
-{
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [](const TLPluginsInstallRow* row) { return row->isBusy(); });
-}
-
 void TLPluginsInstallPane::onInstall(int row)
 {
     TLPluginsInstallRow* rowView = this->row(row);

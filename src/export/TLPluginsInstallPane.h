@@ -48,7 +48,6 @@ public:
     TLPluginsInstallRow* row(int index) const { return rows_.at(static_cast<size_t>(index)); }
     TLButton* doneButton() const { return doneButton_; }
     const PluginHostStatus& status(int row) const { return statuses_.at(static_cast<size_t>(row)); }
-    bool isBusy() const;
 
     // A row's button: install or uninstall in that host.
     void onInstall(int row);
