@@ -110,6 +110,9 @@ def run_in_gimp():
             except QuorvelCannotStart as error:
                 Gimp.message("Quorvel could not start: " + str(error))
                 return procedure.new_return_values(Gimp.PDBStatusType.EXECUTION_ERROR, GLib.Error())
+            except OSError as error:
+                # The copy could not be written or read back: GIMP reports the failed filter.
+                return procedure.new_return_values(Gimp.PDBStatusType.EXECUTION_ERROR, GLib.Error(str(error)))
             status = Gimp.PDBStatusType.SUCCESS if confirmed else Gimp.PDBStatusType.CANCEL
             return procedure.new_return_values(status, GLib.Error())
 
