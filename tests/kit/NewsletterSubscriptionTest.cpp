@@ -4,9 +4,9 @@
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/FakeHttpServer.h"
 
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,39 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Answers every request with one fixed reply, or not at all; keeps the last request seen.
-class FakeServer {
-public:
-    explicit FakeServer(std::optional<QByteArray> replyBody) : replyBody_(std::move(replyBody))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/ignored/path").arg(server_.serverPort()); }
-    QByteArray request;
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        request += socket->readAll();
-        const qsizetype headerEnd = request.indexOf("\r\n\r\n");
-        if (headerEnd < 0 || !replyBody_)
-            return;
-        const qsizetype lengthAt = request.toLower().indexOf("content-length:");
-        const qsizetype length = request.mid(lengthAt + 15, request.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
-        if (request.size() < headerEnd + 4 + length)
-            return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(replyBody_->size()) + "\r\n\r\n" + *replyBody_);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    std::optional<QByteArray> replyBody_;
-};
+using FakeServer = testsupport::FakeHttpServer;
 
 // Subscribes through ServiceUtils against the server and waits for the completion.
 std::optional<bool> subscribe(FakeServer& server, const QString& email, bool approve)

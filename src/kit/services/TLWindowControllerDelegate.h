@@ -1,21 +1,27 @@
 #pragma once
-// What the auxiliary windows (help movies, online videos, preferences, import, ...) and the
-// sharing pane ask of their owner, the main window controller. Every member is optional.
-// A window controller is passed as the QObject it is.
+// What the auxiliary windows and the sharing pane tell their owner, the main window controller.
+// Every member is optional: the defaults do nothing, so a delegate overrides what it takes.
 #include "kit/DelegatePointer.h"
 
 #include <QUrl>
 #include <QVariantMap>
 
+class QKDialog;
 class QObject;
 
 class TLWindowControllerDelegate : public KitDelegate {
 public:
-    // The image properties of the current photo (empty without one).
+    // The current photo's image properties (asked by the sharing pane and its panels).
     virtual QVariantMap sharedImageProperties() { return {}; }
-    // The controller's window has closed; the owner releases the controller, and stops its modal
-    // session when modal is true.
-    virtual void tlWindowControllerWantsRelease(QObject* /*controller*/, bool /*modal*/) {}
-    // The controller has a photo for the window to open.
+    // The controller's window has closed: release the controller, and with fromModalRepresentation
+    // stop the modal loop its window ran in as well. Reported after the event that closed the
+    // window has been handled, so the controller may be destroyed at once.
+    virtual void tlWindowControllerWantsRelease(QObject* /*controller*/,
+                                                bool /*fromModalRepresentation*/)
+    {
+    }
+    // Open this image file (the import window's downloads and scans).
     virtual void openImageWithUrl(const QUrl& /*url*/, QObject* /*controller*/) {}
+    // The close button of a sharing dialog was pressed.
+    virtual void destructiveButtonClickInDialog(QKDialog* /*dialog*/) {}
 };

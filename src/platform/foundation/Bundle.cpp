@@ -61,6 +61,15 @@ QString Bundle::shortVersion()
     return version.isEmpty() ? QStringLiteral("1.0.0") : version;
 }
 
+QString Bundle::bundleVersion()
+{
+#ifdef QUORVEL_BUILD_NUMBER
+    return QStringLiteral(QUORVEL_BUILD_NUMBER);
+#else
+    return {};
+#endif
+}
+
 QStringList Bundle::arguments()
 {
     return QCoreApplication::arguments();

@@ -20,6 +20,9 @@ public:
     static QString executableName(); // "quorvel": the program's name, used for its folders
     static QString identifier();     // the reverse-domain identifier
     static QString shortVersion();   // "1.0.0"
+    // The build number ("CFBundleVersion" of the original bundles), set when the program is built
+    // (the CMake setting QUORVEL_BUILD_NUMBER); empty when the build set none.
+    static QString bundleVersion();
     // The launch arguments, program name first.
     static QStringList arguments();
 };

@@ -17,9 +17,10 @@ constexpr long maximumAttempts = 100000;
 
 QString ExclusiveFileName::nameAt(const QString& baseName, const QString& extension, long n)
 {
+    const QString suffix = extension.isEmpty() ? QString() : "." + extension;
     if (n <= 1)
-        return baseName + "." + extension;
-    return QStringLiteral("%1 %2.%3").arg(baseName).arg(n).arg(extension);
+        return baseName + suffix;
+    return QStringLiteral("%1 %2%3").arg(baseName).arg(n).arg(suffix);
 }
 
 QString ExclusiveFileName::reserve(const QString& folder, const QString& baseName, const QString& extension,

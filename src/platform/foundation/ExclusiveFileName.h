@@ -9,6 +9,7 @@ public:
     // The path of the new empty file; empty on failure with the errno value in *errorNumber.
     static QString reserve(const QString& folder, const QString& baseName, const QString& extension,
                            int* errorNumber = nullptr);
-    // The n-th name of the sequence (1 is the bare base name).
+    // The n-th name of the sequence (1 is the bare base name); without an extension the names
+    // have no dot.
     static QString nameAt(const QString& baseName, const QString& extension, long n);
 };

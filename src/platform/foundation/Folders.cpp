@@ -12,6 +12,8 @@ QString Folders::path(Directory directory)
         return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     case Directory::Documents:
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    case Directory::Pictures:
+        return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
     return {};
 }
