@@ -139,6 +139,8 @@ public:
         emit options->popUpButton()->activated(options->popUpButton()->currentIndex());
         options->depthPopUpButton()->setCurrentIndex(TLExportOptionsView::kSixteenBitsItem);
         panel.fileNameField()->setText(path);
+        // Every row writes over its file of the row before.
+        panel.setOption(QFileDialog::DontConfirmOverwrite);
         return panel;
     }
 
