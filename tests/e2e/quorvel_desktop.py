@@ -68,8 +68,9 @@ def fresh_home(folder, settings=None):
     return environment
 
 
-# The one-time windows a first launch would show, turned off.
-QUIET_FIRST_LAUNCH = {"showWelcomeScreenOnStartup": "false"}
+# The one-time windows a first launch would show (the welcome window, the hint about erasing
+# modes at the first erase), turned off.
+QUIET_FIRST_LAUNCH = {"showWelcomeScreenOnStartup": "false", "ShowHelpAboutErasingModesOneTime": "true"}
 
 
 class Program:
