@@ -46,8 +46,10 @@ class HostSimulator:
         self.notifications.append(parameters.unpack()[0])
 
     def wait_until_editing(self):
-        """Waits until the photo is on the canvas, then gives the window the keyboard."""
+        """Waits until the photo is on the canvas and the window takes commands, then gives the
+        window the keyboard."""
         self.program.wait_for_node("Photo")
+        self.program.wait_until_idle()
         self.program.focus()
 
     def received(self):

@@ -27,7 +27,7 @@ DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 RUN_SECONDS = 300
 DISC_COLOUR = (255, 0, 255)
 DISC_RADIUS = 30
-# Screen pixels between the rows of the brush's zigzag, and beyond the disc on every side.
+# Screen pixels between the brush's rows and points, and beyond the disc on every side.
 ROW_STEP = 4
 STROKE_OVERHANG = 8
 # Image pixels around the stroke that the comparison leaves out (the brush's own radius, the
@@ -88,30 +88,34 @@ class PictureOnScreen:
         return round(self.left + point[0] * self.scale), round(self.top + point[1] * self.scale)
 
 
-def zigzag_over_disc(screen, centre):
-    """Screen points of one stroke whose rows cover the disc and a little around it."""
+def strokes_over_disc(screen, centre):
+    """Brush strokes, one per row of screen points, that cover the disc and a little around it;
+    and their reach from the centre in image pixels. Each row is a stroke of its own: the program
+    may merge pointer moves that come fast, and a stroke is drawn through the points it gets."""
     middle = screen.to_screen(centre)
     reach = math.ceil(DISC_RADIUS * screen.scale) + STROKE_OVERHANG
-    points = []
-    for row, y in enumerate(range(middle[1] - reach, middle[1] + reach + 1, ROW_STEP)):
-        ends = [middle[0] - reach, middle[0] + reach]
-        points += [(x, y) for x in (ends if row % 2 == 0 else reversed(ends))]
-    return points, reach / screen.scale
+    strokes = []
+    for y in range(middle[1] - reach, middle[1] + reach + 1, ROW_STEP):
+        strokes.append([(x, y) for x in range(middle[0] - reach, middle[0] + reach + 1, ROW_STEP)])
+    return strokes, reach / screen.scale
 
 
 def erase_disc(program, centre, picture_size):
     """Paints over the disc and erases it with the initial method; the stroke's reach in image
     pixels from the centre."""
-    canvas = program.wait_for_node(CANVAS)
-    screen = PictureOnScreen(canvas, picture_size)
-    points, reach = zigzag_over_disc(screen, centre)
-    desktop.drag(points)
+    # The palette beside the canvas, and nothing over the window: the canvas has its place.
     method = program.wait_for_node(METHOD_1, "push button")
-    check(desktop.is_checked(method), "method 1 is not the initial method")
     erase = program.wait_for_node(ERASE, "push button")
+    program.wait_until_idle()
+    screen = PictureOnScreen(program.wait_for_node(CANVAS), picture_size)
+    strokes, reach = strokes_over_disc(screen, centre)
+    for stroke in strokes:
+        desktop.drag(stroke)
+    check(desktop.is_checked(method), "method 1 is not the initial method")
     desktop.click(erase)
     program.deadline.wait_for(lambda: desktop.is_checked(erase) and not desktop.is_enabled(erase),
                               "the erase result")
+    program.wait_until_idle()
     return reach
 
 
@@ -124,8 +128,9 @@ def save_as(program, target):
     desktop.press_keys("ctrl+a")
     desktop.type_text(str(target))
     desktop.press_keys("Return")
-    program.deadline.wait_for(lambda: target.exists() and program.find(FILE_NAME_FIELD, "text") is None,
-                              "the saved file")
+    program.deadline.wait_for(lambda: target.exists(), "the saved file")
+    program.wait_until_gone(FILE_NAME_FIELD, "text")
+    program.wait_until_idle()
 
 
 def psnr(first, second):

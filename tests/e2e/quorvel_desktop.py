@@ -73,6 +73,11 @@ def fresh_home(folder, settings=None):
 QUIET_FIRST_LAUNCH = {"showWelcomeScreenOnStartup": "false", "ShowHelpAboutErasingModesOneTime": "true"}
 
 
+# Names of what covers the window while it is busy: the in-window dialog (the erase progress)
+# and the progress sheet (opening, saving).
+BUSY_NAMES = ("Dialog", "Please wait...")
+
+
 class Program:
     """A running Quorvel process and its place in the accessibility tree."""
 
@@ -102,6 +107,15 @@ class Program:
 
     def wait_for_node(self, name, role=None):
         return self.deadline.wait_for(lambda: self.find(name, role), "'%s' on the screen" % name)
+
+    def wait_until_gone(self, name, role=None):
+        self.deadline.wait_for(lambda: self.find(name, role) is None, "'%s' to go" % name)
+
+    def wait_until_idle(self):
+        """Waits until no in-window dialog and no progress sheet covers the window: it takes
+        commands again."""
+        for busy in BUSY_NAMES:
+            self.wait_until_gone(busy)
 
     def window_id(self):
         """The X window of the program's main window."""
