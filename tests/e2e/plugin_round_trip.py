@@ -50,18 +50,29 @@ def check(condition, message):
         raise AssertionError(message)
 
 
+def edit(program, photo, home, *keys):
+    """Quorvel started on the photo as a host does; the keys pressed once it edits the photo.
+    Its exit status and notifications."""
+    host = HostSimulator(program, photo, home, desktop.Deadline(RUN_SECONDS))
+    try:
+        host.wait_until_editing()
+        desktop.press_keys(*keys)
+        return host.finish()
+    finally:
+        host.stop()
+
+
+def check_cancelled(status, notifications):
+    check(status == 1, "exit status %d after cancelling" % status)
+    check(notifications == [CANCEL], "notifications after cancelling: %s" % notifications)
+
+
 def saved(program, scratch, image_format):
     photo = host_file(scratch, image_format)
     before = photo.read_bytes()
     with Image.open(photo) as original:
         size = original.size
-    host = HostSimulator(program, photo, scratch / "home", desktop.Deadline(RUN_SECONDS))
-    try:
-        host.wait_until_editing()
-        desktop.press_keys("ctrl+s")
-        status, notifications = host.finish()
-    finally:
-        host.stop()
+    status, notifications = edit(program, photo, scratch / "home", "ctrl+s")
     check(status == 0, "exit status %d after saving" % status)
     check(notifications == [OK], "notifications after saving: %s" % notifications)
     check(photo.read_bytes() != before, "the file was not written back")
@@ -75,15 +86,7 @@ def saved(program, scratch, image_format):
 def cancelled(program, scratch):
     photo = host_file(scratch, "JPEG")
     before = photo.read_bytes()
-    host = HostSimulator(program, photo, scratch / "home", desktop.Deadline(RUN_SECONDS))
-    try:
-        host.wait_until_editing()
-        desktop.press_keys("ctrl+q")
-        status, notifications = host.finish()
-    finally:
-        host.stop()
-    check(status == 1, "exit status %d after cancelling" % status)
-    check(notifications == [CANCEL], "notifications after cancelling: %s" % notifications)
+    check_cancelled(*edit(program, photo, scratch / "home", "ctrl+q"))
     check(photo.read_bytes() == before, "the file changed")
 
 
@@ -103,14 +106,12 @@ def failed_write(program, scratch):
         check((moved / photo.name).read_bytes() == before, "the moved file changed")
         check(sorted(p.name for p in moved.iterdir()) == [photo.name], "files left in the folder")
         desktop.click(host.program.wait_for_node("Ok", "push button"))
-        host.program.deadline.wait_for(lambda: host.program.find(FAILED_SAVE_MESSAGE) is None, "the alert to go")
+        host.program.wait_until_gone(FAILED_SAVE_MESSAGE)
         host.program.focus()
         desktop.press_keys("ctrl+q")
-        status, notifications = host.finish()
+        check_cancelled(*host.finish())
     finally:
         host.stop()
-    check(status == 1, "exit status %d after cancelling" % status)
-    check(notifications == [CANCEL], "notifications after cancelling: %s" % notifications)
 
 
 SCENARIOS = {
