@@ -314,7 +314,7 @@ void QNFormDataRequest::buildURLEncodedPostBody(const Form& form)
     appendPostString(pairs.join('&'));
 }
 
-void QNFormDataRequest::buildMultipartFormDataPostBody(const Form& form)
+QString QNFormDataRequest::boundaryFor(const Form& form) const
 {
     QList<QByteArray> blocks;
     QStringList paths;
@@ -326,7 +326,12 @@ void QNFormDataRequest::buildMultipartFormDataPostBody(const Form& form)
         else
             blocks << std::get<QByteArray>(file.data);
     }
-    const QString boundary = QString::fromLatin1(MultipartBoundary::choose(blocks, paths));
+    return QString::fromLatin1(MultipartBoundary::choose(blocks, paths));
+}
+
+void QNFormDataRequest::buildMultipartFormDataPostBody(const Form& form)
+{
+    const QString boundary = boundaryFor(form);
     const QString separator = QStringLiteral("\r\n--%1\r\n").arg(boundary);
 
     addRequestHeader(QStringLiteral("Content-Type"),

@@ -107,6 +107,7 @@ private:
     std::optional<Error> unwritableText(const Form& form) const;
     void buildURLEncodedPostBody(const Form& form);
     void buildMultipartFormDataPostBody(const Form& form);
+    QString boundaryFor(const Form& form) const;
     void appendFilePart(const FileField& file);
     void appendPostString(const QString& text);
 
