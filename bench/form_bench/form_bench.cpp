@@ -1,9 +1,10 @@
 // Building the multipart body of a photo upload (a caption and a 60 MB photo) into the request's
 // private body file, against the reference of copying the same photo into a new file in the same
-// 256 KB pieces. The form reads the photo once more than the copy, to make sure the boundary is
-// not in it; the third line has the boundary in the middle of the photo, so the photo is read up
-// to it, then again whole with the lengthened boundary, then copied. Each case runs five times;
-// the median is reported with MB/s and its ratio to the copy (goal: below 2 for a usual photo).
+// 256 KB pieces on the same file system (removed afterwards, as the request removes its body
+// file). The form reads the photo once more than the copy, to make sure the boundary is not in
+// it; the third line has the boundary in the middle of the photo, so the photo is read up to it,
+// then again whole with the lengthened boundary, then copied. Each case runs five times; the
+// median is reported with MB/s and its ratio to the copy (goal: below 2 for a usual photo).
 #include "sharing/http/QNFormDataRequest.h"
 
 #include <QCoreApplication>
@@ -34,17 +35,18 @@ bool writePhoto(const QString& path, bool holdsBoundary)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Copies into a new file and removes it, as a request does with its body file.
 bool copyInPieces(const QString& source, const QString& destination)
 {
     QFile in(source), out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     QByteArray piece(copyPiece, Qt::Uninitialized);
-    for (qint64 count; (count = in.read(piece.data(), copyPiece)) > 0;) {
-        if (out.write(piece.constData(), count) != count)
-            return false;
-    }
-    return true;
+    bool written = true;
+    for (qint64 count; written && (count = in.read(piece.data(), copyPiece)) > 0;)
+        written = out.write(piece.constData(), count) == count;
+    out.close();
+    return out.remove() && written;
 }
 
 bool buildForm(const QString& photo)
@@ -81,8 +83,10 @@ void report(const char* name, double seconds, double reference)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     QTemporaryDir folder;
+    // The request's body folder goes under the cache folder: the same file system as the copy.
+    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
+    QCoreApplication application(argc, argv);
     const QString photo = folder.filePath("photo.jpg");
     const QString marked = folder.filePath("marked.jpg");
     if (!folder.isValid() || !writePhoto(photo, false) || !writePhoto(marked, true)) {

@@ -1,11 +1,12 @@
-// MultipartBoundary: files are scanned in 256 KB pieces that overlap by the needle's length less
-// one, so a match across two pieces is found.
+// MultipartBoundary: files are scanned in 256 KB pieces, each searched together with the last
+// bytes of the one before (the needle's length less one), so a match across two pieces is found.
 #include "sharing/http/MultipartBoundary.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -43,16 +44,20 @@ QByteArray MultipartBoundary::choose(const QList<QByteArray>& blocks, const QStr
 bool MultipartBoundary::fileHolds(const QString& path, const QByteArray& needle)
 {
     QFile file(path);
-    if (needle.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (needle.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const qint64 overlap = needle.size() - 1;
-    QByteArray window;
+    QByteArray buffer(overlap + scanPiece, Qt::Uninitialized);
+    qint64 kept = 0;
     for (;;) {
-        const QByteArray piece = file.read(scanPiece);
-        if (piece.isEmpty())
+        const qint64 count = file.read(buffer.data() + kept, scanPiece);
+        if (count <= 0)
             return false;
-        window = window.right(overlap) + piece;
-        if (window.contains(needle))
+        const qint64 filled = kept + count;
+        if (::memmem(buffer.constData(), std::size_t(filled), needle.constData(), std::size_t(needle.size())))
             return true;
+        // The end of this piece may hold the start of a match that the next piece completes.
+        kept = std::min(overlap, filled);
+        std::memmove(buffer.data(), buffer.constData() + filled - kept, std::size_t(kept));
     }
 }
