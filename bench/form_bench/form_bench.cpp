@@ -67,7 +67,8 @@ double medianSeconds(const std::function<bool()>& work)
             std::fprintf(stderr, "a run failed\n");
             std::exit(1);
         }
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(seconds.begin(), seconds.end());
     return seconds[seconds.size() / 2];
@@ -75,8 +76,8 @@ double medianSeconds(const std::function<bool()>& work)
 
 void report(const char* name, double seconds, double reference)
 {
-    std::printf("%-34s %7.1f ms %7.1f MB/s  ratio %.2f\n", name, seconds * 1e3, photoBytes / 1e6 / seconds,
-                seconds / reference);
+    std::printf("%-34s %7.1f ms %7.1f MB/s  ratio %.2f\n", name, seconds * 1e3,
+                photoBytes / 1e6 / seconds, seconds / reference);
 }
 
 } // namespace
@@ -94,9 +95,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("photo: %.0f MB, medians of %d runs\n", photoBytes / 1e6, runs);
-    const double reference = medianSeconds([&] { return copyInPieces(photo, folder.filePath("copy")); });
+    const double reference =
+        medianSeconds([&] { return copyInPieces(photo, folder.filePath("copy")); });
     report("copy of the photo (reference)", reference, reference);
     report("form: caption and photo", medianSeconds([&] { return buildForm(photo); }), reference);
-    report("form: photo holding the boundary", medianSeconds([&] { return buildForm(marked); }), reference);
+    report("form: photo holding the boundary", medianSeconds([&] { return buildForm(marked); }),
+           reference);
     return 0;
 }

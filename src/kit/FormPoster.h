@@ -15,5 +15,6 @@ public:
     // Sends form, already URL-encoded, to url as a POST and waits on the calling thread (never
     // the main thread) at most timeout. The answer's body when the server answered with a
     // success status (2xx); nothing on a transport error, another status or when time is up.
-    virtual std::optional<QByteArray> post(const QUrl& url, const QByteArray& form, std::chrono::milliseconds timeout) = 0;
+    virtual std::optional<QByteArray> post(const QUrl& url, const QByteArray& form,
+                                           std::chrono::milliseconds timeout) = 0;
 };

@@ -22,7 +22,8 @@ QUrl NewsletterSubscription::serviceUrl()
     return url;
 }
 
-QByteArray NewsletterSubscription::formBody(const QString& applicationName, const QString& email, bool approve)
+QByteArray NewsletterSubscription::formBody(const QString& applicationName, const QString& email,
+                                            bool approve)
 {
     return "version=1.1&type=subscribeMac&app=" + QUrl::toPercentEncoding(applicationName) +
            "&email=" + QUrl::toPercentEncoding(email) + "&&approved=" + (approve ? "1" : "0");

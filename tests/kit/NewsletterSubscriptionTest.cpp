@@ -24,7 +24,8 @@ struct Subscription {
 
 // Subscribes through ServiceUtils with a poster answering reply installed (none without a poster)
 // and waits for the completion.
-Subscription subscribe(std::optional<std::optional<QByteArray>> reply, const QString& email, bool approve)
+Subscription subscribe(std::optional<std::optional<QByteArray>> reply, const QString& email,
+                       bool approve)
 {
     UserDefaults::standard().setString(NewsletterSubscription::serviceUrlKey, serviceAddress);
     auto poster = reply ? std::make_unique<ScriptedFormPoster>(*reply) : nullptr;
@@ -47,12 +48,14 @@ Subscription subscribe(std::optional<std::optional<QByteArray>> reply, const QSt
 
 TEST(NewsletterSubscriptionTest, TheFormGoesToTheRootPathFromAWorker)
 {
-    const auto subscription = subscribe(QByteArray(R"({"status": "success"})"), "a+b&c=d@example.com", false);
+    const auto subscription =
+        subscribe(QByteArray(R"({"status": "success"})"), "a+b&c=d@example.com", false);
     EXPECT_EQ(subscription.result, true);
     ASSERT_EQ(subscription.posts.size(), 1u);
     const auto& post = subscription.posts[0];
     EXPECT_EQ(post.url, QUrl("http://127.0.0.1:9/")) << "always the root path";
-    EXPECT_EQ(post.form, "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=a%2Bb%26c%3Dd%40example.com&&approved=0");
+    EXPECT_EQ(post.form, "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=a%2Bb%26c%3Dd%"
+                         "40example.com&&approved=0");
     EXPECT_EQ(post.timeout, std::chrono::seconds(10));
     EXPECT_FALSE(post.onMainThread);
 }

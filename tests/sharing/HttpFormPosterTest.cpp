@@ -9,7 +9,6 @@
 #include "sharing/http/HttpFormPoster.h"
 #include "support/net/ScriptedServer.h"
 
-
 #include <future>
 
 using namespace std::chrono_literals;
@@ -24,7 +23,9 @@ protected:
     static std::optional<QByteArray> postFromWorker(const QUrl& url, const QByteArray& form,
                                                     std::chrono::milliseconds timeout)
     {
-        return std::async(std::launch::async, [&] { return HttpFormPoster().post(url, form, timeout); }).get();
+        return std::async(std::launch::async,
+                          [&] { return HttpFormPoster().post(url, form, timeout); })
+            .get();
     }
 };
 
@@ -37,10 +38,12 @@ TEST_F(HttpFormPosterTest, TheAnswerOfASuccessStatusOnly)
         std::optional<QByteArray> reply;
     };
     const std::vector<Case> cases{
-        {"200", ServerScript::respond(200, "{\"status\":\"success\"}"), 20s, "{\"status\":\"success\"}"},
+        {"200", ServerScript::respond(200, "{\"status\":\"success\"}"), 20s,
+         "{\"status\":\"success\"}"},
         {"201", ServerScript::respond(201, "made"), 20s, "made"},
         {"gzip-encoded", ServerScript::gzipped(200, "packed"), 20s, "packed"},
-        {"an error status", ServerScript::respond(500, "{\"status\":\"success\"}"), 20s, std::nullopt},
+        {"an error status", ServerScript::respond(500, "{\"status\":\"success\"}"), 20s,
+         std::nullopt},
         {"a server that never answers", ServerScript::silence(20s), 300ms, std::nullopt},
         {"nothing listening", std::nullopt, 20s, std::nullopt},
     };
@@ -72,7 +75,8 @@ TEST_F(HttpFormPosterTest, TheNewsletterSignUpGoesOutThroughIt)
                                        QString::fromStdString(server.url("/ignored/path")));
     ServiceUtils::setFormPoster(std::make_unique<HttpFormPoster>());
     std::optional<bool> subscribed;
-    ServiceUtils::subscribeUserWithEmail("reader+news@example.com", [&](bool ok) { subscribed = ok; });
+    ServiceUtils::subscribeUserWithEmail("reader+news@example.com",
+                                         [&](bool ok) { subscribed = ok; });
     EXPECT_TRUE(waitUntil([&] { return subscribed.has_value(); }));
     ServiceUtils::setFormPoster(nullptr);
     UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
@@ -80,8 +84,8 @@ TEST_F(HttpFormPosterTest, TheNewsletterSignUpGoesOutThroughIt)
     EXPECT_EQ(subscribed, true);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].requestLine, "POST / HTTP/1.1");
-    EXPECT_EQ(server.requests()[0].body,
-              "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=reader%2Bnews%40example.com&&approved=1");
+    EXPECT_EQ(server.requests()[0].body, "version=1.1&type=subscribeMac&app=QuorvelAppstore&email="
+                                         "reader%2Bnews%40example.com&&approved=1");
 }
 
 } // namespace

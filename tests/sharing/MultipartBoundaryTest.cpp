@@ -27,7 +27,8 @@ TEST(MultipartBoundaryTest, AFileIsSearchedAcrossItsPieces)
         {"ending the first piece", 3 * piece, piece - needle.size(), needle.size(), true},
         {"starting the second piece", 3 * piece, piece, needle.size(), true},
         {"at the very end", 2 * piece + 10, 2 * piece + 10 - needle.size(), needle.size(), true},
-        {"cut short by the end", 2 * piece, 2 * piece - needle.size() + 1, needle.size() - 1, false},
+        {"cut short by the end", 2 * piece, 2 * piece - needle.size() + 1, needle.size() - 1,
+         false},
         {"all but its last byte across two pieces", 3 * piece, piece - 5, needle.size() - 1, false},
         {"nowhere", 3 * piece, -1, 0, false},
         {"an empty file", 0, -1, 0, false},
@@ -50,11 +51,13 @@ TEST(MultipartBoundaryTest, AFileIsSearchedAcrossItsPieces)
 
 TEST(MultipartBoundaryTest, TheFixedBoundaryUnlessTheContentHoldsIt)
 {
-    EXPECT_EQ(MultipartBoundary::choose({"caption", "0xKhTmLbOuNdArY alone"}, {}), MultipartBoundary::fixed);
+    EXPECT_EQ(MultipartBoundary::choose({"caption", "0xKhTmLbOuNdArY alone"}, {}),
+              MultipartBoundary::fixed);
     const QByteArray lengthened = MultipartBoundary::choose({"a", "x--0xKhTmLbOuNdArYy"}, {});
     EXPECT_TRUE(lengthened.startsWith(MultipartBoundary::fixed));
     EXPECT_GT(lengthened.size(), MultipartBoundary::fixed.size());
-    EXPECT_NE(lengthened, MultipartBoundary::choose({"x--0xKhTmLbOuNdArYy"}, {})) << "random each time";
+    EXPECT_NE(lengthened, MultipartBoundary::choose({"x--0xKhTmLbOuNdArYy"}, {}))
+        << "random each time";
 }
 
 } // namespace

@@ -43,7 +43,8 @@ QByteArray bodyOf(const QNHTTPRequest& request)
 
 QString boundaryOf(const QNHTTPRequest& request)
 {
-    const auto match = QRegularExpression("boundary=(\\S+)$").match(request.requestHeaders().value("Content-Type"));
+    const auto match = QRegularExpression("boundary=(\\S+)$")
+                           .match(request.requestHeaders().value("Content-Type"));
     return match.captured(1);
 }
 
@@ -74,19 +75,28 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
     };
     const std::vector<Case> cases{
         {"text only: URL-encoded, no & at either end",
-         [](Form& f) { f.addPostValue("1", "a"); f.addPostValue("2", "b"); }, urlEncoded, "a=1&b=2"},
-        {"escaping of & = + space ~ and a letter outside ASCII",
-         [](Form& f) { f.addPostValue("c=d+e f~g é", "a&b"); f.addPostValue("x-y_z.0", "k"); }, urlEncoded,
-         "a%26b=c%3Dd%2Be%20f%7Eg%20%C3%A9&k=x-y_z.0"},
-        {"numbers as their shortest text",
          [](Form& f) {
-             f.addPostValue(qint64(42), "n");
+             f.addPostValue("1", "a");
+             f.addPostValue("2", "b");
+         },
+         urlEncoded, "a=1&b=2"},
+        {"escaping of & = + space ~ and a letter outside ASCII",
+         [](Form& f) {
+             f.addPostValue("c=d+e f~g é", "a&b");
+             f.addPostValue("x-y_z.0", "k");
+         },
+         urlEncoded, "a%26b=c%3Dd%2Be%20f%7Eg%20%C3%A9&k=x-y_z.0"},
+        {"numbers and truth values as their shortest text",
+         [](Form& f) {
+             f.addPostValue(42, "n");
+             f.addPostValue(std::uint64_t(18446744073709551615u), "u");
+             f.addPostValue(true, "yes");
              f.addPostValue(0.1, "d");
              f.addPostValue(-2.5, "neg");
              f.addPostValue(1e21, "big");
              f.addPostValue(3.0, "whole");
          },
-         urlEncoded, "n=42&d=0.1&neg=-2.5&big=1e%2B21&whole=3"},
+         urlEncoded, "n=42&u=18446744073709551615&yes=1&d=0.1&neg=-2.5&big=1e%2B21&whole=3"},
         {"a key set three times ends once, last",
          [](Form& f) {
              for (const char* key : {"k", "x", "k", "k"})
@@ -110,7 +120,8 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
          },
          multipartType,
          "--B|Content-Disposition: form-data; name=\"a\"||1|--B|"
-         "Content-Disposition: form-data; name=\"blob\"; filename=\"file\"|Content-Type: application/octet-stream||"
+         "Content-Disposition: form-data; name=\"blob\"; filename=\"file\"|Content-Type: "
+         "application/octet-stream||"
          "xyz|--B--|"},
         {"files only: the body starts with the first file",
          [&](Form& f) {
@@ -118,9 +129,11 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
              f.addData("GIF", "a.gif", "image/gif", "extra");
          },
          multipartType,
-         "--B|Content-Disposition: form-data; name=\"source\"; filename=\"beach.jpg\"|Content-Type: image/jpeg||"
+         "--B|Content-Disposition: form-data; name=\"source\"; "
+         "filename=\"beach.jpg\"|Content-Type: image/jpeg||"
          "JPEG bytes|--not the boundary|--B|"
-         "Content-Disposition: form-data; name=\"extra\"; filename=\"a.gif\"|Content-Type: image/gif||GIF|--B--|"},
+         "Content-Disposition: form-data; name=\"extra\"; filename=\"a.gif\"|Content-Type: "
+         "image/gif||GIF|--B--|"},
         {"setting a block or a file replaces those of its key",
          [&](Form& f) {
              f.addData("old", "k");
@@ -130,18 +143,21 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
              f.setFile(photo, "renamed.jpg", "application/x-photo", "o");
          },
          multipartType,
-         "--B|Content-Disposition: form-data; name=\"k\"; filename=\"file\"|Content-Type: application/octet-stream||"
+         "--B|Content-Disposition: form-data; name=\"k\"; filename=\"file\"|Content-Type: "
+         "application/octet-stream||"
          "new|--B|Content-Disposition: form-data; name=\"o\"; filename=\"renamed.jpg\"|"
          "Content-Type: application/x-photo||JPEG bytes|--not the boundary|--B--|"},
         {"a quote, CR or LF in a name or file name cannot add a part",
          [](Form& f) {
              f.addPostValue("v", "x\"; name=\"evil");
-             f.addData("d", "a.jpg\"\r\nContent-Type: text/html\r\n\r\n<script>", "image/jpeg", "k\n");
+             f.addData("d", "a.jpg\"\r\nContent-Type: text/html\r\n\r\n<script>", "image/jpeg",
+                       "k\n");
          },
          multipartType,
          "--B|Content-Disposition: form-data; name=\"x%22; name=%22evil\"||v|--B|"
          "Content-Disposition: form-data; name=\"k%0A\"; "
-         "filename=\"a.jpg%22%0D%0AContent-Type: text/html%0D%0A%0D%0A<script>\"|Content-Type: image/jpeg||d|--B--|"},
+         "filename=\"a.jpg%22%0D%0AContent-Type: text/html%0D%0A%0D%0A<script>\"|Content-Type: "
+         "image/jpeg||d|--B--|"},
         {"a caption and a block holding the boundary lengthen it",
          [](Form& f) {
              f.addPostValue("see \r\n--0xKhTmLbOuNdArY\r\n here", "caption");
@@ -149,7 +165,8 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
          },
          multipartType,
          "--B|Content-Disposition: form-data; name=\"caption\"||see |--0xKhTmLbOuNdArY| here|--B|"
-         "Content-Disposition: form-data; name=\"blob\"; filename=\"file\"|Content-Type: application/octet-stream||"
+         "Content-Disposition: form-data; name=\"blob\"; filename=\"file\"|Content-Type: "
+         "application/octet-stream||"
          "--0xKhTmLbOuNdArY--|--B--|",
          true},
     };
@@ -165,13 +182,15 @@ TEST_F(QNFormDataRequestTest, BodiesAreLaidOutAsTheFieldsAsk)
         const bool isMultipart = c.contentType == multipartType;
         if (isMultipart) {
             EXPECT_TRUE(boundary.startsWith(MultipartBoundary::fixed));
-            EXPECT_EQ(boundary != MultipartBoundary::fixed, c.boundaryLengthened) << boundary.toStdString();
+            EXPECT_EQ(boundary != MultipartBoundary::fixed, c.boundaryLengthened)
+                << boundary.toStdString();
             EXPECT_EQ(request->postFormat(), Form::PostFormat::MultipartFormData);
         }
         const QByteArray expected = isMultipart ? multipart(c.body, boundary) : c.body;
         EXPECT_EQ(bodyOf(*request), expected);
         EXPECT_EQ(request->requestMethod(), "POST");
-        EXPECT_EQ(request->requestHeaders().value("Content-Length"), QString::number(expected.size()));
+        EXPECT_EQ(request->requestHeaders().value("Content-Length"),
+                  QString::number(expected.size()));
         EXPECT_EQ(request->shouldStreamPostDataFromDisk(), !request->fileData().isEmpty())
             << "files and blocks are collected on disk";
     }
@@ -186,7 +205,8 @@ TEST_F(QNFormDataRequestTest, Latin1WritesEachCharacterAsOneByte)
     const std::vector<Case> cases{
         {Form::PostFormat::URLEncoded, "caf%E9=cr%E8me%20br%FBl%E9e"},
         {Form::PostFormat::MultipartFormData,
-         "--B\r\nContent-Disposition: form-data; name=\"caf\xe9\"\r\n\r\ncr\xe8me br\xfbl\xe9\x65\r\n--B--\r\n"},
+         "--B\r\nContent-Disposition: form-data; name=\"caf\xe9\"\r\n\r\ncr\xe8me "
+         "br\xfbl\xe9\x65\r\n--B--\r\n"},
     };
     for (const Case& c : cases) {
         auto request = Form::requestWithURL(QUrl("http://example.org/form"));
@@ -220,8 +240,10 @@ TEST_F(QNFormDataRequestTest, ABadFieldFailsOnceWhenTheRequestStartsAndNothingGo
         QString description;
     };
     const std::vector<Case> cases{
-        {"no file at the path", [&](Form& f) { f.addFile(missing, "photo"); }, 6, "No file exists at " + missing},
-        {"a folder", [&](Form& f) { f.addFile(QDir::tempPath(), "photo"); }, 6, "No file exists at " + QDir::tempPath()},
+        {"no file at the path", [&](Form& f) { f.addFile(missing, "photo"); }, 6,
+         "No file exists at " + missing},
+        {"a folder", [&](Form& f) { f.addFile(QDir::tempPath(), "photo"); }, 6,
+         "No file exists at " + QDir::tempPath()},
         {"a file gone before the start",
          [&](Form& f) {
              writeFile(vanishing, "bytes");
@@ -234,7 +256,7 @@ TEST_F(QNFormDataRequestTest, ABadFieldFailsOnceWhenTheRequestStartsAndNothingGo
              f.setStringEncoding(QStringConverter::Latin1);
              f.addPostValue(QString::fromUtf8("10 €"), "price");
          },
-         6, QString::fromUtf8("The form text \"10 €\" cannot be written in iso-8859-1")},
+         6, "The form field \"price\" cannot be written in iso-8859-1"},
     };
     ScriptedServer server;
     for (const Case& c : cases) {
@@ -248,7 +270,8 @@ TEST_F(QNFormDataRequestTest, ABadFieldFailsOnceWhenTheRequestStartsAndNothingGo
         EXPECT_EQ(delegate.failures[0].domain(), "QNHTTPRequestErrorDomain");
         EXPECT_EQ(delegate.failures[0].code(), c.code);
         EXPECT_EQ(delegate.failures[0].localizedDescription(), c.description);
-        EXPECT_EQ(request->fileData().size() + request->postData().size(), 1) << "the field is kept all the same";
+        EXPECT_EQ(request->fileData().size() + request->postData().size(), 1)
+            << "the field is kept all the same";
     }
     EXPECT_TRUE(server.requests().empty());
 }

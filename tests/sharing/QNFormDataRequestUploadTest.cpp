@@ -32,7 +32,8 @@ QByteArray photoBytes(qsizetype size)
 class QNFormDataRequestUploadTest : public RequestTest {
 protected:
     // Sends the form to the server and answers what the server received.
-    testsupport::RecordedRequest send(const std::shared_ptr<QNFormDataRequest>& request, ScriptedServer& server)
+    testsupport::RecordedRequest send(const std::shared_ptr<QNFormDataRequest>& request,
+                                      ScriptedServer& server)
     {
         RecordingDelegate delegate;
         run(request, delegate);
@@ -57,7 +58,7 @@ TEST_F(QNFormDataRequestUploadTest, AMultipartPhotoUploadIsReadBackByAMimeParser
     auto request = QNFormDataRequest::requestWithURL(urlOf(server.url("/photos")));
     const QString caption = QString::fromUtf8("Le port, été\r\n--0xKhTmLbOuNdArY\r\nsecond line");
     request->addPostValue(caption, "caption");
-    request->addPostValue(qint64(1), "published");
+    request->addPostValue(1, "published");
     request->addFile(photoPath, "source");
     const auto received = send(request, server);
 
@@ -76,8 +77,9 @@ TEST_F(QNFormDataRequestUploadTest, AMultipartPhotoUploadIsReadBackByAMimeParser
         EXPECT_EQ((*parts)[i].name, expected[i].name);
         EXPECT_EQ((*parts)[i].fileName, expected[i].fileName);
         EXPECT_EQ((*parts)[i].contentType, expected[i].contentType);
-        EXPECT_TRUE((*parts)[i].bytes == expected[i].bytes) << "the content differs; " << (*parts)[i].bytes.size()
-                                                              << " bytes against " << expected[i].bytes.size();
+        EXPECT_TRUE((*parts)[i].bytes == expected[i].bytes)
+            << "the content differs; " << (*parts)[i].bytes.size() << " bytes against "
+            << expected[i].bytes.size();
     }
 }
 

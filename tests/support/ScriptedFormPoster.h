@@ -22,7 +22,8 @@ public:
     // reply: the body of every successful answer, or nullopt for a failed post.
     explicit ScriptedFormPoster(std::optional<QByteArray> reply) : reply_(std::move(reply)) {}
 
-    std::optional<QByteArray> post(const QUrl& url, const QByteArray& form, std::chrono::milliseconds timeout) override
+    std::optional<QByteArray> post(const QUrl& url, const QByteArray& form,
+                                   std::chrono::milliseconds timeout) override
     {
         std::lock_guard lock(mutex_);
         posts_.push_back({url, form, timeout, Dispatch::isMainThread()});

@@ -21,7 +21,8 @@ std::optional<QByteArray> HttpFormPoster::post(const QUrl& url, const QByteArray
 {
     auto request = QNHTTPRequest::requestWithURL(url);
     request->setRequestMethod(QStringLiteral("POST"));
-    request->addRequestHeader(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    request->addRequestHeader(QStringLiteral("Content-Type"),
+                              QStringLiteral("application/x-www-form-urlencoded"));
     request->appendPostData(form);
     request->setTimeOutSeconds(std::chrono::duration<double>(timeout).count());
 

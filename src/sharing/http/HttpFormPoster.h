@@ -7,5 +7,6 @@
 
 class HttpFormPoster : public FormPoster {
 public:
-    std::optional<QByteArray> post(const QUrl& url, const QByteArray& form, std::chrono::milliseconds timeout) override;
+    std::optional<QByteArray> post(const QUrl& url, const QByteArray& form,
+                                   std::chrono::milliseconds timeout) override;
 };

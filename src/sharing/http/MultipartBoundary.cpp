@@ -17,7 +17,8 @@ constexpr int extensionLength = 16;
 
 QByteArray randomCharacters(int count)
 {
-    static const QByteArray alphabet = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    static const QByteArray alphabet =
+        QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     QByteArray characters(count, Qt::Uninitialized);
     for (char& character : characters)
         character = alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
@@ -27,8 +28,11 @@ QByteArray randomCharacters(int count)
 bool anyHolds(const QList<QByteArray>& blocks, const QStringList& paths, const QByteArray& needle)
 {
     const auto blockHolds = [&](const QByteArray& block) { return block.contains(needle); };
-    const auto fileHolds = [&](const QString& path) { return MultipartBoundary::fileHolds(path, needle); };
-    return std::any_of(blocks.begin(), blocks.end(), blockHolds) || std::any_of(paths.begin(), paths.end(), fileHolds);
+    const auto fileHolds = [&](const QString& path) {
+        return MultipartBoundary::fileHolds(path, needle);
+    };
+    return std::any_of(blocks.begin(), blocks.end(), blockHolds) ||
+           std::any_of(paths.begin(), paths.end(), fileHolds);
 }
 
 } // namespace
@@ -54,7 +58,8 @@ bool MultipartBoundary::fileHolds(const QString& path, const QByteArray& needle)
         if (count <= 0)
             return false;
         const qint64 filled = kept + count;
-        if (::memmem(buffer.constData(), std::size_t(filled), needle.constData(), std::size_t(needle.size())))
+        if (::memmem(buffer.constData(), std::size_t(filled), needle.constData(),
+                     std::size_t(needle.size())))
             return true;
         // The end of this piece may hold the start of a match that the next piece completes.
         kept = std::min(overlap, filled);

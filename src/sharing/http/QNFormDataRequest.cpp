@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 const QString defaultFileName = QStringLiteral("file");
@@ -24,17 +26,18 @@ QString shortestText(double value)
 // A name or file name as it may stand between the quotes of a part header.
 QString dispositionValue(QString text)
 {
-    return text.replace('"', QLatin1String("%22")).replace('\r', QLatin1String("%0D")).replace('\n', QLatin1String("%0A"));
+    return text.replace('"', QLatin1String("%22"))
+        .replace('\r', QLatin1String("%0D"))
+        .replace('\n', QLatin1String("%0A"));
 }
 
 bool staysUnescaped(char byte)
 {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-           byte == '-' || byte == '.' || byte == '_';
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_';
 }
 
-template <class Field>
-void removeFields(QList<Field>& fields, const QString& key)
+template <class Field> void removeFields(QList<Field>& fields, const QString& key)
 {
     fields.removeIf([&](const Field& field) { return field.key == key; });
 }
@@ -46,7 +49,9 @@ std::shared_ptr<QNFormDataRequest> QNFormDataRequest::requestWithURL(const QUrl&
     return std::make_shared<QNFormDataRequest>(url);
 }
 
-QNFormDataRequest::QNFormDataRequest(const QUrl& url) : QNHTTPRequest(url) {}
+QNFormDataRequest::QNFormDataRequest(const QUrl& url) : QNHTTPRequest(url)
+{
+}
 
 std::shared_ptr<QNHTTPRequest> QNFormDataRequest::makeRequest(const QUrl& url) const
 {
@@ -74,11 +79,6 @@ void QNFormDataRequest::addPostValue(const QString& value, const QString& key)
     postData_.append({key, value});
 }
 
-void QNFormDataRequest::addPostValue(qint64 value, const QString& key)
-{
-    addPostValue(QString::number(value), key);
-}
-
 void QNFormDataRequest::addPostValue(double value, const QString& key)
 {
     addPostValue(shortestText(value), key);
@@ -89,11 +89,6 @@ void QNFormDataRequest::setPostValue(const QString& value, const QString& key)
     std::lock_guard lock(fieldsLock_);
     removeFields(postData_, key);
     postData_.append({key, value});
-}
-
-void QNFormDataRequest::setPostValue(qint64 value, const QString& key)
-{
-    setPostValue(QString::number(value), key);
 }
 
 void QNFormDataRequest::setPostValue(double value, const QString& key)
@@ -120,10 +115,11 @@ void QNFormDataRequest::addData(const QByteArray& data, const QString& key)
     addData(data, defaultFileName, {}, key);
 }
 
-void QNFormDataRequest::addData(const QByteArray& data, const QString& fileName, const QString& contentType,
-                                const QString& key)
+void QNFormDataRequest::addData(const QByteArray& data, const QString& fileName,
+                                const QString& contentType, const QString& key)
 {
-    appendFileField({data, contentType.isEmpty() ? defaultContentType : contentType, fileName, key});
+    appendFileField(
+        {data, contentType.isEmpty() ? defaultContentType : contentType, fileName, key});
 }
 
 void QNFormDataRequest::setData(const QByteArray& data, const QString& key)
@@ -131,8 +127,8 @@ void QNFormDataRequest::setData(const QByteArray& data, const QString& key)
     setData(data, defaultFileName, {}, key);
 }
 
-void QNFormDataRequest::setData(const QByteArray& data, const QString& fileName, const QString& contentType,
-                                const QString& key)
+void QNFormDataRequest::setData(const QByteArray& data, const QString& fileName,
+                                const QString& contentType, const QString& key)
 {
     removeFileFields(key);
     addData(data, fileName, contentType, key);
@@ -143,20 +139,21 @@ void QNFormDataRequest::addFile(const QString& path, const QString& key)
     addFile(path, {}, {}, key);
 }
 
-void QNFormDataRequest::addFile(const QString& path, const QString& fileName, const QString& contentType,
-                                const QString& key)
+void QNFormDataRequest::addFile(const QString& path, const QString& fileName,
+                                const QString& contentType, const QString& key)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
         std::lock_guard lock(fieldsLock_);
         // Nobody may be listening yet: the failure waits for the start.
         if (!missingFileError_)
-            missingFileError_ = QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
-                                                         QStringLiteral("No file exists at %1").arg(path));
+            missingFileError_ =
+                QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
+                                         QStringLiteral("No file exists at %1").arg(path));
     }
     const QString type = contentType.isEmpty() ? mimeTypeForFileAtPath(path) : contentType;
-    appendFileField({path, type.isEmpty() ? defaultContentType : type, fileName.isEmpty() ? file.fileName() : fileName,
-                     key});
+    appendFileField({path, type.isEmpty() ? defaultContentType : type,
+                     fileName.isEmpty() ? file.fileName() : fileName, key});
 }
 
 void QNFormDataRequest::setFile(const QString& path, const QString& key)
@@ -164,8 +161,8 @@ void QNFormDataRequest::setFile(const QString& path, const QString& key)
     setFile(path, {}, {}, key);
 }
 
-void QNFormDataRequest::setFile(const QString& path, const QString& fileName, const QString& contentType,
-                                const QString& key)
+void QNFormDataRequest::setFile(const QString& path, const QString& fileName,
+                                const QString& contentType, const QString& key)
 {
     removeFileFields(key);
     addFile(path, fileName, contentType, key);
@@ -251,20 +248,28 @@ void QNFormDataRequest::appendPostString(const QString& text)
     appendPostData(encoded(text).value_or(QByteArray()));
 }
 
-std::optional<Error> QNFormDataRequest::unwritableText(const Form& form) const
+bool QNFormDataRequest::writable(std::initializer_list<QString> texts) const
 {
-    QStringList texts;
-    for (const PostField& field : form.posts)
-        texts << field.key << field.value;
-    for (const FileField& file : form.files)
-        texts << file.key << file.fileName << file.contentType;
-    for (const QString& text : texts) {
-        if (!encoded(text))
-            return QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
-                                            QStringLiteral("The form text \"%1\" cannot be written in %2")
-                                                .arg(text, charsetName()));
+    return std::all_of(texts.begin(), texts.end(),
+                       [this](const QString& text) { return encoded(text).has_value(); });
+}
+
+std::optional<Error> QNFormDataRequest::unwritableField(const Form& form) const
+{
+    std::optional<QString> key;
+    for (const PostField& field : form.posts) {
+        if (!key && !writable({field.key, field.value}))
+            key = field.key;
     }
-    return std::nullopt;
+    for (const FileField& file : form.files) {
+        if (!key && !writable({file.key, file.fileName, file.contentType}))
+            key = file.key;
+    }
+    if (!key)
+        return std::nullopt;
+    return QNHTTPRequestError::make(
+        QNHTTPRequestError::InternalErrorWhileBuildingRequest,
+        QStringLiteral("The form field \"%1\" cannot be written in %2").arg(*key, charsetName()));
 }
 
 // --- The body ---
@@ -283,7 +288,7 @@ void QNFormDataRequest::buildPostBody()
     if (!form.posts.isEmpty() || !form.files.isEmpty()) {
         std::optional<Error> failure = form.missingFile;
         if (!failure)
-            failure = unwritableText(form);
+            failure = unwritableField(form);
         if (failure) {
             failWithError(*failure);
             return;
@@ -306,8 +311,9 @@ void QNFormDataRequest::buildURLEncodedPostBody(const Form& form)
         buildMultipartFormDataPostBody(form);
         return;
     }
-    addRequestHeader(QStringLiteral("Content-Type"),
-                     QStringLiteral("application/x-www-form-urlencoded; charset=%1").arg(charsetName()));
+    addRequestHeader(
+        QStringLiteral("Content-Type"),
+        QStringLiteral("application/x-www-form-urlencoded; charset=%1").arg(charsetName()));
     QStringList pairs;
     for (const PostField& field : form.posts)
         pairs << encodeURL(field.key) + '=' + encodeURL(field.value);
@@ -335,11 +341,13 @@ void QNFormDataRequest::buildMultipartFormDataPostBody(const Form& form)
     const QString separator = QStringLiteral("\r\n--%1\r\n").arg(boundary);
 
     addRequestHeader(QStringLiteral("Content-Type"),
-                     QStringLiteral("multipart/form-data; charset=%1; boundary=%2").arg(charsetName(), boundary));
+                     QStringLiteral("multipart/form-data; charset=%1; boundary=%2")
+                         .arg(charsetName(), boundary));
     appendPostString(QStringLiteral("--%1\r\n").arg(boundary));
     for (qsizetype i = 0; i < form.posts.size(); ++i) {
         const PostField& field = form.posts[i];
-        appendPostString(QStringLiteral("Content-Disposition: form-data; name=\"%1\"\r\n\r\n").arg(dispositionValue(field.key)));
+        appendPostString(QStringLiteral("Content-Disposition: form-data; name=\"%1\"\r\n\r\n")
+                             .arg(dispositionValue(field.key)));
         appendPostString(field.value);
         if (i + 1 < form.posts.size() || !form.files.isEmpty())
             appendPostString(separator);
@@ -354,8 +362,9 @@ void QNFormDataRequest::buildMultipartFormDataPostBody(const Form& form)
 
 void QNFormDataRequest::appendFilePart(const FileField& file)
 {
-    appendPostString(QStringLiteral("Content-Disposition: form-data; name=\"%1\"; filename=\"%2\"\r\n")
-                         .arg(dispositionValue(file.key), dispositionValue(file.fileName)));
+    appendPostString(
+        QStringLiteral("Content-Disposition: form-data; name=\"%1\"; filename=\"%2\"\r\n")
+            .arg(dispositionValue(file.key), dispositionValue(file.fileName)));
     appendPostString(QStringLiteral("Content-Type: %1\r\n\r\n").arg(file.contentType));
     if (const auto* path = std::get_if<QString>(&file.data))
         appendPostDataFromFile(*path);

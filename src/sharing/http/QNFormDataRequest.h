@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringConverter>
 
+#include <concepts>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -49,30 +50,41 @@ public:
 
     std::shared_ptr<QNHTTPRequest> copy() const override;
 
-    // Text fields; a number is sent as its shortest decimal text that reads back the same.
+    // Text fields; a number is sent as its decimal text (a fraction as the shortest that reads
+    // back the same), a truth value as 1 or 0.
     void addPostValue(const QString& value, const QString& key);
-    void addPostValue(qint64 value, const QString& key);
     void addPostValue(double value, const QString& key);
+    template <std::integral Integer> void addPostValue(Integer value, const QString& key)
+    {
+        addPostValue(integerText(value), key);
+    }
     // Removes every text field of key, then adds the value at the end.
     void setPostValue(const QString& value, const QString& key);
-    void setPostValue(qint64 value, const QString& key);
     void setPostValue(double value, const QString& key);
+    template <std::integral Integer> void setPostValue(Integer value, const QString& key)
+    {
+        setPostValue(integerText(value), key);
+    }
 
     // Blocks of bytes, sent as files; file name "file" and type "application/octet-stream" when
     // none is given.
     void addData(const QByteArray& data, const QString& key);
-    void addData(const QByteArray& data, const QString& fileName, const QString& contentType, const QString& key);
+    void addData(const QByteArray& data, const QString& fileName, const QString& contentType,
+                 const QString& key);
     void setData(const QByteArray& data, const QString& key);
-    void setData(const QByteArray& data, const QString& fileName, const QString& contentType, const QString& key);
+    void setData(const QByteArray& data, const QString& fileName, const QString& contentType,
+                 const QString& key);
 
     // Files on disk, copied into the body when it is built. A path that names no file (or names a
     // folder) is recorded all the same and fails the request with code 6 when it starts.
     // Without a file name the path's last component is sent; without a type, the one its
     // extension suggests.
     void addFile(const QString& path, const QString& key);
-    void addFile(const QString& path, const QString& fileName, const QString& contentType, const QString& key);
+    void addFile(const QString& path, const QString& fileName, const QString& contentType,
+                 const QString& key);
     void setFile(const QString& path, const QString& key);
-    void setFile(const QString& path, const QString& fileName, const QString& contentType, const QString& key);
+    void setFile(const QString& path, const QString& fileName, const QString& contentType,
+                 const QString& key);
 
     QList<PostField> postData() const;
     QList<FileField> fileData() const;
@@ -94,6 +106,14 @@ protected:
     std::shared_ptr<QNHTTPRequest> makeRequest(const QUrl& url) const override;
 
 private:
+    template <std::integral Integer> static QString integerText(Integer value)
+    {
+        if constexpr (std::is_signed_v<Integer>)
+            return QString::number(qint64(value));
+        else
+            return QString::number(quint64(value));
+    }
+
     struct Form {
         QList<PostField> posts;
         QList<FileField> files;
@@ -104,7 +124,8 @@ private:
     void appendFileField(FileField field);
     void removeFileFields(const QString& key);
     std::optional<QByteArray> encoded(const QString& text) const;
-    std::optional<Error> unwritableText(const Form& form) const;
+    bool writable(std::initializer_list<QString> texts) const;
+    std::optional<Error> unwritableField(const Form& form) const;
     void buildURLEncodedPostBody(const Form& form);
     void buildMultipartFormDataPostBody(const Form& form);
     QString boundaryFor(const Form& form) const;

@@ -14,8 +14,7 @@ namespace {
 struct ObjectRelease {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, ObjectRelease>;
+template <class T> using Owned = std::unique_ptr<T, ObjectRelease>;
 
 void initialiseOnce()
 {
@@ -54,7 +53,8 @@ FormPart formPart(GMimeObject* object)
 
 } // namespace
 
-std::optional<std::vector<FormPart>> MultipartFormParser::parse(const std::string& contentType, const std::string& body)
+std::optional<std::vector<FormPart>> MultipartFormParser::parse(const std::string& contentType,
+                                                                const std::string& body)
 {
     initialiseOnce();
     const std::string entity = "Content-Type: " + contentType + "\r\n\r\n" + body;

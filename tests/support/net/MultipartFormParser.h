@@ -24,7 +24,8 @@ class MultipartFormParser {
 public:
     // The parts of body sent with the Content-Type header value contentType; nothing when the
     // parser does not read it as a multipart body.
-    static std::optional<std::vector<FormPart>> parse(const std::string& contentType, const std::string& body);
+    static std::optional<std::vector<FormPart>> parse(const std::string& contentType,
+                                                      const std::string& body);
 };
 
 } // namespace testsupport
