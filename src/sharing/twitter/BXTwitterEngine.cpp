@@ -11,6 +11,8 @@
 #include "sharing/twitter/TwitterServiceSettings.h"
 #include "sharing/twitter/TwitterText.h"
 
+#include <cctype>
+
 namespace {
 
 const QString contentTypeField = QStringLiteral("Content-Type");
@@ -42,6 +44,21 @@ QString takeParameter(OARequestParameters& parameters, const QString& name)
             return parameters.takeAt(i).value();
     }
     return {};
+}
+
+// The path with every byte that a path may not hold written as "%XX"; escapes already in it stay.
+QString escapedPath(const QString& path)
+{
+    static const QByteArray kept = "/%:@!$&'()*+,;=-._~";
+    QString escaped;
+    for (const char byte : path.toUtf8()) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80 && (std::isalnum(value) || kept.contains(byte)))
+            escaped += QLatin1Char(byte);
+        else
+            escaped += QStringLiteral("%%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return escaped;
 }
 
 bool isOnTheGlobe(double latitude, double longitude)
@@ -169,7 +186,7 @@ std::unique_ptr<MutableURLRequest> BXTwitterEngine::baseRequest(const QString& m
     QString contentType = takeParameter(queryParameters, contentTypeField);
     if (contentType.isEmpty())
         contentType = formType;
-    QString fullPath = QString::fromLatin1(QUrl::toPercentEncoding(path, "/%:@!$&'()*+,;="));
+    QString fullPath = escapedPath(path);
     if (!queryParameters.isEmpty() && method != post)
         fullPath = queryString(fullPath, queryParameters, true);
     const bool search = requestType == BXTwitterAPICalls::search.requestType ||

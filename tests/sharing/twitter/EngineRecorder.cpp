@@ -39,6 +39,21 @@ void EngineRecorder::userInfoReceived(const json::Array& users, const QString& i
     noteResults(identifier, "users", users);
 }
 
+void EngineRecorder::directMessagesReceived(const json::Array& messages, const QString& identifier)
+{
+    noteResults(identifier, "messages", messages);
+}
+
+void EngineRecorder::socialGraphInfoReceived(const json::Array& info, const QString& identifier)
+{
+    noteResults(identifier, "graph", info);
+}
+
+void EngineRecorder::userListsReceived(const json::Array& lists, const QString& identifier)
+{
+    noteResults(identifier, "lists", lists);
+}
+
 void EngineRecorder::miscInfoReceived(const json::Array& info, const QString& identifier)
 {
     noteResults(identifier, "misc", info);

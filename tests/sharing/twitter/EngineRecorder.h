@@ -19,7 +19,10 @@ public:
     void receivedObject(const json::Value&, const QString& identifier) override { note(identifier, "object"); }
     void statusesReceived(const json::Array& statuses, const QString& identifier) override;
     void userInfoReceived(const json::Array& users, const QString& identifier) override;
+    void directMessagesReceived(const json::Array& messages, const QString& identifier) override;
     void miscInfoReceived(const json::Array& info, const QString& identifier) override;
+    void socialGraphInfoReceived(const json::Array& info, const QString& identifier) override;
+    void userListsReceived(const json::Array& lists, const QString& identifier) override;
     void searchResultsReceived(const json::Array& results, const QString& identifier) override;
     void imageReceived(const QImage& image, const QString& identifier) override;
 
