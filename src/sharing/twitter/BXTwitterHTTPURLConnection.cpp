@@ -6,6 +6,13 @@
 #include "sharing/http/QNHTTPRequest.h"
 #include "sharing/oauth/MutableURLRequest.h"
 
+namespace {
+
+// How long a request may stall before it fails.
+constexpr double timeoutSeconds = 25.0;
+
+} // namespace
+
 std::shared_ptr<BXTwitterHTTPURLConnection> BXTwitterHTTPURLConnection::connectionWithRequest(
     MutableURLRequest& request, BXTwitterHTTPURLConnectionDelegate* delegate, int requestType, int responseType,
     const Credentials& credentials)
@@ -14,6 +21,8 @@ std::shared_ptr<BXTwitterHTTPURLConnection> BXTwitterHTTPURLConnection::connecti
     std::shared_ptr<QNHTTPRequest> transport = request.makeHTTPRequest();
     if (!transport)
         return nullptr;
+    transport->setUseCookiePersistence(false);
+    transport->setTimeOutSeconds(timeoutSeconds);
     if (!credentials.username.isEmpty() && !credentials.password.isEmpty()) {
         transport->setUsername(credentials.username);
         transport->setPassword(credentials.password);

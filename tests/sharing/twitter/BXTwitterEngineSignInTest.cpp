@@ -2,6 +2,8 @@
 // what goes over the wire, the signatures (checked by oauthlib), and what the delegate hears.
 #include "TwitterEngineTest.h"
 
+#include "platform/net/CookieJar.h"
+
 using testsupport::RecordedRequest;
 using testsupport::TwitterFake;
 
@@ -20,6 +22,7 @@ TEST_F(BXTwitterEngineSignInTest, XAuthSendsSignedCredentialsInTheBodyAndHandsOv
         QString failureBody;
     };
     const std::string secret = TwitterFake::consumerSecret;
+    CookieJar::shared().setCookie(Cookie("session", "kept by the jar", "localhost"));
     const std::vector<Case> cases{
         {"right password", TwitterFake::username, TwitterFake::password, secret, {"started", "succeeded", "token", "finished"}, ""},
         {"wrong password", TwitterFake::username, "wrong", secret, {"started", "failed HTTP 401", "finished"},
@@ -49,7 +52,8 @@ TEST_F(BXTwitterEngineSignInTest, XAuthSendsSignedCredentialsInTheBodyAndHandsOv
     EXPECT_EQ(request.target, "/oauth/access_token");
     EXPECT_EQ(request.body, "x_auth_mode=client_auth&x_auth_username=ann&x_auth_password=right%20p%40ss%20word%26%3D");
     EXPECT_FALSE(request.hasHeader("X-Twitter-Client"));
-    EXPECT_FALSE(request.hasHeader("Cookie"));
+    EXPECT_FALSE(request.hasHeader("Cookie")) << "the engine's requests go without stored cookies";
+    CookieJar::shared().removeAll();
     const auto verdict = fake.verify(request, "");
     EXPECT_EQ(verdict.oauthValue("oauth_token"), "") << "no token is sent before there is one";
 }
