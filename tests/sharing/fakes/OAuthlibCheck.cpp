@@ -17,9 +17,9 @@ namespace {
 
 const char* const python = "/usr/bin/python3";
 
-std::string checkerPath()
+std::filesystem::path checkerPath()
 {
-    return std::string(QUORVEL_TEST_DATA_DIR) + "/../sharing/fakes/oauth_check.py";
+    return std::filesystem::path(QUORVEL_TEST_DATA_DIR) / ".." / "sharing" / "fakes" / "oauth_check.py";
 }
 
 QString text(const std::string& value)
@@ -44,7 +44,9 @@ QByteArray requestsJson(const std::vector<OAuthlibCheck::Sample>& samples)
 
 std::optional<std::string> runChecker(const std::filesystem::path& input)
 {
-    const std::string command = std::string(python) + " '" + checkerPath() + "' '" + input.string() + "'";
+    std::string command = python;
+    for (const std::filesystem::path& argument : {checkerPath(), input})
+        command.append(" '").append(argument.string()).append("'");
     FILE* output = ::popen(command.c_str(), "r");
     if (!output)
         return std::nullopt;
