@@ -376,22 +376,28 @@ bool ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(const QString& p
 {
     if (normalisedPath(path) == "/")
         return false; // never the whole file system
-    return runElevated("/bin/rm", {"-rf"}, {path});
+    return runElevated("/bin/rm", {"-f"}, {path});
 }
 
 bool ServiceUtils::copyFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination)
 {
-    return runElevated("/bin/cp", {"-rf"}, {source, destination});
+    // -P copies a link as a link, so rights never read through one; -T never copies into a folder.
+    return runElevated("/bin/cp", {"-f", "-P", "-T"}, {source, destination});
 }
 
 bool ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(const QString& target, const QString& linkPath)
 {
-    return runElevated("/bin/ln", {"-s"}, {target, linkPath});
+    return runElevated("/bin/ln", {"-s", "-T"}, {target, linkPath});
 }
 
 bool ServiceUtils::createFolderWithElevatedPrivilegesAtPath(const QString& path)
 {
     return runElevated("/bin/mkdir", {"-p"}, {path});
+}
+
+bool ServiceUtils::moveFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination)
+{
+    return runElevated("/bin/mv", {"-f", "-T"}, {source, destination});
 }
 
 bool ServiceUtils::adjustSpotlight()

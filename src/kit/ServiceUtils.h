@@ -81,12 +81,17 @@ public:
 
     // Administrator rights: each operation asks for them anew (nothing is cached), runs the tool
     // with an argument vector on the path made absolute and clean, waits for it and answers
-    // whether it succeeded. False when rights cannot be had at all.
+    // whether it succeeded. False when rights cannot be had at all. Each acts on one file or
+    // link, never on a whole tree, and never into a folder that happens to be at the destination.
     static bool authorization();
+    // Removes one file or link (not a folder).
     static bool removeFileWithElevatedPrivilegesFromLocation(const QString& path);
+    // Copies one file (a link is copied as a link) to exactly the destination.
     static bool copyFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination);
     static bool copyLinkWithElevatedPrivilegesFromPath(const QString& target, const QString& linkPath);
     static bool createFolderWithElevatedPrivilegesAtPath(const QString& path);
+    // Renames source to exactly the destination, replacing a file or link there.
+    static bool moveFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination);
     // There is no search index to adjust on this system: always false, and the flag stays false.
     static bool adjustSpotlight();
     static bool isSpotlightAdjusted();

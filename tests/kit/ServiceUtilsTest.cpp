@@ -254,18 +254,20 @@ TEST(ElevatedOperationsTest, ToolsGetArgumentVectorsWithCleanPaths)
     EXPECT_TRUE(ServiceUtils::copyFileWithElevatedPrivilegesFromPath(root + "/x", root + "//y/"));
     EXPECT_TRUE(ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(root + "/./x", root + "/link"));
     EXPECT_TRUE(ServiceUtils::createFolderWithElevatedPrivilegesAtPath(root + "/new/deeper"));
+    EXPECT_TRUE(ServiceUtils::moveFileWithElevatedPrivilegesFromPath(root + "/.y.tmp", root + "/y"));
     EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation("/"));
     EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(""));
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0], (QStringList{"/bin/rm", "-rf", "--", root + "/a b; rm -rf ~"}));
-    EXPECT_EQ(log[1], (QStringList{"/bin/cp", "-rf", "--", root + "/x", root + "/y"}));
-    EXPECT_EQ(log[2], (QStringList{"/bin/ln", "-s", "--", root + "/x", root + "/link"}));
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0], (QStringList{"/bin/rm", "-f", "--", root + "/a b; rm -rf ~"}));
+    EXPECT_EQ(log[1], (QStringList{"/bin/cp", "-f", "-P", "-T", "--", root + "/x", root + "/y"}));
+    EXPECT_EQ(log[2], (QStringList{"/bin/ln", "-s", "-T", "--", root + "/x", root + "/link"}));
     EXPECT_EQ(log[3], (QStringList{"/bin/mkdir", "-p", "--", root + "/new/deeper"}));
+    EXPECT_EQ(log[4], (QStringList{"/bin/mv", "-f", "-T", "--", root + "/.y.tmp", root + "/y"}));
 
     ServiceUtils::setPrivilegedRunner(std::make_unique<RecordingRunner>(log, false));
     EXPECT_FALSE(ServiceUtils::authorization());
     EXPECT_FALSE(ServiceUtils::createFolderWithElevatedPrivilegesAtPath(root + "/z"));
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.size(), 5u);
     ServiceUtils::setPrivilegedRunner(nullptr);
 }
 
@@ -284,8 +286,17 @@ TEST(ElevatedOperationsTest, PkexecRunnerWaitsForTheToolAndReportsItsResult)
     const QString folder = QString::fromStdString(dir.file("made/by/mkdir").string());
     EXPECT_TRUE(ServiceUtils::createFolderWithElevatedPrivilegesAtPath(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir()) << "the call returns once the tool has finished";
-    EXPECT_TRUE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(QString::fromStdString(dir.file("made").string())));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("made").string())));
+    const QString staged = folder + "/.staged";
+    {
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(ServiceUtils::moveFileWithElevatedPrivilegesFromPath(staged, folder + "/placed"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/placed"));
+    EXPECT_TRUE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(folder + "/placed"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/placed"));
+    EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(folder)) << "never a whole folder";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(ServiceUtils::copyFileWithElevatedPrivilegesFromPath(
         QString::fromStdString(dir.file("missing").string()), QString::fromStdString(dir.file("copy").string())))
         << "a failing tool is reported";
