@@ -4,6 +4,8 @@
 
 #include "platform/net/RouteChangeWatcher.h"
 
+#include <QThread>
+
 NetworkReachabilityTarget::NetworkReachabilityTarget() = default;
 
 NetworkReachabilityTarget::~NetworkReachabilityTarget()

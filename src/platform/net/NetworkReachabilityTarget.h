@@ -5,13 +5,12 @@
 // (after a name lookup) through recheckLater().
 #include "platform/net/NetworkReachabilityFlags.h"
 
-#include <QThread>
-
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+class QThread;
 class RouteChangeWatcher;
 
 class NetworkReachabilityTarget {
