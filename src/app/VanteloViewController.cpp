@@ -285,14 +285,3 @@ void VanteloViewController::didFinishGeneratingImageInBackround()
     block();
 }
 
-void VanteloViewController::applyEraseDrawingToolbarController(CanvasPalette* /*palette*/, int method)
-{
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->applyEraseWithMethod(method, imagesForErasingArray_);
-}
-
-void VanteloViewController::applyMask(const ci::Image& mask)
-{
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->applyMask(mask);
-}

@@ -227,6 +227,9 @@ public:
     void interruptInpaintWithMessage(const QString& message);
     void setIntoEraseDictionaryImage(const Picture& image, const QString& key);
     void resetEraseDictionary();
+    // Drops the cached results but keeps the source picture and mask they were made from, and
+    // posts "kUnselectMethodButtons" so that Erase is offered again (the extra sources changed).
+    void dropEraseResults();
     const EraseResultCache& eraseImagesDictionary() const { return _eraseImagesDictionary; }
     double eraseQuality() const { return _eraseQuality; }
     void setEraseQuality(double quality) { _eraseQuality = quality; }
@@ -245,6 +248,12 @@ protected:
 
 private:
     struct EraseRequest;
+    // The owner of a run, checked for life when the run ends after the canvas went.
+    struct RunOwner {
+        QPointer<QObject> alive;
+        CanvasOwner* owner = nullptr;
+        void endProgress() const;
+    };
     // The interaction parts work on the canvas's fields directly.
     friend class BrushStroke;
     friend class CanvasCursors;
@@ -284,6 +293,7 @@ private:
 
     bool isMaskEmptyForErase();
     Picture renderFullSizeMask() const;
+    RunOwner currentRunOwner() const;
     void startErase(int method, const std::vector<Picture>& imageArray, const Picture& source,
                     const Picture& cachedMask);
     void inpaintImageInBackgroundWithDict(const EraseRequest& request);
