@@ -121,6 +121,9 @@ public:
     bool lastWasArray = false;
     // When set, the run waits until the cancel flag is 1 and then reports a cancel.
     bool waitForCancel = false;
+    // While set, a run waits (whatever the cancel flag says); then it reports a cancel when the
+    // flag is 1, else it answers as usual.
+    std::atomic<bool> held = false;
 
     void setDelegate(ProgressHandler) override {}
     Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
@@ -151,6 +154,14 @@ private:
                 QThread::msleep(1);
             *outStatus = Cancelled;
             return {};
+        }
+        if (held.load()) {
+            while (held.load())
+                QThread::msleep(1);
+            if (std::atomic_ref<std::uint8_t>(*cancelFlag).load() != 0) {
+                *outStatus = Cancelled;
+                return {};
+            }
         }
         *outStatus = status;
         return status == Done ? answer : Picture();
