@@ -1143,6 +1143,12 @@ void CIZuradEriraView::inpaintImageInBackgroundWithDict(const EraseRequest& requ
 
 void CIZuradEriraView::finishEngineRun(const EraseRequest& request, const Picture& result, int status)
 {
+    // Cancelled while the result was being written back: it is not applied, and the run ends at
+    // once, as a cancelled one.
+    if (cancelInpaintFlag() != 0) {
+        finishInpaintWithResultImage({});
+        return;
+    }
     if (status == EraseEngine::CannotErase) {
         interruptInpaintWithMessage(tr_key("CIZuradEriraErrorInformativeTextInpaint"));
         return;

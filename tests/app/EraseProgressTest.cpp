@@ -1,7 +1,7 @@
 // The erase progress of the main window with an engine the test holds: the pane comes on the
 // next turn with the canvas disabled; Cancel tells the method buttons, sets the canvas's flag
-// and leaves the pane up until the run really ends; a Cancel before the engine starts still
-// cancels; the end of a run closes only the dialog it opened, also when its canvas went with
+// and leaves the pane up until the run really ends, whose late result is not applied; a Cancel
+// before the engine starts still cancels; the end of a run closes only the dialog it opened, also when its canvas went with
 // its photo; the review request's answer; and the small spinner.
 #include "EraseWindowFixture.h"
 
@@ -26,6 +26,7 @@ protected:
 TEST_F(EraseProgress, ThePaneComesOnTheNextTurnAndStaysUntilTheRunEnds)
 {
     openMarkedPhoto();
+    const Picture before = window().image();
     const int steps = undoSteps();
     engine->held = true;
     erase();
@@ -43,11 +44,14 @@ TEST_F(EraseProgress, ThePaneComesOnTheNextTurnAndStaysUntilTheRunEnds)
     EXPECT_TRUE(paneShows());
     EXPECT_FALSE(canvas()->isEnabled());
 
+    // The engine ends with its result after all: it came after Cancel and is not applied.
     engine->held = false;
     ASSERT_TRUE(eraseEnded());
     EXPECT_TRUE(waitFor([&] { return !window().currentDialog(); }));
     EXPECT_TRUE(canvas()->isEnabled());
+    EXPECT_EQ(window().image(), before);
     EXPECT_EQ(undoSteps(), steps) << "a cancelled run changes nothing";
+    EXPECT_FALSE(canvas()->isMaskCleared()) << "the marks stay for the next try";
     EXPECT_TRUE(alerts.isEmpty());
 }
 

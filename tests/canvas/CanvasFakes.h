@@ -121,8 +121,8 @@ public:
     bool lastWasArray = false;
     // When set, the run waits until the cancel flag is 1 and then reports a cancel.
     bool waitForCancel = false;
-    // While set, a run waits (whatever the cancel flag says); then it reports a cancel when the
-    // flag is 1, else it answers as usual.
+    // While set, a run waits, then answers as usual whatever the cancel flag says: an engine
+    // whose work was done when Cancel came.
     std::atomic<bool> held = false;
 
     void setDelegate(ProgressHandler) override {}
@@ -155,14 +155,8 @@ private:
             *outStatus = Cancelled;
             return {};
         }
-        if (held.load()) {
-            while (held.load())
-                QThread::msleep(1);
-            if (std::atomic_ref<std::uint8_t>(*cancelFlag).load() != 0) {
-                *outStatus = Cancelled;
-                return {};
-            }
-        }
+        while (held.load())
+            QThread::msleep(1);
         *outStatus = status;
         return status == Done ? answer : Picture();
     }
