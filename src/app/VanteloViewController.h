@@ -2,7 +2,9 @@
 // The main window controller: one per document, made once. It builds the main window (a TLWindow
 // with the 69-point title bar holding the top bar), sets it up from the launch arguments and the
 // settings, shows the start panel while no photo is open, keeps the window background, and is
-// the owner the canvas, the crop view, the kit's dialogs and the drop views call back.
+// the owner the canvas, the crop view, the kit's dialogs and the drop views call back. It is
+// also the delegate of the tool palette, whose every choice it hands on to the canvas, and it
+// runs the erase with its progress pane and extra source photos.
 //
 // The window is built on the first loadWindow() (or showWindow()): its views, then the set-up
 // (awakeFromNib), then windowDidLoad. Set the undo manager before that.

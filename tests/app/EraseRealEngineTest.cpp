@@ -43,18 +43,26 @@ protected:
         canvas()->setEraseEngine(engine);
         mark(QRect(280, 180, 40, 30));
     }
-    void choosePrecision(long tag) { palette().eraseQualitySegmentClicked(tag); }
+    // Opens the photo, marks the object and presses Erase at the precision; remembers the photo
+    // and the undo steps from before.
+    void eraseAtPrecision(long tag)
+    {
+        openCoffee();
+        palette().eraseQualitySegmentClicked(tag);
+        before = window().image();
+        steps = undoSteps();
+        erase();
+    }
+
+    Picture before;
+    int steps = 0;
 
     std::shared_ptr<WatchedEngine> engine = std::make_shared<WatchedEngine>();
 };
 
 TEST_F(EraseRealEngine, AnErasedObjectIsOneUndoStep)
 {
-    openCoffee();
-    choosePrecision(0);
-    const Picture before = window().image();
-    const int steps = undoSteps();
-    erase();
+    eraseAtPrecision(0);
     ASSERT_TRUE(eraseEnded());
     EXPECT_EQ(engine->lastStatus.load(), EraseEngine::Done);
     EXPECT_NE(window().image(), before);
@@ -72,11 +80,7 @@ TEST_F(EraseRealEngine, AnErasedObjectIsOneUndoStep)
 
 TEST_F(EraseRealEngine, CancelStopsAHighestPrecisionRunAtOnce)
 {
-    openCoffee();
-    choosePrecision(2);
-    const Picture before = window().image();
-    const int steps = undoSteps();
-    erase();
+    eraseAtPrecision(2);
     ASSERT_TRUE(waitFor([&] { return engine->lastPercent >= 10; }));
     cancel();
     ASSERT_TRUE(eraseEnded());
