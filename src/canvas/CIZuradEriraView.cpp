@@ -1081,11 +1081,9 @@ Picture CIZuradEriraView::renderFullSizeMask() const
 void CIZuradEriraView::startErase(int method, const std::vector<Picture>& imageArray,
                                   const Picture& source, const Picture& cachedMask)
 {
-    // Cancelled while the dialog opened: the run ends here, as a cancelled one.
-    if (cancelInpaintFlag() != 0) {
-        finishInpaintWithResultImage({});
+    // Cancelled while the dialog opened.
+    if (endRunIfCancelled())
         return;
-    }
     Picture mask = cachedMask;
     if (mask.isNull()) {
         mask = renderFullSizeMask();
@@ -1141,14 +1139,20 @@ void CIZuradEriraView::inpaintImageInBackgroundWithDict(const EraseRequest& requ
     });
 }
 
+bool CIZuradEriraView::endRunIfCancelled()
+{
+    // A Cancel is honoured wherever the run is: it ends at once, with nothing applied.
+    if (cancelInpaintFlag() == 0)
+        return false;
+    finishInpaintWithResultImage({});
+    return true;
+}
+
 void CIZuradEriraView::finishEngineRun(const EraseRequest& request, const Picture& result, int status)
 {
-    // Cancelled while the result was being written back: it is not applied, and the run ends at
-    // once, as a cancelled one.
-    if (cancelInpaintFlag() != 0) {
-        finishInpaintWithResultImage({});
+    // Cancelled while the result was on its way back: it is not applied.
+    if (endRunIfCancelled())
         return;
-    }
     if (status == EraseEngine::CannotErase) {
         interruptInpaintWithMessage(tr_key("CIZuradEriraErrorInformativeTextInpaint"));
         return;

@@ -222,6 +222,9 @@ public:
     void waitForBackgroundWork();
 
     // ---- Erase hand-off and result cache ----
+    // Shows a cached result, or renders the mask and runs the engine on a global queue with the
+    // photo and the extra sources. Setting the cancel flag ends the run wherever it is: before
+    // the engine starts, in the engine at its next step, or before its result is applied.
     void applyEraseWithMethod(int method, const std::vector<Picture>& imageArray);
     void finishInpaintWithResultImage(const Picture& result);
     void interruptInpaintWithMessage(const QString& message);
@@ -298,6 +301,8 @@ private:
                     const Picture& cachedMask);
     void inpaintImageInBackgroundWithDict(const EraseRequest& request);
     void finishEngineRun(const EraseRequest& request, const Picture& result, int status);
+    // Ends the run as a cancelled one when its cancel flag is set; answers whether it did.
+    bool endRunIfCancelled();
     void insertImage(const Picture& image, const QString& key);
     void removeImage(const QString& key);
     void showEmptyMaskAlert();
