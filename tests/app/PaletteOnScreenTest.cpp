@@ -1,18 +1,18 @@
-// The palette in the real window on a display (run under Xvfb): real pointer input (xdotool)
-// dragging the brush slider sizes the canvas's brush, and a click on the palette's Erase erases
-// with the real engine; then the accessibility tree, read by a driver of its own over the
+// The palette in the real window on a display of its own (Xvfb): real pointer input (xdotool)
+// dragging the brush slider sizes the canvas's brush, a stroke on the canvas marks, and a click
+// on the palette's Erase erases with the real engine; then the accessibility tree, read by a driver of its own over the
 // desktop's accessibility bus, tells the palette's Erase apart from the top bar's by name and
 // reports it disabled (and on) while its result shows.
 //
-// The tree is reached through a session bus: the test runs itself again inside a bus of its own
-// (dbus-run-session), with a fresh home and runtime folder and accessibility on from the start.
-#include "app/EraseWindowFixture.h"
+// The test runs itself again on a virtual display and a session bus of its own (xvfb-run,
+// dbus-run-session), with a fresh home and runtime folder and accessibility on from the start:
+// no other window can take its pointer input, and the tree is reached through that bus.
+#include "EraseWindowFixture.h"
 
 #include "kit/TLSlider.h"
 #include "platform/foundation/Localisation.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -20,8 +20,8 @@ using namespace erasewindow;
 
 namespace {
 
-// Set in the environment of the run inside the private bus.
-constexpr const char* kInsideBus = "QUORVEL_TEST_INSIDE_PRIVATE_BUS";
+// Set in the environment of the run on the private display and bus.
+constexpr const char* kInside = "QUORVEL_TEST_ON_PRIVATE_DISPLAY";
 // How long the inner run, the pointer input and the driver may take (a hang guard only).
 constexpr int kRunMilliseconds = 120000;
 constexpr int kDriverSeconds = 60;
@@ -29,7 +29,8 @@ constexpr int kDriverSeconds = 60;
 QProcessEnvironment privateHome(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kInsideBus, "1");
+    environment.insert(kInside, "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     environment.insert("HOME", home);
     // The accessibility bus keeps its socket here; it must be private to the user.
@@ -87,22 +88,20 @@ protected:
 
 TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButton)
 {
-    if (QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "needs a display server (run under xvfb-run)";
-    for (const char* tool : {"dbus-run-session", "xdotool"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            GTEST_SKIP() << "needs " << tool;
-    }
-    if (!qEnvironmentVariableIsSet(kInsideBus)) {
+    if (!qEnvironmentVariableIsSet(kInside)) {
+        for (const char* tool : {"xvfb-run", "dbus-run-session", "xdotool"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << "needs " << tool;
+        }
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcess inside;
         inside.setProcessEnvironment(privateHome(scratchFile("home")));
         inside.setProcessChannelMode(QProcess::ForwardedChannels);
-        inside.start(QStringLiteral("dbus-run-session"),
-                     {"--", QCoreApplication::applicationFilePath(),
+        inside.start(QStringLiteral("xvfb-run"),
+                     {"-a", "-s", "-screen 0 1600x1200x24", "dbus-run-session", "--", QCoreApplication::applicationFilePath(),
                       QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(inside.waitForFinished(kRunMilliseconds));
-        EXPECT_EQ(inside.exitCode(), 0) << "the run inside the private bus failed (its output is above)";
+        EXPECT_EQ(inside.exitCode(), 0) << "the run on the private display failed (its output is above)";
         return;
     }
 
@@ -122,8 +121,13 @@ TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButto
     EXPECT_TRUE(waitFor([&] { return canvas()->brushSize() == brush->doubleValue(); }))
         << canvas()->brushSize() << " on the canvas, " << brush->doubleValue() << " on the slider";
 
-    // A click on the palette's Erase with marks: the real engine erases them.
-    mark(QRect(200, 120, 30, 20));
+    // A stroke of the brush over the middle of the photo, then a click on the palette's Erase:
+    // the real engine erases the marks.
+    const QPoint middle = centreOnScreen(canvas(), canvas()->rect().center());
+    xdotool({"mousemove", number(middle.x() - 20), number(middle.y()), "mousedown", "1", "sleep", "0.1",
+             "mousemove", number(middle.x()), number(middle.y() + 5), "sleep", "0.1", "mousemove",
+             number(middle.x() + 20), number(middle.y()), "sleep", "0.1", "mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] { return !canvas()->isMaskCleared(); }));
     TLButton* erase = paletteButton("eraseButton");
     const QPoint eraseCentre = centreOnScreen(erase, erase->rect().center());
     xdotool({"mousemove", number(eraseCentre.x()), number(eraseCentre.y()), "click", "1"});
