@@ -24,7 +24,8 @@ std::unique_ptr<BenchWindow>& windowSlot()
 } // namespace
 
 BenchWindow::BenchWindow()
-    : defaults_(folder().filePath("settings.conf")), controller_(AppContext{&defaults_, {"quorvel"}, &menu_})
+    : defaults_(folder().filePath("settings.conf")),
+      controller_(AppContext{&defaults_, {"quorvel"}, &menu_})
 {
     controller_.openUntitledDocumentAndDisplay();
     QCoreApplication::instance()->installEventFilter(&watch_);

@@ -22,17 +22,22 @@ template <class Run> Picture TimedEngine::timed(Run&& run)
     return result;
 }
 
-Picture TimedEngine::inpaintImage(const Picture& image, const Picture& mask, int method, float quality, int* status,
-                                  std::uint8_t* cancelFlag)
+Picture TimedEngine::inpaintImage(const Picture& image, const Picture& mask, int method,
+                                  float quality, int* status, std::uint8_t* cancelFlag)
 {
-    return timed([&] { return ImageProcessorEngine::inpaintImage(image, mask, method, quality, status, cancelFlag); });
+    return timed([&] {
+        return ImageProcessorEngine::inpaintImage(image, mask, method, quality, status, cancelFlag);
+    });
 }
 
-Picture TimedEngine::inpaintImageArray(const std::vector<Picture>& images, const Picture& mask, int method,
-                                       float quality, int* status, std::uint8_t* cancelFlag)
+Picture TimedEngine::inpaintImageArray(const std::vector<Picture>& images, const Picture& mask,
+                                       int method, float quality, int* status,
+                                       std::uint8_t* cancelFlag)
 {
-    return timed(
-        [&] { return ImageProcessorEngine::inpaintImageArray(images, mask, method, quality, status, cancelFlag); });
+    return timed([&] {
+        return ImageProcessorEngine::inpaintImageArray(images, mask, method, quality, status,
+                                                       cancelFlag);
+    });
 }
 
 void TimedEngine::reset()

@@ -13,10 +13,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     void setDelegate(ProgressHandler progress) override;
-    Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality, int* status,
-                         std::uint8_t* cancelFlag) override;
-    Picture inpaintImageArray(const std::vector<Picture>& images, const Picture& mask, int method, float quality,
-                              int* status, std::uint8_t* cancelFlag) override;
+    Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
+                         int* status, std::uint8_t* cancelFlag) override;
+    Picture inpaintImageArray(const std::vector<Picture>& images, const Picture& mask, int method,
+                              float quality, int* status, std::uint8_t* cancelFlag) override;
 
     // Forgets the last run.
     void reset();
@@ -24,8 +24,14 @@ public:
     double lastPercent() const { return lastPercent_; }
     bool hasStarted() const { return started_.load(); }
     bool hasReturned() const { return returned_.load(); }
-    Clock::time_point startedAt() const { return Clock::time_point(Clock::duration(startedAt_.load())); }
-    Clock::time_point returnedAt() const { return Clock::time_point(Clock::duration(returnedAt_.load())); }
+    Clock::time_point startedAt() const
+    {
+        return Clock::time_point(Clock::duration(startedAt_.load()));
+    }
+    Clock::time_point returnedAt() const
+    {
+        return Clock::time_point(Clock::duration(returnedAt_.load()));
+    }
 
 private:
     template <class Run> Picture timed(Run&& run);

@@ -60,7 +60,9 @@ std::shared_ptr<TimedEngine> markedPhoto()
     QImage mask(int(working.width), int(working.height), QImage::Format_RGBA8888);
     mask.fill(Qt::black);
     const QSizeF hole(working.width * kHoleWidthShare, working.height * kHoleHeightShare);
-    QPainter(&mask).fillRect(QRectF(QPointF(working.width / 2 - hole.width() / 2, working.height / 2 - hole.height() / 2), hole),
+    QPainter(&mask).fillRect(QRectF(QPointF(working.width / 2 - hole.width() / 2,
+                                            working.height / 2 - hole.height() / 2),
+                                    hole),
                              Qt::white);
     canvas->applyMask(ci::Image::fromPicture(Picture::fromQImage(mask, 8)));
     return engine;
@@ -81,7 +83,8 @@ bool reached(const TimedEngine& engine, Moment moment)
 
 void BM_CancelLatency_24Megapixel(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, appbench::kThreads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                    appbench::kThreads);
     const std::shared_ptr<TimedEngine> engine = markedPhoto();
     VanteloViewController& window = benchWindow().window();
     DrawingToolbarController& palette = *window.drawingToolbarController();
@@ -106,7 +109,8 @@ void BM_CancelLatency_24Megapixel(benchmark::State& state)
         processEventsUntil([&] { return !window.progressIsActive(); });
         const Clock::time_point closed = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(closed - cancelled).count());
-        engineMs += std::chrono::duration<double, std::milli>(engine->returnedAt() - cancelled).count();
+        engineMs +=
+            std::chrono::duration<double, std::milli>(engine->returnedAt() - cancelled).count();
         startMs += std::chrono::duration<double, std::milli>(engine->startedAt() - pressed).count();
         benchWindow().settle();
     }

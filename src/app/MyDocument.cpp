@@ -62,7 +62,9 @@ VanteloViewController* MyDocument::vanteloViewController()
         vanteloViewController_->setUndoManager(undoManager_.get());
         vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
         auto painter = std::make_unique<PainterTools>(*vanteloViewController_);
-        painter->setPaletteMaker([controller = vanteloViewController_.get()] { return controller->makeDrawingToolbar(); });
+        painter->setPaletteMaker([controller = vanteloViewController_.get()] {
+            return controller->makeDrawingToolbar();
+        });
         vanteloViewController_->setPainterTools(std::move(painter));
     }
     return vanteloViewController_.get();

@@ -284,4 +284,3 @@ void VanteloViewController::didFinishGeneratingImageInBackround()
     const std::function<void()> block = std::exchange(continueAfterApplyingBlock_, {});
     block();
 }
-

@@ -30,10 +30,10 @@
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
 #include "kit/IndeterminateProgressControl.h"
+#include "kit/ProgressViewController.h"
 #include "kit/QKDialogDelegate.h"
 #include "kit/QKDropView.h"
 #include "kit/QKView.h"
-#include "kit/ProgressViewController.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLAttributedTextField.h"
 #include "kit/TLButton.h"
@@ -347,13 +347,15 @@ public:
     void drawingToolbarControllerLassoStateChange(Palette* palette, bool on) override;
     void drawingToolbarControllerPoligonalLassoStateChange(Palette* palette, bool on) override;
     void clearMaskForDrawingToolbarController(Palette* palette) override;
-    void drawingToolbarControllerShowHelpVideoWithName(Palette* palette, const QString& name) override;
+    void drawingToolbarControllerShowHelpVideoWithName(Palette* palette,
+                                                       const QString& name) override;
     void compareDidClickInDrawingToolbarController(Palette* palette) override;
     void showAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) override;
     void hideAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) override;
     QCursor brushCursorForDrawingToolbarController(Palette* palette) override;
     QImage previewImageForDrawingToolbarController(Palette* palette, QSizeF size, double brushSize,
-                                                   double brushSoftness, double brushOpacity) override;
+                                                   double brushSoftness,
+                                                   double brushOpacity) override;
     void drawingToolbarControllerApplyMask(Palette* palette, const ci::Image& mask) override;
     void drawingToolbarControllerApplyNewImage(Palette* palette, const Picture& image) override;
     void drawingToolbarControllerSetTool(Palette* palette, qint64 tool) override;
@@ -381,20 +383,29 @@ public:
     void drawingToolbarControllerShadowDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerSharpenDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerNoiseDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette,
+                                                               double value) override;
+    void drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette,
+                                                               double value) override;
     void drawingToolbarControllerHueBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerClarityBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerContrastBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerClarityBackgroundDidChange(Palette* palette,
+                                                            double value) override;
+    void drawingToolbarControllerContrastBackgroundDidChange(Palette* palette,
+                                                             double value) override;
     void drawingToolbarControllerBlurBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerLightenBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette,
+                                                            double value) override;
+    void drawingToolbarControllerLightenBackgroundDidChange(Palette* palette,
+                                                            double value) override;
     void drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerExposureBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerExposureBackgroundDidChange(Palette* palette,
+                                                             double value) override;
     void drawingToolbarControllerShadowBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette,
+                                                                double value) override;
     void drawingToolbarControllerTintBackgroundDidChange(Palette* palette, double value) override;
-    void drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette,
+                                                              double value) override;
     void drawingToolbarControllerRedBackgroundDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value) override;
@@ -455,7 +466,8 @@ private:
 
     // Extra source photos (...Erase.cpp).
     void readImageForErasing(const QUrl& url, const QPointer<DrawingToolbarController>& asking);
-    void finishReadingImageForErasing(const Picture& source, const QPointer<DrawingToolbarController>& asking);
+    void finishReadingImageForErasing(const Picture& source,
+                                      const QPointer<DrawingToolbarController>& asking);
     void refuseImageForErasing(const Picture& source);
     // Drops the extra sources that no longer fit the current photo (the count and the canvas's
     // results follow).

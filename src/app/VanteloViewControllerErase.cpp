@@ -26,7 +26,8 @@ void enableAddButton(DrawingToolbarController& palette, bool enabled)
 
 } // namespace
 
-void VanteloViewController::applyEraseDrawingToolbarController(CanvasPalette* /*palette*/, int method)
+void VanteloViewController::applyEraseDrawingToolbarController(CanvasPalette* /*palette*/,
+                                                               int method)
 {
     // No sender check: the canvas retries with none once its full-size picture is ready.
     CIZuradEriraView* canvas = painterView();
@@ -65,24 +66,27 @@ void VanteloViewController::addImageForErasingDrawingToolbarController(Palette* 
     });
 }
 
-void VanteloViewController::readImageForErasing(const QUrl& url, const QPointer<DrawingToolbarController>& asking)
+void VanteloViewController::readImageForErasing(const QUrl& url,
+                                                const QPointer<DrawingToolbarController>& asking)
 {
     // The palette that asked went with its photo meanwhile: the choice has no photo any more.
     if (!asking || asking.data() != drawingToolbar_.data())
         return;
     enableAddButton(*asking, false);
     QPointer<VanteloViewController> self = this;
-    Dispatch::global(Dispatch::Priority::Default).async([self, asking, path = url.toLocalFile(), photo = image_] {
-        const Picture source = ImagesForErasing::read(path, photo, LargePhotoLimit::kPixelLimit);
-        Dispatch::main().async([self, asking, source] {
-            if (self)
-                self->finishReadingImageForErasing(source, asking);
+    Dispatch::global(Dispatch::Priority::Default)
+        .async([self, asking, path = url.toLocalFile(), photo = image_] {
+            const Picture source =
+                ImagesForErasing::read(path, photo, LargePhotoLimit::kPixelLimit);
+            Dispatch::main().async([self, asking, source] {
+                if (self)
+                    self->finishReadingImageForErasing(source, asking);
+            });
         });
-    });
 }
 
-void VanteloViewController::finishReadingImageForErasing(const Picture& source,
-                                                        const QPointer<DrawingToolbarController>& asking)
+void VanteloViewController::finishReadingImageForErasing(
+    const Picture& source, const QPointer<DrawingToolbarController>& asking)
 {
     if (!asking || asking.data() != drawingToolbar_.data())
         return;

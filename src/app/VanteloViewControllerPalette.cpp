@@ -50,24 +50,40 @@ constexpr std::array<ValueForwarder, 34> kValueForwarders = {{
     {&Delegate::drawingToolbarControllerShadowDidChange, &CIZuradEriraView::setShadow},
     {&Delegate::drawingToolbarControllerSharpenDidChange, &CIZuradEriraView::setSharpen},
     {&Delegate::drawingToolbarControllerNoiseDidChange, &CIZuradEriraView::setNoise},
-    {&Delegate::drawingToolbarControllerBrightnessBackgroundDidChange, &CIZuradEriraView::setBrightnessBackground},
-    {&Delegate::drawingToolbarControllerSaturationBackgroundDidChange, &CIZuradEriraView::setSaturationBackground},
-    {&Delegate::drawingToolbarControllerHueBackgroundDidChange, &CIZuradEriraView::setHueBackground},
-    {&Delegate::drawingToolbarControllerClarityBackgroundDidChange, &CIZuradEriraView::setClarityBackground},
-    {&Delegate::drawingToolbarControllerContrastBackgroundDidChange, &CIZuradEriraView::setContrastBackground},
-    {&Delegate::drawingToolbarControllerBlurBackgroundDidChange, &CIZuradEriraView::setBlurBackground},
-    {&Delegate::drawingToolbarControllerSharpenBackgroundDidChange, &CIZuradEriraView::setSharpenBackground},
-    {&Delegate::drawingToolbarControllerLightenBackgroundDidChange, &CIZuradEriraView::setLightenBackground},
-    {&Delegate::drawingToolbarControllerDarkenBackgroundDidChange, &CIZuradEriraView::setDarkenBackground},
-    {&Delegate::drawingToolbarControllerExposureBackgroundDidChange, &CIZuradEriraView::setExposureBackground},
-    {&Delegate::drawingToolbarControllerShadowBackgroundDidChange, &CIZuradEriraView::setShadowBackground},
+    {&Delegate::drawingToolbarControllerBrightnessBackgroundDidChange,
+     &CIZuradEriraView::setBrightnessBackground},
+    {&Delegate::drawingToolbarControllerSaturationBackgroundDidChange,
+     &CIZuradEriraView::setSaturationBackground},
+    {&Delegate::drawingToolbarControllerHueBackgroundDidChange,
+     &CIZuradEriraView::setHueBackground},
+    {&Delegate::drawingToolbarControllerClarityBackgroundDidChange,
+     &CIZuradEriraView::setClarityBackground},
+    {&Delegate::drawingToolbarControllerContrastBackgroundDidChange,
+     &CIZuradEriraView::setContrastBackground},
+    {&Delegate::drawingToolbarControllerBlurBackgroundDidChange,
+     &CIZuradEriraView::setBlurBackground},
+    {&Delegate::drawingToolbarControllerSharpenBackgroundDidChange,
+     &CIZuradEriraView::setSharpenBackground},
+    {&Delegate::drawingToolbarControllerLightenBackgroundDidChange,
+     &CIZuradEriraView::setLightenBackground},
+    {&Delegate::drawingToolbarControllerDarkenBackgroundDidChange,
+     &CIZuradEriraView::setDarkenBackground},
+    {&Delegate::drawingToolbarControllerExposureBackgroundDidChange,
+     &CIZuradEriraView::setExposureBackground},
+    {&Delegate::drawingToolbarControllerShadowBackgroundDidChange,
+     &CIZuradEriraView::setShadowBackground},
     {&Delegate::drawingToolbarControllerTemperatureBackgroundDidChange,
      &CIZuradEriraView::setTemperatureBackground},
-    {&Delegate::drawingToolbarControllerTintBackgroundDidChange, &CIZuradEriraView::setTintBackground},
-    {&Delegate::drawingToolbarControllerHighlightBackgroundDidChange, &CIZuradEriraView::setHighlightBackground},
-    {&Delegate::drawingToolbarControllerRedBackgroundDidChange, &CIZuradEriraView::setRedBackground},
-    {&Delegate::drawingToolbarControllerGreenBackgroundDidChange, &CIZuradEriraView::setGreenBackground},
-    {&Delegate::drawingToolbarControllerBlueBackgroundDidChange, &CIZuradEriraView::setBlueBackground},
+    {&Delegate::drawingToolbarControllerTintBackgroundDidChange,
+     &CIZuradEriraView::setTintBackground},
+    {&Delegate::drawingToolbarControllerHighlightBackgroundDidChange,
+     &CIZuradEriraView::setHighlightBackground},
+    {&Delegate::drawingToolbarControllerRedBackgroundDidChange,
+     &CIZuradEriraView::setRedBackground},
+    {&Delegate::drawingToolbarControllerGreenBackgroundDidChange,
+     &CIZuradEriraView::setGreenBackground},
+    {&Delegate::drawingToolbarControllerBlueBackgroundDidChange,
+     &CIZuradEriraView::setBlueBackground},
 }};
 
 } // namespace
@@ -98,23 +114,27 @@ CIZuradEriraView* VanteloViewController::canvasFor(Palette* palette) const
 
 // ---- Values
 
-void VanteloViewController::forwardValue(PaletteValueMessage message, Palette* palette, double value)
+void VanteloViewController::forwardValue(PaletteValueMessage message, Palette* palette,
+                                         double value)
 {
     CIZuradEriraView* canvas = canvasFor(palette);
     if (!canvas)
         return;
-    const auto* forwarder = std::find_if(kValueForwarders.begin(), kValueForwarders.end(),
-                                         [message](const ValueForwarder& row) { return row.message == message; });
+    const auto* forwarder =
+        std::find_if(kValueForwarders.begin(), kValueForwarders.end(),
+                     [message](const ValueForwarder& row) { return row.message == message; });
     if (forwarder != kValueForwarders.end())
         (canvas->*forwarder->setter)(value);
 }
 
-void VanteloViewController::drawingToolbarControllerBrushSizeDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerBrushSizeDidChange(Palette* palette,
+                                                                       double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerBrushSizeDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerSoftnessDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerSoftnessDidChange(Palette* palette,
+                                                                      double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerSoftnessDidChange, palette, value);
 }
@@ -124,27 +144,32 @@ void VanteloViewController::drawingToolbarControllerOpacityDidChange(Palette* pa
     forwardValue(&Delegate::drawingToolbarControllerOpacityDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerEraseQualityDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerEraseQualityDidChange(Palette* palette,
+                                                                          double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerEraseQualityDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerExposureDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerExposureDidChange(Palette* palette,
+                                                                      double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerExposureDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerBrightnessDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerBrightnessDidChange(Palette* palette,
+                                                                        double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerBrightnessDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerSaturationDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerSaturationDidChange(Palette* palette,
+                                                                        double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerSaturationDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerContrastDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerContrastDidChange(Palette* palette,
+                                                                      double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerContrastDidChange, palette, value);
 }
@@ -159,7 +184,8 @@ void VanteloViewController::drawingToolbarControllerBlurDidChange(Palette* palet
     forwardValue(&Delegate::drawingToolbarControllerBlurDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerTemperatureDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerTemperatureDidChange(Palette* palette,
+                                                                         double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerTemperatureDidChange, palette, value);
 }
@@ -169,7 +195,8 @@ void VanteloViewController::drawingToolbarControllerTintDidChange(Palette* palet
     forwardValue(&Delegate::drawingToolbarControllerTintDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerHighlightDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerHighlightDidChange(Palette* palette,
+                                                                       double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerHighlightDidChange, palette, value);
 }
@@ -194,87 +221,104 @@ void VanteloViewController::drawingToolbarControllerNoiseDidChange(Palette* pale
     forwardValue(&Delegate::drawingToolbarControllerNoiseDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette,
+                                                                                  double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerBrightnessBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette,
+                                                                                  double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerSaturationBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerHueBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerHueBackgroundDidChange(Palette* palette,
+                                                                           double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerHueBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerClarityBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerClarityBackgroundDidChange(Palette* palette,
+                                                                               double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerClarityBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerContrastBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerContrastBackgroundDidChange(Palette* palette,
+                                                                                double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerContrastBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerBlurBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerBlurBackgroundDidChange(Palette* palette,
+                                                                            double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerBlurBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette,
+                                                                               double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerSharpenBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerLightenBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerLightenBackgroundDidChange(Palette* palette,
+                                                                               double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerLightenBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette,
+                                                                              double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerDarkenBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerExposureBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerExposureBackgroundDidChange(Palette* palette,
+                                                                                double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerExposureBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerShadowBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerShadowBackgroundDidChange(Palette* palette,
+                                                                              double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerShadowBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette,
+                                                                                   double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerTemperatureBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerTintBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerTintBackgroundDidChange(Palette* palette,
+                                                                            double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerTintBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette,
+                                                                                 double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerHighlightBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerRedBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerRedBackgroundDidChange(Palette* palette,
+                                                                           double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerRedBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerGreenBackgroundDidChange(Palette* palette,
+                                                                             double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerGreenBackgroundDidChange, palette, value);
 }
 
-void VanteloViewController::drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value)
+void VanteloViewController::drawingToolbarControllerBlueBackgroundDidChange(Palette* palette,
+                                                                            double value)
 {
     forwardValue(&Delegate::drawingToolbarControllerBlueBackgroundDidChange, palette, value);
 }
@@ -326,7 +370,8 @@ void VanteloViewController::drawingToolbarControllerLassoStateChange(Palette* pa
     }
 }
 
-void VanteloViewController::drawingToolbarControllerPoligonalLassoStateChange(Palette* palette, bool on)
+void VanteloViewController::drawingToolbarControllerPoligonalLassoStateChange(Palette* palette,
+                                                                              bool on)
 {
     if (CIZuradEriraView* canvas = canvasFor(palette)) {
         canvas->lasso().setLassoTool(on);
@@ -358,23 +403,28 @@ QCursor VanteloViewController::brushCursorForDrawingToolbarController(Palette* p
     return canvas ? canvas->cursors().additionalDrawingCursorWithDiametr(0) : QCursor();
 }
 
-QImage VanteloViewController::previewImageForDrawingToolbarController(Palette* palette, QSizeF size, double brushSize,
-                                                                      double brushSoftness, double brushOpacity)
+QImage VanteloViewController::previewImageForDrawingToolbarController(Palette* palette, QSizeF size,
+                                                                      double brushSize,
+                                                                      double brushSoftness,
+                                                                      double brushOpacity)
 {
     CIZuradEriraView* canvas = canvasFor(palette);
-    return canvas ? canvas->cursors().previewImageWithSize(size.toSize(), brushSize, brushSoftness, brushOpacity)
+    return canvas ? canvas->cursors().previewImageWithSize(size.toSize(), brushSize, brushSoftness,
+                                                           brushOpacity)
                   : QImage();
 }
 
 // ---- Mask and image steps, tool and mode
 
-void VanteloViewController::drawingToolbarControllerApplyMask(Palette* palette, const ci::Image& mask)
+void VanteloViewController::drawingToolbarControllerApplyMask(Palette* palette,
+                                                              const ci::Image& mask)
 {
     if (CIZuradEriraView* canvas = canvasFor(palette))
         canvas->applyMask(mask);
 }
 
-void VanteloViewController::drawingToolbarControllerApplyNewImage(Palette* palette, const Picture& image)
+void VanteloViewController::drawingToolbarControllerApplyNewImage(Palette* palette,
+                                                                  const Picture& image)
 {
     if (CIZuradEriraView* canvas = canvasFor(palette))
         canvas->applyNewImage(image);
@@ -434,7 +484,7 @@ void VanteloViewController::proportionsComboBoxDidChange(QObject* /*sender*/)
 }
 
 void VanteloViewController::drawingToolbarControllerShowHelpVideoWithName(Palette* /*palette*/,
-                                                                         const QString& /*name*/)
+                                                                          const QString& /*name*/)
 {
 }
 
@@ -442,10 +492,12 @@ void VanteloViewController::compareDidClickInDrawingToolbarController(Palette* /
 {
 }
 
-void VanteloViewController::showAdvancedCompareDidClickInDrawingToolbarController(Palette* /*palette*/)
+void VanteloViewController::showAdvancedCompareDidClickInDrawingToolbarController(
+    Palette* /*palette*/)
 {
 }
 
-void VanteloViewController::hideAdvancedCompareDidClickInDrawingToolbarController(Palette* /*palette*/)
+void VanteloViewController::hideAdvancedCompareDidClickInDrawingToolbarController(
+    Palette* /*palette*/)
 {
 }

@@ -1119,24 +1119,27 @@ void CIZuradEriraView::inpaintImageInBackgroundWithDict(const EraseRequest& requ
             self->_owner->updateProgress(percent);
     });
     const RunOwner runOwner = currentRunOwner();
-    Dispatch::global(Dispatch::Priority::Default).async([self, runOwner, engine, cancelFlag, quality, request] {
-        int status = EraseEngine::Cancelled;
-        Picture result;
-        // A Cancel that came while the run waited for a thread: the engine is not started.
-        if (std::atomic_ref<std::uint8_t>(*cancelFlag).load() == 0)
-            result = request.backgroundImage.size() == 1
-                         ? engine->inpaintImage(request.backgroundImage.front(), request.mask,
-                                                request.method, quality, &status, cancelFlag.get())
-                         : engine->inpaintImageArray(request.backgroundImage, request.mask, request.method,
-                                                     quality, &status, cancelFlag.get());
-        Dispatch::main().async([self, runOwner, request, result, status] {
-            // A canvas dropped meanwhile (another photo came) still ends its owner's dialog.
-            if (self)
-                self->finishEngineRun(request, result, status);
-            else
-                runOwner.endProgress();
+    Dispatch::global(Dispatch::Priority::Default)
+        .async([self, runOwner, engine, cancelFlag, quality, request] {
+            int status = EraseEngine::Cancelled;
+            Picture result;
+            // A Cancel that came while the run waited for a thread: the engine is not started.
+            if (std::atomic_ref<std::uint8_t>(*cancelFlag).load() == 0)
+                result =
+                    request.backgroundImage.size() == 1
+                        ? engine->inpaintImage(request.backgroundImage.front(), request.mask,
+                                               request.method, quality, &status, cancelFlag.get())
+                        : engine->inpaintImageArray(request.backgroundImage, request.mask,
+                                                    request.method, quality, &status,
+                                                    cancelFlag.get());
+            Dispatch::main().async([self, runOwner, request, result, status] {
+                // A canvas dropped meanwhile (another photo came) still ends its owner's dialog.
+                if (self)
+                    self->finishEngineRun(request, result, status);
+                else
+                    runOwner.endProgress();
+            });
         });
-    });
 }
 
 bool CIZuradEriraView::endRunIfCancelled()

@@ -1,8 +1,8 @@
 // The erase progress of the main window with an engine the test holds: the pane comes on the
 // next turn with the canvas disabled; Cancel tells the method buttons, sets the canvas's flag
 // and leaves the pane up until the run really ends, whose late result is not applied; a Cancel
-// before the engine starts still cancels; the end of a run closes only the dialog it opened, also when its canvas went with
-// its photo; the review request's answer; and the small spinner.
+// before the engine starts still cancels; the end of a run closes only the dialog it opened, also
+// when its canvas went with its photo; the review request's answer; and the small spinner.
 #include "EraseWindowFixture.h"
 
 #include "app/LaunchDefaults.h"

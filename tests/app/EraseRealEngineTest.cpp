@@ -22,10 +22,11 @@ public:
             progress(percent);
         });
     }
-    Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality, int* status,
-                         std::uint8_t* cancelFlag) override
+    Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
+                         int* status, std::uint8_t* cancelFlag) override
     {
-        const Picture result = ImageProcessorEngine::inpaintImage(image, mask, method, quality, status, cancelFlag);
+        const Picture result =
+            ImageProcessorEngine::inpaintImage(image, mask, method, quality, status, cancelFlag);
         lastStatus = *status;
         return result;
     }

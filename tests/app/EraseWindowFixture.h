@@ -28,10 +28,12 @@ public:
     {
         for (const QString& name : {DrawingToolbarController::kUnselectMethodButtons,
                                     DrawingToolbarController::kValidateMethodButtons}) {
-            NotificationCenter::defaultCenter().addObserver(&owner_, name, nullptr, [this](const Notification& posted) {
-                const QVariant object = posted.userInfo.value(QStringLiteral("object"));
-                entries << (object.isValid() ? posted.name + "=" + object.toString() : posted.name);
-            });
+            NotificationCenter::defaultCenter().addObserver(
+                &owner_, name, nullptr, [this](const Notification& posted) {
+                    const QVariant object = posted.userInfo.value(QStringLiteral("object"));
+                    entries << (object.isValid() ? posted.name + "=" + object.toString()
+                                                 : posted.name);
+                });
         }
     }
 
@@ -62,11 +64,15 @@ protected:
     {
         openAndWait(path);
         ASSERT_NE(canvas(), nullptr);
-        canvas()->setAlertRunner([this](const QString& message, const QString&, const QString&) { alerts << message; });
+        canvas()->setAlertRunner(
+            [this](const QString& message, const QString&, const QString&) { alerts << message; });
     }
 
     DrawingToolbarController& palette() { return *window().drawingToolbarController(); }
-    TLButton* paletteButton(const char* name) { return palette().view()->findChild<TLButton*>(name); }
+    TLButton* paletteButton(const char* name)
+    {
+        return palette().view()->findChild<TLButton*>(name);
+    }
     UndoManager& undo() { return *document->undoManager(); }
     int undoSteps()
     {

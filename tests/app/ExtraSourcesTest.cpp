@@ -26,7 +26,8 @@ protected:
     // A source file of the given size and depth.
     QString sourceFile(const char* name, int width, int height, int depth = 8)
     {
-        return photofiles::write(scratchFile(name), depth == 16 ? UniformType::tiff : UniformType::png,
+        return photofiles::write(scratchFile(name),
+                                 depth == 16 ? UniformType::tiff : UniformType::png,
                                  photofiles::redOverBlue(width, height, depth));
     }
     // The add button, the open panel, and the file chosen in it (none: the panel cancelled).
@@ -88,7 +89,8 @@ TEST_F(ExtraSources, TheAddRoadKeepsOnlyWhatFitsThePhoto)
     std::lock_guard lock(engine->mutex);
     ASSERT_EQ(engine->lastImages.size(), 3u);
     EXPECT_TRUE(engine->lastWasArray);
-    EXPECT_TRUE(canvastest::sameBits(engine->lastImages[1], window().imagesForErasing().pictures()[0]));
+    EXPECT_TRUE(
+        canvastest::sameBits(engine->lastImages[1], window().imagesForErasing().pictures()[0]));
 }
 
 TEST_F(ExtraSources, ARefusalSaysWhichSizesDiffer)
@@ -106,7 +108,8 @@ TEST_F(ExtraSources, ANewPhotoStartsWithoutSources)
     openMarkedPhoto();
     window().continueAddImageIntoErasingArray(photofiles::redOverBlue(kWidth, kHeight));
     ASSERT_EQ(sources(), 1);
-    openFile(photofiles::write(scratchFile("next.png"), UniformType::png, canvastest::gradientPicture(kWidth, kHeight)));
+    openFile(photofiles::write(scratchFile("next.png"), UniformType::png,
+                               canvastest::gradientPicture(kWidth, kHeight)));
     EXPECT_EQ(sources(), 0);
     EXPECT_EQ(shownCount(), QString());
 }
@@ -158,7 +161,8 @@ TEST_F(ExtraSources, ANewSourceOffersEraseAgainOnTheKeptMarks)
     EXPECT_EQ(engine->runs.load(), 2);
     std::lock_guard lock(engine->mutex);
     ASSERT_EQ(engine->lastImages.size(), 2u);
-    EXPECT_TRUE(canvastest::sameBits(engine->lastImages[0], photo)) << "the kept source, not the result";
+    EXPECT_TRUE(canvastest::sameBits(engine->lastImages[0], photo))
+        << "the kept source, not the result";
     EXPECT_EQ(engine->lastImages[1], extra);
     EXPECT_EQ(engine->lastMask, keptMask);
     EXPECT_EQ(window().image(), engine->answer);
@@ -178,7 +182,8 @@ TEST(ImagesForErasingFit, ASourceFitsAPhotoOfItsSize)
         {"16 bits", canvastest::gradientPicture(8, 6, 16), ImagesForErasing::Fit::OtherDepth, 8},
         {"float", canvastest::gradientPicture(8, 6, 32), ImagesForErasing::Fit::OtherDepth, 8},
         {"a column more", canvastest::gradientPicture(9, 6), ImagesForErasing::Fit::OtherSize, 0},
-        {"turned a quarter", canvastest::gradientPicture(6, 8), ImagesForErasing::Fit::OtherSize, 0},
+        {"turned a quarter", canvastest::gradientPicture(6, 8), ImagesForErasing::Fit::OtherSize,
+         0},
         {"nothing", Picture(), ImagesForErasing::Fit::OtherSize, 0},
     };
     ImagesForErasing list;

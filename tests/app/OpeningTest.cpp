@@ -4,7 +4,6 @@
 #include "OpenWindowFixture.h"
 
 #include "app/opening/OpenPanel.h"
-
 #include "app/opening/OpenedImageProperties.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKDialog.h"

@@ -1,8 +1,8 @@
 // The palette in the real window on a display of its own (Xvfb): real pointer input (xdotool)
 // dragging the brush slider sizes the canvas's brush, a stroke on the canvas marks, and a click
-// on the palette's Erase erases with the real engine; then the accessibility tree, read by a driver of its own over the
-// desktop's accessibility bus, tells the palette's Erase apart from the top bar's by name and
-// reports it disabled (and on) while its result shows.
+// on the palette's Erase erases with the real engine; then the accessibility tree, read by a driver
+// of its own over the desktop's accessibility bus, tells the palette's Erase apart from the top
+// bar's by name and reports it disabled (and on) while its result shows.
 //
 // The test runs itself again on a virtual display and a session bus of its own (xvfb-run,
 // dbus-run-session), with a fresh home and runtime folder and accessibility on from the start:
@@ -36,7 +36,8 @@ QProcessEnvironment privateHome(const QString& home)
     // The accessibility bus keeps its socket here; it must be private to the user.
     const QString runtime = home + "/runtime";
     QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert("XDG_RUNTIME_DIR", runtime);
     return environment;
 }
@@ -64,18 +65,24 @@ protected:
         const bool finished = waitFor([&] { return process.state() == QProcess::NotRunning; });
         EXPECT_TRUE(finished) << program.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
-        return finished && process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+        return finished && process.exitCode() == 0
+                   ? QString::fromUtf8(process.readAllStandardOutput())
+                   : QString();
     }
-    void xdotool(const QStringList& arguments) { runWithEventLoop(QStringLiteral("xdotool"), arguments); }
+    void xdotool(const QStringList& arguments)
+    {
+        runWithEventLoop(QStringLiteral("xdotool"), arguments);
+    }
     static QString number(int value) { return QString::number(value); }
 
     // What the tree tells of each control: name -> "role, enabled, checked".
     QMap<QString, QStringList> accessibleControls(const QStringList& names)
     {
-        const QString output = runWithEventLoop(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QUORVEL_ACCESSIBLE_CONTROLS, QCoreApplication::applicationName(), QString::number(kDriverSeconds)} +
-                names);
+        const QString output = runWithEventLoop(QStringLiteral("/usr/bin/python3"),
+                                                QStringList{QUORVEL_ACCESSIBLE_CONTROLS,
+                                                            QCoreApplication::applicationName(),
+                                                            QString::number(kDriverSeconds)} +
+                                                    names);
         QMap<QString, QStringList> controls;
         for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
             QStringList fields = line.split('\t');
@@ -97,11 +104,14 @@ TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButto
         QProcess inside;
         inside.setProcessEnvironment(privateHome(scratchFile("home")));
         inside.setProcessChannelMode(QProcess::ForwardedChannels);
-        inside.start(QStringLiteral("xvfb-run"),
-                     {"-a", "-s", "-screen 0 1600x1200x24", "dbus-run-session", "--", QCoreApplication::applicationFilePath(),
-                      QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        inside.start(
+            QStringLiteral("xvfb-run"),
+            {"-a", "-s", "-screen 0 1600x1200x24", "dbus-run-session", "--",
+             QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(inside.waitForFinished(kRunMilliseconds));
-        EXPECT_EQ(inside.exitCode(), 0) << "the run on the private display failed (its output is above)";
+        EXPECT_EQ(inside.exitCode(), 0)
+            << "the run on the private display failed (its output is above)";
         return;
     }
 
@@ -114,9 +124,9 @@ TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButto
     TLSlider* brush = palette().brushSizeSlider();
     const double before = brush->doubleValue();
     const QPoint knob = centreOnScreen(brush, brush->knobFrame().center());
-    xdotool({"mousemove", number(knob.x()), number(knob.y()), "mousedown", "1", "sleep", "0.1", "mousemove",
-             number(knob.x() + 15), number(knob.y()), "sleep", "0.1", "mousemove", number(knob.x() + 30),
-             number(knob.y()), "sleep", "0.1", "mouseup", "1"});
+    xdotool({"mousemove", number(knob.x()), number(knob.y()), "mousedown", "1", "sleep", "0.1",
+             "mousemove", number(knob.x() + 15), number(knob.y()), "sleep", "0.1", "mousemove",
+             number(knob.x() + 30), number(knob.y()), "sleep", "0.1", "mouseup", "1"});
     ASSERT_TRUE(waitFor([&] { return brush->doubleValue() > before; }));
     EXPECT_TRUE(waitFor([&] { return canvas()->brushSize() == brush->doubleValue(); }))
         << canvas()->brushSize() << " on the canvas, " << brush->doubleValue() << " on the slider";
@@ -124,14 +134,17 @@ TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButto
     // A stroke of the brush over the middle of the photo, then a click on the palette's Erase:
     // the real engine erases the marks.
     const QPoint middle = centreOnScreen(canvas(), canvas()->rect().center());
-    xdotool({"mousemove", number(middle.x() - 20), number(middle.y()), "mousedown", "1", "sleep", "0.1",
-             "mousemove", number(middle.x()), number(middle.y() + 5), "sleep", "0.1", "mousemove",
-             number(middle.x() + 20), number(middle.y()), "sleep", "0.1", "mouseup", "1"});
+    xdotool({"mousemove", number(middle.x() - 20), number(middle.y()), "mousedown", "1", "sleep",
+             "0.1", "mousemove", number(middle.x()), number(middle.y() + 5), "sleep", "0.1",
+             "mousemove", number(middle.x() + 20), number(middle.y()), "sleep", "0.1", "mouseup",
+             "1"});
     ASSERT_TRUE(waitFor([&] { return !canvas()->isMaskCleared(); }));
     TLButton* erase = paletteButton("eraseButton");
     const QPoint eraseCentre = centreOnScreen(erase, erase->rect().center());
     xdotool({"mousemove", number(eraseCentre.x()), number(eraseCentre.y()), "click", "1"});
-    ASSERT_TRUE(waitFor([&] { return canvas()->eraseImagesDictionary().hasResult() && !window().progressIsActive(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return canvas()->eraseImagesDictionary().hasResult() && !window().progressIsActive();
+    }));
 
     const QString paletteErase = spokenName(erase);
     const QString topBarErase = tr_key("Erase");

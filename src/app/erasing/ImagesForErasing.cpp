@@ -28,15 +28,17 @@ Picture ImagesForErasing::adaptedTo(const Picture& source, const Picture& photo)
 
 Picture ImagesForErasing::read(const QString& path, const Picture& photo, long long pixelLimit)
 {
-    const Picture read = LargePhotoLimit::scaledToLimit(PhotoLoader::load(path).picture, pixelLimit);
+    const Picture read =
+        LargePhotoLimit::scaledToLimit(PhotoLoader::load(path).picture, pixelLimit);
     // A source of another size stays as it is, for the refusal to name its size.
     return fitOf(read, photo) == Fit::OtherDepth ? adaptedTo(read, photo) : read;
 }
 
 bool ImagesForErasing::dropStale(const Picture& photo)
 {
-    const auto stale = std::remove_if(pictures_.begin(), pictures_.end(),
-                                      [&](const Picture& source) { return fitOf(source, photo) != Fit::Same; });
+    const auto stale =
+        std::remove_if(pictures_.begin(), pictures_.end(),
+                       [&](const Picture& source) { return fitOf(source, photo) != Fit::Same; });
     const bool dropped = stale != pictures_.end();
     pictures_.erase(stale, pictures_.end());
     return dropped;

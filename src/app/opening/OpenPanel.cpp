@@ -27,14 +27,15 @@ void show(QWidget* window, const QString& directory, std::function<void(const QU
     auto* panel = new QFileDialog(window, QString(), directory);
     panel->setObjectName(QStringLiteral("openPanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(tr_key("Images") + QStringLiteral(" (") + nameFilters().join(QLatin1Char(' ')) +
-                         QLatin1Char(')'));
+    panel->setNameFilter(tr_key("Images") + QStringLiteral(" (") +
+                         nameFilters().join(QLatin1Char(' ')) + QLatin1Char(')'));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
-    QObject::connect(panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
-        const QList<QUrl> urls = panel->selectedUrls();
-        chosen(result == QDialog::Accepted && !urls.isEmpty() ? urls.first() : QUrl());
-    });
+    QObject::connect(
+        panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
+            const QList<QUrl> urls = panel->selectedUrls();
+            chosen(result == QDialog::Accepted && !urls.isEmpty() ? urls.first() : QUrl());
+        });
     panel->open();
 }
 

@@ -16,10 +16,10 @@
 // notifications, keyboard), ...Nib.cpp (the views), ...Tabs.cpp (tabs), ...Tools.cpp (tools, hand,
 // mask), ...Erase.cpp (erase methods and precision), ...Values.cpp (brush, adjustment and retouch
 // values). The crop tool strip joins the column with the crop commands.
+#include "app/painter/PainterPalette.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
-#include "app/painter/PainterPalette.h"
 #include "canvas/TLHistogramView.h"
 #include "kit/DelegatePointer.h"
 #include "kit/QKView.h"
