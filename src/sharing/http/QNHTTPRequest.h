@@ -377,7 +377,8 @@ private:
 
     // Reading (QNHTTPRequestReading.cpp).
     void handleStreamEvent(HttpReadStream& stream, HttpReadStream::Event event) override;
-    void readResponseHeaders();
+    // False when the answer went no further: taken from the cache, or asked for again.
+    bool readResponseHeaders();
     void parseStringEncodingFromHeaders();
     void storeResponseCookies();
     void notePendingRedirect();
@@ -387,7 +388,10 @@ private:
     void keepBytes(const QByteArray& bytes);
     void writeToDownloadFile(const QByteArray& bytes);
     bool openDownloadFile(Error& reason);
+    bool askedForRange() const;
     bool resumesPartialDownload() const;
+    bool answersAnotherRange() const;
+    void restartWithoutRange();
     void handleStreamComplete();
     void finishDownloadFile();
     void deliverData(const QByteArray& bytes);

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -86,18 +87,22 @@ void QNHTTPRequest::handleStreamEvent(HttpReadStream& stream, HttpReadStream::Ev
 
 // --- The headers ---
 
-void QNHTTPRequest::readResponseHeaders()
+bool QNHTTPRequest::readResponseHeaders()
 {
     authenticationNeeded_ = 0;
     const HttpResponseHead* head = readStream_ ? readStream_->responseHead() : nullptr;
     if (!head)
-        return;
+        return true;
     haveReadResponseHeaders_ = true;
     responseHeaders_ = head->headers;
     responseStatusCode_ = head->statusCode;
     responseStatusMessage_ = head->statusLine;
     if (downloadCache_ && cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy && useDataFromCache())
-        return;
+        return false;
+    if (answersAnotherRange()) {
+        restartWithoutRange();
+        return false;
+    }
     if (responseStatusCode_ == 401)
         authenticationNeeded_ = 1;
     else if (responseStatusCode_ == 407)
@@ -109,6 +114,7 @@ void QNHTTPRequest::readResponseHeaders()
         sizeDownload();
     decideConnectionReuse(*head);
     requestReceivedResponseHeaders();
+    return true;
 }
 
 void QNHTTPRequest::parseStringEncodingFromHeaders()
@@ -193,8 +199,8 @@ void QNHTTPRequest::decideConnectionReuse(const HttpResponseHead& head)
 
 void QNHTTPRequest::handleBytesAvailable()
 {
-    if (!haveReadResponseHeaders_)
-        readResponseHeaders();
+    if (!haveReadResponseHeaders_ && !readResponseHeaders())
+        return;
     if (complete_ || !readStream_ || !readStream_->hasBytesAvailable())
         return;
     const std::size_t size = BandwidthLimiter::shared().maxResponseReadLength(readSizeFor(contentLength_));
@@ -240,13 +246,39 @@ void QNHTTPRequest::deliverData(const QByteArray& bytes)
     });
 }
 
+bool QNHTTPRequest::askedForRange() const
+{
+    return allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty() && partialDownloadSize_ > 0 &&
+           requestHeaders_.contains(QStringLiteral("Range"));
+}
+
 bool QNHTTPRequest::resumesPartialDownload() const
 {
-    if (!allowResumeForFileDownloads_ || temporaryFileDownloadPath_.isEmpty() || partialDownloadSize_ == 0 ||
-        !requestHeaders_.contains(QStringLiteral("Range")) || responseStatusCode_ != 206)
-        return false;
     // Appending is right only when the range starts where the partial file ends.
-    return rangeStart(responseHeaders_.value(QStringLiteral("Content-Range"))) == partialDownloadSize_;
+    return askedForRange() && responseStatusCode_ == 206 &&
+           rangeStart(responseHeaders_.value(QStringLiteral("Content-Range"))) == partialDownloadSize_;
+}
+
+bool QNHTTPRequest::answersAnotherRange() const
+{
+    return askedForRange() && responseStatusCode_ == 206 && !resumesPartialDownload();
+}
+
+// A part of the file that does not follow on the partial one is of no use: the whole file is
+// asked for again, without a range.
+void QNHTTPRequest::restartWithoutRange()
+{
+    incrementDownloadSizeBy(-(long long)partialDownloadSize_);
+    partialDownloadSize_ = 0;
+    ::unlink(QFile::encodeName(temporaryFileDownloadPath_).constData());
+    requestHeaders_.remove(QStringLiteral("Range"));
+    connectionCanBeReused_ = false;
+    destroyReadStream();
+    if (!buildMessage()) {
+        failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
+        return;
+    }
+    startRequest();
 }
 
 bool QNHTTPRequest::openDownloadFile(Error& reason)
@@ -281,12 +313,9 @@ void QNHTTPRequest::closeDownloadFile(bool keepPartialFile)
 
 void QNHTTPRequest::handleStreamComplete()
 {
+    if (!haveReadResponseHeaders_ && !readResponseHeaders())
+        return;
     downloadComplete_ = true;
-    if (!haveReadResponseHeaders_) {
-        readResponseHeaders();
-        if (didUseCachedResponse_)
-            return;
-    }
     lastBytesSent_ = totalBytesSent_;
     totalBytesSent_ = readStream_->bytesWritten();
     complete_ = true;
