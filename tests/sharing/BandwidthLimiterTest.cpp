@@ -98,6 +98,16 @@ TEST_F(BandwidthLimiterTest, ReadsTakeAQuarterOfWhatIsLeftAndAtLeastOneByte)
     }
 }
 
+TEST_F(BandwidthLimiterTest, BytesMovedBeforeALimitAreNotHeldAgainstIt)
+{
+    limiter.measureBandwidthUsage();
+    limiter.incrementBandwidthUsedInLastSecond(100 << 20); // a large unthrottled download
+    limiter.setMaxBandwidthPerSecond(64 * 1024);
+    limiter.measureBandwidthUsage();
+    EXPECT_FALSE(limiter.isAsleep());
+    EXPECT_EQ(limiter.maxResponseReadLength(1 << 20), 16u * 1024);
+}
+
 TEST_F(BandwidthLimiterTest, AnUploadWithNothingLeftSleepsUntilTheSecondEnds)
 {
     limiter.setMaxBandwidthPerSecond(1000);

@@ -38,6 +38,10 @@ void BandwidthLimiter::setMaxBandwidthPerSecond(std::uint64_t bytes)
 {
     std::lock_guard lock(mutex_);
     maxBandwidthPerSecond_ = bytes;
+    // What was used before this limit is not held against it: a fresh second starts.
+    usedInCurrentSecond_ = 0;
+    measuringSecondEnds_.reset();
+    wakeUpTime_.reset();
 }
 
 bool BandwidthLimiter::isBandwidthThrottled() const

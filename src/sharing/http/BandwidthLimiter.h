@@ -24,6 +24,7 @@ public:
     explicit BandwidthLimiter(Now now = Clock::now);
 
     std::uint64_t maxBandwidthPerSecond() const;
+    // A new limit starts a fresh measuring second: bytes moved before it do not count against it.
     void setMaxBandwidthPerSecond(std::uint64_t bytes);
     bool isBandwidthThrottled() const override;
     void incrementBandwidthUsedInLastSecond(std::uint64_t bytes) override;

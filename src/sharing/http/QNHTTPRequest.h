@@ -385,7 +385,11 @@ private:
     void sizeDownload();
     void decideConnectionReuse(const HttpResponseHead& head);
     void handleBytesAvailable();
-    void keepBytes(const QByteArray& bytes);
+    bool delegateTakesData() const;
+    bool keepsBytesInMemory() const;
+    void noteBytesRead(std::size_t count);
+    void readIntoMemory(std::size_t size);
+    void readAndPassOn(std::size_t size);
     void writeToDownloadFile(const QByteArray& bytes);
     bool openDownloadFile(Error& reason);
     bool askedForRange() const;

@@ -204,36 +204,63 @@ void QNHTTPRequest::handleBytesAvailable()
     if (complete_ || !readStream_ || !readStream_->hasBytesAvailable())
         return;
     const std::size_t size = BandwidthLimiter::shared().maxResponseReadLength(readSizeFor(contentLength_));
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    const std::size_t count = readStream_->read(bytes.data(), size);
-    if (count == 0)
-        return;
-    bytes.truncate(qsizetype(count));
+    if (keepsBytesInMemory())
+        readIntoMemory(size);
+    else
+        readAndPassOn(size);
+}
+
+bool QNHTTPRequest::delegateTakesData() const
+{
+    const QNHTTPRequestDelegate* target = delegate();
+    return target && didReceiveDataSelector_ && target->receivesResponseData();
+}
+
+bool QNHTTPRequest::keepsBytesInMemory() const
+{
+    return !needsRedirect_ && downloadDestinationPath_.isEmpty() && rawResponseData_ && !delegateTakesData();
+}
+
+void QNHTTPRequest::noteBytesRead(std::size_t count)
+{
     totalBytesRead_ += count;
     BandwidthLimiter::shared().incrementBandwidthUsedInLastSecond(count);
     lastActivityTime_ = Clock::now();
-    // The body of an answer that redirects is nobody's data.
-    if (needsRedirect_)
-        return;
-    const QNHTTPRequestDelegate* target = delegate();
-    if (target && didReceiveDataSelector_ && target->receivesResponseData())
-        deliverData(bytes);
-    else if (!downloadDestinationPath_.isEmpty())
-        writeToDownloadFile(bytes);
-    else
-        keepBytes(bytes);
 }
 
-void QNHTTPRequest::keepBytes(const QByteArray& bytes)
+void QNHTTPRequest::readIntoMemory(std::size_t size)
 {
-    if (std::uint64_t(rawResponseData_->size()) + std::uint64_t(bytes.size()) <= maximumResponseDataLength()) {
-        rawResponseData_->append(bytes);
+    QByteArray& data = *rawResponseData_;
+    const std::uint64_t limit = maximumResponseDataLength();
+    // An announced length is made room for at once, rather than by growing again and again.
+    if (contentLength_ <= limit && std::uint64_t(data.capacity()) < contentLength_)
+        data.reserve(qsizetype(contentLength_));
+    const qsizetype before = data.size();
+    data.resize(before + qsizetype(size));
+    const std::size_t count = readStream_->read(data.data() + before, size);
+    data.resize(before + qsizetype(count));
+    noteBytesRead(count);
+    if (std::uint64_t(data.size()) <= limit)
         return;
-    }
     // Larger than memory should hold: the request fails rather than the process.
     const StreamError tooLarge(StreamError::Category::Other, Error::fromErrno(EFBIG));
     cancelLoad();
     failWithError(QNHTTPRequestError::connectionFailure(tooLarge));
+}
+
+void QNHTTPRequest::readAndPassOn(std::size_t size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    const std::size_t count = readStream_->read(bytes.data(), size);
+    bytes.truncate(qsizetype(count));
+    noteBytesRead(count);
+    // The body of an answer that redirects is nobody's data.
+    if (count == 0 || needsRedirect_)
+        return;
+    if (delegateTakesData())
+        deliverData(bytes);
+    else
+        writeToDownloadFile(bytes);
 }
 
 void QNHTTPRequest::deliverData(const QByteArray& bytes)
