@@ -21,6 +21,15 @@ namespace {
 class QNHTTPRequestDownloadTest : public RequestTest {
 protected:
     QString path(const std::string& name) const { return QString::fromStdString(folder.file(name).string()); }
+    // A download of url to photo.jpg that may resume from photo.part.
+    std::shared_ptr<QNHTTPRequest> resumable(const std::string& url) const
+    {
+        auto request = QNHTTPRequest::requestWithURL(urlOf(url));
+        request->setDownloadDestinationPath(path("photo.jpg"));
+        request->setTemporaryFileDownloadPath(path("photo.part"));
+        request->setAllowResumeForFileDownloads(true);
+        return request;
+    }
     std::string ownFiles() const
     {
         return QDir(QString::fromStdString(folder.path().string()))
@@ -116,10 +125,7 @@ TEST_F(QNHTTPRequestDownloadTest, APartialFileResumesOnlyWhereTheRangeStarts)
         for (const ServerScript& answer : c.answers)
             server.enqueue("/photo.jpg", answer);
         RecordingDelegate delegate;
-        auto request = QNHTTPRequest::requestWithURL(urlOf(server.url("/photo.jpg")));
-        request->setDownloadDestinationPath(path("photo.jpg"));
-        request->setTemporaryFileDownloadPath(path("photo.part"));
-        request->setAllowResumeForFileDownloads(true);
+        auto request = resumable(server.url("/photo.jpg"));
         run(request, delegate);
         ASSERT_EQ(delegate.count("finished"), 1);
         EXPECT_TRUE(readFile(path("photo.jpg")).toStdString() == whole);
@@ -145,10 +151,7 @@ TEST_F(QNHTTPRequestDownloadTest, ACutResumableDownloadKeepsItsPartAndALaterRequ
     });
     for (int attempt = 0; attempt < 2; ++attempt) {
         RecordingDelegate delegate;
-        auto request = QNHTTPRequest::requestWithURL(urlOf(server.url("/photo.jpg")));
-        request->setDownloadDestinationPath(path("photo.jpg"));
-        request->setTemporaryFileDownloadPath(path("photo.part"));
-        request->setAllowResumeForFileDownloads(true);
+        auto request = resumable(server.url("/photo.jpg"));
         run(request, delegate);
         EXPECT_EQ(delegate.count("finished"), attempt);
     }
@@ -173,10 +176,7 @@ TEST_F(QNHTTPRequestDownloadTest, ARealServerResumesAndCompresses)
 
     writeFile(path("photo.part"), QByteArray::fromStdString(whole.substr(0, 123456)));
     RecordingDelegate resumed;
-    auto download = QNHTTPRequest::requestWithURL(urlOf(base + "/photo.jpg"));
-    download->setDownloadDestinationPath(path("photo.jpg"));
-    download->setTemporaryFileDownloadPath(path("photo.part"));
-    download->setAllowResumeForFileDownloads(true);
+    auto download = resumable(base + "/photo.jpg");
     run(download, resumed);
     ASSERT_EQ(resumed.count("finished"), 1) << server->log();
     EXPECT_EQ(download->responseStatusCode(), 206);

@@ -3,6 +3,8 @@
 // rename on one file system.
 #include "sharing/http/DownloadFile.h"
 
+#include "platform/foundation/DescriptorIO.h"
+
 #include "sharing/http/Gzip.h"
 #include "sharing/http/QNHTTPRequestError.h"
 
@@ -16,9 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Bytes copied at once when a temporary file is copied beside the destination.
-constexpr std::size_t copyChunk = 256 * 1024;
 
 QByteArray native(const QString& path)
 {
@@ -44,34 +43,6 @@ int createBeside(const QString& destination, QString& path)
     if (descriptor >= 0)
         path = QFile::decodeName(pattern);
     return descriptor;
-}
-
-bool writeAll(int descriptor, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t count = ::write(descriptor, bytes, length);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        length -= std::size_t(count);
-    }
-    return true;
-}
-
-bool copyAll(int from, int to)
-{
-    std::unique_ptr<char[]> chunk(new char[copyChunk]);
-    for (;;) {
-        const ssize_t count = ::read(from, chunk.get(), copyChunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count == 0;
-        if (!writeAll(to, chunk.get(), std::size_t(count)))
-            return false;
-    }
 }
 
 } // namespace
@@ -114,7 +85,7 @@ bool DownloadFile::closeFile()
 
 bool DownloadFile::write(const QByteArray& bytes, Error* error)
 {
-    if (descriptor_ >= 0 && writeAll(descriptor_, bytes.constData(), std::size_t(bytes.size())))
+    if (descriptor_ >= 0 && DescriptorIO::writeAll(descriptor_, bytes.constData(), std::size_t(bytes.size())))
         return true;
     if (error)
         *error = fileError(QStringLiteral("Failed to write to file at path '%1'").arg(path_), descriptor_ < 0 ? EBADF : errno);
@@ -187,7 +158,7 @@ std::optional<Error> DownloadFile::copyBesideDestination(const QString& source, 
     if (output < 0)
         return moveError(source, destination_, errno);
     const int input = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-    bool copied = input >= 0 && copyAll(input, output);
+    bool copied = input >= 0 && DescriptorIO::copyAll(input, output);
     const int code = errno;
     if (input >= 0)
         ::close(input);

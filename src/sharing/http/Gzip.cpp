@@ -2,6 +2,8 @@
 // never in memory. Decoding in memory grows its output geometrically up to the limit.
 #include "sharing/http/Gzip.h"
 
+#include "platform/foundation/DescriptorIO.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -22,29 +24,6 @@ int initialiseDeflate(z_stream& stream)
     return deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
 }
 
-ssize_t readSome(int descriptor, unsigned char* buffer, std::size_t length)
-{
-    ssize_t count;
-    do {
-        count = ::read(descriptor, buffer, length);
-    } while (count < 0 && errno == EINTR);
-    return count;
-}
-
-bool writeAll(int descriptor, const unsigned char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t count = ::write(descriptor, bytes, length);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        length -= std::size_t(count);
-    }
-    return true;
-}
-
 // Deflates what stream holds as input, writing every output chunk; Z_OK, or -1 on a write error.
 int deflateInto(z_stream& stream, int flush, int destination)
 {
@@ -54,7 +33,7 @@ int deflateInto(z_stream& stream, int flush, int destination)
         stream.avail_out = chunkSize;
         if (deflate(&stream, flush) == Z_STREAM_ERROR)
             return Z_STREAM_ERROR;
-        if (!writeAll(destination, output, chunkSize - stream.avail_out))
+        if (!DescriptorIO::writeAll(destination, output, chunkSize - stream.avail_out))
             return -1;
     } while (stream.avail_out == 0);
     return Z_OK;
@@ -113,7 +92,7 @@ int Gzip::compressFile(int source, int destination)
     unsigned char input[chunkSize];
     int result = Z_OK;
     for (int flush = Z_NO_FLUSH; flush != Z_FINISH && result == Z_OK;) {
-        const ssize_t count = readSome(source, input, chunkSize);
+        const ssize_t count = DescriptorIO::readSome(source, input, chunkSize);
         if (count < 0) {
             result = -1;
             break;
@@ -187,7 +166,7 @@ int Gzip::uncompressFile(int source, int destination)
     int status = Z_OK;
     for (;;) {
         if (stream.avail_in == 0) {
-            const ssize_t count = readSome(source, input, chunkSize);
+            const ssize_t count = DescriptorIO::readSome(source, input, chunkSize);
             if (count < 0)
                 return -1;
             if (count == 0)
@@ -207,7 +186,7 @@ int Gzip::uncompressFile(int source, int destination)
                 return Z_DATA_ERROR;
             if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
                 return status;
-            if (!writeAll(destination, output, chunkSize - stream.avail_out))
+            if (!DescriptorIO::writeAll(destination, output, chunkSize - stream.avail_out))
                 return -1;
         } while (stream.avail_out == 0 && status != Z_STREAM_END);
     }

@@ -299,13 +299,7 @@ void QNHTTPRequest::failWithError(const Error& error)
                            (error.code() == QNHTTPRequestError::Authentication ||
                             error.code() == QNHTTPRequestError::TooMuchRedirection);
     if (!stepError) {
-        {
-            auto& pool = PersistentConnectionPool::shared();
-            std::lock_guard poolLock(pool.mutex());
-            pool.remove(connectionInfo_);
-            connectionInfo_.reset();
-            connectionCanBeReused_ = false;
-        }
+        forgetConnection();
         destroyReadStream();
     }
     if (connectionCanBeReused_ && connectionInfo_)

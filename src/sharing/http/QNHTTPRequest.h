@@ -368,6 +368,8 @@ private:
     void scheduleReadStream();
     void unscheduleReadStream();
     void destroyReadStream();
+    // Takes the connection out of the pool of kept-alive ones.
+    void forgetConnection();
     void cancelLoad();
     void removePostDataFile();
     bool ownsBodyFiles() const;
@@ -417,6 +419,8 @@ private:
     void checkRequestStatus();
     bool shouldTimeOut() const;
     void retryAfterTimeOut();
+    // A new attempt on a new connection, with the message built again.
+    void startAgain();
     void handleStreamError();
     bool retryUsingNewConnection(const HttpReadStream& stream, const StreamError& error);
     void armWakeTimer();
@@ -516,6 +520,7 @@ private:
     QUrl redirectURL_;
     RedirectKind redirectKind_ = RedirectKind::None;
     std::optional<QByteArray> rawResponseData_;
+    QByteArray readBuffer_;
     std::uint64_t contentLength_ = 0;
     std::uint64_t totalBytesRead_ = 0;
     std::uint64_t totalBytesSent_ = 0;

@@ -250,15 +250,16 @@ void QNHTTPRequest::readIntoMemory(std::size_t size)
 
 void QNHTTPRequest::readAndPassOn(std::size_t size)
 {
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    const std::size_t count = readStream_->read(bytes.data(), size);
-    bytes.truncate(qsizetype(count));
+    // One buffer serves every read; what is passed on is copied (to the delegate) or written out.
+    readBuffer_.resize(qsizetype(size));
+    const std::size_t count = readStream_->read(readBuffer_.data(), size);
     noteBytesRead(count);
     // The body of an answer that redirects is nobody's data.
     if (count == 0 || needsRedirect_)
         return;
+    const QByteArray bytes = QByteArray::fromRawData(readBuffer_.constData(), qsizetype(count));
     if (delegateTakesData())
-        deliverData(bytes);
+        deliverData(QByteArray(bytes.constData(), bytes.size()));
     else
         writeToDownloadFile(bytes);
 }
@@ -299,13 +300,7 @@ void QNHTTPRequest::restartWithoutRange()
     partialDownloadSize_ = 0;
     ::unlink(QFile::encodeName(temporaryFileDownloadPath_).constData());
     requestHeaders_.remove(QStringLiteral("Range"));
-    connectionCanBeReused_ = false;
-    destroyReadStream();
-    if (!buildMessage()) {
-        failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
-        return;
-    }
-    startRequest();
+    startAgain();
 }
 
 bool QNHTTPRequest::openDownloadFile(Error& reason)

@@ -381,6 +381,15 @@ void QNHTTPRequest::unscheduleReadStream()
 
 // --- Tear-down ---
 
+void QNHTTPRequest::forgetConnection()
+{
+    auto& pool = PersistentConnectionPool::shared();
+    std::lock_guard lock(pool.mutex());
+    pool.remove(connectionInfo_);
+    connectionInfo_.reset();
+    connectionCanBeReused_ = false;
+}
+
 void QNHTTPRequest::destroyReadStream()
 {
     if (!readStream_)

@@ -8,7 +8,6 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sharing/http/BandwidthLimiter.h"
-#include "sharing/http/PersistentConnectionPool.h"
 #include "sharing/http/QNHTTPRequestError.h"
 #include "sharing/http/TimeOutCheck.h"
 
@@ -124,8 +123,12 @@ void QNHTTPRequest::retryAfterTimeOut()
     if (partialDownloadSize_ > 0)
         addRequestHeader(QStringLiteral("Range"), QStringLiteral("bytes=%1-").arg(partialDownloadSize_));
     ++retryCount_;
+    startAgain();
+}
+
+void QNHTTPRequest::startAgain()
+{
     connectionCanBeReused_ = false;
-    unscheduleReadStream();
     destroyReadStream();
     if (!buildMessage()) {
         failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
@@ -155,16 +158,9 @@ bool QNHTTPRequest::retryUsingNewConnection(const HttpReadStream& stream, const 
     if (error.category() != StreamError::Category::Lost || !stream.reusedConnection() ||
         stream.receivedResponseBytes() || retryCount_ != 0)
         return false;
-    {
-        auto& pool = PersistentConnectionPool::shared();
-        std::lock_guard lock(pool.mutex());
-        pool.remove(connectionInfo_);
-        connectionInfo_.reset();
-    }
-    connectionCanBeReused_ = false;
-    destroyReadStream();
+    forgetConnection();
     ++retryCount_;
-    startRequest();
+    startAgain();
     return true;
 }
 
