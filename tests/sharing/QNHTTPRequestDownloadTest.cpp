@@ -164,6 +164,31 @@ TEST_F(QNHTTPRequestDownloadTest, ACutResumableDownloadKeepsItsPartAndALaterRequ
     EXPECT_FALSE(QFile::exists(path("photo.part")));
 }
 
+TEST_F(QNHTTPRequestDownloadTest, AStalledResumableDownloadIsRetriedFromWhereItStopped)
+{
+    const std::string whole = numbered(200000);
+    ScriptedServer server;
+    // The first answer stops after its first piece and says nothing more for a long while.
+    server.enqueue("/photo.jpg", ServerScript::respond(200, whole).trickle(80000, std::chrono::seconds(20)));
+    server.on("/photo.jpg", [&](const testsupport::RecordedRequest& sent) {
+        const std::size_t from = std::stoul(sent.header("Range").substr(6));
+        return ServerScript::respond(206, whole.substr(from),
+                                     {{"Content-Range", "bytes " + std::to_string(from) + "-199999/200000"}});
+    });
+    RecordingDelegate delegate;
+    auto request = resumable(server.url("/photo.jpg"));
+    request->setTimeOutSeconds(0.5);
+    request->setNumberOfTimesToRetryOnTimeout(1);
+    run(request, delegate);
+    ASSERT_EQ(delegate.count("finished"), 1);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_TRUE(requests[1].hasHeader("Range"));
+    EXPECT_GT(std::stoul(requests[1].header("Range").substr(6)), 0u);
+    EXPECT_TRUE(readFile(path("photo.jpg")).toStdString() == whole);
+    EXPECT_EQ(ownFiles(), "photo.jpg");
+}
+
 TEST_F(QNHTTPRequestDownloadTest, ARealServerResumesAndCompresses)
 {
     testsupport::ScratchDir root;
