@@ -31,6 +31,8 @@ void cancelOnItsThread(const std::shared_ptr<boost::asio::steady_timer>& timer)
 void QNHTTPRequest::startStatusTimer()
 {
     cancelOnItsThread(statusTimer_);
+    if (!context_)
+        return;
     statusTimer_ = std::make_shared<boost::asio::steady_timer>(*context_);
     scheduleStatusCheck(statusTimer_);
 }
