@@ -73,7 +73,11 @@ VanteloViewController* MyDocument::vanteloViewController()
         vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
         vanteloViewController_->setDocumentSaving(
             std::make_unique<DocumentSaving>(*vanteloViewController_, *context_.defaults));
-        vanteloViewController_->setPainterTools(std::make_unique<PainterTools>(*vanteloViewController_));
+        auto painter = std::make_unique<PainterTools>(*vanteloViewController_);
+        painter->setPaletteMaker([controller = vanteloViewController_.get()] {
+            return controller->makeDrawingToolbar();
+        });
+        vanteloViewController_->setPainterTools(std::move(painter));
     }
     return vanteloViewController_.get();
 }

@@ -5,11 +5,13 @@
 #include "app/QKDocumentController.h"
 #include "app/VanteloViewController.h"
 #include "app/services/ImageOpeningService.h"
+#include "kit/ServiceUtils.h"
 #include "kit/TLProgress.h"
 #include "kit/SkinFont.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sharing/http/HttpFormPoster.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -48,6 +50,8 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
     setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.svg")));
     SkinFont::install();
     setFont(SkinFont::font(12));
+    // The kit's web forms go out through the program's one HTTP stack.
+    ServiceUtils::setFormPoster(std::make_unique<HttpFormPoster>());
     setQuitOnLastWindowClosed(true);
     launchArguments_ = LaunchArguments::parse(arguments());
     mainMenu_ = std::make_unique<MainMenu>();

@@ -1,17 +1,12 @@
-// NewsletterSubscription: one synchronous request on a worker thread through a network access
-// manager of that thread and a local event loop.
+// NewsletterSubscription: the form and the reply's check are plain functions; the exchange is the
+// poster's.
 #include "kit/NewsletterSubscription.h"
 
+#include "kit/FormPoster.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
-#include <memory>
 
 namespace {
 
@@ -27,7 +22,8 @@ QUrl NewsletterSubscription::serviceUrl()
     return url;
 }
 
-QByteArray NewsletterSubscription::formBody(const QString& applicationName, const QString& email, bool approve)
+QByteArray NewsletterSubscription::formBody(const QString& applicationName, const QString& email,
+                                            bool approve)
 {
     return "version=1.1&type=subscribeMac&app=" + QUrl::toPercentEncoding(applicationName) +
            "&email=" + QUrl::toPercentEncoding(email) + "&&approved=" + (approve ? "1" : "0");
@@ -43,18 +39,11 @@ bool NewsletterSubscription::isSuccessReply(const QByteArray& body)
     return status.isString() && status.toString() == "success";
 }
 
-bool NewsletterSubscription::send(const QUrl& url, const QByteArray& body, std::chrono::milliseconds waitAtMost)
+bool NewsletterSubscription::send(FormPoster* poster, const QUrl& url, const QByteArray& body,
+                                  std::chrono::milliseconds waitAtMost)
 {
-    if (!url.isValid())
+    if (!poster || !url.isValid())
         return false;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    request.setTransferTimeout(static_cast<int>(waitAtMost.count()));
-    const std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    return reply->error() == QNetworkReply::NoError && isSuccessReply(reply->readAll());
+    const auto reply = poster->post(url, body, waitAtMost);
+    return reply && isSuccessReply(*reply);
 }

@@ -2,13 +2,16 @@
 // The newsletter subscription request: a form POST to the root path of the maker's web service,
 // whose address is the setting "NewsletterServiceURL" (https by default). The form is
 //   version=1.1&type=subscribeMac&app=<app>&email=<address>&&approved=<1 or 0>
-// with the values percent-encoded. The reply is JSON; success is an object whose "status" is the
-// string "success".
+// with the values percent-encoded (the empty pair before "approved" is part of the form the
+// service knows). It goes out through a FormPoster, the program's one HTTP stack. The reply is
+// JSON; success is an object whose "status" is the string "success".
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+
+class FormPoster;
 
 class NewsletterSubscription {
 public:
@@ -20,8 +23,9 @@ public:
     static QByteArray formBody(const QString& applicationName, const QString& email, bool approve);
     static bool isSuccessReply(const QByteArray& body);
 
-    // Sends the form and waits for the reply (on the calling thread, which must not be the main
-    // thread); true only for a success reply. Any transport error or a reply taking longer than
-    // waitAtMost between bytes gives false.
-    static bool send(const QUrl& url, const QByteArray& body, std::chrono::milliseconds waitAtMost = timeout);
+    // Sends the form through poster and waits for the reply (on the calling thread, which must
+    // not be the main thread); true only for a success reply. No poster, a transport error, an
+    // error status or a reply not complete within waitAtMost gives false.
+    static bool send(FormPoster* poster, const QUrl& url, const QByteArray& body,
+                     std::chrono::milliseconds waitAtMost = timeout);
 };

@@ -1,8 +1,9 @@
-// ServiceUtils: each service is a short function over the platform layer. The network check and
-// the privileged runner are replaceable objects so that tests need neither a network nor an
-// administrator; everything else is stateless.
+// ServiceUtils: each service is a short function over the platform layer. The network check,
+// the privileged runner and the form poster are replaceable objects so that tests need neither a
+// network nor an administrator; everything else is stateless.
 #include "kit/ServiceUtils.h"
 
+#include "kit/FormPoster.h"
 #include "kit/NewsletterSubscription.h"
 #include "kit/PkexecRunner.h"
 #include "kit/SystemNetworkReachability.h"
@@ -52,6 +53,7 @@ struct Services {
     std::mutex mutex;
     std::shared_ptr<NetworkReachability> reachability = std::make_shared<SystemNetworkReachability>();
     std::shared_ptr<PrivilegedRunner> runner = std::make_shared<PkexecRunner>();
+    std::shared_ptr<FormPoster> poster;
 };
 
 Services& services()
@@ -64,6 +66,12 @@ std::shared_ptr<PrivilegedRunner> privilegedRunner()
 {
     std::lock_guard lock(services().mutex);
     return services().runner;
+}
+
+std::shared_ptr<FormPoster> formPoster()
+{
+    std::lock_guard lock(services().mutex);
+    return services().poster;
 }
 
 // The integer value of a version part: its leading digits (after blanks and a sign), 0 for none.
@@ -343,8 +351,8 @@ void ServiceUtils::subscribeUserWithEmail(const QString& email, bool approve, st
 {
     const QUrl url = NewsletterSubscription::serviceUrl();
     const QByteArray body = NewsletterSubscription::formBody(getApplicationName(), email, approve);
-    Dispatch::global().async([url, body, completion = std::move(completion)] {
-        const bool subscribed = NewsletterSubscription::send(url, body);
+    Dispatch::global().async([poster = formPoster(), url, body, completion = std::move(completion)] {
+        const bool subscribed = NewsletterSubscription::send(poster.get(), url, body);
         Dispatch::main().async([completion, subscribed] {
             if (completion)
                 completion(subscribed);
@@ -435,4 +443,10 @@ void ServiceUtils::setPrivilegedRunner(std::unique_ptr<PrivilegedRunner> runner)
     std::lock_guard lock(services().mutex);
     services().runner = runner ? std::shared_ptr<PrivilegedRunner>(std::move(runner))
                                : std::make_shared<PkexecRunner>();
+}
+
+void ServiceUtils::setFormPoster(std::unique_ptr<FormPoster> poster)
+{
+    std::lock_guard lock(services().mutex);
+    services().poster = std::move(poster);
 }

@@ -3,7 +3,8 @@
 // well-known folders, the system's version, screens, the localisation, the plug-in mode flag,
 // the network check, the one-button alert sheet, the exported JPEG for sharing, the quick-help
 // list, text and e-mail validation, the newsletter subscription and file operations with
-// administrator rights. It keeps no state but the installed checkers and the spotlight flag.
+// administrator rights. It keeps no state but the installed checkers, the form poster and the
+// spotlight flag.
 #include "platform/foundation/Error.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class FormPoster;
 class NetworkReachability;
 class Picture;
 class PrivilegedRunner;
@@ -72,8 +74,8 @@ public:
     static bool isTextFieldStringValid(const QString& text);
     static bool validateEmail(const QString& text);
 
-    // Newsletter: sends the subscription without blocking and calls completion once on the main
-    // thread with true only for a success reply.
+    // Newsletter: sends the subscription through the installed form poster without blocking and
+    // calls completion once on the main thread with true only for a success reply.
     static void subscribeUserWithEmail(const QString& email, bool approve, std::function<void(bool)> completion);
     static void subscribeUserWithEmail(const QString& email, std::function<void(bool)> completion);
 
@@ -102,6 +104,8 @@ public:
     // Replace the system's checkers (tests, special set-ups); nullptr restores the system's.
     static void setNetworkReachability(std::unique_ptr<NetworkReachability> reachability);
     static void setPrivilegedRunner(std::unique_ptr<PrivilegedRunner> runner);
+    // The web form poster the newsletter goes through; none until one is installed.
+    static void setFormPoster(std::unique_ptr<FormPoster> poster);
 
     static inline const QString alwaysOnlineKey = QStringLiteral("NetworkAlwaysOnline");
 };

@@ -1,8 +1,8 @@
 // The welcome window: which page each new window starts on, navigation with wrapping, the check
 // box stored only when the window ends, the window's end (Continue or close) stopping its modal
-// loop, and the newsletter sign-up against a local server.
+// loop, and the newsletter sign-up through a scripted form poster.
 #include "export/TLWelcomeScreenWindowController.h"
-#include "kit/NewsletterSubscription.h"
+#include "kit/ServiceUtils.h"
 #include "kit/QKTextView.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLButton.h"
@@ -10,7 +10,7 @@
 #include "kit/TLSpinner.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ModalWindowLoop.h"
-#include "support/FakeHttpServer.h"
+#include "support/ScriptedFormPoster.h"
 #include "support/TestData.h"
 
 #include <QLabel>
@@ -127,10 +127,14 @@ TEST_F(WelcomeWindow, TheCheckBoxIsStoredOnlyWhenTheWindowEnds)
 
 class WelcomeSignUp : public WelcomeWindow {
 protected:
-    // Types the address, clicks Subscribe and waits until the form settles.
-    void subscribe(Controller& welcome, testsupport::FakeHttpServer& server, const QString& email)
+    // Types the address, clicks Subscribe with a poster answering reply installed, waits until
+    // the form settles and answers what was posted.
+    std::vector<testsupport::ScriptedFormPoster::Post> subscribe(Controller& welcome, std::optional<QByteArray> reply,
+                                                                 const QString& email)
     {
-        UserDefaults::standard().setString(NewsletterSubscription::serviceUrlKey, server.address());
+        auto poster = std::make_unique<testsupport::ScriptedFormPoster>(std::move(reply));
+        const auto* installed = poster.get();
+        ServiceUtils::setFormPoster(std::move(poster));
         welcome.window();
         welcome.subscribeEmailTextField()->setText(email);
         welcome.subscribeButton()->click();
@@ -143,7 +147,9 @@ protected:
                        welcome.thankYouBox()->isVisibleTo(welcome.window());
             },
             10000));
-        UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
+        const auto posts = installed->posts();
+        ServiceUtils::setFormPoster(nullptr);
+        return posts;
     }
 };
 
@@ -151,23 +157,21 @@ TEST_F(WelcomeSignUp, SuccessThanksTheUserAndFailuresOfferSubscribeAgain)
 {
     struct Case {
         const char* name;
-        QByteArray body;
-        int status;
+        std::optional<QByteArray> reply; // nothing: the post failed (no answer, an error status)
         bool thanked;
     };
     const Case cases[] = {
-        {"success", R"({"status": "success"})", 200, true},
-        {"refused", R"({"status": "error"})", 200, false},
-        {"not JSON", "<html>busy</html>", 200, false},
-        {"server error", R"({"status": "success"})", 500, false},
+        {"success", R"({"status": "success"})", true},
+        {"refused", R"({"status": "error"})", false},
+        {"not JSON", "<html>busy</html>", false},
+        {"server error", std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::FakeHttpServer server(c.body, c.status);
         Controller welcome(defaults);
-        subscribe(welcome, server, "reader@example.com");
-        EXPECT_EQ(server.connections, 1) << "the second click sent nothing";
-        EXPECT_TRUE(server.request.contains("email=reader%40example.com&&approved=1"));
+        const auto posts = subscribe(welcome, c.reply, "reader@example.com");
+        ASSERT_EQ(posts.size(), 1u) << "the second click sent nothing";
+        EXPECT_TRUE(posts[0].form.endsWith("email=reader%40example.com&&approved=1"));
         EXPECT_EQ(welcome.thankYouBox()->isVisibleTo(welcome.window()), c.thanked);
         EXPECT_EQ(welcome.emailFieldBackground()->isHidden(), c.thanked);
         EXPECT_EQ(welcome.subscribeButton()->isHidden(), c.thanked);
@@ -178,10 +182,8 @@ TEST_F(WelcomeSignUp, SuccessThanksTheUserAndFailuresOfferSubscribeAgain)
 
 TEST_F(WelcomeSignUp, AnInvalidAddressNeverReachesTheNetwork)
 {
-    testsupport::FakeHttpServer server(QByteArray(R"({"status": "success"})"));
     Controller welcome(defaults);
-    subscribe(welcome, server, "not an address");
-    EXPECT_EQ(server.connections, 0);
+    EXPECT_TRUE(subscribe(welcome, QByteArray(R"({"status": "success"})"), "not an address").empty());
     EXPECT_FALSE(welcome.subscribeButton()->isHidden());
     EXPECT_FALSE(welcome.invalidEmailTextField()->isHidden());
     EXPECT_TRUE(welcome.progressIndicator()->isHidden());

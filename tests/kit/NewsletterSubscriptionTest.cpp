@@ -1,86 +1,90 @@
-// The newsletter request against a local server: the form as sent, a success reply, a reply of
-// the wrong shape, a body that is not JSON and a server that never answers.
+// The newsletter sign-up through an installed form poster: the form and address as posted, from a
+// worker, with the ten-second time-out; which replies count as success; and no poster at all.
 #include "kit/NewsletterSubscription.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/FakeHttpServer.h"
+#include "support/ScriptedFormPoster.h"
 
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using namespace std::chrono_literals;
-
 namespace {
 
-using FakeServer = testsupport::FakeHttpServer;
+using testsupport::ScriptedFormPoster;
 
-// Subscribes through ServiceUtils against the server and waits for the completion.
-std::optional<bool> subscribe(FakeServer& server, const QString& email, bool approve)
-{
-    UserDefaults::standard().setString(NewsletterSubscription::serviceUrlKey, server.address());
+const QString serviceAddress = QStringLiteral("http://127.0.0.1:9/ignored/path");
+
+struct Subscription {
     std::optional<bool> result;
+    std::vector<ScriptedFormPoster::Post> posts;
+};
+
+// Subscribes through ServiceUtils with a poster answering reply installed (none without a poster)
+// and waits for the completion.
+Subscription subscribe(std::optional<std::optional<QByteArray>> reply, const QString& email,
+                       bool approve)
+{
+    UserDefaults::standard().setString(NewsletterSubscription::serviceUrlKey, serviceAddress);
+    auto poster = reply ? std::make_unique<ScriptedFormPoster>(*reply) : nullptr;
+    const ScriptedFormPoster* installed = poster.get();
+    ServiceUtils::setFormPoster(std::move(poster));
+    Subscription subscription;
     bool onMain = false;
     ServiceUtils::subscribeUserWithEmail(email, approve, [&](bool ok) {
-        result = ok;
+        subscription.result = ok;
         onMain = Dispatch::isMainThread();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return subscription.result.has_value(); }, 10000));
     EXPECT_TRUE(onMain) << "the completion runs on the main thread";
-    return result;
+    if (installed)
+        subscription.posts = installed->posts();
+    ServiceUtils::setFormPoster(nullptr);
+    UserDefaults::standard().removeObject(NewsletterSubscription::serviceUrlKey);
+    return subscription;
 }
 
-TEST(NewsletterSubscriptionTest, SuccessReplyAndTheFormAsSent)
+TEST(NewsletterSubscriptionTest, TheFormGoesToTheRootPathFromAWorker)
 {
-    FakeServer server(QByteArray(R"({"status": "success"})"));
-    EXPECT_EQ(subscribe(server, "a+b&c=d@example.com", false), true);
-    EXPECT_TRUE(server.request.startsWith("POST / HTTP/1.1\r\n")) << "always the root path";
-    EXPECT_TRUE(server.request.toLower().contains("content-type: application/x-www-form-urlencoded"));
-    EXPECT_TRUE(server.request.endsWith(
-        "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=a%2Bb%26c%3Dd%40example.com&&approved=0"))
-        << server.request.toStdString();
+    const auto subscription =
+        subscribe(QByteArray(R"({"status": "success"})"), "a+b&c=d@example.com", false);
+    EXPECT_EQ(subscription.result, true);
+    ASSERT_EQ(subscription.posts.size(), 1u);
+    const auto& post = subscription.posts[0];
+    EXPECT_EQ(post.url, QUrl("http://127.0.0.1:9/")) << "always the root path";
+    EXPECT_EQ(post.form, "version=1.1&type=subscribeMac&app=QuorvelAppstore&email=a%2Bb%26c%3Dd%"
+                         "40example.com&&approved=0");
+    EXPECT_EQ(post.timeout, std::chrono::seconds(10));
+    EXPECT_FALSE(post.onMainThread);
 }
 
-TEST(NewsletterSubscriptionTest, OtherRepliesAreFailures)
+TEST(NewsletterSubscriptionTest, OnlyTheSuccessObjectIsASubscription)
 {
-    for (const QByteArray& body : {QByteArray(R"({"status": "failed"})"), QByteArray(R"(["success"])"),
-                                   QByteArray(R"({"status": 1})"), QByteArray("<html>not json</html>"),
-                                   QByteArray()}) {
-        FakeServer server(body);
-        EXPECT_EQ(subscribe(server, "x@example.com", true), false) << body.toStdString();
-        EXPECT_TRUE(server.request.endsWith("&&approved=1"));
+    struct Case {
+        const char* name;
+        std::optional<std::optional<QByteArray>> reply; // outer nothing: no poster installed
+        bool subscribed;
+    };
+    const std::vector<Case> cases{
+        {"success", QByteArray(R"({"status": "success"})"), true},
+        {"refused", QByteArray(R"({"status": "failed"})"), false},
+        {"an array", QByteArray(R"(["success"])"), false},
+        {"a number", QByteArray(R"({"status": 1})"), false},
+        {"not JSON", QByteArray("<html>not json</html>"), false},
+        {"empty", QByteArray(), false},
+        {"the post failed", std::optional<QByteArray>(), false},
+        {"no poster installed", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto subscription = subscribe(c.reply, "x@example.com", true);
+        EXPECT_EQ(subscription.result, c.subscribed);
+        if (!subscription.posts.empty()) {
+            EXPECT_TRUE(subscription.posts[0].form.endsWith("&&approved=1"));
+        }
     }
-}
-
-// Sends from a worker, as the application does, while the main thread keeps serving.
-std::optional<bool> sendFromWorker(const QUrl& url, std::chrono::milliseconds waitAtMost)
-{
-    std::optional<bool> result;
-    Dispatch::global().async([&] {
-        const bool ok = NewsletterSubscription::send(url, "email=x", waitAtMost);
-        Dispatch::main().async([&, ok] { result = ok; });
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    return result;
-}
-
-TEST(NewsletterSubscriptionTest, ServerThatNeverAnswersTimesOut)
-{
-    FakeServer silent(std::nullopt);
-    EXPECT_EQ(sendFromWorker(QUrl(silent.address()), 200ms), false);
-}
-
-TEST(NewsletterSubscriptionTest, NothingListeningIsAFailure)
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
-    probe.close();
-    EXPECT_EQ(sendFromWorker(url, 2000ms), false);
 }
 
 TEST(NewsletterSubscriptionTest, ServiceAddressIsASettingWithAnHttpsDefault)

@@ -1,0 +1,113 @@
+// TwitterFake: form bodies are read with Qt's own query parser (with "+" as a space), apart from
+// the product's reader.
+#include "sharing/fakes/TwitterFake.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace testsupport {
+namespace {
+
+std::string formValue(const std::string& body, const char* name)
+{
+    QString text = QString::fromStdString(body);
+    text.replace('+', ' ');
+    return QUrlQuery(text).queryItemValue(name, QUrl::FullyDecoded).toStdString();
+}
+
+ServerScript unauthorized(const std::string& reason)
+{
+    return ServerScript::respond(401, reason, {{"Content-Type", "text/plain"}});
+}
+
+} // namespace
+
+TwitterFake::TwitterFake() : server_({.tls = &TestCertificateAuthority::shared().localhost()})
+{
+    server_.on("/oauth/access_token", [this](const RecordedRequest& request) { return accessToken(request); });
+    server_.on("/1/statuses/update.json", [this](const RecordedRequest& request) { return statusUpdate(request); });
+}
+
+std::string TwitterFake::APIDomain() const
+{
+    return "localhost:" + std::to_string(server_.port()) + "/1";
+}
+
+std::string TwitterFake::searchDomain() const
+{
+    return "localhost:" + std::to_string(server_.port());
+}
+
+std::string TwitterFake::OAuthURL() const
+{
+    return server_.url("/oauth");
+}
+
+OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request, const std::string& tokenSecret) const
+{
+    const auto verdict = OAuthlibCheck::check({request.method, server_.url(request.target), request.header("Authorization"),
+                                               request.body, request.header("Content-Type"), consumerSecret,
+                                               tokenSecret});
+    if (verdict)
+        return *verdict;
+    OAuthlibCheck::Verdict failure;
+    failure.error = "the checker did not run";
+    return failure;
+}
+
+std::vector<std::string> TwitterFake::refusals() const
+{
+    std::lock_guard lock(mutex_);
+    return refusals_;
+}
+
+std::optional<ServerScript> TwitterFake::refuseUnlessSigned(const RecordedRequest& request,
+                                                            const std::string& tokenSecret)
+{
+    const OAuthlibCheck::Verdict verdict = verify(request, tokenSecret);
+    std::lock_guard lock(mutex_);
+    if (!verdict.valid) {
+        refusals_.push_back("bad signature on " + request.target + ": " + verdict.error);
+        return unauthorized("Invalid signature");
+    }
+    if (verdict.oauthValue("oauth_consumer_key") != consumerKey) {
+        refusals_.push_back("unknown consumer on " + request.target);
+        return unauthorized("Unknown application");
+    }
+    if (!nonces_.insert(verdict.oauthValue("oauth_nonce")).second) {
+        refusals_.push_back("nonce reused on " + request.target);
+        return unauthorized("Nonce already used");
+    }
+    return std::nullopt;
+}
+
+ServerScript TwitterFake::accessToken(const RecordedRequest& request)
+{
+    if (request.method != "POST")
+        return ServerScript::respond(405, "POST only");
+    if (auto refusal = refuseUnlessSigned(request, ""))
+        return *refusal;
+    if (formValue(request.body, "x_auth_mode") != "client_auth" || formValue(request.body, "x_auth_username") != username ||
+        formValue(request.body, "x_auth_password") != password)
+        return unauthorized("Invalid user name or password");
+    const QString body = QStringLiteral("oauth_token=%1&oauth_token_secret=%2&user_id=42&screen_name=ann")
+                             .arg(QUrl::toPercentEncoding(QString::fromStdString(issuedToken)),
+                                  QUrl::toPercentEncoding(QString::fromStdString(issuedSecret)));
+    return ServerScript::respond(200, body.toStdString(), {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+ServerScript TwitterFake::statusUpdate(const RecordedRequest& request)
+{
+    if (request.method != "POST")
+        return ServerScript::respond(405, "POST only");
+    if (!request.header("Authorization").empty()) {
+        if (auto refusal = refuseUnlessSigned(request, issuedSecret))
+            return *refusal;
+    }
+    const QJsonObject status{{"id", 77}, {"text", QString::fromStdString(formValue(request.body, "status"))}};
+    return ServerScript::respond(200, QJsonDocument(status).toJson(QJsonDocument::Compact).toStdString(),
+                                 {{"Content-Type", "application/json"}});
+}
+
+} // namespace testsupport
