@@ -146,8 +146,8 @@ public:
     void imageDidSave(const Picture& result, const QUrl& url, const QString& type);
     // The alert of a failed save: the message and the reason.
     void showSavingAlert(const QString& message, const QString& reason);
-    // The review request after saves; its view is not part of the window yet, so nothing shows
-    // (and nothing of the window is disabled).
+    // The review request after saves, over the content view; the window's controls and the
+    // canvas are off until it is answered.
     void showWriteReviewAlert();
     // Plug-in mode: the host's file was written back; tells the host, closes the window and ends
     // the application with exit status 0.

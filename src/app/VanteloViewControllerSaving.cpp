@@ -3,7 +3,9 @@
 #include "app/VanteloViewController.h"
 
 #include "app/MyDocument.h"
+#include "app/saving/ReviewRequestOverlay.h"
 #include "app/services/DocumentSavingService.h"
+#include "canvas/CIZuradEriraView.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/Localisation.h"
 
@@ -49,6 +51,16 @@ void VanteloViewController::showSavingAlert(const QString& message, const QStrin
 
 void VanteloViewController::showWriteReviewAlert()
 {
-    // The review request's view comes with the auxiliary windows; until then the window stays
-    // as it is rather than disabled under nothing.
+    QWidget* content = contentView();
+    if (!content || reviewAppViewController_)
+        return;
+    // The window and the canvas come back when the request is answered.
+    setDisabledInteractions(true);
+    if (CIZuradEriraView* canvas = painterView())
+        canvas->setEnabled(false);
+    QPointer<VanteloViewController> self = this;
+    reviewAppViewController_ = ReviewRequestOverlay::show(*content, defaults_, this, [self](QWidget* view, bool declined) {
+        if (self)
+            self->modalViewControllerDidFinish(view, declined);
+    });
 }

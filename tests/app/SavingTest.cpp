@@ -9,6 +9,8 @@
 #include "app/saving/SavePrompt.h"
 #include "export/SavePanel.h"
 #include "export/TLExportOptionsView.h"
+#include "kit/NetworkReachability.h"
+#include "kit/ServiceUtils.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/image/ImageProperties.h"
 #include "platform/image/UniformType.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace openwindow;
 
@@ -293,6 +296,46 @@ TEST_F(Saving, TheQuestionBeforeUnsavedWorkGoes)
         ASSERT_TRUE(waitFor([&] { return !saving().savePrompt(); }));
         EXPECT_TRUE(window().tlWindow()->isVisible());
     }
+}
+
+// The network as the test wants it, for as long as it lives.
+class NetworkForTest : public NetworkReachability {
+public:
+    explicit NetworkForTest(bool reachable) : reachable_(reachable) {}
+    bool isReachable() const override { return reachable_; }
+
+private:
+    bool reachable_;
+};
+
+TEST_F(Saving, TheThirdSaveAsksForAReviewAndItsAnswerGivesTheWindowBack)
+{
+    ServiceUtils::setNetworkReachability(std::make_unique<NetworkForTest>(true));
+    const auto restore = qScopeGuard([] { ServiceUtils::setNetworkReachability(nullptr); });
+    launch();
+    window().tlWindow()->show();
+    openEdited(cameraJpeg(scratchFile("photo.jpg")));
+    for (int save = 1; save <= 3; ++save) {
+        SCOPED_TRACE(save);
+        document->updateChangeCount(MyDocument::ChangeType::Done);
+        window().saveImage();
+        confirmPanel(QDir(folder()).filePath(QStringLiteral("save%1.jpg").arg(save)), ut::jpeg);
+        waitForSaveToEnd();
+        EXPECT_EQ(window().reviewAppViewController() != nullptr, save == 3);
+    }
+    QWidget* review = window().reviewAppViewController();
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_EQ(review->geometry(), window().contentView()->rect());
+    EXPECT_EQ(saving().reviewRequest().countOfSavings(), 0);
+    EXPECT_TRUE(window().isDisabledInteraction());
+    EXPECT_FALSE(canvas()->isEnabled());
+
+    review->findChild<QAbstractButton*>("No, Thanks")->click();
+    ASSERT_TRUE(waitFor([&] { return window().reviewAppViewController() == nullptr; }));
+    EXPECT_FALSE(window().isDisabledInteraction());
+    EXPECT_TRUE(canvas()->isEnabled());
+    EXPECT_TRUE(saving().reviewRequest().isDeclinedForGood());
 }
 
 TEST_F(Saving, AQuitRequestAfterDontSaveClosesWithoutAsking)
