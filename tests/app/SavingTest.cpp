@@ -9,11 +9,11 @@
 #include "app/saving/SavePrompt.h"
 #include "export/SavePanel.h"
 #include "export/TLExportOptionsView.h"
-#include "kit/NetworkReachability.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/image/ImageProperties.h"
 #include "platform/image/UniformType.h"
+#include "support/FixedReachability.h"
 
 #include <OpenImageIO/imageio.h>
 #include <exiv2/exiv2.hpp>
@@ -298,19 +298,9 @@ TEST_F(Saving, TheQuestionBeforeUnsavedWorkGoes)
     }
 }
 
-// The network as the test wants it, for as long as it lives.
-class NetworkForTest : public NetworkReachability {
-public:
-    explicit NetworkForTest(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
-};
-
 TEST_F(Saving, TheThirdSaveAsksForAReviewAndItsAnswerGivesTheWindowBack)
 {
-    ServiceUtils::setNetworkReachability(std::make_unique<NetworkForTest>(true));
+    ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(true));
     const auto restore = qScopeGuard([] { ServiceUtils::setNetworkReachability(nullptr); });
     launch();
     window().tlWindow()->show();

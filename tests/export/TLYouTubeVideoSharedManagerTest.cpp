@@ -6,7 +6,7 @@
 
 #include "export/PropertyList.h"
 #include "export/TLYouTubeWindowController.h"
-#include "kit/NetworkReachability.h"
+#include "support/FixedReachability.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"
@@ -67,15 +67,6 @@ private:
 
     QTcpServer server_;
     std::optional<QByteArray> body_;
-};
-
-class FixedReachability : public NetworkReachability {
-public:
-    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
 };
 
 class TLYouTubeVideoSharedManagerTest : public ::testing::Test {

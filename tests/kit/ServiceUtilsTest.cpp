@@ -1,7 +1,7 @@
 // The shared services: version comparison, validation, the plug-in flag, the help list, the
 // network check with its setting, the exported JPEG names, and elevated file operations run as
 // argument vectors on clean paths.
-#include "kit/NetworkReachability.h"
+#include "support/FixedReachability.h"
 #include "kit/PkexecRunner.h"
 #include "kit/PrivilegedRunner.h"
 #include "kit/ServiceUtils.h"
@@ -94,15 +94,6 @@ TEST(ServiceUtilsTest, HelpArrayOfTheTabOrTheLast)
     EXPECT_TRUE(ServiceUtils::helpArrayAt(R"({"Array": []})", 0).isEmpty());
     EXPECT_EQ(ServiceUtils::getSelectedDrawingToolbarIndex(), 0u) << "no main window: 0";
 }
-
-class FixedReachability : public NetworkReachability {
-public:
-    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
-};
 
 TEST(ServiceUtilsTest, NetworkCheckAndTheAlwaysOnlineSetting)
 {
