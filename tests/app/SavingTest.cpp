@@ -187,6 +187,19 @@ TEST_F(Saving, AJpegSavedAsASixteenBitLzwTiffKeepsItsMetadataAndBecomesATiff)
     saving().savePanel()->reject();
 }
 
+TEST_F(Saving, APastedPhotoIsProposedAsATiffWithoutAName)
+{
+    launch();
+    opening().openNewImage(photofiles::redOverBlue(40, 20));
+    ASSERT_TRUE(window().isPhotoOpen());
+    window().saveImage();
+    ASSERT_NE(waitForPanel(), nullptr);
+    EXPECT_EQ(saving().savePanel()->fileNameField()->text(), "");
+    EXPECT_EQ(options()->type(), ut::tiff);
+    EXPECT_EQ(window().representedFilePath(), "");
+    saving().savePanel()->reject();
+}
+
 TEST_F(Saving, AFailedSaveShowsWhyAndChangesNothing)
 {
     struct Case {
@@ -326,6 +339,17 @@ TEST_F(Saving, TheThirdSaveAsksForAReviewAndItsAnswerGivesTheWindowBack)
     EXPECT_FALSE(window().isDisabledInteraction());
     EXPECT_TRUE(canvas()->isEnabled());
     EXPECT_TRUE(saving().reviewRequest().isDeclinedForGood());
+}
+
+TEST_F(Saving, ThePluginOkWithNothingToWriteBackIsAFailureShown)
+{
+    launch({"quorvel", "-TLPluginMode"});
+    window().tlWindow()->show();
+    window().onOk();
+    ASSERT_TRUE(waitFor([&] { return savingAlert() && savingAlert()->isVisible(); }));
+    EXPECT_EQ(savingAlert()->text(), tr_key("VanteloImageCanNotBeSaved"));
+    EXPECT_EQ(savingAlert()->informativeText(), tr_key("kStringNoPictureToSave"));
+    EXPECT_TRUE(window().tlWindow()->isVisible()) << "the window stays for a cancel";
 }
 
 TEST_F(Saving, AQuitRequestAfterDontSaveClosesWithoutAsking)
