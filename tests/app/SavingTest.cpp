@@ -144,11 +144,6 @@ TEST_F(Saving, AJpegSavedAsASixteenBitLzwTiffKeepsItsMetadataAndBecomesATiff)
     const QString target = QDir(folder()).filePath("camera.tiff");
 
     window().saveImage();
-    ASSERT_NE(waitForPanel(), nullptr);
-    // The panel proposes the photo's folder, name and type.
-    EXPECT_EQ(saving().savePanel()->directory().absolutePath(), QFileInfo(source).absolutePath());
-    EXPECT_EQ(saving().savePanel()->fileNameField()->text(), "camera.jpg");
-    EXPECT_EQ(options()->type(), ut::jpeg);
     confirmPanel(target, ut::tiff, TLExportOptionsView::kSixteenBitsItem);
     waitForSaveToEnd();
 
@@ -187,17 +182,38 @@ TEST_F(Saving, AJpegSavedAsASixteenBitLzwTiffKeepsItsMetadataAndBecomesATiff)
     saving().savePanel()->reject();
 }
 
-TEST_F(Saving, APastedPhotoIsProposedAsATiffWithoutAName)
+TEST_F(Saving, ThePanelProposesThePhotosFolderNameTypeAndDepth)
 {
     launch();
-    opening().openNewImage(photofiles::redOverBlue(40, 20));
-    ASSERT_TRUE(window().isPhotoOpen());
-    window().saveImage();
-    ASSERT_NE(waitForPanel(), nullptr);
-    EXPECT_EQ(saving().savePanel()->fileNameField()->text(), "");
-    EXPECT_EQ(options()->type(), ut::tiff);
-    EXPECT_EQ(window().representedFilePath(), "");
-    saving().savePanel()->reject();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString folder; // empty: the panel's own
+        QString fileName;
+        QString type;
+        int depth;
+    };
+    const Case cases[] = {
+        {"a pasted photo", [&] { opening().openNewImage(photofiles::redOverBlue(40, 20)); }, {}, "", ut::tiff, 8},
+        {"a 16-bit TIFF", [&] { openAndWait(photofiles::write(scratchFile("deep.tif"), ut::tiff,
+                                                               photofiles::redOverBlue(40, 20, 16))); },
+         folder(), "deep.tif", ut::tiff, 16},
+        {"a JPEG", [&] { openAndWait(cameraJpeg(scratchFile("camera.jpg"))); }, folder(), "camera.jpg", ut::jpeg, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        window().saveImage();
+        ASSERT_NE(waitForPanel(), nullptr);
+        if (!c.folder.isEmpty()) {
+            EXPECT_EQ(saving().savePanel()->directory().absolutePath(), c.folder);
+        }
+        EXPECT_EQ(saving().savePanel()->fileNameField()->text(), c.fileName);
+        EXPECT_EQ(options()->type(), c.type);
+        EXPECT_EQ(options()->depth(), c.depth);
+        saving().savePanel()->reject();
+        ASSERT_TRUE(waitFor([&] { return !saving().savePanel(); }));
+    }
 }
 
 TEST_F(Saving, AFailedSaveShowsWhyAndChangesNothing)

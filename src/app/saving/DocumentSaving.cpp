@@ -17,10 +17,6 @@
 
 namespace {
 
-// The depth the options start with; 16-bit photos are offered at 16 bits through their TIFF
-// choice.
-constexpr int kProposedDepth = 8;
-
 // Writes the picture; an empty string on success, else what went wrong.
 QString writePicture(const Picture& picture, const QString& path, const QString& type, const QVariantMap& properties)
 {
@@ -121,16 +117,19 @@ void DocumentSaving::saveImage()
 
 void DocumentSaving::showSavePanel()
 {
+    // The options start at the photo's own depth: a 16-bit photo is not cut to 8 bits unless the
+    // user chooses it.
     std::unique_ptr<TLExportOptionsView> options = TLExportOptionsView::exportOptionsViewWithMetadata(
-        controller_.imageProperties(), controller_.imageUTType(), kProposedDepth);
+        controller_.imageProperties(), controller_.imageUTType(), controller_.image().bitsPerComponent());
     auto* panel = new SavePanel(controller_.window());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     TLExportOptionsView* view = options.release(); // the panel takes it
     view->addViewToSavePanel(panel);
-    const QFileInfo represented(controller_.representedFilePath());
-    if (!controller_.representedFilePath().isEmpty())
-        panel->setDirectoryAndName(represented.absolutePath(),
-                                   SavePanel::fileNameForType(represented.completeBaseName(), view->type()));
+    const QString represented = controller_.representedFilePath();
+    if (!represented.isEmpty()) {
+        const QFileInfo file(represented);
+        panel->setDirectoryAndName(file.absolutePath(), SavePanel::fileNameForType(file.fileName(), view->type()));
+    }
     QPointer<TLExportOptionsView> keptView = view;
     connect(panel, &QFileDialog::finished, this, [this, panel, keptView](int result) {
         savePanelDidEnd(result == QDialog::Accepted, panel->chosenPath(), keptView);
