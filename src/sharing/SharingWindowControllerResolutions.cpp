@@ -115,7 +115,8 @@ QFont SharingWindowController::tlPopoverViewFont()
 
 void SharingWindowController::tlPopoverViewDidSelectCellAtIndex(TLPopoverView* popover, int index)
 {
-    if (popover != resolutionPopoverView_ || index < 0 || index >= int(possibleResolutions_.size()))
+    if (popover == nullptr || popover != resolutionPopoverView_ || index < 0 ||
+        index >= int(possibleResolutions_.size()))
         return;
     defaults_.setInteger(kResolutionsPopoverSelectedCellKey, index);
     defaults_.synchronize();
@@ -124,7 +125,7 @@ void SharingWindowController::tlPopoverViewDidSelectCellAtIndex(TLPopoverView* p
 
 void SharingWindowController::tlPopoverViewWantsRelease(TLPopoverView* popover, bool)
 {
-    if (popover != resolutionPopoverView_)
+    if (popover == nullptr || popover != resolutionPopoverView_)
         return;
     closeResolutionList();
     // What the open panel allows, not simply on: closing the list must not offer an upload the
