@@ -88,6 +88,8 @@ public:
     // The pane, built and set up on first use. The opener frames it and adds it to its dialog,
     // which then owns it.
     QWidget* view();
+    // The view when it has been built, without building it.
+    QWidget* viewIfLoaded() const { return view_; }
     // The size view() has for a sharing type: its dialog's size less kOffsetInDialog.
     static geo::Size viewSizeForType(int sharingType);
 

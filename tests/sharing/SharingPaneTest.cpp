@@ -10,6 +10,7 @@
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/YFlip.h"
+#include "sharing/SharingDialog.h"
 #include "sharing/SharingPanelRegistry.h"
 
 #include <QApplication>
@@ -326,6 +327,38 @@ TEST_F(SharingPaneTest, TeardownReleasesThePanelAndEmptiesSharingPhotos)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(view.isNull());
     EXPECT_TRUE(waitUntil([&] { return logHas("5:deleted"); }));
+}
+
+class RecordingDialogDelegate : public QKDialogDelegate {
+public:
+    void destructiveButtonClickInDialog(QKDialog* dialog) override { closed.push_back(dialog); }
+    std::vector<QKDialog*> closed;
+};
+
+TEST_F(SharingPaneTest, TheSharingDialogHoldsThePaneAtItsOffsetAndLetsItGoWhenClosed)
+{
+    RecordingDialogDelegate dialogDelegate;
+    auto sharing = std::make_unique<SharingDialog>(kSharingTypeTwitter, photo(1000, 600), &delegate, &dialogDelegate,
+                                                   mainWindow.contentView(), registry);
+    QKDialog& dialog = sharing->dialog();
+    EXPECT_TRUE(dialog.isShown());
+    EXPECT_EQ(dialog.style(), 0);
+    EXPECT_EQ(dialog.dialogSize(), geo::Size(475, 240));
+    EXPECT_EQ(dialog.view()->parentWidget(), mainWindow.contentView());
+    QPointer<QWidget> paneView = sharing->pane().view();
+    EXPECT_EQ(paneView->parentWidget(), dialog.dialogCenterView());
+    EXPECT_EQ(paneView->geometry(), QRect(-77, 0, 552, 340)) << "its visible part fills the dialog's panel";
+    EXPECT_EQ(sharing->pane().currentPanelType(), kSharingTypeTwitter);
+    EXPECT_EQ(sharing->pane().delegate(), &delegate);
+
+    dialog.closeButton()->click();
+    ASSERT_EQ(dialogDelegate.closed.size(), 1u);
+    EXPECT_EQ(dialogDelegate.closed.front(), &dialog);
+
+    QPointer<QKView> dialogView = dialog.view();
+    sharing.reset();
+    EXPECT_TRUE(paneView.isNull() || paneView->parentWidget() == nullptr) << "the pane leaves at once";
+    EXPECT_TRUE(waitUntil([&] { return paneView.isNull() && dialogView.isNull() && logHas("2:deleted"); }));
 }
 
 } // namespace
