@@ -77,3 +77,8 @@ QString ExportController::preparedImagePathToExport(Error* error) const
 {
     return ServiceUtils::preparedImagePathToExport(error, exportImage_, imageProperties_, kExportFolderName);
 }
+
+void ExportController::removeExportFolder()
+{
+    QDir(exportPath()).removeRecursively();
+}

@@ -57,6 +57,8 @@ public:
     // with the error (none for a null picture). Safe on any thread.
     static QString exportPath();
     QString preparedImagePathToExport(Error* error) const;
+    // Removes the export folder and everything in it (the main window, when it closes).
+    static void removeExportFolder();
 
 private:
     void exportToApplication(const QString& bundleIdentifier, Completion done) const;

@@ -84,6 +84,11 @@ void SharingWindowController::loadView()
     infoTextField_->setAlignment(Qt::AlignCenter);
     infoTextField_->hide();
     makeBottomControls();
+    // Set up now, so that the enabling done from here on is not undone by a later set-up.
+    for (TLButton* button : view_->findChildren<TLButton*>())
+        button->initialize();
+    for (const auto& [type, button] : serviceButtons_)
+        button->setEnabled(registry_.hasPanel(type));
 }
 
 void SharingWindowController::makeServiceButtons()
@@ -99,7 +104,6 @@ void SharingWindowController::makeServiceButtons()
         button->setAccessibleName(tr_key(service->name));
         button->setToolTip(tr_key(service->name));
         button->setImage(SkinImage::named(service->offImageName()));
-        button->setEnabled(registry_.hasPanel(type));
         geo::setFrame(*button, {x, visible.maxY() - kServiceRowTopDistance, kServiceButtonSide, kServiceButtonSide});
         connect(button, &TLButton::clicked, this, [this, type] { openPanel(type); });
         serviceButtons_[type] = button;
@@ -133,6 +137,10 @@ void SharingWindowController::awakeFromNib()
     view_->setCursor(Qt::ArrowCursor);
     placeButtonsForType();
     openPanel(sharingType_);
+    if (currentPanelType() == 0) {
+        sharingTitleLabel_->setText(tr_key("kStringSharingPaneTitle"));
+        infoTextField_->show();
+    }
 }
 
 void SharingWindowController::placeButtonsForType()

@@ -173,6 +173,8 @@ TEST_F(ExportControllerTest, FailuresAreReportedAndLeaveNoPartialFile)
         }
         EXPECT_EQ(exportFolderFiles().size(), c.leavesFile ? 2 : 0) << c.name << ": " << exportFolderFiles().join(", ").toStdString();
     }
+    ExportController::removeExportFolder();
+    EXPECT_FALSE(QFileInfo::exists(ExportController::exportPath()));
 }
 
 TEST_F(ExportControllerTest, EditorsAndTheNewestInstalledLightroom)
