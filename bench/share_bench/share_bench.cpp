@@ -11,12 +11,12 @@
 //   taskset -c 2,3 build-bench/bench/share_bench/share_bench      (after `make bench`)
 #include "platform/foundation/Dispatch.h"
 #include "sharing/SharingPhotoFile.h"
+#include "support/PaintedPhoto.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,28 +31,11 @@ const QSize kScaledSize(1600, 1066);
 const QVariantMap kProperties{{"{TIFF}", QVariantMap{{"Make", "Bench"}, {"Software", "Quorvel"}}},
                               {"{Exif}", QVariantMap{{"ExposureTime", 0.004}, {"FNumber", 8.0}}}};
 
-// A photo-like picture: a painted gradient with soft discs and fine detail, so the JPEG has a
-// camera-like size.
-QImage paintedPhoto()
-{
-    QImage image(kPhotoSize, QImage::Format_RGBA8888);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kPhotoSize.height());
-    sky.setColorAt(0, QColor(120, 170, 220));
-    sky.setColorAt(1, QColor(60, 90, 40));
-    painter.fillRect(image.rect(), sky);
-    painter.setPen(Qt::NoPen);
-    for (int y = 0; y < kPhotoSize.height(); y += 37)
-        for (int x = 0; x < kPhotoSize.width(); x += 41) {
-            painter.setBrush(QColor((x * 7) % 256, (y * 3) % 256, (x ^ y) % 256, 90));
-            painter.drawEllipse(QPoint(x, y), 19 + x % 13, 15 + y % 11);
-        }
-    return image;
-}
 
 const Picture& photo()
 {
-    static const Picture picture = Picture::fromQImage(paintedPhoto());
+    static const Picture picture =
+        Picture::fromQImage(testsupport::paintedPhoto(kPhotoSize, QImage::Format_RGBA8888));
     return picture;
 }
 

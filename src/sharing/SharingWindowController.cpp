@@ -75,14 +75,7 @@ void SharingWindowController::buttonEmailClick()
 
 void SharingWindowController::openPanel(int sharingType)
 {
-    const SharingTypeInfo* service = SharingTypeInfo::forType(sharingType);
-    if (service == nullptr || !registry_.hasPanel(sharingType))
-        return;
-    if (service->needsNetwork && !ServiceUtils::connectedToNetwork()) {
-        ServiceUtils::displayDropdownAlertViewWithMessage(QStringLiteral("kStringNoInternetConnectionAlertText"));
-        return;
-    }
-    if (currentPanelType() == sharingType)
+    if (!mayOpenPanel(sharingType))
         return;
     dismissViewControllers();
     turnOffButtons();
@@ -90,8 +83,24 @@ void SharingWindowController::openPanel(int sharingType)
     currentPanel_ = registry_.makePanel(sharingType, *this);
     currentPanelType_ = sharingType;
     updateControls();
-    if (!currentPanel_)
-        return;
+    if (currentPanel_)
+        showPanel(sharingType);
+}
+
+bool SharingWindowController::mayOpenPanel(int sharingType) const
+{
+    const SharingTypeInfo* service = SharingTypeInfo::forType(sharingType);
+    if (service == nullptr || !registry_.hasPanel(sharingType))
+        return false;
+    if (service->needsNetwork && !ServiceUtils::connectedToNetwork()) {
+        ServiceUtils::displayDropdownAlertViewWithMessage(QStringLiteral("kStringNoInternetConnectionAlertText"));
+        return false;
+    }
+    return currentPanelType() != sharingType;
+}
+
+void SharingWindowController::showPanel(int sharingType)
+{
     QWidget* panelView = currentPanel_->view();
     if (panelView != nullptr && view_) {
         framePanelView(*panelView);

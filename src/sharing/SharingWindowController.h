@@ -192,6 +192,11 @@ private:
 
     // Panels.
     void openPanel(int sharingType);
+    // False for a type without a panel, without the network it needs (after the alert), or
+    // whose panel is open.
+    bool mayOpenPanel(int sharingType) const;
+    // Adds the new panel's view and runs the type's step after it.
+    void showPanel(int sharingType);
     void framePanelView(QWidget& panelView);
     void showPanelTitle(int sharingType);
     void releasePanel(int sharingType);
