@@ -27,6 +27,14 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
+QJsonArray fieldsJson(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    QJsonArray list;
+    for (const auto& [name, value] : fields)
+        list.append(QJsonArray{text(name), text(value)});
+    return list;
+}
+
 QByteArray requestsJson(const std::vector<OAuthlibCheck::Sample>& samples)
 {
     QJsonArray list;
@@ -37,7 +45,8 @@ QByteArray requestsJson(const std::vector<OAuthlibCheck::Sample>& samples)
                                 {"body", QString::fromLatin1(sample.body.data(), qsizetype(sample.body.size()))},
                                 {"contentType", text(sample.contentType)},
                                 {"consumerSecret", text(sample.consumerSecret)},
-                                {"tokenSecret", text(sample.tokenSecret)}});
+                                {"tokenSecret", text(sample.tokenSecret)},
+                                {"formFields", fieldsJson(sample.formFields)}});
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
