@@ -12,7 +12,8 @@ CallbackRouter& CallbackRouter::shared()
 
 void CallbackRouter::dropDeparted()
 {
-    receivers_.removeIf([](const DelegatePointer<CallbackReceiver>& receiver) { return !receiver; });
+    receivers_.removeIf(
+        [](const DelegatePointer<CallbackReceiver>& receiver) { return !receiver; });
 }
 
 void CallbackRouter::registerReceiver(CallbackReceiver* receiver)
@@ -24,7 +25,9 @@ void CallbackRouter::registerReceiver(CallbackReceiver* receiver)
 
 void CallbackRouter::removeReceiver(CallbackReceiver* receiver)
 {
-    receivers_.removeIf([receiver](const DelegatePointer<CallbackReceiver>& held) { return held.get() == receiver; });
+    receivers_.removeIf([receiver](const DelegatePointer<CallbackReceiver>& held) {
+        return held.get() == receiver;
+    });
     dropDeparted();
 }
 

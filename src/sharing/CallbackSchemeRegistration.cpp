@@ -22,13 +22,15 @@ const QString reservedCharacters = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
 
 bool holdsControlCharacter(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 QString execArgument(QString path)
 {
     path.replace('%', QStringLiteral("%%"));
-    if (!std::any_of(path.begin(), path.end(), [](QChar c) { return reservedCharacters.contains(c); }))
+    if (!std::any_of(path.begin(), path.end(),
+                     [](QChar c) { return reservedCharacters.contains(c); }))
         return path;
     QString quoted;
     for (const QChar c : path) {
@@ -71,10 +73,12 @@ QString CallbackSchemeRegistration::applicationsFolder() const
     return dataHome + QStringLiteral("/applications");
 }
 
-std::optional<CallbackSchemeRegistration::Answer> CallbackSchemeRegistration::runXdgMime(const QStringList& arguments) const
+std::optional<CallbackSchemeRegistration::Answer>
+CallbackSchemeRegistration::runXdgMime(const QStringList& arguments) const
 {
     // Looked up in the given environment's PATH, not in the process's own.
-    const QStringList path = environment_.value(QStringLiteral("PATH")).split(':', Qt::SkipEmptyParts);
+    const QStringList path =
+        environment_.value(QStringLiteral("PATH")).split(':', Qt::SkipEmptyParts);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"), path);
     if (program.isEmpty())
         return std::nullopt;
@@ -117,7 +121,8 @@ bool CallbackSchemeRegistration::writeEntry(const QString& text) const
     return file.commit();
 }
 
-CallbackSchemeRegistration::Outcome CallbackSchemeRegistration::registerIfUnclaimed(const QString& programPath) const
+CallbackSchemeRegistration::Outcome
+CallbackSchemeRegistration::registerIfUnclaimed(const QString& programPath) const
 {
     const std::optional<QString> handler = currentHandler();
     if (!handler)

@@ -25,13 +25,14 @@ public:
         Failed,         // xdg-mime is missing or failed, or the entry could not be written
     };
 
-    explicit CallbackSchemeRegistration(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+    explicit CallbackSchemeRegistration(
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
     // The desktop id xdg-mime names for the scheme: empty when none, nothing when it cannot tell.
     std::optional<QString> currentHandler() const;
     Outcome registerIfUnclaimed(const QString& programPath) const;
 
-    // The user's applications folder: $XDG_DATA_HOME/applications, else ~/.local/share/applications.
+    // The user's applications folder ($XDG_DATA_HOME or ~/.local/share, then "applications").
     QString applicationsFolder() const;
     // The hidden entry that starts program with the address; nothing for a path that an Exec
     // line cannot hold (a line break or another control character).

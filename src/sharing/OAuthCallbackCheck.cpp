@@ -14,7 +14,8 @@ bool sameText(const QString& a, const QString& b)
 {
     const QByteArray left = a.toUtf8();
     const QByteArray right = b.toUtf8();
-    return left.size() == right.size() && CRYPTO_memcmp(left.constData(), right.constData(), size_t(left.size())) == 0;
+    return left.size() == right.size() &&
+           CRYPTO_memcmp(left.constData(), right.constData(), size_t(left.size())) == 0;
 }
 
 } // namespace

@@ -18,7 +18,8 @@ OAuthCallbackURL::QueryParameters ExtractURLQueryParameter(const QString& query)
 
 bool extractFromCallbackURL(const QUrl& url, QString& requestToken, QString& verifier)
 {
-    const auto parameters = OAuthCallbackURL::extract(url, OAuthCallbackURL::base, ExtractURLQueryParameter);
+    const auto parameters =
+        OAuthCallbackURL::extract(url, OAuthCallbackURL::base, ExtractURLQueryParameter);
     if (!parameters)
         return false;
     requestToken = parameters->requestToken;

@@ -27,8 +27,10 @@ TEST(CallbackRouterTest, TakesOnlyReasonableQuorvelAddresses)
     const std::vector<Case> cases{
         {"the callback", callback, true},
         {"the scheme in capitals", "QUORVEL://callback?oauth_token=t", true},
-        {"8 KB exactly", prefix + QString(CallbackRouter::maximumURLLength - prefix.size(), 'a'), true},
-        {"one byte more", prefix + QString(CallbackRouter::maximumURLLength - prefix.size() + 1, 'a'), false},
+        {"8 KB exactly", prefix + QString(CallbackRouter::maximumURLLength - prefix.size(), 'a'),
+         true},
+        {"one byte more",
+         prefix + QString(CallbackRouter::maximumURLLength - prefix.size() + 1, 'a'), false},
         {"another scheme", "https://callback?oauth_token=t", false},
         {"a scheme that starts alike", "quorvelx://callback", false},
         {"no scheme", "callback?oauth_token=t", false},

@@ -35,7 +35,9 @@ class CallbackSchemeRegistrationTest : public ::testing::Test {
 protected:
     CallbackSchemeRegistrationTest()
     {
-        const auto path = [this](const char* name) { return QString::fromStdString(home.file(name).string()); };
+        const auto path = [this](const char* name) {
+            return QString::fromStdString(home.file(name).string());
+        };
         environment.insert("PATH", qEnvironmentVariable("PATH"));
         environment.insert("HOME", path("home"));
         environment.insert("XDG_DATA_HOME", path("data"));
@@ -46,7 +48,8 @@ protected:
 
     std::filesystem::path entryPath() const
     {
-        return home.file("data") / "applications" / CallbackSchemeRegistration::desktopId.toStdString();
+        return home.file("data") / "applications" /
+               CallbackSchemeRegistration::desktopId.toStdString();
     }
 
     // A program that writes its first argument into a file beside it.
@@ -62,25 +65,30 @@ protected:
     QProcessEnvironment environment;
 };
 
-TEST_F(CallbackSchemeRegistrationTest, RegistersOnceWhenNothingHandlesTheSchemeAndXdgOpenThenStartsTheProgram)
+TEST_F(CallbackSchemeRegistrationTest,
+       RegistersOnceWhenNothingHandlesTheSchemeAndXdgOpenThenStartsTheProgram)
 {
     const CallbackSchemeRegistration registration(environment);
     ASSERT_EQ(registration.currentHandler(), QString()) << "xdg-mime runs and names nothing";
     const QString program = recordingProgram("build tree/src");
     const QString plainProgram = recordingProgram("build/src");
 
-    EXPECT_EQ(registration.registerIfUnclaimed(plainProgram), CallbackSchemeRegistration::Outcome::Registered);
+    EXPECT_EQ(registration.registerIfUnclaimed(plainProgram),
+              CallbackSchemeRegistration::Outcome::Registered);
     EXPECT_EQ(registration.currentHandler(), CallbackSchemeRegistration::desktopId);
     const QString written = text(entryPath());
     EXPECT_EQ(written, CallbackSchemeRegistration::entryText(plainProgram));
     EXPECT_TRUE(written.contains("NoDisplay=true\n"));
-    EXPECT_TRUE(text(home.file("config") / "mimeapps.list").contains("x-scheme-handler/quorvel=" + CallbackSchemeRegistration::desktopId));
+    EXPECT_TRUE(text(home.file("config") / "mimeapps.list")
+                    .contains("x-scheme-handler/quorvel=" + CallbackSchemeRegistration::desktopId));
 
-    EXPECT_EQ(registration.registerIfUnclaimed(program), CallbackSchemeRegistration::Outcome::AlreadyHandled);
+    EXPECT_EQ(registration.registerIfUnclaimed(program),
+              CallbackSchemeRegistration::Outcome::AlreadyHandled);
     EXPECT_EQ(text(entryPath()), written) << "the registered entry stays";
 
     QProcessEnvironment opener = environment;
-    opener.insert("DISPLAY", ":97"); // the generic opener looks up scheme handlers only with a display
+    // The generic opener looks up scheme handlers only when there is a display.
+    opener.insert("DISPLAY", ":97");
     QProcess open;
     open.setProcessEnvironment(opener);
     const QString address = "quorvel://callback?state=00ff&oauth_token=t&oauth_verifier=v";
@@ -95,7 +103,8 @@ TEST_F(CallbackSchemeRegistrationTest, AnExistingChoiceIsNeverReplaced)
     const std::string choice = "[Default Applications]\nx-scheme-handler/quorvel=other.desktop\n";
     write(home.file("config") / "mimeapps.list", choice);
     write(home.file("data") / "applications" / "other.desktop",
-          "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\nMimeType=x-scheme-handler/quorvel;\n");
+          "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true "
+          "%u\nMimeType=x-scheme-handler/quorvel;\n");
     const CallbackSchemeRegistration registration(environment);
 
     EXPECT_EQ(registration.registerIfUnclaimed(recordingProgram("build/src")),
@@ -110,18 +119,16 @@ TEST_F(CallbackSchemeRegistrationTest, FailsWhenXdgMimeCannotBeFound)
     environment.insert("PATH", QString::fromStdString(home.file("empty").string()));
     const CallbackSchemeRegistration registration(environment);
     EXPECT_EQ(registration.currentHandler(), std::nullopt);
-    EXPECT_EQ(registration.registerIfUnclaimed("/usr/bin/quorvel"), CallbackSchemeRegistration::Outcome::Failed);
+    EXPECT_EQ(registration.registerIfUnclaimed("/usr/bin/quorvel"),
+              CallbackSchemeRegistration::Outcome::Failed);
     EXPECT_FALSE(std::filesystem::exists(entryPath()));
 }
 
 TEST(CallbackSchemeEntryTest, TheEntryStartsTheProgramWhateverItsPathHolds)
 {
     const std::vector<QString> paths{
-        "/opt/quorvel/build/src/quorvel",
-        "/home/ann/my builds/quorvel",
-        "/tmp/100%/quorvel",
-        "/tmp/a\"b$c`d\\e'f/quorvel",
-        "/tmp/\u00fcn\u00efcode;(x)/quorvel",
+        "/opt/quorvel/build/src/quorvel", "/home/ann/my builds/quorvel",        "/tmp/100%/quorvel",
+        "/tmp/a\"b$c`d\\e'f/quorvel",     "/tmp/\u00fcn\u00efcode;(x)/quorvel",
     };
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -138,8 +145,8 @@ TEST(CallbackSchemeEntryTest, TheEntryStartsTheProgramWhateverItsPathHolds)
 
 TEST(CallbackSchemeEntryTest, TheInstalledEntryIsTheOneWrittenForTheInstalledProgram)
 {
-    const std::filesystem::path packaged =
-        testsupport::dataFile("../../packaging/" + CallbackSchemeRegistration::desktopId.toStdString());
+    const std::filesystem::path packaged = testsupport::dataFile(
+        "../../packaging/" + CallbackSchemeRegistration::desktopId.toStdString());
     EXPECT_EQ(text(packaged), CallbackSchemeRegistration::entryText("quorvel"));
 }
 

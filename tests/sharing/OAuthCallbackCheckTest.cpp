@@ -60,11 +60,13 @@ TEST(OAuthCallbackCheckTest, OnlyTheOpenSignInsStateAndTokenPassAndOnlyOnce)
                               : c.state == State::Earlier ? earlier
                                                           : QString();
         EXPECT_EQ(check.accept({c.token, "verifier", state}), c.accepted);
-        EXPECT_EQ(check.isWaiting(), c.tokenExpected && !c.accepted) << "a refusal keeps the sign-in open";
+        EXPECT_EQ(check.isWaiting(), c.tokenExpected && !c.accepted)
+            << "a refusal keeps the sign-in open";
         if (!c.tokenExpected)
             continue;
         const OAuthCallbackURL::Parameters real{issued, "verifier", check.state()};
-        EXPECT_EQ(check.accept(real), !c.accepted) << "the real callback still passes after a refusal";
+        EXPECT_EQ(check.accept(real), !c.accepted)
+            << "the real callback still passes after a refusal";
         EXPECT_FALSE(check.accept(real)) << "a replay is refused";
     }
 }

@@ -21,7 +21,8 @@ TEST(OAuthCallbackURLTest, OnlyTheCallbackAddressWithTokenAndVerifierIsTaken)
         {"quorvel://callback?oauth_token=a&oauth_verifier=b", true, "a", "b", ""},
         {"quorvel://callback?", false, {}, {}, {}},
         {"quorvel://callbackx?oauth_token=a&oauth_verifier=b", false, {}, {}, {}},
-        {"quorvel://callback?state=0f1e2d&oauth_token=a&oauth_verifier=b", true, "a", "b", "0f1e2d"},
+        {"quorvel://callback?state=0f1e2d&oauth_token=a&oauth_verifier=b", true, "a", "b",
+         "0f1e2d"},
         {"quorvel://callback?oauth_verifier=b&oauth_token=a&extra", true, "a", "b", ""},
         {"quorvel://callback?oauth_token=a", false, {}, {}, {}},
         {"quorvel://callback?oauth_verifier=b", false, {}, {}, {}},
@@ -57,7 +58,9 @@ TEST(OAuthCallbackURLTest, EachServiceSplitsTheQueryItsOwnWay)
         {"a=1&b=2&a=3", {{"a", "3"}, {"b", "2"}}, {{"a", "3"}, {"b", "2"}}},
         {"a=1&flag&b=", {{"a", "1"}, {"b", ""}}, {{"a", "1"}, {"b", ""}}},
         {"k=v=w", {{"k", "v=w"}}, {{"k", "v=w"}}},
-        {"x=a%20b&y=%3D&z=a+b", {{"x", "a%20b"}, {"y", "%3D"}, {"z", "a+b"}}, {{"x", "a b"}, {"y", "="}, {"z", "a+b"}}},
+        {"x=a%20b&y=%3D&z=a+b",
+         {{"x", "a%20b"}, {"y", "%3D"}, {"z", "a+b"}},
+         {{"x", "a b"}, {"y", "="}, {"z", "a+b"}}},
         {"t=a%26b%3Dc", {{"t", "a%26b%3Dc"}}, {{"t", "a&b=c"}}},
         {"n%C3%A4me=%C3%BC", {{"n%C3%A4me", "%C3%BC"}}, {{"n\u00e4me", "\u00fc"}}},
         {"", {}, {}},
@@ -72,8 +75,9 @@ TEST(OAuthCallbackURLTest, EachServiceSplitsTheQueryItsOwnWay)
 
 TEST(OAuthCallbackURLTest, FlickrsCallbackValuesAreDecoded)
 {
-    const auto parameters = OAuthCallbackURL::extract(QUrl("quorvel://callback?state=ab&oauth_token=72157-a%2Fb&oauth_verifier=5d%3D"),
-                                                      OAuthCallbackURL::base, OFExtractURLQueryParameter);
+    const auto parameters = OAuthCallbackURL::extract(
+        QUrl("quorvel://callback?state=ab&oauth_token=72157-a%2Fb&oauth_verifier=5d%3D"),
+        OAuthCallbackURL::base, OFExtractURLQueryParameter);
     ASSERT_TRUE(parameters);
     EXPECT_EQ(parameters->requestToken, "72157-a/b");
     EXPECT_EQ(parameters->verifier, "5d=");

@@ -46,7 +46,8 @@ void addChild(QVariantMap& parent, const QString& name, const QVariantMap& child
         parent.insert(name, child);
         return;
     }
-    QVariantList list = existing->typeId() == QMetaType::QVariantList ? existing->toList() : QVariantList{*existing};
+    QVariantList list = existing->typeId() == QMetaType::QVariantList ? existing->toList()
+                                                                      : QVariantList{*existing};
     list.append(child);
     *existing = list;
 }
@@ -65,7 +66,8 @@ std::optional<QVariantMap> elementTree(const QByteArray& xml, QString& problem, 
             return std::nullopt;
         case QXmlStreamReader::StartElement:
             if (open.size() == maximumDepth) {
-                problem = QStringLiteral("the reply nests elements more than %1 deep").arg(maximumDepth);
+                problem =
+                    QStringLiteral("the reply nests elements more than %1 deep").arg(maximumDepth);
                 return std::nullopt;
             }
             open.append(opened(reader));
@@ -115,13 +117,16 @@ std::optional<QVariantMap> read(const QByteArray& body, Error& error)
     if (rootName == QLatin1String("rsp") && status == QLatin1String("ok"))
         return tree;
     const QVariantMap failure = tree->value(QStringLiteral("err")).toMap();
-    if (rootName == QLatin1String("rsp") && status == QLatin1String("fail") && failure.contains(QStringLiteral("code"))) {
-        error = OFFlickrAPIRequestError::service(failure.value(QStringLiteral("code")).toString().toLong(),
-                                                 failure.value(QStringLiteral("msg")).toString());
+    if (rootName == QLatin1String("rsp") && status == QLatin1String("fail") &&
+        failure.contains(QStringLiteral("code"))) {
+        error = OFFlickrAPIRequestError::service(
+            failure.value(QStringLiteral("code")).toString().toLong(),
+            failure.value(QStringLiteral("msg")).toString());
         return std::nullopt;
     }
-    error = OFFlickrAPIRequestError::faultyReply(QStringLiteral("the reply is not a service answer (<%1 stat=\"%2\">)")
-                                                     .arg(rootName, status));
+    error = OFFlickrAPIRequestError::faultyReply(
+        QStringLiteral("the reply is not a service answer (<%1 stat=\"%2\">)")
+            .arg(rootName, status));
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ namespace FlickrRESTReply {
 
 // The element tree of any XML document's root element; nothing, with the reason, when the
 // document cannot be read.
-std::optional<QVariantMap> elementTree(const QByteArray& xml, QString& problem, QString* rootName = nullptr);
+std::optional<QVariantMap> elementTree(const QByteArray& xml, QString& problem,
+                                       QString* rootName = nullptr);
 
 // The content of a successful reply; nothing, with the service's error or a faulty-reply error.
 std::optional<QVariantMap> read(const QByteArray& body, Error& error);

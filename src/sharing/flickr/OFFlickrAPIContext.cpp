@@ -5,8 +5,7 @@
 #include "sharing/oauth/OAPercentEncoding.h"
 
 OFFlickrAPIContext::OFFlickrAPIContext(QString APIKey, QString sharedSecret)
-    : key_(std::move(APIKey)),
-      sharedSecret_(std::move(sharedSecret)),
+    : key_(std::move(APIKey)), sharedSecret_(std::move(sharedSecret)),
       OAuthEndpoint_(FlickrServiceSettings::OAuthURL()),
       RESTAPIEndpoint_(FlickrServiceSettings::RESTURL()),
       photoUploadEndpoint_(FlickrServiceSettings::uploadURL())

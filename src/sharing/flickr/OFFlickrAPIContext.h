@@ -43,7 +43,8 @@ public:
     QUrl accessTokenURL() const;
     // The page where the user lets the application act for them, with the permission asked for
     // ("read", "write" or "delete"): "<OAuth endpoint>/authorize?oauth_token=...&perms=...".
-    QUrl userAuthorizationURLWithRequestToken(const QString& requestToken, const QString& permission) const;
+    QUrl userAuthorizationURLWithRequestToken(const QString& requestToken,
+                                              const QString& permission) const;
 
 private:
     QUrl OAuthStepURL(const QString& step) const;

@@ -7,6 +7,7 @@
 #include "sharing/flickr/FlickrRESTReply.h"
 #include "sharing/flickr/OFFlickrAPIRequestError.h"
 #include "sharing/http/QNFormDataRequest.h"
+#include "sharing/http/QNHTTPRequest.h"
 #include "sharing/http/QNHTTPRequestError.h"
 #include "sharing/oauth/OAMutableURLRequest.h"
 #include "sharing/oauth/OAPercentEncoding.h"
@@ -61,7 +62,10 @@ OARequestParameters parametersOf(const OFFlickrAPIRequest::Arguments& arguments)
 
 } // namespace
 
-OFFlickrAPIRequest::OFFlickrAPIRequest(std::shared_ptr<OFFlickrAPIContext> context) : context_(std::move(context)) {}
+OFFlickrAPIRequest::OFFlickrAPIRequest(std::shared_ptr<OFFlickrAPIContext> context)
+    : context_(std::move(context)), timeoutInterval_(QNHTTPRequest::defaultTimeOutSeconds())
+{
+}
 
 OFFlickrAPIRequest::~OFFlickrAPIRequest()
 {
@@ -79,9 +83,10 @@ void OFFlickrAPIRequest::cancel()
     stopped->cancel();
 }
 
-std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::signedGET(const QUrl& url, const std::optional<OAToken>& token,
-                                                             const OARequestParameters& query,
-                                                             const OARequestParameters& OAuthParameters) const
+std::shared_ptr<QNHTTPRequest>
+OFFlickrAPIRequest::signedGET(const QUrl& url, const std::optional<OAToken>& token,
+                              const OARequestParameters& query,
+                              const OARequestParameters& OAuthParameters) const
 {
     OAMutableURLRequest signer(url, context_->consumer(), token);
     signer.setHTTPMethod(QStringLiteral("GET"));
@@ -93,8 +98,10 @@ std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::signedGET(const QUrl& url, co
     return signer.makeHTTPRequest();
 }
 
-std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::uploadForm(QIODevice& stream, const QString& suggestedFilename,
-                                                              const QString& MIMEType, const Arguments& arguments) const
+std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::uploadForm(QIODevice& stream,
+                                                              const QString& suggestedFilename,
+                                                              const QString& MIMEType,
+                                                              const Arguments& arguments) const
 {
     const QUrl& endpoint = context_->photoUploadEndpoint();
     OAMutableURLRequest signer(endpoint, context_->consumer(), context_->token());
@@ -106,7 +113,8 @@ std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::uploadForm(QIODevice& stream,
 
     auto form = QNFormDataRequest::requestWithURL(endpoint);
     form->setRequestMethod(QStringLiteral("POST"));
-    form->addRequestHeader(QStringLiteral("Authorization"), signer.valueForHTTPHeaderField(QStringLiteral("Authorization")));
+    form->addRequestHeader(QStringLiteral("Authorization"),
+                           signer.valueForHTTPHeaderField(QStringLiteral("Authorization")));
     for (auto it = arguments.begin(); it != arguments.end(); ++it)
         form->addPostValue(it.value(), it.key());
     const auto* file = qobject_cast<const QFile*>(&stream);
@@ -138,10 +146,11 @@ void OFFlickrAPIRequest::start(std::shared_ptr<QNHTTPRequest> request, Step step
 
 void OFFlickrAPIRequest::failLater(const Error& error)
 {
-    Dispatch::main().async([this, life = QNHTTPRequestDelegate::lifeToken(), exchange = exchange_, error] {
-        if (!life.expired() && exchange == exchange_)
-            fail(error);
-    });
+    Dispatch::main().async(
+        [this, life = QNHTTPRequestDelegate::lifeToken(), exchange = exchange_, error] {
+            if (!life.expired() && exchange == exchange_)
+                fail(error);
+        });
 }
 
 void OFFlickrAPIRequest::fail(const Error& error)
@@ -152,11 +161,13 @@ void OFFlickrAPIRequest::fail(const Error& error)
 
 void OFFlickrAPIRequest::fetchOAuthRequestTokenWithCallbackURL(const QUrl& callbackURL)
 {
-    const OARequestParameters callback{{QStringLiteral("oauth_callback"), callbackURL.toString(QUrl::FullyEncoded)}};
+    const OARequestParameters callback{
+        {QStringLiteral("oauth_callback"), callbackURL.toString(QUrl::FullyEncoded)}};
     start(signedGET(context_->requestTokenURL(), std::nullopt, {}, callback), Step::RequestToken);
 }
 
-void OFFlickrAPIRequest::fetchOAuthAccessTokenWithRequestToken(const QString& requestToken, const QString& verifier)
+void OFFlickrAPIRequest::fetchOAuthAccessTokenWithRequestToken(const QString& requestToken,
+                                                               const QString& verifier)
 {
     const OAToken token(requestToken, context_->OAuthTokenSecret());
     const OARequestParameters verification{{QStringLiteral("oauth_verifier"), verifier}};
@@ -170,8 +181,8 @@ void OFFlickrAPIRequest::callAPIMethodWithGET(const QString& method, const Argum
     start(signedGET(context_->RESTAPIEndpoint(), context_->token(), query, {}), Step::APICall);
 }
 
-void OFFlickrAPIRequest::uploadImageStream(QIODevice& stream, const QString& suggestedFilename, const QString& MIMEType,
-                                           const Arguments& arguments)
+void OFFlickrAPIRequest::uploadImageStream(QIODevice& stream, const QString& suggestedFilename,
+                                           const QString& MIMEType, const Arguments& arguments)
 {
     start(uploadForm(stream, suggestedFilename, MIMEType, arguments), Step::Upload);
 }
@@ -200,8 +211,7 @@ void OFFlickrAPIRequest::requestFailed(QNHTTPRequest& request)
     if (&request != running_.get())
         return;
     const std::shared_ptr<QNHTTPRequest> failed = std::move(running_);
-    fail(failed->error().value_or(QNHTTPRequestError::make(QNHTTPRequestError::ConnectionFailure,
-                                                           QStringLiteral("The request failed"))));
+    fail(failed->error().value_or(Error()));
 }
 
 void OFFlickrAPIRequest::requestDidSendBytes(QNHTTPRequest& request, long long bytes)
@@ -223,7 +233,8 @@ void OFFlickrAPIRequest::finishRequestTokenStep(const QNHTTPRequest& request)
     if (!reply)
         return fail(error);
     if (auto* delegate = delegate_.get())
-        delegate->flickrAPIRequestDidObtainOAuthRequestToken(*this, reply->value(tokenKey), reply->value(secretKey));
+        delegate->flickrAPIRequestDidObtainOAuthRequestToken(*this, reply->value(tokenKey),
+                                                             reply->value(secretKey));
 }
 
 void OFFlickrAPIRequest::finishAccessTokenStep(const QNHTTPRequest& request)
@@ -233,10 +244,10 @@ void OFFlickrAPIRequest::finishAccessTokenStep(const QNHTTPRequest& request)
     if (!reply)
         return fail(error);
     if (auto* delegate = delegate_.get()) {
-        delegate->flickrAPIRequestDidObtainOAuthAccessToken(*this, reply->value(tokenKey), reply->value(secretKey),
-                                                           reply->value(QStringLiteral("fullname")),
-                                                           reply->value(QStringLiteral("username")),
-                                                           reply->value(QStringLiteral("user_nsid")));
+        delegate->flickrAPIRequestDidObtainOAuthAccessToken(
+            *this, reply->value(tokenKey), reply->value(secretKey),
+            reply->value(QStringLiteral("fullname")), reply->value(QStringLiteral("username")),
+            reply->value(QStringLiteral("user_nsid")));
     }
 }
 

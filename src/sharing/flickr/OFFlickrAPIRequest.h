@@ -46,7 +46,8 @@ public:
     const std::shared_ptr<OFFlickrAPIContext>& context() const { return context_; }
     OFFlickrAPIRequestDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(OFFlickrAPIRequestDelegate* delegate) { delegate_ = delegate; }
-    // Seconds without progress after which an exchange fails with the transport's time-out.
+    // Seconds without progress after which an exchange fails with the transport's time-out; the
+    // transport's default until set.
     double requestTimeoutInterval() const { return timeoutInterval_; }
     void setRequestTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
     // Whatever the caller wants to remember about the exchange (the step it belongs to).
@@ -55,12 +56,13 @@ public:
     bool isRunning() const { return running_ != nullptr; }
 
     void fetchOAuthRequestTokenWithCallbackURL(const QUrl& callbackURL);
-    void fetchOAuthAccessTokenWithRequestToken(const QString& requestToken, const QString& verifier);
+    void fetchOAuthAccessTokenWithRequestToken(const QString& requestToken,
+                                               const QString& verifier);
     void callAPIMethodWithGET(const QString& method, const Arguments& arguments);
     // The stream's bytes are the photo: a file is copied into the body from disk when the
     // exchange starts, any other stream is read whole now.
-    void uploadImageStream(QIODevice& stream, const QString& suggestedFilename, const QString& MIMEType,
-                           const Arguments& arguments);
+    void uploadImageStream(QIODevice& stream, const QString& suggestedFilename,
+                           const QString& MIMEType, const Arguments& arguments);
     void cancel();
 
     void requestFinished(QNHTTPRequest& request) override;
@@ -74,7 +76,8 @@ private:
                                              const OARequestParameters& query,
                                              const OARequestParameters& OAuthParameters) const;
     std::shared_ptr<QNHTTPRequest> uploadForm(QIODevice& stream, const QString& suggestedFilename,
-                                              const QString& MIMEType, const Arguments& arguments) const;
+                                              const QString& MIMEType,
+                                              const Arguments& arguments) const;
     void start(std::shared_ptr<QNHTTPRequest> request, Step step);
     void failLater(const Error& error);
 
@@ -85,7 +88,7 @@ private:
 
     std::shared_ptr<OFFlickrAPIContext> context_;
     DelegatePointer<OFFlickrAPIRequestDelegate> delegate_;
-    double timeoutInterval_ = 60.0;
+    double timeoutInterval_;
     QString sessionInfo_;
     std::shared_ptr<QNHTTPRequest> running_;
     Step step_ = Step::APICall;

@@ -13,18 +13,25 @@ class OFFlickrAPIRequest;
 
 class OFFlickrAPIRequestDelegate : public KitDelegate {
 public:
-    virtual void flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest&, const QString& /*token*/,
+    virtual void flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest&,
+                                                            const QString& /*token*/,
                                                             const QString& /*secret*/)
     {
     }
-    virtual void flickrAPIRequestDidObtainOAuthAccessToken(OFFlickrAPIRequest&, const QString& /*token*/,
-                                                           const QString& /*secret*/, const QString& /*userFullName*/,
-                                                           const QString& /*userName*/, const QString& /*userNSID*/)
+    virtual void flickrAPIRequestDidObtainOAuthAccessToken(
+        OFFlickrAPIRequest&, const QString& /*token*/, const QString& /*secret*/,
+        const QString& /*userFullName*/, const QString& /*userName*/, const QString& /*userNSID*/)
     {
     }
     // The reply as nested maps (see FlickrRESTReply).
-    virtual void flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest&, const QVariantMap& /*response*/) {}
+    virtual void flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest&,
+                                                         const QVariantMap& /*response*/)
+    {
+    }
     virtual void flickrAPIRequestDidFailWithError(OFFlickrAPIRequest&, const Error&) {}
     // Bytes of the upload's body sent so far, of its total (never 0).
-    virtual void flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 /*sent*/, qint64 /*total*/) {}
+    virtual void flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 /*sent*/,
+                                                      qint64 /*total*/)
+    {
+    }
 };

@@ -13,7 +13,8 @@ constexpr qsizetype refusalTextLimit = 200;
 Error withReason(long code, const QString& description, const QString& reason)
 {
     return Error(OFFlickrAPIRequestError::domain, code,
-                 {{Error::localizedDescriptionKey, description}, {QNHTTPRequestError::failureReasonKey, reason}});
+                 {{Error::localizedDescriptionKey, description},
+                  {QNHTTPRequestError::failureReasonKey, reason}});
 }
 
 } // namespace
@@ -31,5 +32,6 @@ Error OFFlickrAPIRequestError::faultyReply(const QString& reason)
 Error OFFlickrAPIRequestError::refused(int status, const QByteArray& body)
 {
     const QString text = QString::fromUtf8(body.left(refusalTextLimit)).simplified();
-    return withReason(RefusedRequest, tr_key("Flickr refused the request (HTTP %1)").arg(status), text);
+    return withReason(RefusedRequest, tr_key("Flickr refused the request (HTTP %1)").arg(status),
+                      text);
 }

@@ -9,7 +9,10 @@
 class UnthrottledBandwidth : public BandwidthThrottle {
 public:
     bool isBandwidthThrottled() const override { return false; }
-    std::uint64_t maxUploadReadLength() override { return std::numeric_limits<std::uint64_t>::max(); }
+    std::uint64_t maxUploadReadLength() override
+    {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
     void incrementBandwidthUsedInLastSecond(std::uint64_t bytes) override { used_ += bytes; }
 
     std::uint64_t bytesUsed() const { return used_; }

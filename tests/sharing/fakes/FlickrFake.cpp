@@ -44,25 +44,31 @@ ServerScript formReply(const std::string& body)
 
 ServerScript xmlReply(const std::string& content)
 {
-    return ServerScript::respond(200, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" + content + "\n",
+    return ServerScript::respond(200,
+                                 "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" + content + "\n",
                                  {{"Content-Type", "text/xml; charset=utf-8"}});
 }
 
 ServerScript serviceFailure(int code, const std::string& message)
 {
     const std::string escaped = QString::fromStdString(message).toHtmlEscaped().toStdString();
-    return xmlReply("<rsp stat=\"fail\">\n\t<err code=\"" + std::to_string(code) + "\" msg=\"" + escaped + "\" />\n</rsp>");
+    return xmlReply("<rsp stat=\"fail\">\n\t<err code=\"" + std::to_string(code) + "\" msg=\"" +
+                    escaped + "\" />\n</rsp>");
 }
 
 } // namespace
 
 FlickrFake::FlickrFake()
     : server_({.tls = &TestCertificateAuthority::shared().localhost()}),
-      gate_(consumerKey, consumerSecret, [this](const RecordedRequest& request) { return server_.url(request.target); })
+      gate_(consumerKey, consumerSecret,
+            [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
-    server_.on(oauthPath + "/request_token", [this](const RecordedRequest& request) { return requestTokenStep(request); });
-    server_.on(oauthPath + "/authorize", [this](const RecordedRequest& request) { return authorizePage(request); });
-    server_.on(oauthPath + "/access_token", [this](const RecordedRequest& request) { return accessTokenStep(request); });
+    server_.on(oauthPath + "/request_token",
+               [this](const RecordedRequest& request) { return requestTokenStep(request); });
+    server_.on(oauthPath + "/authorize",
+               [this](const RecordedRequest& request) { return authorizePage(request); });
+    server_.on(oauthPath + "/access_token",
+               [this](const RecordedRequest& request) { return accessTokenStep(request); });
     server_.on(restPath, [this](const RecordedRequest& request) { return restCall(request); });
     server_.on(uploadPath, [this](const RecordedRequest& request) { return upload(request); });
 }
@@ -92,7 +98,8 @@ std::vector<RecordedRequest> FlickrFake::requestsFor(const std::string& path) co
     return found;
 }
 
-OAuthlibCheck::Verdict FlickrFake::verify(const RecordedRequest& request, const std::string& tokenSecret,
+OAuthlibCheck::Verdict FlickrFake::verify(const RecordedRequest& request,
+                                          const std::string& tokenSecret,
                                           const OAuthGate::FormFields& formFields) const
 {
     return gate_.verify(request, tokenSecret, formFields);
@@ -119,12 +126,14 @@ ServerScript FlickrFake::requestTokenStep(const RecordedRequest& request)
         return tokenRefusal("signature_invalid");
     const std::string callback = admission.verdict.oauthValue("oauth_callback");
     if (callback.empty())
-        return ServerScript::respond(400, "oauth_problem=parameter_absent&oauth_parameters_absent=oauth_callback");
+        return ServerScript::respond(
+            400, "oauth_problem=parameter_absent&oauth_parameters_absent=oauth_callback");
     {
         std::lock_guard lock(mutex_);
         callback_ = callback;
     }
-    return formReply(pairs({{"oauth_callback_confirmed", "true"}, {"oauth_token", requestToken},
+    return formReply(pairs({{"oauth_callback_confirmed", "true"},
+                            {"oauth_token", requestToken},
                             {"oauth_token_secret", requestSecret}}));
 }
 
@@ -137,7 +146,8 @@ ServerScript FlickrFake::authorizePage(const RecordedRequest& request) const
         return ServerScript::respond(400, "Unknown permission");
     const std::string target = callback();
     const std::string separator = target.find('?') == std::string::npos ? "?" : "&";
-    const std::string location = target + separator + pairs({{"oauth_token", requestToken}, {"oauth_verifier", verifier}});
+    const std::string location =
+        target + separator + pairs({{"oauth_token", requestToken}, {"oauth_verifier", verifier}});
     return ServerScript::respond(302, "", {{"Location", location}});
 }
 
@@ -153,12 +163,15 @@ ServerScript FlickrFake::accessTokenStep(const RecordedRequest& request)
         return tokenRefusal("token_rejected");
     if (verdict.oauthValue("oauth_verifier") != verifier)
         return tokenRefusal("verifier_invalid");
-    return formReply(pairs({{"fullname", fullName}, {"oauth_token", accessToken}, {"oauth_token_secret", accessSecret},
-                            {"user_nsid", userNSID}, {"username", userName}}));
+    return formReply(pairs({{"fullname", fullName},
+                            {"oauth_token", accessToken},
+                            {"oauth_token_secret", accessSecret},
+                            {"user_nsid", userNSID},
+                            {"username", userName}}));
 }
 
 std::optional<ServerScript> FlickrFake::signedWithAccessToken(const RecordedRequest& request,
-                                                             const OAuthGate::FormFields& fields)
+                                                              const OAuthGate::FormFields& fields)
 {
     const OAuthGate::Admission admission = gate_.admit(request, accessSecret, fields);
     // An unknown token is refused as such: its secret, and so the signature, cannot be checked.
@@ -176,7 +189,8 @@ ServerScript FlickrFake::restCall(const RecordedRequest& request)
     const std::string method = queryValue(request, "method");
     if (method != "flickr.test.login")
         return serviceFailure(112, "Method \"" + method + "\" not found");
-    return xmlReply("<rsp stat=\"ok\">\n<user id=\"" + userNSID + "\" path_alias=\"\">\n\t<username>" + userName +
+    return xmlReply("<rsp stat=\"ok\">\n<user id=\"" + userNSID +
+                    "\" path_alias=\"\">\n\t<username>" + userName +
                     "</username>\n</user>\n</rsp>");
 }
 

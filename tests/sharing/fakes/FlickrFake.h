@@ -54,7 +54,8 @@ private:
     ServerScript authorizePage(const RecordedRequest& request) const;
     ServerScript accessTokenStep(const RecordedRequest& request);
     // Nothing when the request is signed with the access token; else the service's refusal.
-    std::optional<ServerScript> signedWithAccessToken(const RecordedRequest& request, const OAuthGate::FormFields& fields);
+    std::optional<ServerScript> signedWithAccessToken(const RecordedRequest& request,
+                                                      const OAuthGate::FormFields& fields);
     ServerScript restCall(const RecordedRequest& request);
     ServerScript upload(const RecordedRequest& request);
     std::string callback() const;

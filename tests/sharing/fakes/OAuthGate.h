@@ -34,7 +34,8 @@ public:
         std::optional<Refusal> refusal;
     };
 
-    Admission admit(const RecordedRequest& request, const std::string& tokenSecret, const FormFields& formFields = {});
+    Admission admit(const RecordedRequest& request, const std::string& tokenSecret,
+                    const FormFields& formFields = {});
     std::vector<std::string> refusals() const;
 
 private:

@@ -39,14 +39,15 @@ QByteArray requestsJson(const std::vector<OAuthlibCheck::Sample>& samples)
 {
     QJsonArray list;
     for (const auto& sample : samples) {
-        list.append(QJsonObject{{"method", text(sample.method)},
-                                {"url", text(sample.url)},
-                                {"authorization", text(sample.authorization)},
-                                {"body", QString::fromLatin1(sample.body.data(), qsizetype(sample.body.size()))},
-                                {"contentType", text(sample.contentType)},
-                                {"consumerSecret", text(sample.consumerSecret)},
-                                {"tokenSecret", text(sample.tokenSecret)},
-                                {"formFields", fieldsJson(sample.formFields)}});
+        list.append(QJsonObject{
+            {"method", text(sample.method)},
+            {"url", text(sample.url)},
+            {"authorization", text(sample.authorization)},
+            {"body", QString::fromLatin1(sample.body.data(), qsizetype(sample.body.size()))},
+            {"contentType", text(sample.contentType)},
+            {"consumerSecret", text(sample.consumerSecret)},
+            {"tokenSecret", text(sample.tokenSecret)},
+            {"formFields", fieldsJson(sample.formFields)}});
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }

@@ -25,7 +25,8 @@ ServerScript unauthorized(const std::string& reason)
 
 TwitterFake::TwitterFake()
     : server_({.tls = &TestCertificateAuthority::shared().localhost()}),
-      gate_(consumerKey, consumerSecret, [this](const RecordedRequest& request) { return server_.url(request.target); })
+      gate_(consumerKey, consumerSecret,
+            [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
     server_.on("/oauth/access_token", [this](const RecordedRequest& request) { return accessToken(request); });
     server_.on("/1/statuses/update.json", [this](const RecordedRequest& request) { return statusUpdate(request); });

@@ -25,28 +25,34 @@ TEST(FlickrRESTReplyTest, RepliesBecomeNestedMaps)
     };
     const std::vector<Case> cases{
         {"the login test",
-         "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<user id=\"12@N01\">\n\t<username>ann</username>\n</user>\n</rsp>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<user "
+         "id=\"12@N01\">\n\t<username>ann</username>\n</user>\n</rsp>",
          R"({"stat":"ok","user":{"id":"12@N01","username":{"_text":"ann"}}})"},
-        {"an upload", "<rsp stat=\"ok\"><photoid>5123</photoid></rsp>", R"({"photoid":{"_text":"5123"},"stat":"ok"})"},
+        {"an upload", "<rsp stat=\"ok\"><photoid>5123</photoid></rsp>",
+         R"({"photoid":{"_text":"5123"},"stat":"ok"})"},
         {"repeated elements gather in a list",
-         "<rsp stat=\"ok\"><tags><tag id=\"1\">sea</tag><tag id=\"2\">sand</tag><tag id=\"3\"/></tags></rsp>",
+         "<rsp stat=\"ok\"><tags><tag id=\"1\">sea</tag><tag id=\"2\">sand</tag><tag "
+         "id=\"3\"/></tags></rsp>",
          R"({"stat":"ok","tags":{"tag":[{"_text":"sea","id":"1"},{"_text":"sand","id":"2"},{"id":"3"}]}})"},
         {"text is kept as written, entities and sections resolved",
-         "<rsp stat=\"ok\"><title>  Sea &amp; <![CDATA[<sand>]]> </title><empty>  \n </empty></rsp>",
+         "<rsp stat=\"ok\"><title>  Sea &amp; <![CDATA[<sand>]]> </title><empty>  \n "
+         "</empty></rsp>",
          R"({"empty":{},"stat":"ok","title":{"_text":"  Sea & <sand> "}})"},
-        {"text around child elements",
-         "<rsp stat=\"ok\"><a>one<b>two</b>three</a></rsp>", R"({"a":{"_text":"onethree","b":{"_text":"two"}},"stat":"ok"})"},
+        {"text around child elements", "<rsp stat=\"ok\"><a>one<b>two</b>three</a></rsp>",
+         R"({"a":{"_text":"onethree","b":{"_text":"two"}},"stat":"ok"})"},
         {"a child element outranks an attribute of its name",
          "<rsp stat=\"ok\"><photo title=\"attribute\"><title>element</title></photo></rsp>",
          R"({"photo":{"title":{"_text":"element"}},"stat":"ok"})"},
-        {"other encodings", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rsp stat=\"ok\"><n>\xe9t\xe9</n></rsp>",
+        {"other encodings",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rsp stat=\"ok\"><n>\xe9t\xe9</n></rsp>",
          "{\"n\":{\"_text\":\"\xc3\xa9t\xc3\xa9\"},\"stat\":\"ok\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Error error;
         const auto response = FlickrRESTReply::read(c.xml, error);
-        ASSERT_TRUE(response) << error.userInfo().value("NSLocalizedFailureReason").toString().toStdString();
+        ASSERT_TRUE(response)
+            << error.userInfo().value("NSLocalizedFailureReason").toString().toStdString();
         EXPECT_EQ(json(*response), c.map);
     }
 }
@@ -66,9 +72,11 @@ TEST(FlickrRESTReplyTest, RefusalsAndUnreadableRepliesAreErrors)
         QString text;
     };
     const std::vector<Case> cases{
-        {"the service's refusal", "<rsp stat=\"fail\"><err code=\"98\" msg=\"Invalid auth token\" /></rsp>", service, 98,
+        {"the service's refusal",
+         "<rsp stat=\"fail\"><err code=\"98\" msg=\"Invalid auth token\" /></rsp>", service, 98,
          "Invalid auth token"},
-        {"a refusal without its error", "<rsp stat=\"fail\"></rsp>", faulty, 1, "not a service answer"},
+        {"a refusal without its error", "<rsp stat=\"fail\"></rsp>", faulty, 1,
+         "not a service answer"},
         {"no status", "<rsp><user/></rsp>", faulty, 1, "not a service answer"},
         {"another root", "<html><body>Bad gateway</body></html>", faulty, 1, "<html"},
         {"malformed", "<rsp stat=\"ok\"><user></rsp>", faulty, 1, "line 1"},
@@ -76,8 +84,9 @@ TEST(FlickrRESTReplyTest, RefusalsAndUnreadableRepliesAreErrors)
         {"empty", "", faulty, 1, "line 1"},
         {"not XML", "oauth_problem=signature_invalid", faulty, 1, "line 1"},
         {"a document type with entities",
-         "<!DOCTYPE rsp [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><rsp stat=\"ok\">&b;</rsp>", faulty, 1,
-         "document type"},
+         "<!DOCTYPE rsp [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><rsp "
+         "stat=\"ok\">&b;</rsp>",
+         faulty, 1, "document type"},
         {"nesting too deep", deep, faulty, 1, "deep"},
     };
     for (const Case& c : cases) {
@@ -89,7 +98,8 @@ TEST(FlickrRESTReplyTest, RefusalsAndUnreadableRepliesAreErrors)
         if (c.domain == service) {
             EXPECT_EQ(error.localizedDescription(), c.text);
         } else {
-            EXPECT_TRUE(error.userInfo().value("NSLocalizedFailureReason").toString().contains(c.text))
+            EXPECT_TRUE(
+                error.userInfo().value("NSLocalizedFailureReason").toString().contains(c.text))
                 << error.userInfo().value("NSLocalizedFailureReason").toString().toStdString();
         }
     }

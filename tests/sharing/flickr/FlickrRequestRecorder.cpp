@@ -10,18 +10,20 @@ void FlickrRequestRecorder::note(OFFlickrAPIRequest& request, std::string line)
         afterEvent(request);
 }
 
-void FlickrRequestRecorder::flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest& request, const QString& token,
+void FlickrRequestRecorder::flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest& request,
+                                                                       const QString& token,
                                                                        const QString& secret)
 {
     note(request, "request token " + token.toStdString() + " " + secret.toStdString());
 }
 
-void FlickrRequestRecorder::flickrAPIRequestDidObtainOAuthAccessToken(OFFlickrAPIRequest& request, const QString& token,
-                                                                      const QString& secret, const QString& userFullName,
-                                                                      const QString& userName, const QString& userNSID)
+void FlickrRequestRecorder::flickrAPIRequestDidObtainOAuthAccessToken(
+    OFFlickrAPIRequest& request, const QString& token, const QString& secret,
+    const QString& userFullName, const QString& userName, const QString& userNSID)
 {
     note(request, "access token " + token.toStdString() + " " + secret.toStdString() + " (" +
-                      userFullName.toStdString() + ", " + userName.toStdString() + ", " + userNSID.toStdString() + ")");
+                      userFullName.toStdString() + ", " + userName.toStdString() + ", " +
+                      userNSID.toStdString() + ")");
 }
 
 void FlickrRequestRecorder::flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest& request,
@@ -31,13 +33,15 @@ void FlickrRequestRecorder::flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIR
     note(request, "completed");
 }
 
-void FlickrRequestRecorder::flickrAPIRequestDidFailWithError(OFFlickrAPIRequest& request, const Error& error)
+void FlickrRequestRecorder::flickrAPIRequestDidFailWithError(OFFlickrAPIRequest& request,
+                                                             const Error& error)
 {
     lastError = error;
     note(request, "failed " + error.domain().toStdString() + " " + std::to_string(error.code()));
 }
 
-void FlickrRequestRecorder::flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 sent, qint64 total)
+void FlickrRequestRecorder::flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 sent,
+                                                                 qint64 total)
 {
     progress.push_back({sent, total});
 }

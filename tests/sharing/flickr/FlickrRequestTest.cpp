@@ -6,7 +6,8 @@ using testsupport::FlickrFake;
 void FlickrRequestTest::SetUp()
 {
     RequestTest::SetUp();
-    context = std::make_shared<OFFlickrAPIContext>(q(FlickrFake::consumerKey), q(FlickrFake::consumerSecret));
+    context = std::make_shared<OFFlickrAPIContext>(q(FlickrFake::consumerKey),
+                                                   q(FlickrFake::consumerSecret));
     context->setOAuthEndpoint(urlOf(fake.OAuthURL()));
     context->setRESTAPIEndpoint(urlOf(fake.RESTURL()));
     context->setPhotoUploadEndpoint(urlOf(fake.uploadURL()));

@@ -53,11 +53,13 @@ TEST_F(OFFlickrAPIRequestTest, SignsInThroughTheBrowserAndTestsTheToken)
     context->setOAuthTokenSecret(q(FlickrFake::requestSecret));
     check.expectRequestToken(q(FlickrFake::requestToken));
 
-    const QUrl page = context->userAuthorizationURLWithRequestToken(q(FlickrFake::requestToken), "write");
+    const QUrl page =
+        context->userAuthorizationURLWithRequestToken(q(FlickrFake::requestToken), "write");
     EXPECT_EQ(page.path(), "/services/oauth/authorize");
     EXPECT_EQ(page.query(QUrl::FullyEncoded), "oauth_token=72157-request&perms=write");
     const QString location = followAuthorizationPage(page);
-    const auto parameters = OAuthCallbackURL::extract(QUrl(location), OAuthCallbackURL::base, OFExtractURLQueryParameter);
+    const auto parameters = OAuthCallbackURL::extract(QUrl(location), OAuthCallbackURL::base,
+                                                      OFExtractURLQueryParameter);
     ASSERT_TRUE(parameters) << location.toStdString();
     ASSERT_TRUE(check.accept(*parameters));
 
@@ -71,7 +73,9 @@ TEST_F(OFFlickrAPIRequestTest, SignsInThroughTheBrowserAndTestsTheToken)
     };
     request->fetchOAuthAccessTokenWithRequestToken(parameters->requestToken, parameters->verifier);
     ASSERT_TRUE(recorder.waitForEvents(3));
-    EXPECT_EQ(recorder.events.at(1), "access token 72157-access token access/secret=+ (Ann Example, ann, 12037949754@N01)");
+    EXPECT_EQ(
+        recorder.events.at(1),
+        "access token 72157-access token access/secret=+ (Ann Example, ann, 12037949754@N01)");
     EXPECT_EQ(recorder.events.at(2), "completed");
     EXPECT_EQ(recorder.lastResponse["user"].toMap()["username"].toMap()["_text"].toString(), "ann");
     EXPECT_TRUE(fake.refusals().empty()) << fake.refusals().front();
@@ -79,8 +83,10 @@ TEST_F(OFFlickrAPIRequestTest, SignsInThroughTheBrowserAndTestsTheToken)
     const RecordedRequest requestToken = fake.requestsFor("/services/oauth/request_token").at(0);
     const auto requestVerdict = fake.verify(requestToken, "");
     EXPECT_EQ(requestVerdict.oauthValue("oauth_callback"), callback.toStdString());
-    EXPECT_EQ(requestVerdict.oauthValue("oauth_token"), "") << "no token is sent before there is one";
-    const auto accessVerdict = fake.verify(fake.requestsFor("/services/oauth/access_token").at(0), FlickrFake::requestSecret);
+    EXPECT_EQ(requestVerdict.oauthValue("oauth_token"), "")
+        << "no token is sent before there is one";
+    const auto accessVerdict = fake.verify(fake.requestsFor("/services/oauth/access_token").at(0),
+                                           FlickrFake::requestSecret);
     EXPECT_EQ(accessVerdict.oauthValue("oauth_verifier"), FlickrFake::verifier);
     const RecordedRequest call = fake.requestsFor("/services/rest/").at(0);
     EXPECT_EQ(call.target, "/services/rest/?method=flickr.test.login");
@@ -91,7 +97,8 @@ TEST_F(OFFlickrAPIRequestTest, SignsInThroughTheBrowserAndTestsTheToken)
 TEST_F(OFFlickrAPIRequestTest, ArgumentsTravelInTheSignedQuery)
 {
     signIn();
-    request->callAPIMethodWithGET("flickr.test.login", {{"extras", "date_taken,tags"}, {"text", "sea & sand = 100%"}});
+    request->callAPIMethodWithGET("flickr.test.login",
+                                  {{"extras", "date_taken,tags"}, {"text", "sea & sand = 100%"}});
     ASSERT_TRUE(recorder.waitForEvents(1));
     EXPECT_EQ(recorder.events.back(), "completed");
     const RecordedRequest call = fake.requestsFor("/services/rest/").at(0);
@@ -114,37 +121,58 @@ TEST_F(OFFlickrAPIRequestTest, EachKindOfFailureReachesTheDelegateWithItsError)
         long code;
         QString description;
     };
-    const auto requestToken = [](OFFlickrAPIRequest& r) { r.fetchOAuthRequestTokenWithCallbackURL(QUrl("quorvel://callback")); };
-    const auto login = [](OFFlickrAPIRequest& r) { r.callAPIMethodWithGET("flickr.test.login", {}); };
+    const auto requestToken = [](OFFlickrAPIRequest& r) {
+        r.fetchOAuthRequestTokenWithCallbackURL(QUrl("quorvel://callback"));
+    };
+    const auto login = [](OFFlickrAPIRequest& r) {
+        r.callAPIMethodWithGET("flickr.test.login", {});
+    };
     const auto signedIn = [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) {
         c.setOAuthToken(q(FlickrFake::accessToken));
         c.setOAuthTokenSecret(q(FlickrFake::accessSecret));
     };
     const std::vector<Case> cases{
         {"a wrong verifier",
-         [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) { c.setOAuthTokenSecret(q(FlickrFake::requestSecret)); },
-         [](OFFlickrAPIRequest& r) { r.fetchOAuthAccessTokenWithRequestToken(q(FlickrFake::requestToken), "guessed"); },
+         [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) {
+             c.setOAuthTokenSecret(q(FlickrFake::requestSecret));
+         },
+         [](OFFlickrAPIRequest& r) {
+             r.fetchOAuthAccessTokenWithRequestToken(q(FlickrFake::requestToken), "guessed");
+         },
          ours, 2, "Flickr refused the request (HTTP 401)"},
         {"a call without a token", {}, login, service, 98, "Invalid auth token"},
         {"a method the service does not know", signedIn,
-         [](OFFlickrAPIRequest& r) { r.callAPIMethodWithGET("flickr.photos.nothing", {}); }, service, 112,
-         "Method \"flickr.photos.nothing\" not found"},
+         [](OFFlickrAPIRequest& r) { r.callAPIMethodWithGET("flickr.photos.nothing", {}); },
+         service, 112, "Method \"flickr.photos.nothing\" not found"},
         {"an error page",
-         [](OFFlickrAPIContext&, testsupport::ScriptedServer& s) { s.enqueue("/services/rest/", ServerScript::respond(502, "<html>Bad gateway</html>")); },
+         [](OFFlickrAPIContext&, testsupport::ScriptedServer& s) {
+             s.enqueue("/services/rest/", ServerScript::respond(502, "<html>Bad gateway</html>"));
+         },
          login, ours, 2, "Flickr refused the request (HTTP 502)"},
         {"a reply that is not XML",
-         [](OFFlickrAPIContext&, testsupport::ScriptedServer& s) { s.enqueue("/services/rest/", ServerScript::respond(200, "{}")); },
+         [](OFFlickrAPIContext&, testsupport::ScriptedServer& s) {
+             s.enqueue("/services/rest/", ServerScript::respond(200, "{}"));
+         },
          login, ours, 1, "Flickr sent a reply that cannot be read"},
         {"a token reply without a token",
          [](OFFlickrAPIContext&, testsupport::ScriptedServer& s) {
-             s.enqueue("/services/oauth/request_token", ServerScript::respond(200, "oauth_callback_confirmed=true"));
+             s.enqueue("/services/oauth/request_token",
+                       ServerScript::respond(200, "oauth_callback_confirmed=true"));
          },
          requestToken, ours, 1, "Flickr sent a reply that cannot be read"},
         {"an address that cannot be sent to",
-         [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) { c.setRESTAPIEndpoint(QUrl("ftp://localhost/rest")); },
+         [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) {
+             c.setRESTAPIEndpoint(QUrl("ftp://localhost/rest"));
+         },
          login, transport, 5, "Unable to create request (bad url?)"},
-        {"nobody listening", [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) { c.setOAuthEndpoint(QUrl("https://127.0.0.1:1/oauth")); },
-         requestToken, transport, 1, {}},
+        {"nobody listening",
+         [](OFFlickrAPIContext& c, testsupport::ScriptedServer&) {
+             c.setOAuthEndpoint(QUrl("https://127.0.0.1:1/oauth"));
+         },
+         requestToken,
+         transport,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +185,8 @@ TEST_F(OFFlickrAPIRequestTest, EachKindOfFailureReachesTheDelegateWithItsError)
         c.call(caseRequest);
         EXPECT_TRUE(recorder.events.empty()) << "the delegate hears nothing from inside the call";
         ASSERT_TRUE(recorder.waitForEvents(1));
-        EXPECT_EQ(recorder.events, std::vector<std::string>{"failed " + c.domain.toStdString() + " " + std::to_string(c.code)});
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"failed " + c.domain.toStdString() +
+                                                            " " + std::to_string(c.code)});
         ASSERT_TRUE(recorder.lastError);
         if (!c.description.isEmpty()) {
             EXPECT_EQ(recorder.lastError->localizedDescription(), c.description);
@@ -169,7 +198,9 @@ TEST_F(OFFlickrAPIRequestTest, EachKindOfFailureReachesTheDelegateWithItsError)
 TEST_F(OFFlickrAPIRequestTest, ACancelledReplacedOrDestroyedExchangeSaysNothing)
 {
     signIn();
-    const auto silent = [this] { fake.server().enqueue("/services/rest/", ServerScript::silence(std::chrono::seconds(20))); };
+    const auto silent = [this] {
+        fake.server().enqueue("/services/rest/", ServerScript::silence(std::chrono::seconds(20)));
+    };
     std::size_t sent = 0;
     const auto startSilentCall = [&] {
         silent();
@@ -182,7 +213,8 @@ TEST_F(OFFlickrAPIRequestTest, ACancelledReplacedOrDestroyedExchangeSaysNothing)
     request->callAPIMethodWithGET("flickr.test.login", {});
     ++sent;
     ASSERT_TRUE(recorder.waitForEvents(1));
-    EXPECT_EQ(recorder.events, std::vector<std::string>{"completed"}) << "the replaced call is dropped";
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"completed"})
+        << "the replaced call is dropped";
 
     startSilentCall();
     request->cancel();
@@ -199,7 +231,7 @@ TEST_F(OFFlickrAPIRequestTest, ACancelledReplacedOrDestroyedExchangeSaysNothing)
 TEST_F(OFFlickrAPIRequestTest, ASilentServiceTimesOut)
 {
     signIn();
-    fake.server().enqueue("/services/rest/", ServerScript::silence(std::chrono::seconds(20)));
+    fake.server().enqueue("/services/rest/", ServerScript::silence(std::chrono::seconds(10)));
     request->setRequestTimeoutInterval(0.5);
     request->callAPIMethodWithGET("flickr.test.login", {});
     ASSERT_TRUE(recorder.waitForEvents(1));

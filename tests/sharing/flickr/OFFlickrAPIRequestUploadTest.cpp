@@ -48,15 +48,18 @@ TEST_F(OFFlickrAPIRequestUploadTest, ThePhotoGoesUpWithSignedFieldsAndReportsIts
     QBuffer buffer;
     buffer.setData(photo);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    const std::vector<std::pair<const char*, QIODevice*>> streams{{"a file", &file}, {"bytes in memory", &buffer}};
+    const std::vector<std::pair<const char*, QIODevice*>> streams{{"a file", &file},
+                                                                  {"bytes in memory", &buffer}};
     for (const auto& [name, stream] : streams) {
         SCOPED_TRACE(name);
         recorder.events.clear();
         recorder.progress.clear();
         request->uploadImageStream(*stream, "Lumivex_image.jpg", "image/jpeg", arguments);
         ASSERT_TRUE(recorder.waitForEvents(1));
-        ASSERT_EQ(recorder.events, std::vector<std::string>{"completed"}) << recorder.lastError->localizedDescription().toStdString();
-        EXPECT_EQ(recorder.lastResponse["photoid"].toMap()["_text"].toString(), q(FlickrFake::photoID));
+        ASSERT_EQ(recorder.events, std::vector<std::string>{"completed"})
+            << recorder.lastError->localizedDescription().toStdString();
+        EXPECT_EQ(recorder.lastResponse["photoid"].toMap()["_text"].toString(),
+                  q(FlickrFake::photoID));
 
         const std::vector<FormPart> parts = fake.uploads().back();
         std::vector<FormPart> expected;
@@ -83,7 +86,8 @@ TEST_F(OFFlickrAPIRequestUploadTest, ThePhotoGoesUpWithSignedFieldsAndReportsIts
         }
         EXPECT_TRUE(fake.verify(sent, FlickrFake::accessSecret, fields).valid);
         fields.front().second = "changed";
-        EXPECT_FALSE(fake.verify(sent, FlickrFake::accessSecret, fields).valid) << "the fields are signed";
+        EXPECT_FALSE(fake.verify(sent, FlickrFake::accessSecret, fields).valid)
+            << "the fields are signed";
     }
     EXPECT_TRUE(fake.refusals().empty()) << fake.refusals().front();
 }
