@@ -1,19 +1,21 @@
-// TumblrCallback: the shared callback rules with a query parser that leaves every part as it is.
+// TumblrCallback: the shared callback rules with a query parser that leaves every part as written.
 #include "sharing/TumblrCallback.h"
 
 namespace TumblrCallback {
 namespace {
 
-QString asWritten(const QString& part)
+// A part as written, up to a further "=": pieces are cut at every "=" and the second field is the
+// value ("k=v=w" maps k to v).
+QString asWrittenToNextEquals(const QString& part)
 {
-    return part;
+    return part.section('=', 0, 0);
 }
 
 } // namespace
 
 OAuthCallbackURL::QueryParameters ExtractURLQueryParameter(const QString& query)
 {
-    return OAuthCallbackURL::splitQuery(query, asWritten);
+    return OAuthCallbackURL::splitQuery(query, asWrittenToNextEquals);
 }
 
 bool extractFromCallbackURL(const QUrl& url, QString& requestToken, QString& verifier)

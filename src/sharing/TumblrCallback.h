@@ -5,7 +5,8 @@
 
 namespace TumblrCallback {
 
-// The query's pairs, values as written; a piece without "=" is ignored, a later name wins.
+// The query's pairs as written: each piece cut at every "=", its first field mapped to its second;
+// a piece without "=" is ignored, a later name wins.
 OAuthCallbackURL::QueryParameters ExtractURLQueryParameter(const QString& query);
 
 // True with the callback's "oauth_token" and "oauth_verifier" when url is "quorvel://callback?"

@@ -57,7 +57,7 @@ TEST(OAuthCallbackURLTest, EachServiceSplitsTheQueryItsOwnWay)
     const std::vector<Case> cases{
         {"a=1&b=2&a=3", {{"a", "3"}, {"b", "2"}}, {{"a", "3"}, {"b", "2"}}},
         {"a=1&flag&b=", {{"a", "1"}, {"b", ""}}, {{"a", "1"}, {"b", ""}}},
-        {"k=v=w", {{"k", "v=w"}}, {{"k", "v=w"}}},
+        {"k=v=w", {{"k", "v"}}, {{"k", "v=w"}}},
         {"x=a%20b&y=%3D&z=a+b",
          {{"x", "a%20b"}, {"y", "%3D"}, {"z", "a+b"}},
          {{"x", "a b"}, {"y", "="}, {"z", "a+b"}}},

@@ -13,6 +13,7 @@
 #include "sharing/oauth/OAPercentEncoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -118,7 +119,7 @@ std::shared_ptr<QNHTTPRequest> OFFlickrAPIRequest::uploadForm(QIODevice& stream,
     for (auto it = arguments.begin(); it != arguments.end(); ++it)
         form->addPostValue(it.value(), it.key());
     const auto* file = qobject_cast<const QFile*>(&stream);
-    if (file && !file->fileName().isEmpty())
+    if (file && QFileInfo(file->fileName()).isNativePath())
         form->addFile(file->fileName(), suggestedFilename, MIMEType, photoFieldName);
     else
         form->addData(stream.readAll(), suggestedFilename, MIMEType, photoFieldName);

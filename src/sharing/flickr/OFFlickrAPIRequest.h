@@ -59,8 +59,8 @@ public:
     void fetchOAuthAccessTokenWithRequestToken(const QString& requestToken,
                                                const QString& verifier);
     void callAPIMethodWithGET(const QString& method, const Arguments& arguments);
-    // The stream's bytes are the photo: a file is copied into the body from disk when the
-    // exchange starts, any other stream is read whole now.
+    // The stream's bytes are the photo: a file on disk is copied into the body when the exchange
+    // starts, any other stream (a buffer, a resource) is read whole now.
     void uploadImageStream(QIODevice& stream, const QString& suggestedFilename,
                            const QString& MIMEType, const Arguments& arguments);
     void cancel();
