@@ -2,6 +2,7 @@
 // still in place when the pairs are split.
 #include "sharing/facebook/FacebookURLs.h"
 
+#include "sharing/facebook/FBRequest.h"
 #include "sharing/facebook/FacebookServiceSettings.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,10 @@
 
 namespace FacebookURLs {
 namespace {
+
+// What the panel asks to do: upload photos into the user's albums and read them back.
+const QString signInPermissions =
+    QStringLiteral("photo_upload,user_photos,read_friendlists,friends_photos,read_stream");
 
 // The delimiters of RFC 2396 and its unreserved marks, which building leaves as they are.
 const QByteArray urlTextCharacters = QByteArrayLiteral("!*'();/?:@&=+$,");
@@ -55,6 +60,21 @@ QUrl graphURL(const QString& path, const QString& accessToken)
 {
     return urlByAddingParameters(FacebookServiceSettings::graphURL(path),
                                  {{QStringLiteral("access_token"), accessToken}});
+}
+
+QUrl signInURL()
+{
+    const QString appID = FacebookServiceSettings::appID();
+    const QVariantMap parameters{
+        {QStringLiteral("client_id"), appID},
+        {QStringLiteral("type"), QStringLiteral("user_agent")},
+        {QStringLiteral("display"), QStringLiteral("touch")},
+        {QStringLiteral("sdk"), QStringLiteral("ios")},
+        {QStringLiteral("scope"), signInPermissions},
+        {QStringLiteral("redirect_uri"), FacebookServiceSettings::redirectURL().toString()},
+    };
+    return QUrl(
+        FBRequest::serializeURL(FacebookServiceSettings::dialogURL().toString(), parameters));
 }
 
 std::optional<QString> valueFromURL(const QUrl& url, const QString& key)

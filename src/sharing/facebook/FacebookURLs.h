@@ -25,6 +25,9 @@ using Parameters = QMap<QString, QString>;
 QUrl urlByAddingParameters(const QUrl& url, const Parameters& parameters);
 // The Graph API address of path with the access token as its "access_token" parameter.
 QUrl graphURL(const QString& path, const QString& accessToken);
+// The sign-in dialog for this application, asking for the permissions the panel needs and for
+// the answer to go to redirectURL() in the fragment.
+QUrl signInURL();
 
 // The value of key in the fragment's pairs, then in the query's; nothing when
 // url has no fragment or no pair names key.

@@ -6,7 +6,11 @@
 #include "sharing/facebook/FacebookServiceSettings.h"
 #include "support/QtPrinters.h"
 
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -56,6 +60,31 @@ TEST(FacebookURLsTest, GraphAddressesFollowTheSettingWithTheToken)
     EXPECT_EQ(FacebookURLs::graphURL("/me", "T").toString(),
               "https://localhost:4443/graph/me?access_token=T");
     settings.removeObject(FacebookServiceSettings::graphKey);
+}
+
+TEST(FacebookURLsTest, SignInDialogAsksForTheAnswerAtTheApplicationsAddress)
+{
+    UserDefaults& settings = UserDefaults::standard();
+    settings.setString(FacebookServiceSettings::dialogKey, "http://127.0.0.1:8080");
+    settings.setString(FacebookServiceSettings::appIDKey, "12345");
+    const QUrl dialog = FacebookURLs::signInURL();
+    EXPECT_EQ(dialog.toString(QUrl::RemoveQuery), "http://127.0.0.1:8080/dialog/oauth");
+    std::set<std::pair<QString, QString>> pairs;
+    for (const auto& [key, value] : QUrlQuery(dialog).queryItems(QUrl::FullyDecoded))
+        pairs.emplace(key, value);
+    const std::set<std::pair<QString, QString>> expected{
+        {"client_id", "12345"},
+        {"type", "user_agent"},
+        {"display", "touch"},
+        {"sdk", "ios"},
+        {"scope", "photo_upload,user_photos,read_friendlists,friends_photos,read_stream"},
+        {"redirect_uri", "fb12345://authorize"},
+    };
+    EXPECT_EQ(pairs, expected);
+    EXPECT_TRUE(
+        dialog.query(QUrl::FullyEncoded).contains("redirect_uri=fb12345%3A%2F%2Fauthorize"));
+    settings.removeObject(FacebookServiceSettings::dialogKey);
+    settings.removeObject(FacebookServiceSettings::appIDKey);
 }
 
 TEST(FacebookURLsTest, ReadsValuesFromTheFragmentThenTheRest)
