@@ -38,7 +38,9 @@ QStringList candidatePairs(const QString& absolute)
 
 bool isWellFormedToken(const QString& token)
 {
-    static const QRegularExpression tokenPattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    // Anchored at both ends: "$" alone would let a final line break through.
+    static const QRegularExpression tokenPattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return tokenPattern.match(token).hasMatch();
 }
 

@@ -134,6 +134,7 @@ TEST(FacebookURLsTest, TakesTheTokenOnlyFromTheDialogsAnswer)
         {"fb813406295517340://authorize#access_token=", std::nullopt, false},
         {"fb813406295517340://authorize#access_token=T.x", std::nullopt, false},
         {"fb813406295517340://authorize#access_token=T%20x", std::nullopt, false},
+        {"fb813406295517340://authorize#access_token=T%0A", std::nullopt, false},
         {"fb813406295517340://authorize#access_token=T%26debug%3D1", std::nullopt, false},
         {"fb813406295517340://authorize#access_token=%3Cscript%3E", std::nullopt, false},
     };
