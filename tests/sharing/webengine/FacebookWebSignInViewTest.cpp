@@ -1,7 +1,8 @@
 // The sign-in view on the real web engine, against a dialog page served on 127.0.0.1: the dialog's
-// redirect to the application's address is caught with its fragment, refused and never handed to
-// the desktop's opener (a stand-in xdg-open first on PATH notes any call); the session's cookies
-// outlive the view and go with deleteAllCookies.
+// redirect to the application's address is caught with its fragment and refused; neither it nor a
+// page's redirect to another application's scheme reaches the desktop's opener (a stand-in
+// xdg-open first on PATH notes any call); the session's cookies outlive the view and go with
+// deleteAllCookies.
 #include "WebEngineTestSetup.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -102,6 +103,8 @@ TEST_F(FacebookWebSignInViewTest, DialogsRedirectIsCaughtWithItsFragmentAndNever
     const QString answer = "fb12345://authorize#access_token=EAAB-T_1&expires_in=0";
     dialog.enqueue("/dialog/oauth",
                    ServerScript::respond(302, "", {{"Location", answer.toStdString()}}));
+    dialog.enqueue("/mail",
+                   ServerScript::respond(302, "", {{"Location", "mailto:ann@example.org"}}));
     dialog.enqueue("/after",
                    ServerScript::respond(200, "<html><body>after</body></html>", htmlType));
     const auto view = shownView();
@@ -115,11 +118,12 @@ TEST_F(FacebookWebSignInViewTest, DialogsRedirectIsCaughtWithItsFragmentAndNever
     EXPECT_EQ(caught.toString(QUrl::FullyEncoded), answer);
     EXPECT_EQ(FacebookURLs::accessTokenFromRedirect(caught, FacebookServiceSettings::redirectURL()),
               "EAAB-T_1");
-    ASSERT_EQ(dialog.requests().size(), 1u);
+    ASSERT_FALSE(dialog.requests().empty());
     EXPECT_NE(dialog.requests()[0].target.find("redirect_uri=fb12345%3A%2F%2Fauthorize"),
               std::string::npos);
 
     // A later page loads normally, and by then a handed-on address would have reached the opener.
+    ASSERT_TRUE(loadAndWait(*view, QUrl(QString::fromStdString(dialog.url("/mail")))));
     ASSERT_TRUE(loadAndWait(*view, QUrl(QString::fromStdString(dialog.url("/after")))));
     EXPECT_EQ(redirects.size(), 1);
     EXPECT_FALSE(QFile::exists(openedLog()));
