@@ -12,63 +12,28 @@
 //   build-bench/bench/app_bench/app_bench          (after `make bench`)
 #include <tbb/global_control.h>
 
-#include "app/AppContext.h"
-#include "app/MainMenu.h"
-#include "app/MyDocument.h"
-#include "app/QKDocumentController.h"
-#include "app/VanteloViewController.h"
-#include "app/opening/ImageOpening.h"
+#include "BenchSupport.h"
+#include "BenchWindow.h"
+
 #include "app/opening/LargePhotoLimit.h"
 #include "app/opening/PhotoLoader.h"
-#include "app/services/PainterToolsService.h"
-#include "canvas/CIZuradEriraView.h"
-#include "platform/foundation/Dispatch.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/image/ImageDestination.h"
 #include "platform/image/UniformType.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
-#include <memory>
 
 namespace {
 
-// Threads the figures are quoted for.
-constexpr int threads = 2;
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A photo-like opaque picture: a painted radial gradient with a grid of soft discs on it.
-Picture paintedPhoto(int width, int height, int depth)
-{
-    QImage image(width, height, depth == 16 ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient sky(width * 0.3, height * 0.2, std::max(width, height));
-    sky.setColorAt(0, QColor(230, 200, 150));
-    sky.setColorAt(1, QColor(30, 60, 110));
-    painter.fillRect(image.rect(), sky);
-    painter.setPen(Qt::NoPen);
-    for (int y = 0; y < height; y += 97) {
-        for (int x = 0; x < width; x += 113) {
-            painter.setBrush(QColor((x / 7) % 256, (y / 5) % 256, (x + y) % 256, 120));
-            painter.drawEllipse(QPoint(x, y), 40, 30);
-        }
-    }
-    painter.end();
-    return Picture::fromQImage(image, depth);
-}
+using appbench::benchWindow;
+using appbench::folder;
+using appbench::kThreads;
+using appbench::paintedPhoto;
 
 QString writtenPhoto(const char* name, const QString& type, int width, int height, int depth)
 {
@@ -96,100 +61,6 @@ const QString& fixture(int index)
     }
 }
 
-void processEventsUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-// Notes the first paint of the canvas (or of its drawing surface) after it is armed.
-class FirstFrameWatch : public QObject {
-public:
-    void arm() { painted_ = false; }
-    bool painted() const { return painted_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && isInCanvas(watched))
-            painted_ = true;
-        return false;
-    }
-
-private:
-    static bool isInCanvas(QObject* object)
-    {
-        for (; object; object = object->parent()) {
-            if (qobject_cast<CIZuradEriraView*>(object))
-                return true;
-        }
-        return false;
-    }
-
-    bool painted_ = false;
-};
-
-// The launched window, made once for all rows.
-class Window {
-public:
-    Window()
-        : defaults_(folder().filePath("settings.conf")),
-          controller_(AppContext{&defaults_, {"quorvel"}, &menu_})
-    {
-        controller_.openUntitledDocumentAndDisplay();
-        QCoreApplication::instance()->installEventFilter(&watch_);
-    }
-
-    VanteloViewController& window() { return *controller_.vanteloViewController(); }
-    ImageOpening& opening() { return dynamic_cast<ImageOpening&>(*window().imageOpening()); }
-    CIZuradEriraView* canvas() { return window().painterTools()->painterView(); }
-
-    // Opens the file and runs the event loop until the canvas of its photo has drawn.
-    void openUntilFirstFrame(const QString& path)
-    {
-        watch_.arm();
-        opening().openImageURL(QUrl::fromLocalFile(path));
-        processEventsUntil([&] { return !opening().isOpening() && canvas() && watch_.painted(); });
-    }
-
-    // Installs a read picture as the opening does, until the canvas has drawn.
-    void installUntilFirstFrame(const Picture& picture)
-    {
-        watch_.arm();
-        window().continueOpenImage(picture);
-        processEventsUntil([&] { return canvas() && watch_.painted(); });
-    }
-
-    // Lets the snapshot of the last photo be written, so that it does not run into the next row.
-    void settle()
-    {
-        if (canvas())
-            canvas()->waitForBackgroundWork();
-        Dispatch::waitForGlobalQueues();
-    }
-
-private:
-    UserDefaults defaults_;
-    MainMenu menu_;
-    QKDocumentController controller_;
-    FirstFrameWatch watch_;
-};
-
-// Made on first use; it goes before the application object does.
-std::unique_ptr<Window>& windowSlot()
-{
-    static std::unique_ptr<Window> slot;
-    return slot;
-}
-
-Window& window()
-{
-    if (!windowSlot())
-        windowSlot() = std::make_unique<Window>();
-    return *windowSlot();
-}
-
 void BM_Reference_QtDecodes24MegapixelJpeg(benchmark::State& state)
 {
     const QString path = jpeg24();
@@ -203,12 +74,12 @@ BENCHMARK(BM_Reference_QtDecodes24MegapixelJpeg)->Unit(benchmark::kMillisecond)-
 
 void BM_FileToFirstFrame(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, kThreads);
     const QString path = fixture(int(state.range(0)));
     for (auto _ : state) {
-        window().openUntilFirstFrame(path);
+        benchWindow().openUntilFirstFrame(path);
         state.PauseTiming();
-        window().settle();
+        benchWindow().settle();
         state.ResumeTiming();
     }
 }
@@ -221,7 +92,7 @@ BENCHMARK(BM_FileToFirstFrame)
 
 void BM_ReadAlone(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, kThreads);
     const QString path = fixture(int(state.range(0)));
     for (auto _ : state) {
         const LoadedPhoto photo = PhotoLoader::load(path);
@@ -237,7 +108,7 @@ BENCHMARK(BM_ReadAlone)
 
 void BM_DownscaleAlone_60Megapixel(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, kThreads);
     const Picture picture = PhotoLoader::load(jpeg60()).picture;
     for (auto _ : state) {
         const Picture scaled = LargePhotoLimit::scaledToLimit(picture);
@@ -248,18 +119,18 @@ BENCHMARK(BM_DownscaleAlone_60Megapixel)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_InstallToFirstFrame(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, kThreads);
     const Picture picture = PhotoLoader::load(fixture(int(state.range(0)))).picture;
     for (auto _ : state) {
         state.PauseTiming();
         // A picture of its own each time, so that the window takes it for a new photo.
         const Picture fresh = picture.convertedToDepth(picture.bitsPerComponent() == 8 ? 16 : 8)
                                   .convertedToDepth(picture.bitsPerComponent());
-        window().settle();
+        benchWindow().settle();
         state.ResumeTiming();
-        window().installUntilFirstFrame(fresh);
+        benchWindow().installUntilFirstFrame(fresh);
     }
-    window().settle();
+    benchWindow().settle();
 }
 BENCHMARK(BM_InstallToFirstFrame)
     ->ArgName("0_jpeg24_1_tiff16bit24")
@@ -281,9 +152,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("QuorvelAppBench");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (windowSlot())
-        windowSlot()->settle();
-    windowSlot().reset();
+    appbench::releaseBenchWindow();
     benchmark::Shutdown();
     return 0;
 }

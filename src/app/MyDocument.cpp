@@ -61,7 +61,11 @@ VanteloViewController* MyDocument::vanteloViewController()
         vanteloViewController_ = std::make_unique<VanteloViewController>(context_, *this);
         vanteloViewController_->setUndoManager(undoManager_.get());
         vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
-        vanteloViewController_->setPainterTools(std::make_unique<PainterTools>(*vanteloViewController_));
+        auto painter = std::make_unique<PainterTools>(*vanteloViewController_);
+        painter->setPaletteMaker([controller = vanteloViewController_.get()] {
+            return controller->makeDrawingToolbar();
+        });
+        vanteloViewController_->setPainterTools(std::move(painter));
     }
     return vanteloViewController_.get();
 }

@@ -284,15 +284,3 @@ void VanteloViewController::didFinishGeneratingImageInBackround()
     const std::function<void()> block = std::exchange(continueAfterApplyingBlock_, {});
     block();
 }
-
-void VanteloViewController::applyEraseDrawingToolbarController(CanvasPalette* /*palette*/, int method)
-{
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->applyEraseWithMethod(method, imagesForErasingArray_);
-}
-
-void VanteloViewController::applyMask(const ci::Image& mask)
-{
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->applyMask(mask);
-}

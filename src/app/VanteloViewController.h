@@ -2,7 +2,9 @@
 // The main window controller: one per document, made once. It builds the main window (a TLWindow
 // with the 69-point title bar holding the top bar), sets it up from the launch arguments and the
 // settings, shows the start panel while no photo is open, keeps the window background, and is
-// the owner the canvas, the crop view, the kit's dialogs and the drop views call back.
+// the owner the canvas, the crop view, the kit's dialogs and the drop views call back. It is
+// also the delegate of the tool palette, whose every choice it hands on to the canvas, and it
+// runs the erase with its progress pane and extra source photos.
 //
 // The window is built on the first loadWindow() (or showWindow()): its views, then the set-up
 // (awakeFromNib), then windowDidLoad. Set the undo manager before that.
@@ -14,19 +16,24 @@
 // and its installation), ...Tools.cpp (tool switching, zoom, overlays), ...Nib.cpp (the views),
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
 // backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
-// ...Menu.cpp (menu actions).
+// ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
+// extra source photos), ...Menu.cpp (menu actions).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
+#include "app/TLReviewAppViewControllerDelegate.h"
+#include "app/erasing/ImagesForErasing.h"
 #include "app/imageview/TLImageView.h"
 #include "app/imageview/TLImageViewDelegate.h"
+#include "app/painter/PaletteParts.h"
+#include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
 #include "kit/IndeterminateProgressControl.h"
+#include "kit/ProgressViewController.h"
 #include "kit/QKDialogDelegate.h"
 #include "kit/QKDropView.h"
 #include "kit/QKView.h"
-#include "kit/ProgressViewController.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLAttributedTextField.h"
 #include "kit/TLButton.h"
@@ -54,6 +61,7 @@
 
 class CIZuradEriraView;
 class DocumentSavingService;
+class DrawingToolbarController;
 class ImageOpeningService;
 class MyDocument;
 class PainterToolsService;
@@ -77,7 +85,9 @@ class VanteloViewController : public QObject,
                               public TLWindowDelegate,
                               public MenuActionTarget,
                               public QKDialogDelegate,
-                              public ProgressViewControllerControllerDelegate {
+                              public ProgressViewControllerControllerDelegate,
+                              public TLReviewAppViewControllerDelegate,
+                              public DrawingToolbarControllerDelegate {
     Q_OBJECT
 public:
     // Main window tools.
@@ -127,7 +137,7 @@ public:
     bool isUndoDisabled() const { return isUndoDisabled_; }
     void enableUNDO();
     void disableUNDO();
-    void validateUndoRedoButtonsState();
+    void validateUndoRedoButtonsState() override;
 
     // ---- The current photo
     const Picture& image() const { return image_; }
@@ -298,14 +308,107 @@ public:
     void setContinueAfterApplyingBlock(std::function<void()> block) override;
     bool hasContinueAfterApplyingBlock() const { return static_cast<bool>(continueAfterApplyingBlock_); }
     void didFinishGeneratingImageInBackround();
+    // Also the palette's Erase; the canvas's retry sends it without a palette.
     void applyEraseDrawingToolbarController(CanvasPalette* palette, int method) override;
+    // The undo target of the canvas's mask steps, and every new current image for the canvas.
     void applyMask(const ci::Image& mask) override;
+    void applyNewImage(const Picture& image);
     CanvasPalette* drawingToolbar() const override;
     void fastHelpClick(const QVariantList& helps) override;
     bool validateMoveButton() override;
+    // The end of the erase progress pane (cancelled: Cancel was pressed) and of the review request.
     void modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled) override;
+    void modalViewControllerDidFinish(QWidget* reviewView, bool isCanceled) override;
     ProgressViewController* progressViewController() const { return progressViewController_.get(); }
     QKDialog* currentDialog() const { return currentDialog_.get(); }
+    // The review request overlay while it shows over the content view.
+    QWidget* reviewAppViewController() const { return reviewAppViewController_; }
+    void setReviewAppViewController(QWidget* reviewView) { reviewAppViewController_ = reviewView; }
+
+    // ---- The tool palette of the current photo (made with the canvas; nullptr before)
+    // Makes the palette with this controller as its delegate; the painter places its view.
+    PaletteParts makeDrawingToolbar();
+    DrawingToolbarController* drawingToolbarController() const;
+    // The extra source photos of the erase, in the order they were added.
+    const ImagesForErasing& imagesForErasing() const { return imagesForErasingArray_; }
+    void continueAddImageIntoErasingArray(const Picture& image);
+
+    // ---- What the palette reports (its delegate); calls of another palette are ignored
+    void cancelCropButtonClick() override;
+    void validateCropButton() override;
+    bool isMaskClear() override;
+    bool isMaskCleared() override;
+    void invertMaskForDrawingToolbarController(Palette* palette) override;
+    void applyRetouchClickDrawingToolbarController(Palette* palette) override;
+    void drawingToolbarControllerShowMask(Palette* palette, bool show) override;
+    void addImageForErasingDrawingToolbarController(Palette* palette) override;
+    void drawingToolbarControllerEraseMask(Palette* palette, bool eraseMask) override;
+    void drawingToolbarControllerMoveImage(Palette* palette, bool moveImage) override;
+    void drawingToolbarControllerLassoStateChange(Palette* palette, bool on) override;
+    void drawingToolbarControllerPoligonalLassoStateChange(Palette* palette, bool on) override;
+    void clearMaskForDrawingToolbarController(Palette* palette) override;
+    void drawingToolbarControllerShowHelpVideoWithName(Palette* palette,
+                                                       const QString& name) override;
+    void compareDidClickInDrawingToolbarController(Palette* palette) override;
+    void showAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) override;
+    void hideAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) override;
+    QCursor brushCursorForDrawingToolbarController(Palette* palette) override;
+    QImage previewImageForDrawingToolbarController(Palette* palette, QSizeF size, double brushSize,
+                                                   double brushSoftness,
+                                                   double brushOpacity) override;
+    void drawingToolbarControllerApplyMask(Palette* palette, const ci::Image& mask) override;
+    void drawingToolbarControllerApplyNewImage(Palette* palette, const Picture& image) override;
+    void drawingToolbarControllerSetTool(Palette* palette, qint64 tool) override;
+    void drawingToolbarControllerSetMode(Palette* palette, qint64 mode) override;
+    void resetCropProportions() override;
+    void applyCropClick(QObject* sender) override;
+    void lockProportionsClick(QObject* sender) override;
+    void proportionsComboBoxDidChange(QObject* sender) override;
+    // The brush, erase precision, adjustment and retouch values: each goes to the canvas setter
+    // its member names in one table.
+    void drawingToolbarControllerBrushSizeDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerSoftnessDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerOpacityDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerEraseQualityDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerExposureDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerBrightnessDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerSaturationDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerContrastDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerHueDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerBlurDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerTemperatureDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerTintDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerHighlightDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerClarityDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerShadowDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerSharpenDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerNoiseDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette,
+                                                               double value) override;
+    void drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette,
+                                                               double value) override;
+    void drawingToolbarControllerHueBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerClarityBackgroundDidChange(Palette* palette,
+                                                            double value) override;
+    void drawingToolbarControllerContrastBackgroundDidChange(Palette* palette,
+                                                             double value) override;
+    void drawingToolbarControllerBlurBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette,
+                                                            double value) override;
+    void drawingToolbarControllerLightenBackgroundDidChange(Palette* palette,
+                                                            double value) override;
+    void drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerExposureBackgroundDidChange(Palette* palette,
+                                                             double value) override;
+    void drawingToolbarControllerShadowBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette,
+                                                                double value) override;
+    void drawingToolbarControllerTintBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette,
+                                                              double value) override;
+    void drawingToolbarControllerRedBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value) override;
+    void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value) override;
 
     // ---- Menus
     bool respondsToAction(const QString& action) const override;
@@ -348,6 +451,28 @@ private:
 
     // Deletes the pane shown in the in-window dialog, hides the dialog and deletes it once hidden.
     void hideCurrentDialog(std::unique_ptr<ProgressViewController> pane);
+    // Cancel of the running erase: the method buttons told, the canvas's cancel flag set.
+    void cancelErase();
+    // The end of a finished erase: its dialog closed (only that one), the pane released.
+    void closeProgressDialog();
+    // Canvas enabled, the palette's erase method buttons shown as selected.
+    void enableCanvasAfterModalView();
+
+    // The palette's calls (...Palette.cpp): the canvas when the call comes from the current
+    // palette, else nullptr.
+    CIZuradEriraView* canvasFor(Palette* palette) const;
+    using PaletteValueMessage = void (DrawingToolbarControllerDelegate::*)(Palette*, double);
+    void forwardValue(PaletteValueMessage message, Palette* palette, double value);
+
+    // Extra source photos (...Erase.cpp).
+    void readImageForErasing(const QUrl& url, const QPointer<DrawingToolbarController>& asking);
+    void finishReadingImageForErasing(const Picture& source,
+                                      const QPointer<DrawingToolbarController>& asking);
+    void refuseImageForErasing(const Picture& source);
+    // Drops the extra sources that no longer fit the current photo (the count and the canvas's
+    // results follow).
+    void dropStaleImagesForErasing();
+    void showCountOfImagesForErasing();
 
     // Undo and the current image.
     void setImage(const Picture& image);
@@ -370,7 +495,8 @@ private:
     std::unique_ptr<DocumentSavingService> documentSaving_;
     std::unique_ptr<PainterToolsService> painterTools_;
     std::map<QString, MenuAction> actions_;
-    std::vector<Picture> imagesForErasingArray_; // extra source photos of the erase
+    ImagesForErasing imagesForErasingArray_;
+    QPointer<DrawingToolbarController> drawingToolbar_;
 
     // Launch state and flags.
     bool pluginMode_ = false;
@@ -439,6 +565,8 @@ private:
     QTimer theTimer_;
     std::unique_ptr<ProgressViewController> progressViewController_;
     std::unique_ptr<QKDialog> currentDialog_;
+    QPointer<QKDialog> progressDialog_; // the dialog startProgress opened
+    QPointer<QWidget> reviewAppViewController_;
     QPointer<QKView> smallProgressView_;
     std::function<void()> continueAfterApplyingBlock_;
 };

@@ -7,6 +7,7 @@
 #include "app/MyDocument.h"
 #include "app/QKDocumentController.h"
 #include "app/opening/LargePhotoLimit.h"
+#include "app/palette/DrawingToolbarController.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/PainterToolsService.h"
 #include "canvas/CIZuradEriraView.h"
@@ -57,6 +58,8 @@ void VanteloViewController::continueOpenImage(const Picture& image)
         return;
     resetToolsForNewPhoto();
     clearUndoAdditionalFolder();
+    // Sources of the old photo: they would only ever fit it.
+    imagesForErasingArray_.clear();
     if (!(originalImage_ == image))
         originalImage_ = image;
     hideCurrentDialog();
@@ -72,6 +75,9 @@ void VanteloViewController::continueOpenImage(const Picture& image)
     if (undoManager_)
         undoManager_->removeAllActions();
     validateUndoRedoButtonsState();
+    // The palette made for the new photo takes up the hand's state.
+    if (drawingToolbar_)
+        drawingToolbar_->validateMove();
 }
 
 void VanteloViewController::resetToolsForNewPhoto()
@@ -79,6 +85,8 @@ void VanteloViewController::resetToolsForNewPhoto()
     // Erase mode again, without undo steps of its own: the history is about to go. The canvas
     // itself goes with the old photo; the new one starts in erase mode.
     withoutUndoRegistration(undoManager_, [this] {
+        if (drawingToolbar_ && drawingToolbar_->applyRetouchButton())
+            drawingToolbar_->applyRetouchButton()->setEnabled(false);
         if (advancedCompareButton_ && advancedCompareButton_->state() == 1)
             advancedCompareButton_->setState(0);
         buttonController_->selectButtonWithTag(0);
@@ -128,7 +136,7 @@ void VanteloViewController::setImage(const Picture& image)
         if (!replaying)
             setCompareImage(image);
         if (canvas) {
-            canvas->applyNewImage(image);
+            applyNewImage(image);
             canvas->initializeAdvancedCompareCIImageWithImage(image);
         }
     }
@@ -277,7 +285,7 @@ void VanteloViewController::showResizingNotice()
 
 void VanteloViewController::hideCurrentDialog()
 {
-    // The erase progress pane sits in the dialog until its run ends; stopProgress takes it down.
-    if (!progressViewController_)
+    // The erase progress dialog stays until its run ends; stopProgress takes it down.
+    if (!progressDialog_ || currentDialog_.get() != progressDialog_)
         hideCurrentDialog(nullptr);
 }

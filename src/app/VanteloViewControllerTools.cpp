@@ -5,6 +5,7 @@
 #include "app/VanteloViewController.h"
 
 #include "app/imageview/TLImageView.h"
+#include "app/palette/DrawingToolbarController.h"
 #include "app/services/PainterToolsService.h"
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasZoom.h"
@@ -174,9 +175,12 @@ bool VanteloViewController::validateMoveButton()
 
 void VanteloViewController::moveImageButtonClick()
 {
-    // The hand is the canvas's; the palette's own hand button follows it once the palette exists.
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->setMoveImage(moveImageButton_ && moveImageButton_->state() == 1);
+    // The palette's hand tool, which hands it on to the canvas; the canvas alone without one.
+    const bool on = moveImageButton_ && moveImageButton_->state() == 1;
+    if (drawingToolbar_)
+        drawingToolbar_->setMoveImage(on);
+    else if (CIZuradEriraView* canvas = painterView())
+        canvas->setMoveImage(on);
 }
 
 void VanteloViewController::scrollWheel(QWheelEvent* event)

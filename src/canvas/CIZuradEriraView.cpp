@@ -112,6 +112,8 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
 
 CIZuradEriraView::~CIZuradEriraView()
 {
+    // An erase still running stops at the engine's next step; nothing will take its result.
+    setCancelInpaintFlag(1);
     // The bake queue goes first: a bake still rendering finishes before the fields it reads go.
     _creatingFullSizeImageQueue.reset();
     NotificationCenter::defaultCenter().removeObservers(this);
@@ -1041,14 +1043,30 @@ void CIZuradEriraView::applyEraseWithMethod(int method, const std::vector<Pictur
         }
         return;
     }
+    // Cleared before the dialog opens: its Cancel may come before the engine starts.
+    setCancelInpaintFlag(0);
     if (_owner)
         _owner->startProgress();
     // On the next turn, so the progress dialog shows first.
     QPointer<CIZuradEriraView> self(this);
-    Dispatch::main().async([self, method, imageArray, source, cachedMask] {
+    const RunOwner runOwner = currentRunOwner();
+    Dispatch::main().async([self, runOwner, method, imageArray, source, cachedMask] {
         if (self)
             self->startErase(method, imageArray, source, cachedMask);
+        else
+            runOwner.endProgress();
     });
+}
+
+CIZuradEriraView::RunOwner CIZuradEriraView::currentRunOwner() const
+{
+    return {_owner ? QPointer<QObject>(_owner->ownerObject()) : QPointer<QObject>(), _owner};
+}
+
+void CIZuradEriraView::RunOwner::endProgress() const
+{
+    if (alive)
+        owner->stopProgress();
 }
 
 Picture CIZuradEriraView::renderFullSizeMask() const
@@ -1063,6 +1081,9 @@ Picture CIZuradEriraView::renderFullSizeMask() const
 void CIZuradEriraView::startErase(int method, const std::vector<Picture>& imageArray,
                                   const Picture& source, const Picture& cachedMask)
 {
+    // Cancelled while the dialog opened.
+    if (endRunIfCancelled())
+        return;
     Picture mask = cachedMask;
     if (mask.isNull()) {
         mask = renderFullSizeMask();
@@ -1084,7 +1105,6 @@ void CIZuradEriraView::startErase(int method, const std::vector<Picture>& imageA
     request.backgroundImage.insert(request.backgroundImage.end(), imageArray.begin(), imageArray.end());
     request.mask = mask;
     request.method = method;
-    setCancelInpaintFlag(0);
     inpaintImageInBackgroundWithDict(request);
 }
 
@@ -1098,23 +1118,44 @@ void CIZuradEriraView::inpaintImageInBackgroundWithDict(const EraseRequest& requ
         if (self && self->_owner)
             self->_owner->updateProgress(percent);
     });
-    Dispatch::global(Dispatch::Priority::Default).async([self, engine, cancelFlag, quality, request] {
-        int status = EraseEngine::Done;
-        const Picture result =
-            request.backgroundImage.size() == 1
-                ? engine->inpaintImage(request.backgroundImage.front(), request.mask, request.method,
-                                       quality, &status, cancelFlag.get())
-                : engine->inpaintImageArray(request.backgroundImage, request.mask, request.method,
-                                            quality, &status, cancelFlag.get());
-        Dispatch::main().async([self, request, result, status] {
-            if (self)
-                self->finishEngineRun(request, result, status);
+    const RunOwner runOwner = currentRunOwner();
+    Dispatch::global(Dispatch::Priority::Default)
+        .async([self, runOwner, engine, cancelFlag, quality, request] {
+            int status = EraseEngine::Cancelled;
+            Picture result;
+            // A Cancel that came while the run waited for a thread: the engine is not started.
+            if (std::atomic_ref<std::uint8_t>(*cancelFlag).load() == 0)
+                result =
+                    request.backgroundImage.size() == 1
+                        ? engine->inpaintImage(request.backgroundImage.front(), request.mask,
+                                               request.method, quality, &status, cancelFlag.get())
+                        : engine->inpaintImageArray(request.backgroundImage, request.mask,
+                                                    request.method, quality, &status,
+                                                    cancelFlag.get());
+            Dispatch::main().async([self, runOwner, request, result, status] {
+                // A canvas dropped meanwhile (another photo came) still ends its owner's dialog.
+                if (self)
+                    self->finishEngineRun(request, result, status);
+                else
+                    runOwner.endProgress();
+            });
         });
-    });
+}
+
+bool CIZuradEriraView::endRunIfCancelled()
+{
+    // A Cancel is honoured wherever the run is: it ends at once, with nothing applied.
+    if (cancelInpaintFlag() == 0)
+        return false;
+    finishInpaintWithResultImage({});
+    return true;
 }
 
 void CIZuradEriraView::finishEngineRun(const EraseRequest& request, const Picture& result, int status)
 {
+    // Cancelled while the result was on its way back: it is not applied.
+    if (endRunIfCancelled())
+        return;
     if (status == EraseEngine::CannotErase) {
         interruptInpaintWithMessage(tr_key("CIZuradEriraErrorInformativeTextInpaint"));
         return;
@@ -1215,6 +1256,20 @@ void CIZuradEriraView::removeImage(const QString& key)
     _eraseImagesDictionary.remove(key);
     if (_eraseImagesDictionary.count() <= 2)
         NotificationCenter::defaultCenter().post(kUnselectMethodButtons, nullptr, {{"object", true}});
+}
+
+void CIZuradEriraView::dropEraseResults()
+{
+    // The results were made with other extra sources. The kept source picture and mask stay, so
+    // the same marks are erased again; this is no undo step of its own, and an undo of the erase
+    // that made a result finds the entry already gone.
+    if (!_eraseImagesDictionary.hasResult())
+        return;
+    for (const QString& key : _eraseImagesDictionary.keys()) {
+        if (!EraseResultCache::isBookkeepingKey(key))
+            _eraseImagesDictionary.remove(key);
+    }
+    postNotification(kUnselectMethodButtons);
 }
 
 void CIZuradEriraView::resetEraseDictionary()

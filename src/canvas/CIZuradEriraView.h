@@ -222,11 +222,17 @@ public:
     void waitForBackgroundWork();
 
     // ---- Erase hand-off and result cache ----
+    // Shows a cached result, or renders the mask and runs the engine on a global queue with the
+    // photo and the extra sources. Setting the cancel flag ends the run wherever it is: before
+    // the engine starts, in the engine at its next step, or before its result is applied.
     void applyEraseWithMethod(int method, const std::vector<Picture>& imageArray);
     void finishInpaintWithResultImage(const Picture& result);
     void interruptInpaintWithMessage(const QString& message);
     void setIntoEraseDictionaryImage(const Picture& image, const QString& key);
     void resetEraseDictionary();
+    // Drops the cached results but keeps the source picture and mask they were made from, and
+    // posts "kUnselectMethodButtons" so that Erase is offered again (the extra sources changed).
+    void dropEraseResults();
     const EraseResultCache& eraseImagesDictionary() const { return _eraseImagesDictionary; }
     double eraseQuality() const { return _eraseQuality; }
     void setEraseQuality(double quality) { _eraseQuality = quality; }
@@ -245,6 +251,12 @@ protected:
 
 private:
     struct EraseRequest;
+    // The owner of a run, checked for life when the run ends after the canvas went.
+    struct RunOwner {
+        QPointer<QObject> alive;
+        CanvasOwner* owner = nullptr;
+        void endProgress() const;
+    };
     // The interaction parts work on the canvas's fields directly.
     friend class BrushStroke;
     friend class CanvasCursors;
@@ -284,10 +296,13 @@ private:
 
     bool isMaskEmptyForErase();
     Picture renderFullSizeMask() const;
+    RunOwner currentRunOwner() const;
     void startErase(int method, const std::vector<Picture>& imageArray, const Picture& source,
                     const Picture& cachedMask);
     void inpaintImageInBackgroundWithDict(const EraseRequest& request);
     void finishEngineRun(const EraseRequest& request, const Picture& result, int status);
+    // Ends the run as a cancelled one when its cancel flag is set; answers whether it did.
+    bool endRunIfCancelled();
     void insertImage(const Picture& image, const QString& key);
     void removeImage(const QString& key);
     void showEmptyMaskAlert();

@@ -3,6 +3,7 @@
 // opens, plug-in mode, the save question, and drops.
 #include "OpenWindowFixture.h"
 
+#include "app/opening/OpenPanel.h"
 #include "app/opening/OpenedImageProperties.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKDialog.h"
@@ -158,7 +159,7 @@ TEST_F(Opening, FailingWithNoPhotoOpenBringsTheStartPanelBack)
 
 TEST(OpenPanel, ListsEveryReadableTypeInBothCases)
 {
-    QStringList filters = ImageOpening::openPanelNameFilters();
+    QStringList filters = OpenPanel::nameFilters();
     // 29 extensions, two of them twice: 27 in each case.
     EXPECT_EQ(filters.size(), 54);
     EXPECT_EQ(filters.removeDuplicates(), 0);

@@ -22,7 +22,7 @@ using namespace openwindow;
 
 namespace {
 
-class StandInPalette : public CanvasPalette {
+class StandInPalette : public PainterPalette {
 public:
     QString selectedMethodName() const override { return {}; }
     void setSelectedButton() override {}
@@ -30,6 +30,10 @@ public:
     void resetButtonClick() override {}
     void setBrushSize(double) override {}
     unsigned selectedTabIndex() const override { return 0; }
+    void validateAllBrushes() override {}
+    void activateCloneIfNeaded() override {}
+    void customizeAsPhotoshopPlugin() override {}
+    void setImageView(TLImageView*) override {}
 };
 
 class PainterToolsTest : public OpenWindowFixture {

@@ -121,6 +121,9 @@ public:
     bool lastWasArray = false;
     // When set, the run waits until the cancel flag is 1 and then reports a cancel.
     bool waitForCancel = false;
+    // While set, a run waits, then answers as usual whatever the cancel flag says: an engine
+    // whose work was done when Cancel came.
+    std::atomic<bool> held = false;
 
     void setDelegate(ProgressHandler) override {}
     Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
@@ -152,6 +155,8 @@ private:
             *outStatus = Cancelled;
             return {};
         }
+        while (held.load())
+            QThread::msleep(1);
         *outStatus = status;
         return status == Done ? answer : Picture();
     }

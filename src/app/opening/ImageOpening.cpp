@@ -3,6 +3,7 @@
 
 #include "app/MyDocument.h"
 #include "app/VanteloViewController.h"
+#include "app/opening/OpenPanel.h"
 #include "app/opening/PasteboardPicture.h"
 #include "app/opening/PhotoLoader.h"
 #include "kit/QKDialog.h"
@@ -10,7 +11,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Localisation.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -39,26 +39,12 @@ void ImageOpening::setDownscaling(long long limit, Downscaler downscaler)
     downscaler_ = std::move(downscaler);
 }
 
-QStringList ImageOpening::openPanelNameFilters()
-{
-    // File names are case-sensitive here, and cameras write upper-case extensions.
-    QStringList patterns;
-    for (const QString& extension : VanteloViewController::readableFileTypes()) {
-        for (const QString& spelling : {extension, extension.toUpper()}) {
-            const QString pattern = QStringLiteral("*.") + spelling;
-            if (!patterns.contains(pattern))
-                patterns.append(pattern);
-        }
-    }
-    return patterns;
-}
-
 // ---- Opening a file
 
 void ImageOpening::openImage()
 {
     QPointer<ImageOpening> self = this;
-    showOpenPanel(QString(), [self](const QUrl& url) {
+    OpenPanel::show(controller_.window(), QString(), [self](const QUrl& url) {
         if (self && !url.isEmpty())
             self->openWithSavingCurrentImageURL(url);
     });
@@ -193,7 +179,7 @@ void ImageOpening::reportFailure(const LoadedPhoto& photo)
             self->controller_.showSplashViewIfNoPhoto();
             return;
         }
-        self->showOpenPanel(directory, [self](const QUrl& url) {
+        OpenPanel::show(self->controller_.window(), directory, [self](const QUrl& url) {
             if (!self)
                 return;
             if (url.isEmpty())
@@ -202,22 +188,6 @@ void ImageOpening::reportFailure(const LoadedPhoto& photo)
                 self->openImageURL(url);
         });
     });
-}
-
-void ImageOpening::showOpenPanel(const QString& directory, std::function<void(const QUrl&)> chosen)
-{
-    auto* panel = new QFileDialog(controller_.window(), QString(), directory);
-    panel->setObjectName(QStringLiteral("openPanel"));
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(tr_key("Images") + QStringLiteral(" (") + openPanelNameFilters().join(QLatin1Char(' ')) +
-                         QLatin1Char(')'));
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
-    connect(panel, &QFileDialog::finished, this, [panel, chosen = std::move(chosen)](int result) {
-        const QList<QUrl> urls = panel->selectedUrls();
-        chosen(result == QDialog::Accepted && !urls.isEmpty() ? urls.first() : QUrl());
-    });
-    panel->open();
 }
 
 // ---- Pictures without a file

@@ -48,9 +48,6 @@ public:
     using Downscaler = std::function<Picture(const Picture&, long long limit)>;
     void setDownscaling(long long limit, Downscaler downscaler = LargePhotoLimit::scaledToLimit);
 
-    // The open panel's filters: every readable extension in lower and upper case.
-    static QStringList openPanelNameFilters();
-
 private:
     void closeWhatBelongsToTheOldPhoto();
     void finishReading(quint64 open, LoadedPhoto photo);
@@ -59,9 +56,6 @@ private:
     void install(const LoadedPhoto& photo);
     void endOpen();
     void reportFailure(const LoadedPhoto& photo);
-    // The open panel as a window-modal sheet; chosen gets the first chosen file, or an empty URL
-    // when the panel was cancelled.
-    void showOpenPanel(const QString& directory, std::function<void(const QUrl&)> chosen);
     void openImageWhithSavedUrl();
     void openImageWhithSavedImage();
 

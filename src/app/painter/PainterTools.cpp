@@ -106,6 +106,8 @@ void PainterTools::leavePainter()
         cropView->setRightMargin(0);
         cropView->setImage(painterView_ ? painterView_->lastModifyedImage() : Picture(), false);
     }
+    if (palette_.palette)
+        palette_.palette->setImageView(controller_.responderView());
     if (painterView_)
         painterView_->hide();
     // The scrollers move the canvas only; the next fit shows them again as needed.
@@ -172,6 +174,8 @@ void PainterTools::enterPainter()
     if (TLImageView* cropView = controller_.responderView())
         cropView->setImage(Picture());
     painterView_->show();
+    if (palette_.palette)
+        palette_.palette->activateCloneIfNeaded();
 }
 
 bool PainterTools::enterCropTool()
@@ -258,8 +262,13 @@ void PainterTools::_finalizeEnterPainter()
     makeScrollers();
     painterView_->setControlVerticalScroller(vScroller_, hScroller_, scrollerSquare_);
     placeFixedParts();
+    // The column is in place: the canvas gets the palette's brush.
+    if (palette_.palette)
+        palette_.palette->validateAllBrushes();
     fitCanvas();
     controller_.validateResizebleButtons();
+    if (palette_.palette && controller_.isPhotoshopPlugin())
+        palette_.palette->customizeAsPhotoshopPlugin();
 }
 
 void PainterTools::makeCanvas()

@@ -10,7 +10,9 @@
 // The painter is set up once per photo on its first entry: the palette column (263 points at
 // the right; the palette's view fills it once a palette maker is installed), the canvas at the
 // content view's size with the undo manager, the controller as owner, drops and the compare
-// picture, the scrollers and their corner square (made once for the window), then a fit.
+// picture, the scrollers and their corner square (made once for the window), the palette's brush
+// sent to the canvas, then a fit. Every entry re-activates the palette's clone stamp when it was
+// the chosen tool; leaving the painter tells the palette the crop view.
 #include "app/painter/PaletteParts.h"
 #include "app/services/PainterToolsService.h"
 #include "platform/image/Picture.h"

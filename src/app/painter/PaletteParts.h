@@ -2,7 +2,7 @@
 // What the tool palette of one photo brings to the painter: the palette the canvas asks
 // (owned here, so it goes with the photo), the view that fills the palette column, and the
 // histogram view the canvas feeds (none when the palette shows no histogram).
-#include "canvas/CanvasPalette.h"
+#include "app/painter/PainterPalette.h"
 #include "canvas/TLHistogramView.h"
 
 #include <QPointer>
@@ -11,7 +11,7 @@
 #include <memory>
 
 struct PaletteParts {
-    std::unique_ptr<CanvasPalette> palette;
+    std::unique_ptr<PainterPalette> palette;
     QPointer<QWidget> view;
     QPointer<TLHistogramView> histogram;
 };

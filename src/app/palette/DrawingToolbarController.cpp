@@ -2,6 +2,7 @@
 // keys it takes, the undo plumbing, and the small calls of the main window.
 #include "app/palette/DrawingToolbarController.h"
 
+#include "app/imageview/TLImageView.h"
 #include "kit/QKTextView.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
@@ -243,6 +244,16 @@ void DrawingToolbarController::setCountOfImagesForErase(qint64 count)
 {
     imagesCountTextView_->setVisible(count > 0);
     imagesCountTextView_->setString(count > 0 ? QString::number(count) : QString());
+}
+
+TLImageView* DrawingToolbarController::imageView() const
+{
+    return imageView_;
+}
+
+void DrawingToolbarController::setImageView(TLImageView* imageView)
+{
+    imageView_ = imageView;
 }
 
 void DrawingToolbarController::disable()

@@ -16,10 +16,10 @@
 // notifications, keyboard), ...Nib.cpp (the views), ...Tabs.cpp (tabs), ...Tools.cpp (tools, hand,
 // mask), ...Erase.cpp (erase methods and precision), ...Values.cpp (brush, adjustment and retouch
 // values). The crop tool strip joins the column with the crop commands.
+#include "app/painter/PainterPalette.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
-#include "canvas/CanvasPalette.h"
 #include "canvas/TLHistogramView.h"
 #include "kit/DelegatePointer.h"
 #include "kit/QKView.h"
@@ -38,9 +38,10 @@ class QKTextView;
 class QKeyEvent;
 class QStackedWidget;
 class TLDisablingView;
+class TLImageView;
 class UserDefaults;
 
-class DrawingToolbarController : public QObject, public CanvasPalette {
+class DrawingToolbarController : public QObject, public PainterPalette {
     Q_OBJECT
 public:
     using Delegate = DrawingToolbarControllerDelegate;
@@ -108,7 +109,7 @@ public:
     bool moveImage() const { return moveImage_; }
     void setMoveImage(bool moveImage);
     void validateMove();
-    void activateCloneIfNeaded();
+    void activateCloneIfNeaded() override;
     // Tells the delegate which tool is live.
     void validateEraseDrawMovingDelegate();
     // The tab's tool buttons (nullptr where the tab has none).
@@ -145,7 +146,10 @@ public:
     void setCountOfImagesForErase(qint64 count);
     void disable();
     void enable();
-    void customizeAsPhotoshopPlugin() {}
+    void customizeAsPhotoshopPlugin() override {}
+    // The crop view of the main window, for the crop tool strip.
+    TLImageView* imageView() const;
+    void setImageView(TLImageView* imageView) override;
     void helpButtonClick();
     void addImageForErasingButtonClick();
     // The erase-tips window closed: ends its modal run, plays the chosen help video, lets it go.
@@ -157,7 +161,7 @@ public:
     double currentBrushSize() const;
     double currentSoftness() const;
     double currentOpacity() const;
-    void validateAllBrushes();
+    void validateAllBrushes() override;
     void brushSliderValueChanged(TLSlider* sender);
     void currentSizeSliderValueChanged(TLSlider* sender) { brushSliderValueChanged(sender); }
     void softnessSliderValueChanged(TLSlider* sender);
@@ -299,6 +303,7 @@ private:
     QPointer<TLButton> helpButton_;
     QPointer<TLHistogramView> histogram_;
     QPointer<QWidget> eraseHelpWindowController_;
+    QPointer<TLImageView> imageView_;
     // Erase tab tools.
     QPointer<TLButton> drawMaskButton_;
     QPointer<TLButton> eraseMaskButton_;

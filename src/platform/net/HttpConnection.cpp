@@ -54,6 +54,9 @@ QString authority(const QString& host, quint16 port)
 HttpConnection::HttpConnection(asio::io_context& context, Target target)
     : context_(context), target_(std::move(target)), socket_(context)
 {
+    // The parser reads no more than the buffer's free room (at least 512 bytes) at a time: without
+    // room set aside a large answer would arrive in pieces of half a kilobyte.
+    buffer_.reserve(readBufferSize);
 }
 
 asio::awaitable<std::optional<StreamError>> HttpConnection::open()

@@ -70,6 +70,9 @@ private:
         return tls_ ? operation(*tls_) : operation(socket_);
     }
 
+    // Bytes read from the connection at once.
+    static constexpr std::size_t readBufferSize = 64 * 1024;
+
     boost::asio::io_context& context_;
     Target target_;
     boost::asio::ip::tcp::socket socket_;

@@ -280,15 +280,18 @@ asio::awaitable<bool> HttpReadStream::readResponseHead()
 asio::awaitable<bool> HttpReadStream::readResponseBody()
 {
     const auto connection = connection_;
-    std::vector<char> chunk(readChunkSize);
     while (!parser_->is_done()) {
         co_await waitUntilScheduled();
         if (closed_)
             co_return false;
+        // The parser writes the body straight after the bytes not yet taken.
+        const std::size_t kept = available_.size();
+        available_.resize(kept + readChunkSize);
         auto& body = parser_->get().body();
-        body.data = chunk.data();
-        body.size = chunk.size();
+        body.data = available_.data() + kept;
+        body.size = readChunkSize;
         error_code error = co_await connection->readSome(*parser_);
+        available_.resize(kept + readChunkSize - parser_->get().body().size);
         if (error == http::error::need_buffer)
             error = {};
         if (error && isEndOfInput(error) && parser_->need_eof())
@@ -297,8 +300,6 @@ asio::awaitable<bool> HttpReadStream::readResponseBody()
             co_await failReading(error);
             co_return false;
         }
-        const std::size_t received = chunk.size() - parser_->get().body().size;
-        available_.insert(available_.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(received));
         co_await offerAvailableBytes();
     }
     co_return !closed_;

@@ -66,6 +66,8 @@ public:
     const std::optional<StreamError>& error() const { return error_; }
     // True when the exchange ran over a connection that an earlier exchange had used.
     bool reusedConnection() const { return reused_; }
+    // True once any byte of an answer has arrived.
+    bool receivedResponseBytes() const { return head_.has_value() || (parser_ && parser_->got_some()); }
 
     // Any thread: request body bytes written so far.
     std::uint64_t bytesWritten() const { return bytesWritten_; }

@@ -40,7 +40,19 @@ std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url)
     return std::make_shared<QNHTTPRequest>(url);
 }
 
-QNHTTPRequest::QNHTTPRequest(const QUrl& url) : url_(url), timeOutSeconds_(defaultTimeOutSeconds()) {}
+std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
+                                                             int cachePolicy)
+{
+    auto request = requestWithURL(url);
+    request->setDownloadCache(std::move(cache));
+    request->setCachePolicy(cachePolicy);
+    return request;
+}
+
+QNHTTPRequest::QNHTTPRequest(const QUrl& url)
+    : url_(url), timeOutSeconds_(defaultTimeOutSeconds()), downloadCache_(defaultCache())
+{
+}
 
 QNHTTPRequest::~QNHTTPRequest()
 {
@@ -51,6 +63,7 @@ QNHTTPRequest::~QNHTTPRequest()
             PersistentConnectionPool::shared().removeRunningRequest();
         readStream_->close(connectionCanBeReused_);
     }
+    closeDownloadFile(allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty());
     if (didCreateTemporaryPostDataFile_ && !postBodyFilePath_.isEmpty())
         ::unlink(QFile::encodeName(postBodyFilePath_).constData());
     if (!compressedPostBodyFilePath_.isEmpty())
@@ -178,6 +191,7 @@ void QNHTTPRequest::startSynchronous()
     {
         std::lock_guard lock(cancelledLock_);
         inProgress_ = false;
+        stopTimers();
         destroyReadStream();
         context_ = nullptr;
         privateContext_.reset();
@@ -222,6 +236,8 @@ void QNHTTPRequest::runMainSteps()
     buildRequestHeaders();
     if (error_)
         return;
+    if (applyCachePolicyBeforeSending())
+        return;
     if (!buildMessage()) {
         failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
         return;
@@ -244,9 +260,32 @@ bool QNHTTPRequest::buildMessage()
 
 // --- Ending ---
 
+// True when the request has been finished from the cache and nothing goes out.
+bool QNHTTPRequest::applyCachePolicyBeforeSending()
+{
+    if (requestMethod_ != QLatin1String("GET"))
+        downloadCache_.reset();
+    if (!downloadCache_)
+        return false;
+    if (cachePolicy_ == QNCacheDelegate::DefaultCachePolicy)
+        cachePolicy_ = downloadCache_->defaultCachePolicy();
+    if (cachePolicy_ == QNCacheDelegate::OnlyLoadIfNotCachedCachePolicy && useDataFromCache())
+        return true;
+    if (cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy) {
+        if (const auto headers = downloadCache_->cachedHeadersForRequest(*this)) {
+            if (headers->contains(QStringLiteral("Etag")))
+                addRequestHeader(QStringLiteral("If-None-Match"), headers->value(QStringLiteral("Etag")));
+            if (headers->contains(QStringLiteral("Last-Modified")))
+                addRequestHeader(QStringLiteral("If-Modified-Since"), headers->value(QStringLiteral("Last-Modified")));
+        }
+    }
+    return false;
+}
+
 void QNHTTPRequest::markAsFinished()
 {
     inProgress_ = false;
+    stopTimers();
     if (context_)
         boost::asio::post(*context_, [] {}); // wakes a synchronous caller
     markFinished();
@@ -260,19 +299,15 @@ void QNHTTPRequest::failWithError(const Error& error)
                            (error.code() == QNHTTPRequestError::Authentication ||
                             error.code() == QNHTTPRequestError::TooMuchRedirection);
     if (!stepError) {
-        {
-            auto& pool = PersistentConnectionPool::shared();
-            std::lock_guard poolLock(pool.mutex());
-            pool.remove(connectionInfo_);
-            connectionInfo_.reset();
-            connectionCanBeReused_ = false;
-        }
+        forgetConnection();
         destroyReadStream();
     }
     if (connectionCanBeReused_ && connectionInfo_)
         connectionInfo_->expires = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
     if (isCancelled() || error_)
+        return;
+    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::AskServerIfModifiedCachePolicy && useDataFromCache())
         return;
     error_ = error;
     if (auto main = mainRequest()) {

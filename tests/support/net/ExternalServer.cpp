@@ -81,9 +81,9 @@ std::unique_ptr<ExternalServer> ExternalServer::launch(
 }
 
 std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::path& root,
-                                                         const TestCertificateAuthority::Identity* tls)
+                                                         const TestCertificateAuthority::Identity* tls, bool gzip)
 {
-    if (!programExists("/usr/sbin/lighttpd"))
+    if (!programExists("/usr/sbin/lighttpd") || (gzip && !std::filesystem::exists("/usr/lib/lighttpd/mod_deflate.so")))
         return nullptr;
     return launch(tls ? 2 : 1, [&](ExternalServer& server) {
         std::ostringstream config;
@@ -92,7 +92,13 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
                << "server.port = " << server.port() << "\n"
                << "server.errorlog = \"" << server.folder_.file("error.log").string() << "\"\n"
                << "server.pid-file = \"" << server.folder_.file("lighttpd.pid").string() << "\"\n"
-               << "server.max-keep-alive-idle = 30\n";
+               << "server.max-keep-alive-idle = 30\n"
+               << "mimetype.assign = (\".txt\" => \"text/plain\", \".json\" => \"application/json\")\n";
+        if (gzip) {
+            config << "server.modules += (\"mod_deflate\")\n"
+                   << "deflate.mimetypes = (\"text/plain\", \"application/json\")\n"
+                   << "deflate.allowed-encodings = (\"gzip\")\n";
+        }
         if (tls) {
             config << "server.modules += (\"mod_openssl\")\n"
                    << "$SERVER[\"socket\"] == \"127.0.0.1:" << server.tlsPort() << "\" {\n"

@@ -18,9 +18,11 @@ namespace testsupport {
 class ExternalServer {
 public:
     // lighttpd serving the files of root over HTTP on port() and, with an identity, HTTPS on
-    // tlsPort(). Null when the program is missing or does not come up.
+    // tlsPort(); with gzip, text and JSON files go gzip-encoded to clients that accept it. Null
+    // when the program (or its gzip module) is missing or does not come up.
     static std::unique_ptr<ExternalServer> lighttpd(const std::filesystem::path& root,
-                                                    const TestCertificateAuthority::Identity* tls = nullptr);
+                                                    const TestCertificateAuthority::Identity* tls = nullptr,
+                                                    bool gzip = false);
     // tinyproxy, an HTTP proxy that also tunnels CONNECT to any port.
     static std::unique_ptr<ExternalServer> tinyproxy();
     // microsocks, a SOCKS5 proxy.
