@@ -1,6 +1,6 @@
 // The token validator against the Graph fake: only a proper "/me" result makes a token valid,
-// and every other ending (a refusal, a page that is not JSON, a server error, a broken
-// connection) still reports once, as invalid and without a user name.
+// and every other ending (a refusal, a page that is not JSON, a server error, an answer cut short)
+// still reports once, as invalid and without a user name.
 #include "FacebookGraphTest.h"
 
 #include "sharing/facebook/TLFacebookAccessTokenValidator.h"
@@ -40,7 +40,8 @@ TEST_F(TLFacebookAccessTokenValidatorTest, OnlyAProperResultMakesTheTokenValid)
          ServerScript::respond(200, R"([{"name":"x"}])", jsonType), "invalid", ""},
         {"server error", FacebookGraphFake::accessToken,
          ServerScript::respond(500, R"({"name":"x"})", jsonType), "invalid", ""},
-        {"closed connection", FacebookGraphFake::accessToken, ServerScript::closeBeforeAnswering(),
+        {"answer cut after its head", FacebookGraphFake::accessToken,
+         ServerScript::respond(200, R"({"id":"4","name":"x"})", jsonType).cutAfterHeaders(),
          "invalid", ""},
         {"no name", FacebookGraphFake::accessToken,
          ServerScript::respond(200, R"({"id":"4"})", jsonType), "valid", ""},

@@ -101,9 +101,9 @@ TEST_F(TLFacebookAlbumHandlerTest, FailuresAreReportedOnceAndKeepTheEarlierListi
          {{"/me/albums", ServerScript::respond(400, R"({"error":{"code":190}})", jsonType)}},
          {"GET /me/albums"},
          {}},
-        {"connection closed",
+        {"answer cut after its head",
          Action::List,
-         {{"/me/albums", ServerScript::closeBeforeAnswering()}},
+         {{"/me/albums", ServerScript::respond(200, R"({"data":[]})", jsonType).cutAfterHeaders()}},
          {"GET /me/albums"},
          {}},
     };
