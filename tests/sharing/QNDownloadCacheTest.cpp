@@ -35,19 +35,26 @@ protected:
         cache->setStoragePath(root());
     }
 
-    QString path(const std::string& name) const { return QString::fromStdString(folder.file(name).string()); }
+    QString path(const std::string& name) const
+    {
+        return QString::fromStdString(folder.file(name).string());
+    }
     QString root() const { return path("cache"); }
     QString store(int storagePolicy) const
     {
-        return root() + (storagePolicy == QNDownloadCache::SessionStoragePolicy ? "/SessionStore" : "/PermanentStore");
+        return root() + (storagePolicy == QNDownloadCache::SessionStoragePolicy
+                             ? "/SessionStore"
+                             : "/PermanentStore");
     }
     QString entryFile(int storagePolicy, const std::string& url, const char* extension) const
     {
-        return store(storagePolicy) + '/' + QNDownloadCache::keyForRequest(*request(url)) + '.' + extension;
+        return store(storagePolicy) + '/' + QNDownloadCache::keyForRequest(*request(url)) + '.' +
+               extension;
     }
     QStringList filesIn(int storagePolicy) const
     {
-        return QDir(store(storagePolicy)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(store(storagePolicy))
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
     static std::shared_ptr<QNHTTPRequest> request(const std::string& url)
@@ -55,7 +62,8 @@ protected:
         return QNHTTPRequest::requestWithURL(urlOf(url));
     }
     // Fetches url through the cache with policy; configure adjusts the request first.
-    std::shared_ptr<QNHTTPRequest> fetch(const std::string& url, int policy, const Configure& configure = {})
+    std::shared_ptr<QNHTTPRequest> fetch(const std::string& url, int policy,
+                                         const Configure& configure = {})
     {
         auto fetched = QNHTTPRequest::requestWithURL(urlOf(url), cache, policy);
         fetched->setUseCookiePersistence(false);
@@ -86,7 +94,9 @@ TEST_F(QNDownloadCacheTest, KeysAreTheUpperCaseMD5OfTheWholeURL)
     };
     for (const auto& [url, key] : cases) {
         SCOPED_TRACE(url);
-        EXPECT_EQ(QNDownloadCache::keyForRequest(*QNHTTPRequest::requestWithURL(QUrl(QString::fromUtf8(url)))), key);
+        EXPECT_EQ(QNDownloadCache::keyForRequest(
+                      *QNHTTPRequest::requestWithURL(QUrl(QString::fromUtf8(url)))),
+                  key);
     }
 }
 
@@ -124,7 +134,8 @@ TEST_F(QNDownloadCacheTest, TheRootMustBeAPrivateFolderOfTheUser)
         const char* exception;
     };
     std::vector<Case> cases{
-        {"a file in the way", [](const QString& path) { writeFile(path, "x"); }, "FileExistsAtCachePath"},
+        {"a file in the way", [](const QString& path) { writeFile(path, "x"); },
+         "FileExistsAtCachePath"},
         {"a file in place of the session store",
          [](const QString& path) {
              QDir().mkdir(path);
@@ -143,15 +154,17 @@ TEST_F(QNDownloadCacheTest, TheRootMustBeAPrivateFolderOfTheUser)
         cases.push_back({"a folder of another user",
                          [](const QString& path) {
                              QDir().mkdir(path);
-                             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+                             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534),
+                                       0);
                          },
                          "FailedToCreateCacheDirectory"});
     }
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString target = std::string(c.name) == "no parent folder" ? path("missing/cache")
-                                                                         : path("root" + std::to_string(++number));
+        const QString target = std::string(c.name) == "no parent folder"
+                                   ? path("missing/cache")
+                                   : path("root" + std::to_string(++number));
         c.prepare(target);
         try {
             cache->setStoragePath(target);
@@ -160,16 +173,18 @@ TEST_F(QNDownloadCacheTest, TheRootMustBeAPrivateFolderOfTheUser)
             EXPECT_EQ(exception.name(), c.exception);
         }
         EXPECT_TRUE(cache->storagePath().isEmpty());
-        EXPECT_EQ(cache->pathToCachedResponseDataForRequest(*request("http://example.org/")), QString());
+        EXPECT_EQ(cache->pathToCachedResponseDataForRequest(*request("http://example.org/")),
+                  QString());
     }
     writeFile(path("plain"), "x");
     try {
         cache->setStoragePath(path("plain"));
         ADD_FAILURE() << "no exception";
     } catch (const NamedException& exception) {
-        EXPECT_EQ(exception.reason(), QStringLiteral("Cannot create a directory for the cache at '%1', because a file "
-                                                     "already exists")
-                                          .arg(path("plain")));
+        EXPECT_EQ(exception.reason(),
+                  QStringLiteral("Cannot create a directory for the cache at '%1', because a file "
+                                 "already exists")
+                      .arg(path("plain")));
     }
 }
 
@@ -185,27 +200,34 @@ TEST_F(QNDownloadCacheTest, OnlyWholeAnswersTheServerAllowsAreKept)
     const auto withHeader = [](const char* name, const char* value) {
         return [=](QNHTTPRequest& request) { request.addRequestHeader(name, value); };
     };
+    const ServerScript photo = ServerScript::respond(200, "photo");
+    const auto saying = [](const char* name, const char* value) {
+        return ServerScript::respond(200, "photo", {{name, value}});
+    };
     const std::vector<Case> cases{
-        {"a plain answer", ServerScript::respond(200, "photo"), {}, true},
-        {"no-store", ServerScript::respond(200, "photo", {{"Cache-Control", "no-store"}}), {}, false},
-        {"private, no-store", ServerScript::respond(200, "photo", {{"Cache-Control", "private, no-store"}}), {}, false},
-        {"No-Cache after max-age", ServerScript::respond(200, "photo", {{"Cache-Control", "max-age=60, No-Cache"}}), {}, false},
-        {"Pragma: no-cache", ServerScript::respond(200, "photo", {{"Pragma", "no-cache"}}), {}, false},
-        {"no-store, but not respected", ServerScript::respond(200, "photo", {{"Cache-Control", "no-store"}}),
+        {"a plain answer", photo, {}, true},
+        {"no-store", saying("Cache-Control", "no-store"), {}, false},
+        {"private, no-store", saying("Cache-Control", "private, no-store"), {}, false},
+        {"No-Cache after max-age", saying("Cache-Control", "max-age=60, No-Cache"), {}, false},
+        {"Pragma: no-cache", saying("Pragma", "no-cache"), {}, false},
+        {"no-store, but not respected", saying("Cache-Control", "no-store"),
          [this](QNHTTPRequest&) { cache->setShouldRespectCacheControlHeaders(false); }, true},
         {"a 404", ServerScript::respond(404, "photo"), {}, false},
         {"a chunked answer", ServerScript::chunked(200, {"ph", "oto"}), {}, true},
-        {"policy 1", ServerScript::respond(200, "photo"),
-         [](QNHTTPRequest& request) { request.setCachePolicy(Policy::IgnoreCachedDataPolicy); }, false},
-        {"a request with Authorization", ServerScript::respond(200, "photo"), withHeader("Authorization", "Bearer a"), false},
-        {"a request with a cookie", ServerScript::respond(200, "photo"), withHeader("Cookie", "session=a"), false},
-        {"a request with a user name", ServerScript::respond(200, "photo"),
+        {"policy 1", photo,
+         [](QNHTTPRequest& request) { request.setCachePolicy(Policy::IgnoreCachedDataPolicy); },
+         false},
+        {"a request with Authorization", photo, withHeader("Authorization", "Bearer a"), false},
+        {"a request with a cookie", photo, withHeader("Cookie", "session=a"), false},
+        {"a request with a user name", photo,
          [](QNHTTPRequest& request) { request.setUsername("ann"); }, false},
-        {"a body the delegate took", ServerScript::respond(200, "photo"), [](QNHTTPRequest& request) {
+        {"a body the delegate took", photo,
+         [](QNHTTPRequest& request) {
              static RecordingDelegate taker;
              taker.takesData = true;
              request.setDelegate(&taker);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +253,11 @@ TEST_F(QNDownloadCacheTest, StoredHeadersDescribeTheStoredBody)
 {
     ScriptedServer server;
     const std::string photo(5000, 'p');
-    server.enqueue("/gzip.jpg", ServerScript::gzipped(200, photo, {{"X-Part", "one"}, {"X-Part", "two"}}));
-    server.enqueue("/aged.jpg", ServerScript::respond(200, "photo", {{"Expires", "Sun, 06 Nov 1994 08:49:37 GMT"},
-                                                                     {"Cache-Control", "public"}}));
+    server.enqueue("/gzip.jpg",
+                   ServerScript::gzipped(200, photo, {{"X-Part", "one"}, {"X-Part", "two"}}));
+    server.enqueue("/aged.jpg", ServerScript::respond(200, "photo",
+                                                      {{"Expires", "Sun, 06 Nov 1994 08:49:37 GMT"},
+                                                       {"Cache-Control", "public"}}));
     fetch(server.url("/gzip.jpg"), QNCacheDelegate::ReloadIfDifferentCachePolicy);
     fetch(server.url("/aged.jpg"), QNCacheDelegate::ReloadIfDifferentCachePolicy,
           [](QNHTTPRequest& request) { request.setSecondsToCache(60); });
@@ -266,8 +290,14 @@ TEST_F(QNDownloadCacheTest, CopiesExpireByMaxAgeAndExpires)
     const std::vector<Case> cases{
         {"nothing said", {}, true, {{0, true}, {365 * 86400, true}}},
         {"max-age=60", {{"Cache-Control", "max-age=60"}}, true, {{60, true}, {61, false}}},
-        {"max-age after other directives", {{"Cache-Control", "public, max-age=60"}}, true, {{60, true}, {61, false}}},
-        {"a date in half a minute", {{"Expires", inHalfAMinute.toStdString()}}, true, {{30, true}, {31, false}}},
+        {"max-age after other directives",
+         {{"Cache-Control", "public, max-age=60"}},
+         true,
+         {{60, true}, {61, false}}},
+        {"a date in half a minute",
+         {{"Expires", inHalfAMinute.toStdString()}},
+         true,
+         {{30, true}, {31, false}}},
         {"Expires: 0", {{"Expires", "0"}}, true, {{0, false}}},
         {"Expires: 0, not respected", {{"Expires", "0"}}, false, {{0, true}}},
     };
@@ -280,7 +310,8 @@ TEST_F(QNDownloadCacheTest, CopiesExpireByMaxAgeAndExpires)
         fetch(server.url("/photo.jpg"), QNCacheDelegate::ReloadIfDifferentCachePolicy);
         for (const auto& [seconds, current] : c.currentAfter) {
             now = fetched.addSecs(seconds);
-            EXPECT_EQ(cache->isCachedDataCurrentForRequest(*request(server.url("/photo.jpg"))), current)
+            EXPECT_EQ(cache->isCachedDataCurrentForRequest(*request(server.url("/photo.jpg"))),
+                      current)
                 << seconds << " s after";
         }
     }
@@ -345,7 +376,8 @@ TEST_F(QNDownloadCacheTest, TheSessionStoreIsSearchedFirstAndClearedOnItsOwn)
     fetch(url, QNCacheDelegate::AskServerIfModifiedCachePolicy, storedIn(1));
     fetch(url, QNCacheDelegate::AskServerIfModifiedCachePolicy, storedIn(0));
     EXPECT_EQ(copyOf(url), "this session");
-    EXPECT_EQ(cache->pathToCachedResponseDataForRequest(*request(url)), entryFile(0, url, "cacheddata"));
+    EXPECT_EQ(cache->pathToCachedResponseDataForRequest(*request(url)),
+              entryFile(0, url, "cacheddata"));
 
     // Clearing takes the entries and what an interrupted write left, nothing else.
     const QString key = QNDownloadCache::keyForRequest(*request(url));
@@ -378,7 +410,8 @@ TEST_F(QNDownloadCacheTest, ClearingRaisesWhatItCannotDo)
         ADD_FAILURE() << "no exception";
     } catch (const NamedException& exception) {
         EXPECT_EQ(exception.name(), "FailedToRemoveCacheFile");
-        EXPECT_EQ(exception.reason(), QStringLiteral("Failed to remove cached data at path '%1'").arg(store(1)));
+        EXPECT_EQ(exception.reason(),
+                  QStringLiteral("Failed to remove cached data at path '%1'").arg(store(1)));
     }
     EXPECT_NO_THROW(cache->clearCachedResponsesForStoragePolicy(2)) << "only 0 and 1 name a store";
     EXPECT_TRUE(cache->accessLock()->try_lock()) << "the lock is released before the exception";
@@ -404,7 +437,8 @@ TEST_F(QNDownloadCacheTest, TheSharedCacheIsAPrivateFolderInTheUsersCacheFolder)
     const QString expected = Folders::caches() + "/QNHTTPRequestCache";
     ASSERT_TRUE(QDir().mkpath(Folders::caches()));
     ASSERT_TRUE(QFile::link(path("planted"), expected));
-    EXPECT_THROW(QNDownloadCache::sharedCache(), NamedException) << "a link planted in advance is refused";
+    EXPECT_THROW(QNDownloadCache::sharedCache(), NamedException)
+        << "a link planted in advance is refused";
     QFile::remove(expected);
 
     const auto shared = QNDownloadCache::sharedCache();
@@ -428,20 +462,68 @@ TEST_F(QNDownloadCacheTest, RequestsUseTheCopyAsTheirPolicySays)
         std::size_t requests; // that reached the server in all
         std::string keptAfter;
     };
-    const ServerScript::Headers validators{{"ETag", "\"v1\""}, {"Last-Modified", "Sun, 01 Mar 2026 11:00:00 GMT"}};
-    const ServerScript::Headers changed{{"ETag", "\"v2\""}, {"Last-Modified", "Sun, 01 Mar 2026 11:30:00 GMT"}};
-    const Configure withAuthorization = [](QNHTTPRequest& request) { request.addRequestHeader("Authorization", "Bearer b"); };
+    const ServerScript::Headers validators{{"ETag", "\"v1\""},
+                                           {"Last-Modified", "Sun, 01 Mar 2026 11:00:00 GMT"}};
+    const ServerScript::Headers changed{{"ETag", "\"v2\""},
+                                        {"Last-Modified", "Sun, 01 Mar 2026 11:30:00 GMT"}};
+    const Configure withAuthorization = [](QNHTTPRequest& request) {
+        request.addRequestHeader("Authorization", "Bearer b");
+    };
     const std::vector<Case> cases{
-        {"2, not modified", Policy::ReloadIfDifferentCachePolicy, {}, ServerScript::respond(304), 0, "first", true, 2, "first"},
-        {"2, not modified long after max-age", Policy::ReloadIfDifferentCachePolicy, {}, ServerScript::respond(304), 3600,
-         "first", true, 2, "first"},
-        {"2, the same validators", Policy::ReloadIfDifferentCachePolicy, {}, ServerScript::respond(200, "first", validators),
-         0, "first", true, 2, "first"},
-        {"2, changed", Policy::ReloadIfDifferentCachePolicy, {}, ServerScript::respond(200, "second", changed), 0, "second",
-         false, 2, "second"},
-        {"3, no request", Policy::OnlyLoadIfNotCachedCachePolicy, {}, ServerScript::respond(200, "second"), 0, "first", true,
-         1, "first"},
-        {"4, the server gone", Policy::AskServerIfModifiedCachePolicy, {}, std::nullopt, 0, "first", true, 1, "first"},
+        {"2, not modified",
+         Policy::ReloadIfDifferentCachePolicy,
+         {},
+         ServerScript::respond(304),
+         0,
+         "first",
+         true,
+         2,
+         "first"},
+        {"2, not modified long after max-age",
+         Policy::ReloadIfDifferentCachePolicy,
+         {},
+         ServerScript::respond(304),
+         3600,
+         "first",
+         true,
+         2,
+         "first"},
+        {"2, the same validators",
+         Policy::ReloadIfDifferentCachePolicy,
+         {},
+         ServerScript::respond(200, "first", validators),
+         0,
+         "first",
+         true,
+         2,
+         "first"},
+        {"2, changed",
+         Policy::ReloadIfDifferentCachePolicy,
+         {},
+         ServerScript::respond(200, "second", changed),
+         0,
+         "second",
+         false,
+         2,
+         "second"},
+        {"3, no request",
+         Policy::OnlyLoadIfNotCachedCachePolicy,
+         {},
+         ServerScript::respond(200, "second"),
+         0,
+         "first",
+         true,
+         1,
+         "first"},
+        {"4, the server gone",
+         Policy::AskServerIfModifiedCachePolicy,
+         {},
+         std::nullopt,
+         0,
+         "first",
+         true,
+         1,
+         "first"},
         {"3 with Authorization", Policy::OnlyLoadIfNotCachedCachePolicy, withAuthorization,
          ServerScript::respond(200, "second"), 0, "second", false, 2, "first"},
     };
@@ -471,7 +553,8 @@ TEST_F(QNDownloadCacheTest, RequestsUseTheCopyAsTheirPolicySays)
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), c.requests);
         if (c.policy == Policy::ReloadIfDifferentCachePolicy) {
-            EXPECT_EQ(requests.back().header("If-None-Match"), "\"v1\"") << "the stored ETag, whatever its spelling";
+            EXPECT_EQ(requests.back().header("If-None-Match"), "\"v1\"")
+                << "the stored ETag, whatever its spelling";
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "support/net/ScriptedServer.h"
 
 #include <future>
+#include <thread>
 
 using testsupport::RecordedRequest;
 using testsupport::ScriptedServer;
@@ -18,23 +19,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Hears the queue through its callbacks: "started /a", "finished /a", "failed /a 4", "queue finished".
+// Hears the queue through its callbacks: "started /a", "finished /a", "failed /a 4", "queue
+// finished".
 class QueueRecorder : public QNHTTPRequestDelegate {
 public:
     void listenTo(QNNetworkQueue& queue)
     {
         queue.setDelegate(this);
-        queue.setRequestDidStartSelector([this](QNHTTPRequest& request) { note("started", request); });
-        queue.setRequestDidFinishSelector([this](QNHTTPRequest& request) { note("finished", request); });
+        queue.setRequestDidStartSelector(
+            [this](QNHTTPRequest& request) { note("started", request); });
+        queue.setRequestDidFinishSelector(
+            [this](QNHTTPRequest& request) { note("finished", request); });
         queue.setRequestDidFailSelector([this](QNHTTPRequest& request) {
-            note("failed", request, " " + std::to_string(request.error() ? request.error()->code() : 0));
+            note("failed", request,
+                 " " + std::to_string(request.error() ? request.error()->code() : 0));
         });
-        queue.setQueueDidFinishSelector([this](QNNetworkQueue&) { events.push_back("queue finished"); });
+        queue.setQueueDidFinishSelector(
+            [this](QNNetworkQueue&) { events.push_back("queue finished"); });
     }
     int count(const std::string& prefix) const
     {
-        return int(std::count_if(events.begin(), events.end(),
-                                 [&](const std::string& event) { return event.rfind(prefix, 0) == 0; }));
+        return int(std::count_if(events.begin(), events.end(), [&](const std::string& event) {
+            return event.rfind(prefix, 0) == 0;
+        }));
     }
     bool finished() const { return count("queue finished") > 0; }
 
@@ -80,7 +87,8 @@ public:
 
 class QNNetworkQueueTest : public RequestTest {
 protected:
-    std::shared_ptr<QNHTTPRequest> requestFor(const ScriptedServer& server, const std::string& path) const
+    std::shared_ptr<QNHTTPRequest> requestFor(const ScriptedServer& server,
+                                              const std::string& path) const
     {
         return QNHTTPRequest::requestWithURL(urlOf(server.url(path)));
     }
@@ -100,13 +108,16 @@ TEST_F(QNNetworkQueueTest, ANewQueueIsSuspendedAndTakesOnlyRequests)
     EXPECT_EQ(queue->maxConcurrentOperationCount(), 4);
     EXPECT_TRUE(queue->shouldCancelAllRequestsOnFailure());
     EXPECT_FALSE(queue->showAccurateProgress());
-    for (const std::shared_ptr<Operation>& stranger : {std::make_shared<Operation>(), std::shared_ptr<Operation>()}) {
+    for (const std::shared_ptr<Operation>& stranger :
+         {std::make_shared<Operation>(), std::shared_ptr<Operation>()}) {
         try {
             queue->addOperation(stranger);
             ADD_FAILURE() << "no exception";
         } catch (const NamedException& exception) {
             EXPECT_EQ(exception.name(), "AttemptToAddInvalidRequest");
-            EXPECT_EQ(exception.reason(), "Attempted to add an object that was not an QNHTTPRequest to an QNNetworkQueue");
+            EXPECT_EQ(
+                exception.reason(),
+                "Attempted to add an object that was not an QNHTTPRequest to an QNNetworkQueue");
         }
     }
     queue->addHEADOperation(std::make_shared<Operation>());
@@ -154,7 +165,8 @@ TEST_F(QNNetworkQueueTest, AccurateProgressMeasuresDownloadsAheadOnlyWhileSuspen
         for (const auto& [path, length] : {std::pair{"/a", 1000}, {"/b", 2000}, {"/c", 3000}}) {
             server.on(path, [length](const RecordedRequest& sent) {
                 if (sent.method == "HEAD")
-                    return ServerScript::raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n");
+                    return ServerScript::raw("HTTP/1.1 200 OK\r\nContent-Length: " +
+                                             std::to_string(length) + "\r\n\r\n");
                 return ServerScript::respond(200, std::string(std::size_t(length), 'x'));
             });
         }
@@ -172,7 +184,8 @@ TEST_F(QNNetworkQueueTest, AccurateProgressMeasuresDownloadsAheadOnlyWhileSuspen
         ASSERT_TRUE(waitUntil([&] { return recorder.finished(); }));
 
         const std::vector<std::string> seen = methodsAndPaths(server);
-        EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("HEAD", 0) == 0; }),
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const std::string& s) { return s.rfind("HEAD", 0) == 0; }),
                   suspended ? 3 : 0);
         for (const char* path : {"/a", "/b", "/c"}) {
             const auto head = std::find(seen.begin(), seen.end(), std::string("HEAD ") + path);
@@ -226,7 +239,8 @@ TEST_F(QNNetworkQueueTest, AFailureCancelsTheRestUnlessToldNotTo)
         ScriptedServer server;
         server.enqueue("/broken", ServerScript::closeBeforeAnswering());
         for (const char* path : {"/one", "/two"})
-            server.enqueue(path, cancelOnFailure ? ServerScript::silence(20s) : ServerScript::respond(200, "fine"));
+            server.enqueue(path, cancelOnFailure ? ServerScript::silence(20s)
+                                                 : ServerScript::respond(200, "fine"));
         const auto queue = QNNetworkQueue::queue();
         queue->setShouldCancelAllRequestsOnFailure(cancelOnFailure);
         QueueRecorder recorder;
@@ -237,7 +251,8 @@ TEST_F(QNNetworkQueueTest, AFailureCancelsTheRestUnlessToldNotTo)
         ASSERT_TRUE(waitUntil([&] { return recorder.finished(); }));
 
         EXPECT_EQ(recorder.count("failed /broken 1"), 1);
-        EXPECT_EQ(recorder.count("failed /one 4") + recorder.count("failed /two 4"), cancelOnFailure ? 2 : 0);
+        EXPECT_EQ(recorder.count("failed /one 4") + recorder.count("failed /two 4"),
+                  cancelOnFailure ? 2 : 0);
         EXPECT_EQ(recorder.count("finished"), cancelOnFailure ? 0 : 2);
         EXPECT_EQ(recorder.count("queue finished"), 1);
         EXPECT_EQ(recorder.events.back(), "queue finished");
@@ -273,7 +288,8 @@ TEST_F(QNNetworkQueueTest, ResetCancelsEverythingAndForgetsTheSetUp)
                  queue->requestDidReceiveResponseHeadersSelector());
     EXPECT_EQ(queue->uploadProgressDelegate(), nullptr);
     EXPECT_EQ(queue->downloadProgressDelegate(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return one.ended() && two.ended() && queue->operationCount() == 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return one.ended() && two.ended() && queue->operationCount() == 0; }));
     for (const RecordingDelegate* delegate : {&one, &two}) {
         ASSERT_EQ(delegate->failures.size(), 1u);
         EXPECT_EQ(delegate->failures[0].code(), 4);
@@ -300,8 +316,8 @@ TEST_F(QNNetworkQueueTest, ACopyHasTheSetUpButNoRequests)
 
     const auto copy = queue->copy();
     EXPECT_EQ(copy->delegate(), &recorder);
-    EXPECT_TRUE(copy->requestDidStartSelector() && copy->requestDidFinishSelector() && copy->requestDidFailSelector() &&
-                copy->queueDidFinishSelector());
+    EXPECT_TRUE(copy->requestDidStartSelector() && copy->requestDidFinishSelector() &&
+                copy->requestDidFailSelector() && copy->queueDidFinishSelector());
     EXPECT_EQ(copy->uploadProgressDelegate(), &uploads);
     EXPECT_EQ(copy->downloadProgressDelegate(), &downloads);
     EXPECT_FALSE(copy->shouldCancelAllRequestsOnFailure());
@@ -370,5 +386,14 @@ TEST_F(QNNetworkQueueTest, AuthenticationGoesToTheDelegateOnlyWhenItAnswers)
         EXPECT_EQ(recorder.challenges, c.delegateAnswers ? 2 : 0);
     }
 }
+
+#ifndef NDEBUG
+TEST_F(QNNetworkQueueTest, CountersAreKeptOnTheMainThreadOnly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto queue = QNNetworkQueue::queue();
+    EXPECT_DEATH(std::thread([&] { queue->requestsCount(); }).join(), "isMainThread");
+}
+#endif
 
 } // namespace

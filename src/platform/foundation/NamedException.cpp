@@ -2,7 +2,7 @@
 #include "platform/foundation/NamedException.h"
 
 NamedException::NamedException(QString name, QString reason)
-    : std::runtime_error((name + QStringLiteral(": ") + reason).toStdString()), name_(std::move(name)),
-      reason_(std::move(reason))
+    : std::runtime_error((name + QStringLiteral(": ") + reason).toStdString()),
+      name_(std::move(name)), reason_(std::move(reason))
 {
 }

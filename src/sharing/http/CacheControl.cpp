@@ -6,7 +6,8 @@
 
 CacheControl::CacheControl(const HttpHeaders& headers)
 {
-    const QStringList directives = headers.value(QStringLiteral("Cache-Control")).split(QLatin1Char(','));
+    const QStringList directives =
+        headers.value(QStringLiteral("Cache-Control")).split(QLatin1Char(','));
     for (const QString& directive : directives)
         readDirective(directive.trimmed());
     const QStringList pragmas = headers.value(QStringLiteral("Pragma")).split(QLatin1Char(','));

@@ -47,7 +47,8 @@ int CacheFile::copy(const QString& path, const QString& source)
     const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return errno;
-    const int error = replace(path, [from](int descriptor) { return DescriptorIO::copyAll(from, descriptor); });
+    const int error =
+        replace(path, [from](int descriptor) { return DescriptorIO::copyAll(from, descriptor); });
     ::close(from);
     return error;
 }

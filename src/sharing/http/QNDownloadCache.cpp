@@ -58,7 +58,8 @@ std::optional<HttpHeaders> readHeaders(const QString& path)
 // The body is a readable file of the length its headers record (any, when they record none).
 bool bodyIsWhole(const QString& path, const HttpHeaders& headers)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
         return false;
     struct stat status {};
@@ -90,13 +91,15 @@ NamedException folderException(const char* name, const QString& reason, const QS
 std::optional<NamedException> prepareFolder(const QString& path)
 {
     if (PrivateFolder::isTakenByAnotherKind(path))
-        return folderException("FileExistsAtCachePath",
-                               QStringLiteral("Cannot create a directory for the cache at '%1', because a file "
-                                              "already exists"),
-                               path);
+        return folderException(
+            "FileExistsAtCachePath",
+            QStringLiteral("Cannot create a directory for the cache at '%1', because a file "
+                           "already exists"),
+            path);
     if (PrivateFolder::make(path) != 0)
         return folderException("FailedToCreateCacheDirectory",
-                               QStringLiteral("Failed to create a directory for the cache at '%1'"), path);
+                               QStringLiteral("Failed to create a directory for the cache at '%1'"),
+                               path);
     return std::nullopt;
 }
 
@@ -115,7 +118,8 @@ std::shared_ptr<QNDownloadCache> QNDownloadCache::sharedCache()
     const QString root = QDir(caches).filePath(QStringLiteral("QNHTTPRequestCache"));
     if (caches.isEmpty() || !QDir().mkpath(caches))
         throw folderException("FailedToCreateCacheDirectory",
-                              QStringLiteral("Failed to create a directory for the cache at '%1'"), root);
+                              QStringLiteral("Failed to create a directory for the cache at '%1'"),
+                              root);
     auto cache = std::make_shared<QNDownloadCache>();
     cache->setStoragePath(root);
     shared = cache;
@@ -165,7 +169,8 @@ std::optional<NamedException> QNDownloadCache::takeStoragePath(const QString& pa
     }
     storagePath_.clear();
     const QDir root(path);
-    for (const QString& folder : {path, root.filePath(sessionStoreName), root.filePath(permanentStoreName)}) {
+    for (const QString& folder :
+         {path, root.filePath(sessionStoreName), root.filePath(permanentStoreName)}) {
         if (auto failure = prepareFolder(folder))
             return failure;
     }
@@ -213,7 +218,8 @@ void QNDownloadCache::setAccessLock(std::shared_ptr<std::recursive_mutex> lock)
 
 QString QNDownloadCache::storeFolder(int storagePolicy) const
 {
-    return QDir(storagePath_).filePath(storagePolicy == SessionStoragePolicy ? sessionStoreName : permanentStoreName);
+    return QDir(storagePath_)
+        .filePath(storagePolicy == SessionStoragePolicy ? sessionStoreName : permanentStoreName);
 }
 
 std::optional<QNDownloadCache::Entry> QNDownloadCache::findEntry(const QNHTTPRequest& request)
@@ -230,9 +236,11 @@ std::optional<QNDownloadCache::Entry> QNDownloadCache::findEntry(const QNHTTPReq
     return std::nullopt;
 }
 
-std::optional<QNDownloadCache::Entry> QNDownloadCache::readEntry(const QString& folder, const QString& key)
+std::optional<QNDownloadCache::Entry> QNDownloadCache::readEntry(const QString& folder,
+                                                                 const QString& key)
 {
-    Entry entry{entryPath(folder, key, headersExtension), entryPath(folder, key, bodyExtension), {}};
+    Entry entry{
+        entryPath(folder, key, headersExtension), entryPath(folder, key, bodyExtension), {}};
     if (!isPresent(entry.headersPath) && !isPresent(entry.bodyPath))
         return std::nullopt;
     const std::optional<HttpHeaders> headers = readHeaders(entry.headersPath);
@@ -284,7 +292,8 @@ void QNDownloadCache::removeCachedDataForRequest(QNHTTPRequest& request)
     const QString key = keyForRequest(request);
     for (const int policy : {SessionStoragePolicy, PermanentStoragePolicy}) {
         const QString folder = storeFolder(policy);
-        if (isPresent(entryPath(folder, key, bodyExtension)) || isPresent(entryPath(folder, key, headersExtension))) {
+        if (isPresent(entryPath(folder, key, bodyExtension)) ||
+            isPresent(entryPath(folder, key, headersExtension))) {
             removeEntry(folder, key);
             return;
         }
@@ -334,7 +343,8 @@ bool QNDownloadCache::hasExpired(const HttpHeaders& headers) const
 bool QNDownloadCache::validatorsMatch(const HttpHeaders& stored, const HttpHeaders& received)
 {
     for (const QString& field : {QStringLiteral("Etag"), QStringLiteral("Last-Modified")}) {
-        if (!received.contains(field) || !stored.contains(field) || received.value(field) != stored.value(field))
+        if (!received.contains(field) || !stored.contains(field) ||
+            received.value(field) != stored.value(field))
             return false;
     }
     return true;
@@ -351,14 +361,16 @@ void QNDownloadCache::storeResponseForRequest(QNHTTPRequest& request, double max
 
 bool QNDownloadCache::shouldStore(const QNHTTPRequest& request) const
 {
-    const int policy = request.cachePolicy() == DefaultCachePolicy ? defaultCachePolicy_ : request.cachePolicy();
+    const int policy =
+        request.cachePolicy() == DefaultCachePolicy ? defaultCachePolicy_ : request.cachePolicy();
     return !storagePath_.isEmpty() && !request.error() && !request.responseHeaders().isEmpty() &&
            request.responseStatusCode() == 200 && policy != IgnoreCachedDataPolicy &&
            (!shouldRespectCacheControlHeaders_ || serverAllowsResponseCachingForRequest(request)) &&
            !carriesCredentials(request) && !keyForRequest(request).isEmpty();
 }
 
-HttpHeaders QNDownloadCache::headersToStore(const QNHTTPRequest& request, double maxAgeSeconds) const
+HttpHeaders QNDownloadCache::headersToStore(const QNHTTPRequest& request,
+                                            double maxAgeSeconds) const
 {
     HttpHeaders headers = request.responseHeaders();
     // The body is kept decoded and whole.
@@ -367,7 +379,8 @@ HttpHeaders QNDownloadCache::headersToStore(const QNHTTPRequest& request, double
     headers.remove(QStringLiteral("Transfer-Encoding"));
     if (maxAgeSeconds > 0) {
         headers.remove(QStringLiteral("Expires"));
-        headers.set(QStringLiteral("Cache-Control"), QStringLiteral("max-age=%1").arg(qint64(maxAgeSeconds)));
+        headers.set(QStringLiteral("Cache-Control"),
+                    QStringLiteral("max-age=%1").arg(qint64(maxAgeSeconds)));
     }
     headers.set(fetchDateField, RFC1123Date::format(now_()));
     return headers;
@@ -388,7 +401,8 @@ bool QNDownloadCache::writeEntry(const QNHTTPRequest& request, const HttpHeaders
         error = CacheFile::write(bodyPath, *body);
     if (error == 0) {
         HttpHeaders described = headers;
-        described.set(QStringLiteral("Content-Length"), QString::number(QFileInfo(bodyPath).size()));
+        described.set(QStringLiteral("Content-Length"),
+                      QString::number(QFileInfo(bodyPath).size()));
         error = CacheFile::write(headersPath, CachedHeaders::encode(described));
     }
     if (error != 0)
@@ -403,7 +417,8 @@ void QNDownloadCache::clearCachedResponsesForStoragePolicy(int storagePolicy)
     std::optional<NamedException> failure;
     {
         const Access guard = access();
-        if (!storagePath_.isEmpty() && (storagePolicy == SessionStoragePolicy || storagePolicy == PermanentStoragePolicy))
+        if (!storagePath_.isEmpty() &&
+            (storagePolicy == SessionStoragePolicy || storagePolicy == PermanentStoragePolicy))
             failure = clearStore(storeFolder(storagePolicy));
     }
     if (failure)
@@ -418,17 +433,21 @@ std::optional<NamedException> QNDownloadCache::clearStore(const QString& folder)
     if (!fs::is_directory(fs::symlink_status(path, error)))
         return std::nullopt;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(path, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    for (fs::directory_iterator it(path, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
         const QString name = QFile::decodeName(it->path().filename().c_str());
-        if (CacheFile::isNameOfKind(name, bodyExtension) || CacheFile::isNameOfKind(name, headersExtension))
+        if (CacheFile::isNameOfKind(name, bodyExtension) ||
+            CacheFile::isNameOfKind(name, headersExtension))
             entries.push_back(it->path());
     }
     if (error)
-        return folderException("FailedToTraverseCacheDirectory", QStringLiteral("Listing cache directory failed at path '%1'"),
+        return folderException("FailedToTraverseCacheDirectory",
+                               QStringLiteral("Listing cache directory failed at path '%1'"),
                                folder);
     for (const fs::path& entry : entries) {
         if (::unlink(entry.c_str()) != 0 && errno != ENOENT)
-            return folderException("FailedToRemoveCacheFile", QStringLiteral("Failed to remove cached data at path '%1'"),
+            return folderException("FailedToRemoveCacheFile",
+                                   QStringLiteral("Failed to remove cached data at path '%1'"),
                                    folder);
     }
     return std::nullopt;
@@ -446,14 +465,16 @@ QString QNDownloadCache::keyForRequest(const QNHTTPRequest& request)
     const QByteArray url = request.url().toEncoded();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(url.constData(), std::size_t(url.size()), digest, &length, EVP_md5(), nullptr) != 1)
+    if (EVP_Digest(url.constData(), std::size_t(url.size()), digest, &length, EVP_md5(), nullptr) !=
+        1)
         return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex().toUpper());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex().toUpper());
 }
 
 bool QNDownloadCache::carriesCredentials(const QNHTTPRequest& request)
 {
     const HttpHeaders& headers = request.requestHeaders();
-    return headers.contains(QStringLiteral("Authorization")) || headers.contains(QStringLiteral("Cookie")) ||
-           !request.username().isEmpty();
+    return headers.contains(QStringLiteral("Authorization")) ||
+           headers.contains(QStringLiteral("Cookie")) || !request.username().isEmpty();
 }

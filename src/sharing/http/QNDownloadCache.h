@@ -7,15 +7,16 @@
 // ("<key>.cachedheaders"), with the time it was stored under "X-QNHTTPRequest-Fetch-date".
 //
 //   auto cache = QNDownloadCache::sharedCache();          // under the user's cache folder
-//   auto request = QNHTTPRequest::requestWithURL(url, cache, QNCacheDelegate::ReloadIfDifferentCachePolicy);
+//   auto request = QNHTTPRequest::requestWithURL(url, cache,
+//   QNCacheDelegate::ReloadIfDifferentCachePolicy);
 //
 // Only whole 200 answers are kept, and only when the server allows it (no no-store or no-cache
 // among the Cache-Control directives, no "Pragma: no-cache"). An answer to a request that carried
 // credentials or cookies is never kept nor served, so one account's answer cannot reach another.
-// Files are replaced whole (CacheFile), body first and headers last; an entry found damaged (headers
-// that are not a JSON object of strings, a body missing or of another length than recorded, a file
-// that cannot be read) is removed and counts as absent. Folders are private to the user (0700, owned,
-// not links).
+// Files are replaced whole (CacheFile), body first and headers last; an entry found damaged
+// (headers that are not a JSON object of strings, a body missing or of another length than
+// recorded, a file that cannot be read) is removed and counts as absent. Folders are private to the
+// user (0700, owned, not links).
 //
 // Every operation holds the access lock (recursive, replaceable), so requests on the network
 // thread and other threads may share one cache. The few failures that are raised rather than

@@ -8,6 +8,7 @@
 #include "platform/foundation/NamedException.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr int headPriority = 10;
 
 void assertOnMainThread()
 {
-    Q_ASSERT_X(Dispatch::isMainThread(), "QNNetworkQueue", "a queue and its counters are used on the main thread only");
+    // A queue and its counters are used on the main thread only; they are not locked.
+    assert(Dispatch::isMainThread());
 }
 
 // Counters never go below 0: a request may take back progress the queue has already cleared.
@@ -127,15 +129,18 @@ void QNNetworkQueue::addOperation(const std::shared_ptr<Operation>& operation)
     assertOnMainThread();
     auto request = std::dynamic_pointer_cast<QNHTTPRequest>(operation);
     if (!request)
-        throw NamedException(QStringLiteral("AttemptToAddInvalidRequest"),
-                             QStringLiteral("Attempted to add an object that was not an QNHTTPRequest to an QNNetworkQueue"));
+        throw NamedException(
+            QStringLiteral("AttemptToAddInvalidRequest"),
+            QStringLiteral(
+                "Attempted to add an object that was not an QNHTTPRequest to an QNNetworkQueue"));
     ++requestsCount_;
     // From now on the request reports to the queue, a failure to build its body too.
     request->setQueue(this);
-    std::erase_if(requests_, [](const std::weak_ptr<QNHTTPRequest>& weak) { return weak.expired(); });
+    std::erase_if(requests_,
+                  [](const std::weak_ptr<QNHTTPRequest>& weak) { return weak.expired(); });
     requests_.push_back(request);
-    auto pending = std::make_shared<PendingRequest>(
-        PendingRequest{std::move(request), showAccurateProgress_, isSuspended(), cancelGeneration_, false});
+    auto pending = std::make_shared<PendingRequest>(PendingRequest{
+        std::move(request), showAccurateProgress_, isSuspended(), cancelGeneration_, false});
     pending_.push_back(pending);
     if (pending->accurateProgress) {
         buildBodyThenAdd(pending);

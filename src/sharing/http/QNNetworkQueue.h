@@ -67,18 +67,33 @@ public:
     QNHTTPRequestDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(QNHTTPRequestDelegate* delegate) { delegate_ = delegate; }
     const RequestCallback& requestDidStartSelector() const { return callbacks_.started; }
-    void setRequestDidStartSelector(RequestCallback callback) { callbacks_.started = std::move(callback); }
-    const RequestCallback& requestDidReceiveResponseHeadersSelector() const { return callbacks_.receivedHeaders; }
+    void setRequestDidStartSelector(RequestCallback callback)
+    {
+        callbacks_.started = std::move(callback);
+    }
+    const RequestCallback& requestDidReceiveResponseHeadersSelector() const
+    {
+        return callbacks_.receivedHeaders;
+    }
     void setRequestDidReceiveResponseHeadersSelector(RequestCallback callback)
     {
         callbacks_.receivedHeaders = std::move(callback);
     }
     const RequestCallback& requestDidFinishSelector() const { return callbacks_.finished; }
-    void setRequestDidFinishSelector(RequestCallback callback) { callbacks_.finished = std::move(callback); }
+    void setRequestDidFinishSelector(RequestCallback callback)
+    {
+        callbacks_.finished = std::move(callback);
+    }
     const RequestCallback& requestDidFailSelector() const { return callbacks_.failed; }
-    void setRequestDidFailSelector(RequestCallback callback) { callbacks_.failed = std::move(callback); }
+    void setRequestDidFailSelector(RequestCallback callback)
+    {
+        callbacks_.failed = std::move(callback);
+    }
     const QueueCallback& queueDidFinishSelector() const { return callbacks_.queueFinished; }
-    void setQueueDidFinishSelector(QueueCallback callback) { callbacks_.queueFinished = std::move(callback); }
+    void setQueueDidFinishSelector(QueueCallback callback)
+    {
+        callbacks_.queueFinished = std::move(callback);
+    }
     // Progress indicators for the whole queue, set to 0 of 1 when they are given.
     QNProgressDelegate* uploadProgressDelegate() const { return uploadProgressDelegate_.get(); }
     void setUploadProgressDelegate(QNProgressDelegate* delegate);
@@ -94,7 +109,10 @@ public:
     int requestsCount() const;
 
     bool shouldCancelAllRequestsOnFailure() const { return shouldCancelAllRequestsOnFailure_; }
-    void setShouldCancelAllRequestsOnFailure(bool value) { shouldCancelAllRequestsOnFailure_ = value; }
+    void setShouldCancelAllRequestsOnFailure(bool value)
+    {
+        shouldCancelAllRequestsOnFailure_ = value;
+    }
     bool showAccurateProgress() const { return showAccurateProgress_; }
     void setShowAccurateProgress(bool value) { showAccurateProgress_ = value; }
     const QVariantMap& userInfo() const { return userInfo_; }
