@@ -237,7 +237,8 @@ TEST_F(QNNetworkQueueTest, AFailureCancelsTheRestUnlessToldNotTo)
     for (const bool cancelOnFailure : {true, false}) {
         SCOPED_TRACE(cancelOnFailure ? "cancel on failure" : "carry on");
         ScriptedServer server;
-        server.enqueue("/broken", ServerScript::closeBeforeAnswering());
+        // Every attempt: a request on a kept-alive connection is tried once more on a new one.
+        server.on("/broken", [](const RecordedRequest&) { return ServerScript::closeBeforeAnswering(); });
         for (const char* path : {"/one", "/two"})
             server.enqueue(path, cancelOnFailure ? ServerScript::silence(20s)
                                                  : ServerScript::respond(200, "fine"));
