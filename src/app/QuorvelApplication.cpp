@@ -11,7 +11,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sharing/SharingPanels.h"
 #include "sharing/http/HttpFormPoster.h"
+#include "sharing/mail/MailAttachmentFolder.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -54,6 +56,7 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
     ServiceUtils::setFormPoster(std::make_unique<HttpFormPoster>());
     setQuitOnLastWindowClosed(true);
     launchArguments_ = LaunchArguments::parse(arguments());
+    registerSharingPanels();
     mainMenu_ = std::make_unique<MainMenu>();
     documentController_ =
         std::make_unique<QKDocumentController>(AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
@@ -70,6 +73,8 @@ QuorvelApplication::~QuorvelApplication()
 
 void QuorvelApplication::finishLaunching()
 {
+    // Photos handed to the mail client in earlier runs that it has had a day to read.
+    MailAttachmentFolder::removeExpiredInBackground();
     documentController_->openUntitledDocumentAndDisplay();
     for (const QString& file : launchArguments_.files)
         documentController_->openDocumentWithContentsOfURL(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));

@@ -260,6 +260,18 @@ void QKDialog::hideDialogWithEndHandler(std::function<void()> endHandler)
                     });
 }
 
+void QKDialog::dismiss(std::unique_ptr<QKDialog> dialog)
+{
+    if (!dialog)
+        return;
+    dialog->setDelegate(nullptr);
+    const QPointer<QKDialog> hiding = dialog.release();
+    hiding->hideDialogWithEndHandler([hiding] {
+        if (hiding)
+            hiding->deleteLater();
+    });
+}
+
 void QKDialog::hideDialogWithoutAnimation()
 {
     uncount(true);

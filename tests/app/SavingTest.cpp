@@ -329,7 +329,7 @@ TEST_F(Saving, TheQuestionBeforeUnsavedWorkGoes)
 
 TEST_F(Saving, TheThirdSaveAsksForAReviewAndItsAnswerGivesTheWindowBack)
 {
-    ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(true));
+    ServiceUtils::setNetworkReachability(std::make_unique<testsupport::FixedReachability>(true));
     const auto restore = qScopeGuard([] { ServiceUtils::setNetworkReachability(nullptr); });
     launch();
     window().tlWindow()->show();

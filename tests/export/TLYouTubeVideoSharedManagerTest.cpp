@@ -6,9 +6,9 @@
 
 #include "export/PropertyList.h"
 #include "export/TLYouTubeWindowController.h"
-#include "support/FixedReachability.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/FixedReachability.h"
 #include "support/TestData.h"
 
 #include <QDateTime>
@@ -68,6 +68,8 @@ private:
     QTcpServer server_;
     std::optional<QByteArray> body_;
 };
+
+using testsupport::FixedReachability;
 
 class TLYouTubeVideoSharedManagerTest : public ::testing::Test {
 protected:

@@ -1,7 +1,6 @@
 // The shared services: version comparison, validation, the plug-in flag, the help list, the
 // network check with its setting, the exported JPEG names, and elevated file operations run as
 // argument vectors on clean paths.
-#include "support/FixedReachability.h"
 #include "kit/PkexecRunner.h"
 #include "kit/PrivilegedRunner.h"
 #include "kit/ServiceUtils.h"
@@ -9,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/image/Picture.h"
 
+#include "support/FixedReachability.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -94,6 +94,8 @@ TEST(ServiceUtilsTest, HelpArrayOfTheTabOrTheLast)
     EXPECT_TRUE(ServiceUtils::helpArrayAt(R"({"Array": []})", 0).isEmpty());
     EXPECT_EQ(ServiceUtils::getSelectedDrawingToolbarIndex(), 0u) << "no main window: 0";
 }
+
+using testsupport::FixedReachability;
 
 TEST(ServiceUtilsTest, NetworkCheckAndTheAlwaysOnlineSetting)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // What the request tests share: a delegate that records what it heard and on which thread, a
 // wait that lets the main thread's queue run until a condition holds (under one generous
-// deadline), and a fixture that clears the proxy variables, so the tests' own servers are
-// reached directly whatever the machine's settings.
+// deadline), a fixture that clears the proxy variables, so the tests' own servers are reached
+// directly whatever the machine's settings, and whole-file reading and writing.
 #include "sharing/http/QNHTTPRequest.h"
 
 #include <QByteArray>
@@ -50,3 +50,8 @@ protected:
 };
 
 QUrl urlOf(const std::string& url);
+
+// Writes bytes to a new or emptied file (a failed write fails the test).
+void writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray readFile(const QString& path);

@@ -1,7 +1,9 @@
 #pragma once
-// A network check that answers what the test says, installed with
-// ServiceUtils::setNetworkReachability (and removed again with nullptr).
+// A network check with a fixed answer, for tests that install it through
+// ServiceUtils::setNetworkReachability.
 #include "kit/NetworkReachability.h"
+
+namespace testsupport {
 
 class FixedReachability : public NetworkReachability {
 public:
@@ -11,3 +13,5 @@ public:
 private:
     bool reachable_;
 };
+
+} // namespace testsupport

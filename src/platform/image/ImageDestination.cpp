@@ -31,6 +31,9 @@ namespace {
 // The JPEG 2000 encoder splits a picture into six resolution levels and writes no usable file
 // for a side shorter than 2^5 pixels.
 constexpr int smallestJpeg2000Side = 32;
+// The JPEG format holds at most this many pixels on a side; the encoder ends the whole program
+// when asked for more, so larger pictures are refused before it is called.
+constexpr int largestJpegSide = 65500;
 
 // What is written, resolved from the type, the picture and the properties.
 struct WriteOptions {
@@ -131,6 +134,18 @@ OIIO::ImageSpec outputSpec(const OIIO::ImageBuf& pixels, const WriteOptions& opt
     return spec;
 }
 
+// Why the type cannot hold a picture of this size; empty when it can.
+QString sizeProblem(const QString& type, const Picture& picture)
+{
+    if (type == UniformType::jpeg2000 && std::min(picture.width(), picture.height()) < smallestJpeg2000Side)
+        return QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as JPEG 2000.")
+            .arg(smallestJpeg2000Side);
+    if (type == UniformType::jpeg && std::max(picture.width(), picture.height()) > largestJpegSide)
+        return QStringLiteral("Pictures larger than %1 pixels on a side cannot be saved as JPEG.")
+            .arg(largestJpegSide);
+    return {};
+}
+
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).absolutePath();
@@ -219,13 +234,9 @@ bool ImageDestination::finalize()
         m_error = QStringLiteral("There is no picture to save.");
         return false;
     }
-    if (m_typeIdentifier == UniformType::jpeg2000 &&
-        std::min(m_picture.width(), m_picture.height()) < smallestJpeg2000Side) {
-        m_error = QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as "
-                                 "JPEG 2000.")
-                      .arg(smallestJpeg2000Side);
+    m_error = sizeProblem(m_typeIdentifier, m_picture);
+    if (!m_error.isEmpty())
         return false;
-    }
     const QString target = resolvedTarget(m_path);
     const QString folder = folderOf(target);
     if (!QFileInfo(folder).isDir()) {

@@ -167,7 +167,9 @@ void QNHTTPRequest::sizeDownload()
     std::unique_lock<std::recursive_mutex> mainLock;
     if (main)
         mainLock = std::unique_lock(main->cancelledLock_);
-    const bool resetsProgress = target.showAccurateProgress_ && target.shouldResetDownloadProgress_;
+    // A HEAD request counts the size by its own flags: a queue that sends one ahead of its main
+    // request clears the main request's, so that the size is counted once.
+    const bool resetsProgress = showAccurateProgress_ && shouldResetDownloadProgress_;
     const QString field = responseHeaders_.value(QStringLiteral("Content-Length"));
     bool known = false;
     const std::uint64_t length = field.trimmed().toULongLong(&known);
@@ -348,7 +350,8 @@ void QNHTTPRequest::handleStreamComplete()
         removePostDataFile();
     if (!downloadDestinationPath_.isEmpty() && !needsRedirect_)
         finishDownloadFile();
-    if (downloadCache_ && !needsRedirect_)
+    // A download that could not be put in place is a failure, not an answer to keep.
+    if (downloadCache_ && !needsRedirect_ && !fileError_)
         downloadCache_->storeResponseForRequest(*this, secondsToCache_);
     releaseConnection();
     destroyReadStream();

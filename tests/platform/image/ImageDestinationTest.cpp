@@ -217,6 +217,10 @@ TEST(ImageDestination, RefusesWhatItCannotWrite)
     EXPECT_FALSE(save(qpath(dir.file("a.jp2")), UniformType::jpeg2000,
                       fixtures::solidPicture(16, 64, 0, 0, 0), {}, &error));
     EXPECT_TRUE(error.contains("JPEG 2000")) << error.toStdString();
+    // Wider than the format allows: refused before the encoder, which would end the program.
+    EXPECT_FALSE(save(qpath(dir.file("wide.jpg")), UniformType::jpeg,
+                      fixtures::solidPicture(65501, 1, 0, 0, 0), {}, &error));
+    EXPECT_TRUE(error.contains("JPEG")) << error.toStdString();
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
 

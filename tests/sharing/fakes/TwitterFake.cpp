@@ -23,7 +23,10 @@ ServerScript unauthorized(const std::string& reason)
 
 } // namespace
 
-TwitterFake::TwitterFake() : server_({.tls = &TestCertificateAuthority::shared().localhost()})
+TwitterFake::TwitterFake()
+    : server_({.tls = &TestCertificateAuthority::shared().localhost()}),
+      gate_(consumerKey, consumerSecret,
+            [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
     server_.on("/oauth/access_token", [this](const RecordedRequest& request) { return accessToken(request); });
     server_.on("/1/statuses/update.json", [this](const RecordedRequest& request) { return statusUpdate(request); });
@@ -46,40 +49,30 @@ std::string TwitterFake::OAuthURL() const
 
 OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request, const std::string& tokenSecret) const
 {
-    const auto verdict = OAuthlibCheck::check({request.method, server_.url(request.target), request.header("Authorization"),
-                                               request.body, request.header("Content-Type"), consumerSecret,
-                                               tokenSecret});
-    if (verdict)
-        return *verdict;
-    OAuthlibCheck::Verdict failure;
-    failure.error = "the checker did not run";
-    return failure;
+    return gate_.verify(request, tokenSecret);
 }
 
 std::vector<std::string> TwitterFake::refusals() const
 {
-    std::lock_guard lock(mutex_);
-    return refusals_;
+    return gate_.refusals();
 }
 
 std::optional<ServerScript> TwitterFake::refuseUnlessSigned(const RecordedRequest& request,
                                                             const std::string& tokenSecret)
 {
-    const OAuthlibCheck::Verdict verdict = verify(request, tokenSecret);
-    std::lock_guard lock(mutex_);
-    if (!verdict.valid) {
-        refusals_.push_back("bad signature on " + request.target + ": " + verdict.error);
+    using Kind = OAuthGate::Refusal::Kind;
+    const auto refusal = gate_.admit(request, tokenSecret).refusal;
+    if (!refusal)
+        return std::nullopt;
+    switch (refusal->kind) {
+    case Kind::BadSignature:
         return unauthorized("Invalid signature");
-    }
-    if (verdict.oauthValue("oauth_consumer_key") != consumerKey) {
-        refusals_.push_back("unknown consumer on " + request.target);
+    case Kind::UnknownConsumer:
         return unauthorized("Unknown application");
+    case Kind::ReusedNonce:
+        break;
     }
-    if (!nonces_.insert(verdict.oauthValue("oauth_nonce")).second) {
-        refusals_.push_back("nonce reused on " + request.target);
-        return unauthorized("Nonce already used");
-    }
-    return std::nullopt;
+    return unauthorized("Nonce already used");
 }
 
 ServerScript TwitterFake::accessToken(const RecordedRequest& request)

@@ -4,11 +4,8 @@
 // behave like the service: every signature is checked with oauthlib, a nonce seen before is
 // refused, a wrong user name or password gets 401. Other paths answer what the test enqueues on
 // server(), and verify() checks their signatures afterwards.
-#include "sharing/fakes/OAuthlibCheck.h"
+#include "sharing/fakes/OAuthGate.h"
 #include "support/net/ScriptedServer.h"
-
-#include <mutex>
-#include <set>
 
 namespace testsupport {
 
@@ -42,9 +39,7 @@ private:
     std::optional<ServerScript> refuseUnlessSigned(const RecordedRequest& request, const std::string& tokenSecret);
 
     ScriptedServer server_;
-    mutable std::mutex mutex_;
-    std::set<std::string> nonces_;
-    std::vector<std::string> refusals_;
+    OAuthGate gate_;
 };
 
 } // namespace testsupport
