@@ -245,6 +245,8 @@ TEST_F(QNHTTPRequestAuthenticationTest, ProxiesAskTooPlainAndTunnelled)
         {"plain, Digest", Scheme::Digest, false},
         {"tunnel, Basic", Scheme::Basic, true},
         {"tunnel, Digest", Scheme::DigestSha256, true},
+        // Both legs on one connection: the second CONNECT goes on the connection refused first.
+        {"tunnel, NTLM", Scheme::Ntlm, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,13 +265,20 @@ TEST_F(QNHTTPRequestAuthenticationTest, ProxiesAskTooPlainAndTunnelled)
         request->setProxyPort(proxy.server().port());
         request->setProxyUsername(QString::fromStdString(ann.user));
         request->setProxyPassword(QString::fromStdString(ann.password));
+        request->setProxyDomain(QString::fromStdString(ann.domain));
         RecordingDelegate delegate;
         run(request, delegate);
         ASSERT_EQ(delegate.count("finished"), 1);
         EXPECT_EQ(request->responseString(), "welcome through the proxy");
-        EXPECT_EQ(request->proxyAuthenticationRetryCount(), 1);
-        EXPECT_EQ(request->proxyAuthenticationScheme(), c.scheme == Scheme::Basic ? "Basic" : "Digest");
+        const bool ntlm = c.scheme == Scheme::Ntlm;
+        EXPECT_EQ(request->proxyAuthenticationRetryCount(), ntlm ? 2 : 1);
+        EXPECT_EQ(request->proxyAuthenticationScheme(), ntlm ? "NTLM" : c.scheme == Scheme::Basic ? "Basic" : "Digest");
         EXPECT_EQ(proxy.acceptances(), 1);
+        if (ntlm) {
+            const auto legs = proxy.ntlmLegs();
+            ASSERT_EQ(legs.size(), 2u);
+            EXPECT_EQ(legs[0].substr(0, legs[0].find(':')), legs[1].substr(0, legs[1].find(':')));
+        }
         for (const RecordedRequest& seen : target.requests())
             EXPECT_FALSE(seen.hasHeader("Proxy-Authorization")) << "the proxy's credentials stay with the proxy";
     }
