@@ -182,6 +182,51 @@ TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRet
     }
 }
 
+TEST_F(QNHTTPRequestAuthenticationTest, TheQueueAnswersWhenThereIsNoDelegateAndASynchronousRunWaitsForIt)
+{
+    struct Case {
+        const char* name;
+        bool synchronous;
+    };
+    for (const Case& c : std::vector<Case>{{"asynchronous, asked through the queue", false},
+                                           {"synchronous on the main thread", true}}) {
+        SCOPED_TRACE(c.name);
+        ChallengingServer server(Scheme::Digest, ann);
+        server.protect("/photos");
+        auto request = requestTo(server.url("/photos"));
+        RecordingDelegate queue;
+        queue.answersQuestions = true;
+        // Answered later, from the main thread's queue, as a dialog would.
+        queue.onAuthentication = [](QNHTTPRequest& asked) {
+            Dispatch::main().async([&asked] {
+                asked.setUsername(QString::fromStdString(ann.user));
+                asked.setPassword(QString::fromStdString(ann.password));
+                asked.retryUsingSuppliedCredentials();
+            });
+        };
+        request->setQueue(&queue);
+        if (c.synchronous)
+            request->startSynchronous();
+        else
+            request->startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return queue.ended(); }));
+        EXPECT_EQ(queue.count("authentication"), 1);
+        EXPECT_EQ(queue.count("finished"), 1);
+        EXPECT_EQ(request->responseString(), "welcome");
+    }
+}
+
+TEST_F(QNHTTPRequestAuthenticationTest, AChallengeNoSchemeHereCanAnswerFails)
+{
+    ScriptedServer server;
+    server.enqueue("/photos", ServerScript::respond(401, "", {{"WWW-Authenticate", "Negotiate"}}));
+    RecordingDelegate delegate;
+    run(requestTo(server.url("/photos"), ann), delegate);
+    ASSERT_EQ(delegate.failures.size(), 1u);
+    EXPECT_EQ(delegate.failures[0].code(), QNHTTPRequestError::InternalErrorWhileApplyingCredentials);
+    EXPECT_EQ(delegate.failures[0].localizedDescription(), "Failed to get authentication object from response headers");
+}
+
 TEST_F(QNHTTPRequestAuthenticationTest, ARefusedDigestPasswordGoesToTheDelegateAndAStaleNonceDoesNot)
 {
     struct Case {
