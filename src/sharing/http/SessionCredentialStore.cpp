@@ -37,6 +37,8 @@ SessionCredentialStore& SessionCredentialStore::proxies()
 
 void SessionCredentialStore::store(const Entry& entry)
 {
+    if (!entry.credentials)
+        return;
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&](const Entry& earlier) {
         return earlier.credentials == entry.credentials ||

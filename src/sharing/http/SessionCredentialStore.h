@@ -36,6 +36,7 @@ public:
     static SessionCredentialStore& proxies();
     SessionCredentialStore() = default;
 
+    // An entry without credentials is not kept.
     void store(const Entry& entry);
     void remove(const std::shared_ptr<const HTTPCredentials>& credentials);
     void clear();
