@@ -8,7 +8,10 @@
 #include "platform/foundation/MemorySecretStore.h"
 #include "sharing/fakes/ChallengingServer.h"
 #include "sharing/http/QNHTTPRequestError.h"
+#include "support/TestData.h"
 #include "support/net/TestCertificateAuthority.h"
+
+#include <QFile>
 
 using testsupport::ChallengingServer;
 using testsupport::RecordedRequest;
@@ -149,11 +152,18 @@ TEST_F(QNHTTPRequestAuthenticationTest, EachSchemeAnswersItsChallenge)
 
 TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRetries)
 {
+    enum class Answer { CancelAuthentication, Retry, CancelRequest };
     struct Case {
         const char* name;
-        bool retry;
+        Answer answer;
+        long failureCode; // 0: finished
     };
-    for (const Case& c : std::vector<Case>{{"cancel", false}, {"retry with credentials", true}}) {
+    const std::vector<Case> cases{
+        {"cancel the authentication", Answer::CancelAuthentication, QNHTTPRequestError::Authentication},
+        {"retry with credentials", Answer::Retry, 0},
+        {"cancel the request while it waits", Answer::CancelRequest, QNHTTPRequestError::RequestCancelled},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChallengingServer server(Scheme::Basic, ann);
         server.protect("/photos");
@@ -162,12 +172,15 @@ TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRet
         request->setTimeOutSeconds(0.25);
         RecordingDelegate delegate;
         delegate.answersQuestions = true;
-        delegate.onAuthentication = [&, retry = c.retry](QNHTTPRequest& asked) {
-            Dispatch::after(std::chrono::milliseconds(1000), [&asked, retry] {
-                if (!retry) {
+        delegate.onAuthentication = [&, answer = c.answer](QNHTTPRequest& asked) {
+            const auto later = std::chrono::milliseconds(answer == Answer::Retry ? 750 : 0);
+            Dispatch::after(later, [&asked, answer] {
+                if (answer == Answer::CancelAuthentication)
                     asked.cancelAuthentication();
+                if (answer == Answer::CancelRequest)
+                    asked.cancel();
+                if (answer != Answer::Retry)
                     return;
-                }
                 asked.setUsername(QString::fromStdString(ann.user));
                 asked.setPassword(QString::fromStdString(ann.password));
                 asked.retryUsingSuppliedCredentials();
@@ -176,9 +189,12 @@ TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRet
         run(request, delegate);
         EXPECT_EQ(delegate.count("authentication"), 1);
         EXPECT_TRUE(delegate.allOnMainThread);
-        EXPECT_EQ(delegate.count("finished"), c.retry ? 1 : 0);
-        if (!c.retry)
-            expectAuthenticationFailure(delegate);
+        EXPECT_EQ(delegate.count("finished"), c.failureCode == 0 ? 1 : 0);
+        if (c.failureCode != 0) {
+            ASSERT_EQ(delegate.failures.size(), 1u);
+            EXPECT_EQ(delegate.failures[0].code(), c.failureCode);
+        }
+        EXPECT_TRUE(waitUntil([&] { return request->isFinished(); })) << "the queue's slot is freed";
     }
 }
 
@@ -213,6 +229,36 @@ TEST_F(QNHTTPRequestAuthenticationTest, TheQueueAnswersWhenThereIsNoDelegateAndA
         EXPECT_EQ(queue.count("authentication"), 1);
         EXPECT_EQ(queue.count("finished"), 1);
         EXPECT_EQ(request->responseString(), "welcome");
+    }
+}
+
+TEST_F(QNHTTPRequestAuthenticationTest, TheBodyOfAnAnsweredChallengeIsNobodysData)
+{
+    testsupport::ScratchDir folder;
+    struct Case {
+        const char* name;
+        bool toFile;
+    };
+    for (const Case& c : std::vector<Case>{{"downloaded to a file", true}, {"taken by the delegate", false}}) {
+        SCOPED_TRACE(c.name);
+        ChallengingServer server(Scheme::Basic, ann);
+        server.protect("/photo");
+        auto request = requestTo(server.url("/photo"), ann);
+        request->setShouldPresentCredentialsBeforeChallenge(false);
+        const QString destination = QString::fromStdString(folder.file(c.name).string());
+        if (c.toFile)
+            request->setDownloadDestinationPath(destination);
+        RecordingDelegate delegate;
+        delegate.takesData = !c.toFile;
+        run(request, delegate);
+        ASSERT_EQ(delegate.count("finished"), 1);
+        if (c.toFile) {
+            QFile file(destination);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "welcome");
+        } else {
+            EXPECT_EQ(delegate.data, "welcome");
+        }
     }
 }
 
