@@ -36,7 +36,8 @@ protected:
     }
     void TearDown() override { SecretStore::setShared(nullptr); }
 
-    static std::shared_ptr<QNHTTPRequest> requestTo(const std::string& url, const ChallengingServer::Account& account = {})
+    static std::shared_ptr<QNHTTPRequest> requestTo(const std::string& url,
+                                                    const ChallengingServer::Account& account = {})
     {
         auto request = QNHTTPRequest::requestWithURL(urlOf(url));
         request->setUsername(QString::fromStdString(account.user));
@@ -87,10 +88,13 @@ TEST_F(QNHTTPRequestAuthenticationTest, CredentialsGoAtOnceAndTheSessionPresents
         RecordingDelegate delegate;
         // A pair without a domain: one with a domain is for NTLM, which is never sent ahead.
         const ChallengingServer::Account pair{ann.user, ann.password, ""};
-        run(requestTo(server.url(step.path), step.withCredentials ? pair : ChallengingServer::Account{}), delegate);
+        run(requestTo(server.url(step.path),
+                      step.withCredentials ? pair : ChallengingServer::Account{}),
+            delegate);
         EXPECT_EQ(delegate.count("finished"), step.finished ? 1 : 0);
         const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), before + 1) << "no challenge was needed, or none could be answered";
+        ASSERT_EQ(requests.size(), before + 1)
+            << "no challenge was needed, or none could be answered";
         EXPECT_EQ(!authorizationOf(requests.back()).empty(), step.finished);
         if (!step.finished)
             expectAuthenticationFailure(delegate);
@@ -159,9 +163,11 @@ TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRet
         long failureCode; // 0: finished
     };
     const std::vector<Case> cases{
-        {"cancel the authentication", Answer::CancelAuthentication, QNHTTPRequestError::Authentication},
+        {"cancel the authentication", Answer::CancelAuthentication,
+         QNHTTPRequestError::Authentication},
         {"retry with credentials", Answer::Retry, 0},
-        {"cancel the request while it waits", Answer::CancelRequest, QNHTTPRequestError::RequestCancelled},
+        {"cancel the request while it waits", Answer::CancelRequest,
+         QNHTTPRequestError::RequestCancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,11 +200,13 @@ TEST_F(QNHTTPRequestAuthenticationTest, ADelegateAskedForCredentialsCancelsOrRet
             ASSERT_EQ(delegate.failures.size(), 1u);
             EXPECT_EQ(delegate.failures[0].code(), c.failureCode);
         }
-        EXPECT_TRUE(waitUntil([&] { return request->isFinished(); })) << "the queue's slot is freed";
+        EXPECT_TRUE(waitUntil([&] { return request->isFinished(); }))
+            << "the queue's slot is freed";
     }
 }
 
-TEST_F(QNHTTPRequestAuthenticationTest, TheQueueAnswersWhenThereIsNoDelegateAndASynchronousRunWaitsForIt)
+TEST_F(QNHTTPRequestAuthenticationTest,
+       TheQueueAnswersWhenThereIsNoDelegateAndASynchronousRunWaitsForIt)
 {
     struct Case {
         const char* name;
@@ -239,7 +247,8 @@ TEST_F(QNHTTPRequestAuthenticationTest, TheBodyOfAnAnsweredChallengeIsNobodysDat
         const char* name;
         bool toFile;
     };
-    for (const Case& c : std::vector<Case>{{"downloaded to a file", true}, {"taken by the delegate", false}}) {
+    for (const Case& c :
+         std::vector<Case>{{"downloaded to a file", true}, {"taken by the delegate", false}}) {
         SCOPED_TRACE(c.name);
         ChallengingServer server(Scheme::Basic, ann);
         server.protect("/photo");
@@ -269,11 +278,14 @@ TEST_F(QNHTTPRequestAuthenticationTest, AChallengeNoSchemeHereCanAnswerFails)
     RecordingDelegate delegate;
     run(requestTo(server.url("/photos"), ann), delegate);
     ASSERT_EQ(delegate.failures.size(), 1u);
-    EXPECT_EQ(delegate.failures[0].code(), QNHTTPRequestError::InternalErrorWhileApplyingCredentials);
-    EXPECT_EQ(delegate.failures[0].localizedDescription(), "Failed to get authentication object from response headers");
+    EXPECT_EQ(delegate.failures[0].code(),
+              QNHTTPRequestError::InternalErrorWhileApplyingCredentials);
+    EXPECT_EQ(delegate.failures[0].localizedDescription(),
+              "Failed to get authentication object from response headers");
 }
 
-TEST_F(QNHTTPRequestAuthenticationTest, ARefusedDigestPasswordGoesToTheDelegateAndAStaleNonceDoesNot)
+TEST_F(QNHTTPRequestAuthenticationTest,
+       ARefusedDigestPasswordGoesToTheDelegateAndAStaleNonceDoesNot)
 {
     struct Case {
         const char* name;
@@ -310,7 +322,8 @@ TEST_F(QNHTTPRequestAuthenticationTest, AnNtlmConnectionIsNotReusedForAnotherUse
 {
     ChallengingServer server(Scheme::Ntlm, ann);
     server.protect("/private");
-    server.server().on("/public", [](const RecordedRequest&) { return ServerScript::respond(200, "open"); });
+    server.server().on("/public",
+                       [](const RecordedRequest&) { return ServerScript::respond(200, "open"); });
 
     RecordingDelegate signedIn;
     run(requestTo(server.url("/private"), ann), signedIn);
@@ -363,7 +376,9 @@ TEST_F(QNHTTPRequestAuthenticationTest, ProxiesAskTooPlainAndTunnelled)
         EXPECT_EQ(request->responseString(), "welcome through the proxy");
         const bool ntlm = c.scheme == Scheme::Ntlm;
         EXPECT_EQ(request->proxyAuthenticationRetryCount(), ntlm ? 2 : 1);
-        EXPECT_EQ(request->proxyAuthenticationScheme(), ntlm ? "NTLM" : c.scheme == Scheme::Basic ? "Basic" : "Digest");
+        EXPECT_EQ(request->proxyAuthenticationScheme(), ntlm                        ? "NTLM"
+                                                        : c.scheme == Scheme::Basic ? "Basic"
+                                                                                    : "Digest");
         EXPECT_EQ(proxy.acceptances(), 1);
         if (ntlm) {
             const auto legs = proxy.ntlmLegs();
@@ -371,7 +386,8 @@ TEST_F(QNHTTPRequestAuthenticationTest, ProxiesAskTooPlainAndTunnelled)
             EXPECT_EQ(legs[0].substr(0, legs[0].find(':')), legs[1].substr(0, legs[1].find(':')));
         }
         for (const RecordedRequest& seen : target.requests())
-            EXPECT_FALSE(seen.hasHeader("Proxy-Authorization")) << "the proxy's credentials stay with the proxy";
+            EXPECT_FALSE(seen.hasHeader("Proxy-Authorization"))
+                << "the proxy's credentials stay with the proxy";
     }
 }
 
@@ -407,7 +423,8 @@ TEST_F(QNHTTPRequestAuthenticationTest, CredentialsStayWithTheirOrigin)
         }
         expectAuthenticationFailure(delegate);
         const auto seen = elsewhere.requests();
-        ASSERT_EQ(seen.size(), 1u) << "its challenge is not answered with the first origin's credentials";
+        ASSERT_EQ(seen.size(), 1u)
+            << "its challenge is not answered with the first origin's credentials";
         EXPECT_FALSE(seen[0].hasHeader("Authorization"));
     }
 }
@@ -419,16 +436,19 @@ TEST_F(QNHTTPRequestAuthenticationTest, SessionCredentialsOfHttpsAreNeverPresent
         QNHTTPRequest::clearSession();
         ScriptedServer server;
         server.enqueue("/x", ServerScript::respond(200, "ok"));
-        const std::string origin = std::string(scheme) + "://127.0.0.1:" + std::to_string(server.port()) + "/";
+        const std::string origin =
+            std::string(scheme) + "://127.0.0.1:" + std::to_string(server.port()) + "/";
         QNHTTPRequest::SessionCredentials entry;
-        entry.credentials = std::make_shared<const HTTPCredentials>(HTTPCredentials{"ann", "secret", ""});
+        entry.credentials =
+            std::make_shared<const HTTPCredentials>(HTTPCredentials{"ann", "secret", ""});
         entry.url = urlOf(origin);
         entry.authenticationScheme = "Basic";
         QNHTTPRequest::storeAuthenticationCredentialsInSessionStore(entry);
         RecordingDelegate delegate;
         run(requestTo(server.url("/x")), delegate);
         ASSERT_EQ(delegate.count("finished"), 1);
-        EXPECT_EQ(server.requests().at(0).hasHeader("Authorization"), scheme == std::string("http"));
+        EXPECT_EQ(server.requests().at(0).hasHeader("Authorization"),
+                  scheme == std::string("http"));
     }
 }
 
@@ -443,11 +463,14 @@ TEST_F(QNHTTPRequestAuthenticationTest, TheKeyringKeepsCredentialsAcrossSessions
     run(first, delegate);
     ASSERT_EQ(delegate.count("finished"), 1);
     ASSERT_TRUE(waitUntil([&] { return secrets->count() == 1; }));
-    const QString key = QString("http-credentials http://127.0.0.1:%1 Quorvel tests").arg(server.server().port());
+    const QString key =
+        QString("http-credentials http://127.0.0.1:%1 Quorvel tests").arg(server.server().port());
     std::optional<HTTPCredentials> saved;
-    QNHTTPRequest::savedCredentialsForHost("127.0.0.1", server.server().port(), "http", "Quorvel tests",
-                                           [&](std::optional<HTTPCredentials> found) { saved = found; });
-    EXPECT_EQ(saved, (HTTPCredentials{QString::fromStdString(ann.user), QString::fromStdString(ann.password), ""}))
+    QNHTTPRequest::savedCredentialsForHost(
+        "127.0.0.1", server.server().port(), "http", "Quorvel tests",
+        [&](std::optional<HTTPCredentials> found) { saved = found; });
+    EXPECT_EQ(saved, (HTTPCredentials{QString::fromStdString(ann.user),
+                                      QString::fromStdString(ann.password), ""}))
         << "saved under " << key.toStdString();
 
     struct Case {
@@ -472,9 +495,9 @@ TEST_F(QNHTTPRequestAuthenticationTest, SavedProxyCredentialsAreAlwaysLookedUp)
     ChallengingServer proxy(Scheme::Basic, ann);
     proxy.protectAsProxy("/photos");
     bool saved = false;
-    QNHTTPRequest::saveCredentialsForProxy({QString::fromStdString(ann.user), QString::fromStdString(ann.password), ""},
-                                           "127.0.0.1", proxy.server().port(), "Quorvel tests",
-                                           [&](bool ok, QString) { saved = ok; });
+    QNHTTPRequest::saveCredentialsForProxy(
+        {QString::fromStdString(ann.user), QString::fromStdString(ann.password), ""}, "127.0.0.1",
+        proxy.server().port(), "Quorvel tests", [&](bool ok, QString) { saved = ok; });
     ASSERT_TRUE(waitUntil([&] { return saved; }));
     auto request = requestTo("http://127.0.0.1:9/photos");
     request->setProxyHost("127.0.0.1");

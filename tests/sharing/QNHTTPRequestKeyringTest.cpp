@@ -35,10 +35,11 @@ std::shared_ptr<QNHTTPRequest> keepingRequest(const ChallengingServer& server, b
 bool savedInKeyring(unsigned short port)
 {
     std::optional<bool> found;
-    QNHTTPRequest::savedCredentialsForHost("127.0.0.1", port, "http", QString::fromStdString(ChallengingServer::realm),
-                                           [&](std::optional<HTTPCredentials> credentials) {
-                                               found = credentials && credentials->password == QString::fromStdString(ann.password);
-                                           });
+    QNHTTPRequest::savedCredentialsForHost(
+        "127.0.0.1", port, "http", QString::fromStdString(ChallengingServer::realm),
+        [&](std::optional<HTTPCredentials> credentials) {
+            found = credentials && credentials->password == QString::fromStdString(ann.password);
+        });
     return waitUntil([&] { return found.has_value(); }) && *found;
 }
 
@@ -47,7 +48,8 @@ QStringList filesHolding(const QStringList& folders, const QByteArray& text)
 {
     QStringList holding;
     for (const QString& folder : folders) {
-        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
@@ -86,11 +88,13 @@ void QNHTTPRequestKeyringTest::keepAndFindInsideTheKeyring()
     QProcess tool;
     tool.start("secret-tool", {"search", "--all", "server", testService});
     ASSERT_TRUE(tool.waitForFinished(30000));
-    const QString listed = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    const QString listed =
+        QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
     EXPECT_TRUE(listed.contains(key)) << listed.toStdString();
 
     const QStringList folders{qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_CONFIG_HOME"),
-                              qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("XDG_CACHE_HOME")};
+                              qEnvironmentVariable("XDG_DATA_HOME"),
+                              qEnvironmentVariable("XDG_CACHE_HOME")};
     EXPECT_EQ(filesHolding(folders, QByteArray::fromStdString(ann.password)), QStringList());
 
     bool removed = false;

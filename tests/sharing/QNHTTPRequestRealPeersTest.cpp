@@ -27,17 +27,19 @@ protected:
     void SetUp() override
     {
         RequestTest::SetUp();
-        // Saved proxy credentials are looked up on a 407: from memory here, not the desktop's keyring.
+        // Saved proxy credentials are looked up on a 407: from memory here, not the desktop's
+        // keyring.
         SecretStore::setShared(std::make_unique<MemorySecretStore>());
     }
     void TearDown() override { SecretStore::setShared(nullptr); }
 };
 
 // A line of an htdigest file: user, realm and the hash of "user:realm:password".
-std::string htdigestLine(const std::string& user, const std::string& realm, const std::string& password,
-                         QCryptographicHash::Algorithm algorithm)
+std::string htdigestLine(const std::string& user, const std::string& realm,
+                         const std::string& password, QCryptographicHash::Algorithm algorithm)
 {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(user + ":" + realm + ":" + password), algorithm);
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromStdString(user + ":" + realm + ":" + password), algorithm);
     return user + ":" + realm + ":" + hash.toHex().toStdString() + "\n";
 }
 
@@ -50,7 +52,8 @@ TEST_F(QNHTTPRequestRealPeersTest, AFileFromAWebServerOverHttpAndHttpsOnOneConne
 {
     testsupport::ScratchDir root;
     std::ofstream(root.file("hello.txt")) << "hello from a real server";
-    const auto server = ExternalServer::lighttpd(root.path(), {.tls = &TestCertificateAuthority::shared().localhost()});
+    const auto server = ExternalServer::lighttpd(
+        root.path(), {.tls = &TestCertificateAuthority::shared().localhost()});
     ASSERT_TRUE(server) << "lighttpd did not start";
     for (const std::string& url : {local("http", server->port(), "/hello.txt"), local("https", server->tlsPort(), "/hello.txt")}) {
         SCOPED_TRACE(url);
@@ -144,8 +147,9 @@ TEST_F(QNHTTPRequestRealPeersTest, AWebServerAsksForBasicAndDigestCredentials)
 {
     testsupport::ScratchDir root;
     const std::string realm = "Quorvel tests";
-    std::ofstream(root.file("htdigest")) << htdigestLine("ann", realm, "right pass", QCryptographicHash::Md5)
-                                         << htdigestLine("ann", realm, "right pass", QCryptographicHash::Sha256);
+    std::ofstream(root.file("htdigest"))
+        << htdigestLine("ann", realm, "right pass", QCryptographicHash::Md5)
+        << htdigestLine("ann", realm, "right pass", QCryptographicHash::Sha256);
     for (const char* folder : {"basic", "digest", "md5"}) {
         std::filesystem::create_directory(root.file(folder));
         std::ofstream(root.file(folder) / "photo.txt") << "behind " << folder;
@@ -153,7 +157,9 @@ TEST_F(QNHTTPRequestRealPeersTest, AWebServerAsksForBasicAndDigestCredentials)
     ExternalServer::LighttpdOptions options;
     options.htdigestFile = root.file("htdigest");
     options.realm = realm;
-    options.protectedAreas = {{"/basic/", "basic", ""}, {"/digest/", "digest", "SHA-256|MD5"}, {"/md5/", "digest", "MD5"}};
+    options.protectedAreas = {{"/basic/", "basic", ""},
+                              {"/digest/", "digest", "SHA-256|MD5"},
+                              {"/md5/", "digest", "MD5"}};
     const auto server = ExternalServer::lighttpd(root.path(), options);
     ASSERT_TRUE(server) << "lighttpd with mod_auth did not start";
     struct Case {
@@ -171,7 +177,8 @@ TEST_F(QNHTTPRequestRealPeersTest, AWebServerAsksForBasicAndDigestCredentials)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " " + c.password);
-        auto request = QNHTTPRequest::requestWithURL(urlOf(local("http", server->port(), "/") + c.folder + "/photo.txt"));
+        auto request = QNHTTPRequest::requestWithURL(
+            urlOf(local("http", server->port(), "/") + c.folder + "/photo.txt"));
         request->setUsername("ann");
         request->setPassword(c.password);
         request->setShouldPresentCredentialsBeforeChallenge(false);

@@ -14,7 +14,8 @@ std::shared_ptr<const HTTPCredentials> pair(const char* user)
     return std::make_shared<const HTTPCredentials>(HTTPCredentials{user, "secret", ""});
 }
 
-Entry entryFor(const char* url, std::shared_ptr<const HTTPCredentials> credentials, const char* realm = "")
+Entry entryFor(const char* url, std::shared_ptr<const HTTPCredentials> credentials,
+               const char* realm = "")
 {
     Entry entry;
     entry.credentials = std::move(credentials);

@@ -43,13 +43,15 @@ void KeyringSession::expectPassesInside(const std::string& gtestFilter)
     QTemporaryDir home;
     QTemporaryDir runtime;
     ASSERT_TRUE(home.isValid() && runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess child;
     child.setProcessEnvironment(innerEnvironment(home.path(), runtime.path()));
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start("dbus-run-session",
                 {"--", "/bin/sh", "-c",
-                 "printf %s \"$KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
+                 "printf %s \"$KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock "
+                 "--components=secrets >/dev/null && "
                  "exec \"$0\" --gtest_filter=\"$1\"",
                  QFile::symLinkTarget("/proc/self/exe"), QString::fromStdString(gtestFilter)});
     const bool ended = child.waitForFinished(innerRunDeadlineMilliseconds);

@@ -18,7 +18,10 @@ struct AuthenticationChallenge {
     QMap<QString, QString> parameters;
     QString token;
 
-    bool isScheme(const QString& name) const { return scheme.compare(name, Qt::CaseInsensitive) == 0; }
+    bool isScheme(const QString& name) const
+    {
+        return scheme.compare(name, Qt::CaseInsensitive) == 0;
+    }
     // The parameter's value; empty when absent.
     QString parameter(const QString& name) const { return parameters.value(name.toLower()); }
     bool hasParameter(const QString& name) const { return parameters.contains(name.toLower()); }

@@ -5,11 +5,12 @@
 
 QString BasicAuthentication::authorizationValue(const QString& user, const QString& password)
 {
-    return QStringLiteral("Basic ") + DataBase64::base64EncodingWithLineLength((user + ':' + password).toUtf8(), 0);
+    return QStringLiteral("Basic ") +
+           DataBase64::base64EncodingWithLineLength((user + ':' + password).toUtf8(), 0);
 }
 
-std::optional<QString> BasicAuthentication::makeAuthorization(const HTTPCredentials& credentials, const QString&,
-                                                              const QString&)
+std::optional<QString> BasicAuthentication::makeAuthorization(const HTTPCredentials& credentials,
+                                                              const QString&, const QString&)
 {
     return authorizationValue(credentials.user, credentials.password);
 }

@@ -5,7 +5,10 @@
 
 class BasicAuthentication final : public HTTPAuthentication {
 public:
-    explicit BasicAuthentication(AuthenticationChallenge challenge) : HTTPAuthentication(std::move(challenge)) {}
+    explicit BasicAuthentication(AuthenticationChallenge challenge)
+        : HTTPAuthentication(std::move(challenge))
+    {
+    }
 
     // The field value for the pair, as sent with or without a challenge.
     static QString authorizationValue(const QString& user, const QString& password);
@@ -13,7 +16,8 @@ public:
     QString method() const override { return basic; }
 
 protected:
-    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials, const QString& method,
+    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials,
+                                             const QString& method,
                                              const QString& requestTarget) override;
     bool continuesWith(const AuthenticationChallenge&) override { return false; }
 };

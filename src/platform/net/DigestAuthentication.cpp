@@ -11,13 +11,15 @@ namespace {
 bool offersAuthQop(const QString& qop)
 {
     const auto options = qop.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    return std::any_of(options.begin(), options.end(),
-                       [](const QString& option) { return option.trimmed().compare(QLatin1String("auth"), Qt::CaseInsensitive) == 0; });
+    return std::any_of(options.begin(), options.end(), [](const QString& option) {
+        return option.trimmed().compare(QLatin1String("auth"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool isSha256(const AuthenticationChallenge& challenge)
 {
-    return challenge.parameter(QStringLiteral("algorithm")).startsWith(QLatin1String("SHA-256"), Qt::CaseInsensitive);
+    return challenge.parameter(QStringLiteral("algorithm"))
+        .startsWith(QLatin1String("SHA-256"), Qt::CaseInsensitive);
 }
 
 QString quoted(QString text)
@@ -31,7 +33,8 @@ QString clientNonce()
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
 } // namespace
@@ -44,13 +47,15 @@ bool DigestAuthentication::canAnswer(const AuthenticationChallenge& challenge)
            (!challenge.hasParameter(QStringLiteral("qop")) || offersAuthQop(qop));
 }
 
-bool DigestAuthentication::isStronger(const AuthenticationChallenge& a, const AuthenticationChallenge& b)
+bool DigestAuthentication::isStronger(const AuthenticationChallenge& a,
+                                      const AuthenticationChallenge& b)
 {
     return isSha256(a) && !isSha256(b);
 }
 
 std::optional<QString> DigestAuthentication::makeAuthorization(const HTTPCredentials& credentials,
-                                                               const QString& method, const QString& requestTarget)
+                                                               const QString& method,
+                                                               const QString& requestTarget)
 {
     const AuthenticationChallenge& offered = challenge();
     DigestResponse::Inputs inputs;
@@ -68,13 +73,16 @@ std::optional<QString> DigestAuthentication::makeAuthorization(const HTTPCredent
     if (!response)
         return std::nullopt;
     ++nonceCount_;
-    QStringList fields{QStringLiteral("username=") + quoted(inputs.user), QStringLiteral("realm=") + quoted(inputs.realm),
-                       QStringLiteral("nonce=") + quoted(inputs.nonce), QStringLiteral("uri=") + quoted(inputs.uri)};
+    QStringList fields{QStringLiteral("username=") + quoted(inputs.user),
+                       QStringLiteral("realm=") + quoted(inputs.realm),
+                       QStringLiteral("nonce=") + quoted(inputs.nonce),
+                       QStringLiteral("uri=") + quoted(inputs.uri)};
     if (offered.hasParameter(QStringLiteral("algorithm")))
         fields.append(QStringLiteral("algorithm=") + inputs.algorithm);
     fields.append(QStringLiteral("response=") + quoted(*response));
     if (offered.hasParameter(QStringLiteral("opaque")))
-        fields.append(QStringLiteral("opaque=") + quoted(offered.parameter(QStringLiteral("opaque"))));
+        fields.append(QStringLiteral("opaque=") +
+                      quoted(offered.parameter(QStringLiteral("opaque"))));
     if (!inputs.qop.isEmpty())
         fields.append({QStringLiteral("qop=auth"), QStringLiteral("nc=") + inputs.nonceCount,
                        QStringLiteral("cnonce=") + quoted(inputs.clientNonce)});
@@ -83,7 +91,8 @@ std::optional<QString> DigestAuthentication::makeAuthorization(const HTTPCredent
 
 bool DigestAuthentication::continuesWith(const AuthenticationChallenge& next)
 {
-    if (next.parameter(QStringLiteral("stale")).compare(QLatin1String("true"), Qt::CaseInsensitive) != 0 ||
+    if (next.parameter(QStringLiteral("stale"))
+                .compare(QLatin1String("true"), Qt::CaseInsensitive) != 0 ||
         !canAnswer(next))
         return false;
     setChallenge(next);

@@ -7,7 +7,10 @@
 
 class DigestAuthentication final : public HTTPAuthentication {
 public:
-    explicit DigestAuthentication(AuthenticationChallenge challenge) : HTTPAuthentication(std::move(challenge)) {}
+    explicit DigestAuthentication(AuthenticationChallenge challenge)
+        : HTTPAuthentication(std::move(challenge))
+    {
+    }
 
     // True for a challenge with a nonce, a supported algorithm and qop "auth" or none.
     static bool canAnswer(const AuthenticationChallenge& challenge);
@@ -17,7 +20,8 @@ public:
     QString method() const override { return digest; }
 
 protected:
-    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials, const QString& method,
+    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials,
+                                             const QString& method,
                                              const QString& requestTarget) override;
     bool continuesWith(const AuthenticationChallenge& next) override;
 

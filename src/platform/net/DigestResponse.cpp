@@ -41,6 +41,6 @@ std::optional<QString> DigestResponse::compute(const Inputs& inputs)
     const QString ha2 = hash(inputs.method + ':' + inputs.uri);
     if (inputs.qop.isEmpty())
         return hash(ha1 + ':' + inputs.nonce + ':' + ha2);
-    return hash(ha1 + ':' + inputs.nonce + ':' + inputs.nonceCount + ':' + inputs.clientNonce + ':' + inputs.qop + ':' +
-                ha2);
+    return hash(ha1 + ':' + inputs.nonce + ':' + inputs.nonceCount + ':' + inputs.clientNonce +
+                ':' + inputs.qop + ':' + ha2);
 }

@@ -31,7 +31,8 @@ Choice choose(const QList<AuthenticationChallenge>& challenges, const Md4Digest&
                 choice.ntlmWithoutMd4 = true;
             else if (!choice.ntlm)
                 choice.ntlm = &challenge;
-        } else if (challenge.isScheme(HTTPAuthentication::digest) && DigestAuthentication::canAnswer(challenge)) {
+        } else if (challenge.isScheme(HTTPAuthentication::digest) &&
+                   DigestAuthentication::canAnswer(challenge)) {
             if (!choice.digest || DigestAuthentication::isStronger(challenge, *choice.digest))
                 choice.digest = &challenge;
         } else if (challenge.isScheme(HTTPAuthentication::basic) && !choice.basic) {
@@ -43,11 +44,12 @@ Choice choose(const QList<AuthenticationChallenge>& challenges, const Md4Digest&
 
 } // namespace
 
-std::shared_ptr<HTTPAuthentication> HTTPAuthentication::createFromResponse(const HttpHeaders& headers, int status,
-                                                                           QString* failureReason,
-                                                                           const Md4Digest& md4)
+std::shared_ptr<HTTPAuthentication>
+HTTPAuthentication::createFromResponse(const HttpHeaders& headers, int status,
+                                       QString* failureReason, const Md4Digest& md4)
 {
-    const auto challenges = AuthenticationChallenge::parse(headers.lines(challengeFieldName(status)));
+    const auto challenges =
+        AuthenticationChallenge::parse(headers.lines(challengeFieldName(status)));
     const Choice choice = choose(challenges, md4);
     if (choice.ntlm)
         return std::make_shared<NtlmAuthentication>(*choice.ntlm, md4);
@@ -56,14 +58,17 @@ std::shared_ptr<HTTPAuthentication> HTTPAuthentication::createFromResponse(const
     if (choice.basic)
         return std::make_shared<BasicAuthentication>(*choice.basic);
     if (failureReason && choice.ntlmWithoutMd4)
-        *failureReason = QStringLiteral("NTLM needs MD4 from OpenSSL's legacy provider, which could not be loaded: ") +
-                         md4.unavailableReason();
+        *failureReason =
+            QStringLiteral(
+                "NTLM needs MD4 from OpenSSL's legacy provider, which could not be loaded: ") +
+            md4.unavailableReason();
     return nullptr;
 }
 
 QString HTTPAuthentication::challengeFieldName(int status)
 {
-    return status == 407 ? QStringLiteral("Proxy-Authenticate") : QStringLiteral("WWW-Authenticate");
+    return status == 407 ? QStringLiteral("Proxy-Authenticate")
+                         : QStringLiteral("WWW-Authenticate");
 }
 
 QString HTTPAuthentication::authorizationFieldName(int status)
@@ -71,7 +76,10 @@ QString HTTPAuthentication::authorizationFieldName(int status)
     return status == 407 ? QStringLiteral("Proxy-Authorization") : QStringLiteral("Authorization");
 }
 
-HTTPAuthentication::HTTPAuthentication(AuthenticationChallenge challenge) : challenge_(std::move(challenge)) {}
+HTTPAuthentication::HTTPAuthentication(AuthenticationChallenge challenge)
+    : challenge_(std::move(challenge))
+{
+}
 
 QString HTTPAuthentication::realm() const
 {
@@ -93,9 +101,11 @@ int HTTPAuthentication::applicationCount() const
     return applications_;
 }
 
-std::optional<AuthenticationChallenge> HTTPAuthentication::sameSchemeIn(const HttpHeaders& headers, int status) const
+std::optional<AuthenticationChallenge> HTTPAuthentication::sameSchemeIn(const HttpHeaders& headers,
+                                                                        int status) const
 {
-    for (const auto& offered : AuthenticationChallenge::parse(headers.lines(challengeFieldName(status)))) {
+    for (const auto& offered :
+         AuthenticationChallenge::parse(headers.lines(challengeFieldName(status)))) {
         if (offered.isScheme(challenge_.scheme))
             return offered;
     }
@@ -109,14 +119,16 @@ void HTTPAuthentication::updateFromResponse(const HttpHeaders& headers, int stat
         return;
     const auto next = sameSchemeIn(headers, status);
     if (!next)
-        invalidity_ = authenticationError(TypeUnsupported, QStringLiteral("the scheme is no longer offered"));
+        invalidity_ =
+            authenticationError(TypeUnsupported, QStringLiteral("the scheme is no longer offered"));
     else if (applications_ == 0)
         challenge_ = *next;
     else if (!continuesWith(*next))
         invalidity_ = authenticationError(BadPassword, QStringLiteral("bad user name or password"));
 }
 
-std::optional<QString> HTTPAuthentication::authorization(const HTTPCredentials& credentials, const QString& method,
+std::optional<QString> HTTPAuthentication::authorization(const HTTPCredentials& credentials,
+                                                         const QString& method,
                                                          const QString& requestTarget)
 {
     std::lock_guard lock(mutex_);

@@ -40,9 +40,9 @@ public:
     // The object for the strongest challenge this client can answer among the answer's lines
     // (WWW-Authenticate for status 401, Proxy-Authenticate for 407); nothing when there is none,
     // with the reason in failureReason when one can be given.
-    static std::shared_ptr<HTTPAuthentication> createFromResponse(const HttpHeaders& headers, int status,
-                                                                  QString* failureReason = nullptr,
-                                                                  const Md4Digest& md4 = Md4Digest::shared());
+    static std::shared_ptr<HTTPAuthentication>
+    createFromResponse(const HttpHeaders& headers, int status, QString* failureReason = nullptr,
+                       const Md4Digest& md4 = Md4Digest::shared());
     // The field holding the challenges of an answer with status (401 or 407).
     static QString challengeFieldName(int status);
     // The field that carries the credentials answering an answer with status.
@@ -76,7 +76,8 @@ protected:
     explicit HTTPAuthentication(AuthenticationChallenge challenge);
 
     // The field value for this application (the count of earlier ones is applicationCount()).
-    virtual std::optional<QString> makeAuthorization(const HTTPCredentials& credentials, const QString& method,
+    virtual std::optional<QString> makeAuthorization(const HTTPCredentials& credentials,
+                                                     const QString& method,
                                                      const QString& requestTarget) = 0;
     // True when next, coming after credentials were applied, continues the exchange (and has
     // been taken in); false when it refuses them.
@@ -87,7 +88,8 @@ protected:
     int applications() const { return applications_; }
 
 private:
-    std::optional<AuthenticationChallenge> sameSchemeIn(const HttpHeaders& headers, int status) const;
+    std::optional<AuthenticationChallenge> sameSchemeIn(const HttpHeaders& headers,
+                                                        int status) const;
 
     mutable std::mutex mutex_;
     AuthenticationChallenge challenge_;

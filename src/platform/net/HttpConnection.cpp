@@ -105,7 +105,8 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::connectSocket()
 
 asio::awaitable<std::optional<StreamError>> HttpConnection::openTunnel(const QString& authorization)
 {
-    const std::string target = HttpRequestMessage::authority(target_.host, target_.port).toStdString();
+    const std::string target =
+        HttpRequestMessage::authority(target_.host, target_.port).toStdString();
     std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
     // The proxy's credentials go on the CONNECT alone, never into the tunnel to the server.
     if (!authorization.isEmpty() && HttpHeaders::isValidValue(authorization))

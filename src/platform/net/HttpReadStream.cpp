@@ -222,7 +222,8 @@ asio::awaitable<void> HttpReadStream::writeRequest()
     HttpRequestMessage message = settings_.message;
     if (absoluteForm && !settings_.proxyAuthorization.isEmpty())
         message.setHeader(QStringLiteral("Proxy-Authorization"), settings_.proxyAuthorization);
-    const std::string head = message.serialiseHead(absoluteForm, body ? std::optional(body->length()) : std::nullopt);
+    const std::string head =
+        message.serialiseHead(absoluteForm, body ? std::optional(body->length()) : std::nullopt);
     co_await waitUntilScheduled();
     // Held here, so that a close while a write is under way cannot destroy the connection.
     const auto connection = connection_;

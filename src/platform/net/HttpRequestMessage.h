@@ -44,7 +44,6 @@ public:
     static QString authority(const QString& host, quint16 port);
 
 private:
-
     QString method_ = QStringLiteral("GET");
     QUrl url_;
     bool useHttp10_ = false;

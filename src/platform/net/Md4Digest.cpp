@@ -40,7 +40,8 @@ Md4Digest::Md4Digest(const QString& providerFolder) : openSsl_(std::make_unique<
     ERR_clear_error();
     openSsl_->context = OSSL_LIB_CTX_new();
     if (openSsl_->context && !providerFolder.isEmpty())
-        OSSL_PROVIDER_set_default_search_path(openSsl_->context, QFile::encodeName(providerFolder).constData());
+        OSSL_PROVIDER_set_default_search_path(openSsl_->context,
+                                              QFile::encodeName(providerFolder).constData());
     if (openSsl_->context && OSSL_PROVIDER_load(openSsl_->context, "legacy") &&
         OSSL_PROVIDER_load(openSsl_->context, "default"))
         openSsl_->md4 = EVP_MD_fetch(openSsl_->context, "MD4", nullptr);
@@ -62,9 +63,10 @@ std::optional<QByteArray> Md4Digest::digest(const QByteArray& bytes) const
     QByteArray result(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
     EVP_MD_CTX* context = EVP_MD_CTX_new();
-    const bool done = context && EVP_DigestInit_ex2(context, openSsl_->md4, nullptr) &&
-                      EVP_DigestUpdate(context, bytes.constData(), std::size_t(bytes.size())) &&
-                      EVP_DigestFinal_ex(context, reinterpret_cast<unsigned char*>(result.data()), &length);
+    const bool done =
+        context && EVP_DigestInit_ex2(context, openSsl_->md4, nullptr) &&
+        EVP_DigestUpdate(context, bytes.constData(), std::size_t(bytes.size())) &&
+        EVP_DigestFinal_ex(context, reinterpret_cast<unsigned char*>(result.data()), &length);
     EVP_MD_CTX_free(context);
     if (!done)
         return std::nullopt;

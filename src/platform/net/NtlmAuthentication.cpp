@@ -26,8 +26,8 @@ QByteArray clientChallenge()
 
 } // namespace
 
-std::optional<QString> NtlmAuthentication::makeAuthorization(const HTTPCredentials& credentials, const QString&,
-                                                             const QString&)
+std::optional<QString> NtlmAuthentication::makeAuthorization(const HTTPCredentials& credentials,
+                                                             const QString&, const QString&)
 {
     if (applications() == 0)
         return fieldValue(NtlmMessage::negotiate());
@@ -37,7 +37,8 @@ std::optional<QString> NtlmAuthentication::makeAuthorization(const HTTPCredentia
     return message ? std::optional(fieldValue(*message)) : std::nullopt;
 }
 
-std::optional<QByteArray> NtlmAuthentication::authenticateMessage(const HTTPCredentials& credentials) const
+std::optional<QByteArray>
+NtlmAuthentication::authenticateMessage(const HTTPCredentials& credentials) const
 {
     NtlmV2Response::Inputs inputs;
     inputs.user = credentials.user;
@@ -51,11 +52,13 @@ std::optional<QByteArray> NtlmAuthentication::authenticateMessage(const HTTPCred
     if (!responses)
         return std::nullopt;
     NtlmMessage::Authenticate message;
-    message.flags = NtlmMessage::negotiateNtlm | NtlmMessage::negotiateAlwaysSign |
-                    NtlmMessage::negotiateExtendedSessionSecurity | NtlmMessage::requestTarget |
-                    (serverChallenge_->flags & (NtlmMessage::negotiateUnicode | NtlmMessage::negotiateOem |
-                                                NtlmMessage::negotiateTargetInfo));
-    message.lmResponse = serverChallenge_->timestamp ? QByteArray(lmResponseSize, '\0') : responses->lmResponse;
+    message.flags =
+        NtlmMessage::negotiateNtlm | NtlmMessage::negotiateAlwaysSign |
+        NtlmMessage::negotiateExtendedSessionSecurity | NtlmMessage::requestTarget |
+        (serverChallenge_->flags & (NtlmMessage::negotiateUnicode | NtlmMessage::negotiateOem |
+                                    NtlmMessage::negotiateTargetInfo));
+    message.lmResponse =
+        serverChallenge_->timestamp ? QByteArray(lmResponseSize, '\0') : responses->lmResponse;
     message.ntResponse = responses->ntResponse;
     message.domain = credentials.domain;
     message.user = credentials.user;
@@ -66,6 +69,7 @@ bool NtlmAuthentication::continuesWith(const AuthenticationChallenge& next)
 {
     if (applications() != 1 || next.token.isEmpty())
         return false;
-    serverChallenge_ = NtlmMessage::parseChallenge(DataBase64::dataWithBase64EncodedString(next.token));
+    serverChallenge_ =
+        NtlmMessage::parseChallenge(DataBase64::dataWithBase64EncodedString(next.token));
     return serverChallenge_.has_value();
 }

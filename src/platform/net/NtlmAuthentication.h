@@ -19,7 +19,8 @@ public:
     bool authenticatesConnection() const override { return true; }
 
 protected:
-    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials, const QString& method,
+    std::optional<QString> makeAuthorization(const HTTPCredentials& credentials,
+                                             const QString& method,
                                              const QString& requestTarget) override;
     bool continuesWith(const AuthenticationChallenge& next) override;
 

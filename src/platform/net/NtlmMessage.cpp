@@ -90,15 +90,16 @@ void appendField(QByteArray& fields, QByteArray& payloadBytes, const QByteArray&
 QByteArray NtlmMessage::negotiate()
 {
     QByteArray bytes = header(negotiateType);
-    append32(bytes, negotiateUnicode | negotiateOem | requestTarget | negotiateNtlm | negotiateAlwaysSign |
-                        negotiateExtendedSessionSecurity);
+    append32(bytes, negotiateUnicode | negotiateOem | requestTarget | negotiateNtlm |
+                        negotiateAlwaysSign | negotiateExtendedSessionSecurity);
     bytes.append(QByteArray(16, '\0')); // no domain, no workstation
     return bytes;
 }
 
 std::optional<NtlmMessage::Challenge> NtlmMessage::parseChallenge(const QByteArray& bytes)
 {
-    if (bytes.size() < challengeHeaderSize || !bytes.startsWith(signature) || read32(bytes, 8) != challengeType)
+    if (bytes.size() < challengeHeaderSize || !bytes.startsWith(signature) ||
+        read32(bytes, 8) != challengeType)
         return std::nullopt;
     const auto targetInfo = payload(bytes, 40);
     if (!targetInfo)

@@ -51,8 +51,9 @@ QByteArray NtlmV2Response::hmacMd5(const QByteArray& key, const QByteArray& data
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_md5(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char*>(data.constData()),
-         std::size_t(data.size()), digest, &length);
+    HMAC(EVP_md5(), key.constData(), int(key.size()),
+         reinterpret_cast<const unsigned char*>(data.constData()), std::size_t(data.size()), digest,
+         &length);
     return QByteArray(reinterpret_cast<const char*>(digest), qsizetype(length));
 }
 
@@ -64,7 +65,8 @@ std::optional<QByteArray> NtlmV2Response::ntowfV2(const Inputs& inputs, const Md
     return hmacMd5(*passwordHash, unicode(inputs.user.toUpper() + inputs.domain));
 }
 
-std::optional<NtlmV2Response::Result> NtlmV2Response::compute(const Inputs& inputs, const Md4Digest& md4)
+std::optional<NtlmV2Response::Result> NtlmV2Response::compute(const Inputs& inputs,
+                                                              const Md4Digest& md4)
 {
     const auto key = ntowfV2(inputs, md4);
     if (!key)
@@ -73,7 +75,8 @@ std::optional<NtlmV2Response::Result> NtlmV2Response::compute(const Inputs& inpu
     Result result;
     result.ntProofString = hmacMd5(*key, inputs.serverChallenge + blob);
     result.ntResponse = result.ntProofString + blob;
-    result.lmResponse = hmacMd5(*key, inputs.serverChallenge + inputs.clientChallenge) + inputs.clientChallenge;
+    result.lmResponse =
+        hmacMd5(*key, inputs.serverChallenge + inputs.clientChallenge) + inputs.clientChallenge;
     return result;
 }
 

@@ -18,9 +18,9 @@ public:
         QString user;
         QString domain;
         QString password;
-        QByteArray serverChallenge; // 8 bytes
-        QByteArray clientChallenge; // 8 bytes
-        QByteArray targetInfo;      // the server's AV pairs, as sent
+        QByteArray serverChallenge;  // 8 bytes
+        QByteArray clientChallenge;  // 8 bytes
+        QByteArray targetInfo;       // the server's AV pairs, as sent
         std::uint64_t timestamp = 0; // 100 ns ticks since 1601-01-01 UTC
     };
     struct Result {
@@ -32,8 +32,10 @@ public:
     NtlmV2Response() = delete;
 
     // Nothing when MD4 is unavailable.
-    static std::optional<Result> compute(const Inputs& inputs, const Md4Digest& md4 = Md4Digest::shared());
-    static std::optional<QByteArray> ntowfV2(const Inputs& inputs, const Md4Digest& md4 = Md4Digest::shared());
+    static std::optional<Result> compute(const Inputs& inputs,
+                                         const Md4Digest& md4 = Md4Digest::shared());
+    static std::optional<QByteArray> ntowfV2(const Inputs& inputs,
+                                             const Md4Digest& md4 = Md4Digest::shared());
     static QByteArray hmacMd5(const QByteArray& key, const QByteArray& data);
     // The current time in the protocol's ticks.
     static std::uint64_t currentTimestamp();

@@ -6,14 +6,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-QString KeychainCredentials::serverKey(const QString& host, int port, const QString& scheme, const QString& realm)
+QString KeychainCredentials::serverKey(const QString& host, int port, const QString& scheme,
+                                       const QString& realm)
 {
-    return QStringLiteral("http-credentials %1://%2:%3 %4").arg(scheme.toLower(), host.toLower()).arg(port).arg(realm);
+    return QStringLiteral("http-credentials %1://%2:%3 %4")
+        .arg(scheme.toLower(), host.toLower())
+        .arg(port)
+        .arg(realm);
 }
 
 QString KeychainCredentials::proxyKey(const QString& host, int port, const QString& realm)
 {
-    return QStringLiteral("http-proxy-credentials %1:%2 %3").arg(host.toLower()).arg(port).arg(realm);
+    return QStringLiteral("http-proxy-credentials %1:%2 %3")
+        .arg(host.toLower())
+        .arg(port)
+        .arg(realm);
 }
 
 QString KeychainCredentials::encode(const HTTPCredentials& credentials)
@@ -34,7 +41,8 @@ std::optional<HTTPCredentials> KeychainCredentials::decode(const QString& secret
                            object.value(QStringLiteral("domain")).toString()};
 }
 
-void KeychainCredentials::save(const QString& key, const HTTPCredentials& credentials, SecretStore::WriteCompletion done)
+void KeychainCredentials::save(const QString& key, const HTTPCredentials& credentials,
+                               SecretStore::WriteCompletion done)
 {
     Dispatch::main().asyncOrNow([key, secret = encode(credentials), done = std::move(done)] {
         SecretStore::shared().writeSecret(key, secret, done);
@@ -44,13 +52,15 @@ void KeychainCredentials::save(const QString& key, const HTTPCredentials& creden
 void KeychainCredentials::read(const QString& key, ReadCompletion done)
 {
     Dispatch::main().asyncOrNow([key, done = std::move(done)] {
-        SecretStore::shared().readSecret(key, [done](std::optional<QString> secret, const QString&) {
-            done(secret ? decode(*secret) : std::nullopt);
-        });
+        SecretStore::shared().readSecret(key,
+                                         [done](std::optional<QString> secret, const QString&) {
+                                             done(secret ? decode(*secret) : std::nullopt);
+                                         });
     });
 }
 
 void KeychainCredentials::remove(const QString& key, SecretStore::WriteCompletion done)
 {
-    Dispatch::main().asyncOrNow([key, done = std::move(done)] { SecretStore::shared().removeSecret(key, done); });
+    Dispatch::main().asyncOrNow(
+        [key, done = std::move(done)] { SecretStore::shared().removeSecret(key, done); });
 }

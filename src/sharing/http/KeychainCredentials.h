@@ -23,14 +23,16 @@ public:
 
     // "http-credentials <scheme>://<host>:<port> <realm>" and "http-proxy-credentials
     // <host>:<port> <realm>"; host and scheme in lower case.
-    static QString serverKey(const QString& host, int port, const QString& scheme, const QString& realm);
+    static QString serverKey(const QString& host, int port, const QString& scheme,
+                             const QString& realm);
     static QString proxyKey(const QString& host, int port, const QString& realm);
 
     static QString encode(const HTTPCredentials& credentials);
     // Nothing when the text is not such an object or names no user.
     static std::optional<HTTPCredentials> decode(const QString& secret);
 
-    static void save(const QString& key, const HTTPCredentials& credentials, SecretStore::WriteCompletion done = {});
+    static void save(const QString& key, const HTTPCredentials& credentials,
+                     SecretStore::WriteCompletion done = {});
     static void read(const QString& key, ReadCompletion done);
     static void remove(const QString& key, SecretStore::WriteCompletion done = {});
 };

@@ -57,8 +57,7 @@ std::shared_ptr<PersistentConnection> PersistentConnectionPool::choose(
     if (previous && fitsPrevious(previous->key, key) && previousFree && !previousExpired) {
         entry = previous;
         entry->key = key;
-    }
-    else if (previousExpired)
+    } else if (previousExpired)
         remove(previous);
     if (!entry)
         entry = findIdle(key);

@@ -32,8 +32,8 @@
 // (QNHTTPRequestStatus.cpp), and authentication with its stores (QNHTTPRequestAuthentication.cpp).
 #include "kit/DelegatePointer.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/StringEncoding.h"
 #include "platform/foundation/SecretStore.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/Cookie.h"
 #include "platform/net/HTTPAuthentication.h"
 #include "platform/net/HTTPCredentials.h"
@@ -143,7 +143,8 @@ public:
     static std::vector<SessionCredentials> sessionProxyCredentialsStore();
     static void storeAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
     static void storeProxyAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
-    static void removeAuthenticationCredentialsFromSessionStore(const std::shared_ptr<const HTTPCredentials>& credentials);
+    static void removeAuthenticationCredentialsFromSessionStore(
+        const std::shared_ptr<const HTTPCredentials>& credentials);
     static void removeProxyAuthenticationCredentialsFromSessionStore(
         const std::shared_ptr<const HTTPCredentials>& credentials);
 
@@ -152,14 +153,17 @@ public:
     // part.
     using SavedCredentialsCompletion = std::function<void(std::optional<HTTPCredentials>)>;
     static void saveCredentials(const HTTPCredentials& credentials, const QString& host, int port,
-                                const QString& protocol, const QString& realm, SecretStore::WriteCompletion done = {});
-    static void saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host, int port,
-                                        const QString& realm, SecretStore::WriteCompletion done = {});
-    static void savedCredentialsForHost(const QString& host, int port, const QString& protocol, const QString& realm,
-                                        SavedCredentialsCompletion done);
-    static void savedCredentialsForProxy(const QString& host, int port, const QString& protocol, const QString& realm,
-                                         SavedCredentialsCompletion done);
-    static void removeCredentialsForHost(const QString& host, int port, const QString& protocol, const QString& realm,
+                                const QString& protocol, const QString& realm,
+                                SecretStore::WriteCompletion done = {});
+    static void saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host,
+                                        int port, const QString& realm,
+                                        SecretStore::WriteCompletion done = {});
+    static void savedCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                        const QString& realm, SavedCredentialsCompletion done);
+    static void savedCredentialsForProxy(const QString& host, int port, const QString& protocol,
+                                         const QString& realm, SavedCredentialsCompletion done);
+    static void removeCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                         const QString& realm,
                                          SecretStore::WriteCompletion done = {});
     static void removeCredentialsForProxy(const QString& host, int port, const QString& realm,
                                           SecretStore::WriteCompletion done = {});
@@ -323,8 +327,14 @@ public:
     const QString& authenticationRealm() const { return serverAuthentication_.realm; }
     const QString& proxyAuthenticationScheme() const { return proxyAuthentication_.scheme; }
     const QString& proxyAuthenticationRealm() const { return proxyAuthentication_.realm; }
-    std::shared_ptr<const HTTPCredentials> requestCredentials() const { return serverAuthentication_.credentials; }
-    std::shared_ptr<const HTTPCredentials> proxyCredentials() const { return proxyAuthentication_.credentials; }
+    std::shared_ptr<const HTTPCredentials> requestCredentials() const
+    {
+        return serverAuthentication_.credentials;
+    }
+    std::shared_ptr<const HTTPCredentials> proxyCredentials() const
+    {
+        return proxyAuthentication_.credentials;
+    }
     int authenticationRetryCount() const { return serverAuthentication_.retryCount; }
     int proxyAuthenticationRetryCount() const { return proxyAuthentication_.retryCount; }
     // Sets an Authorization header presenting the pair with Basic authentication.
@@ -496,19 +506,23 @@ private:
     bool takeChallenge(AuthenticationState& state, AuthenticationTarget target);
     void answerRefusedCredentials(AuthenticationTarget target);
     void answerChallenge(AuthenticationTarget target);
-    void takeAuthenticationTurn(AuthenticationTarget target, void (QNHTTPRequest::*step)(AuthenticationTarget));
+    void takeAuthenticationTurn(AuthenticationTarget target,
+                                void (QNHTTPRequest::*step)(AuthenticationTarget));
     void releaseAuthenticationTurn();
     bool stopsLooking();
     void retryRefusedWithSession(AuthenticationTarget target);
     void lookForCredentials(AuthenticationTarget target);
-    void continueWithFoundCredentials(AuthenticationTarget target, std::optional<HTTPCredentials> found);
+    void continueWithFoundCredentials(AuthenticationTarget target,
+                                      std::optional<HTTPCredentials> found);
     std::optional<HTTPCredentials> credentialsOfRequest(AuthenticationTarget target) const;
     QString accountDomainFor(AuthenticationTarget target);
     std::optional<SessionCredentials> findSessionAuthenticationCredentials() const;
     std::optional<SessionCredentials> findSessionProxyAuthenticationCredentials() const;
     bool applySessionCredentials(AuthenticationTarget target);
-    bool applyCredentials(AuthenticationTarget target, const std::shared_ptr<const HTTPCredentials>& credentials);
-    std::optional<QString> authorizationFor(HTTPAuthentication& authentication, const HTTPCredentials& credentials,
+    bool applyCredentials(AuthenticationTarget target,
+                          const std::shared_ptr<const HTTPCredentials>& credentials);
+    std::optional<QString> authorizationFor(HTTPAuthentication& authentication,
+                                            const HTTPCredentials& credentials,
                                             AuthenticationTarget target);
     void setAuthorization(AuthenticationTarget target, const QString& value);
     void saveCredentialsToKeychain(AuthenticationTarget target, const HTTPCredentials& credentials);

@@ -28,20 +28,23 @@ using Target = QNHTTPRequest::AuthenticationTarget;
 
 SessionCredentialStore& storeOf(Target target)
 {
-    return target == Target::Proxy ? SessionCredentialStore::proxies() : SessionCredentialStore::servers();
+    return target == Target::Proxy ? SessionCredentialStore::proxies()
+                                   : SessionCredentialStore::servers();
 }
 
 Error credentialsNotApplied(Target target)
 {
-    return QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileApplyingCredentials,
-                                    target == Target::Proxy ? QStringLiteral("Failed to apply proxy credentials to request")
-                                                            : QStringLiteral("Failed to apply credentials to request"));
+    return QNHTTPRequestError::make(
+        QNHTTPRequestError::InternalErrorWhileApplyingCredentials,
+        target == Target::Proxy ? QStringLiteral("Failed to apply proxy credentials to request")
+                                : QStringLiteral("Failed to apply credentials to request"));
 }
 
 Error noAuthenticationObject(const QString& reason)
 {
-    const Error error = QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileApplyingCredentials,
-                                                 QStringLiteral("Failed to get authentication object from response headers"));
+    const Error error = QNHTTPRequestError::make(
+        QNHTTPRequestError::InternalErrorWhileApplyingCredentials,
+        QStringLiteral("Failed to get authentication object from response headers"));
     if (reason.isEmpty())
         return error;
     QVariantMap userInfo = error.userInfo();
@@ -52,12 +55,14 @@ Error noAuthenticationObject(const QString& reason)
 bool isCredentialsRefusal(const Error& reason)
 {
     return reason.domain() == HTTPAuthentication::errorDomain &&
-           (reason.code() == HTTPAuthentication::BadUserName || reason.code() == HTTPAuthentication::BadPassword);
+           (reason.code() == HTTPAuthentication::BadUserName ||
+            reason.code() == HTTPAuthentication::BadPassword);
 }
 
 bool answersFor(const QNHTTPRequestDelegate& delegate, Target target)
 {
-    return target == Target::Proxy ? delegate.answersProxyAuthentication() : delegate.answersAuthentication();
+    return target == Target::Proxy ? delegate.answersProxyAuthentication()
+                                   : delegate.answersAuthentication();
 }
 
 std::optional<HTTPCredentials> pairOf(const QString& user, const QString& password)
@@ -90,7 +95,8 @@ bool QNHTTPRequest::hasPendingChallenge() const
 {
     // An answer without any challenge asks nothing that could be answered: it is the answer.
     return authenticationNeeded_ != 0 &&
-           responseHeaders_.contains(HTTPAuthentication::challengeFieldName(statusOf(challengedTarget())));
+           responseHeaders_.contains(
+               HTTPAuthentication::challengeFieldName(statusOf(challengedTarget())));
 }
 
 bool QNHTTPRequest::mayPresentOwnCredentials() const
@@ -101,9 +107,12 @@ bool QNHTTPRequest::mayPresentOwnCredentials() const
 QString QNHTTPRequest::connectionIdentity() const
 {
     QStringList identities;
-    for (const auto& [side, state] : {std::pair("server", &serverAuthentication_), std::pair("proxy", &proxyAuthentication_)}) {
-        if (state->authentication && state->authentication->authenticatesConnection() && state->credentials)
-            identities.append(QStringLiteral("%1 %2\\%3").arg(side, state->credentials->domain, state->credentials->user));
+    for (const auto& [side, state] :
+         {std::pair("server", &serverAuthentication_), std::pair("proxy", &proxyAuthentication_)}) {
+        if (state->authentication && state->authentication->authenticatesConnection() &&
+            state->credentials)
+            identities.append(QStringLiteral("%1 %2\\%3")
+                                  .arg(side, state->credentials->domain, state->credentials->user));
     }
     return identities.join(QLatin1Char(' '));
 }
@@ -117,9 +126,11 @@ void QNHTTPRequest::forgetServerAuthentication()
 
 // --- Before any challenge ---
 
-void QNHTTPRequest::addBasicAuthenticationHeaderWithUsername(const QString& user, const QString& password)
+void QNHTTPRequest::addBasicAuthenticationHeaderWithUsername(const QString& user,
+                                                             const QString& password)
 {
-    addRequestHeader(QStringLiteral("Authorization"), BasicAuthentication::authorizationValue(user, password));
+    addRequestHeader(QStringLiteral("Authorization"),
+                     BasicAuthentication::authorizationValue(user, password));
 }
 
 void QNHTTPRequest::applyAuthorizationHeader()
@@ -133,8 +144,10 @@ void QNHTTPRequest::applyAuthorizationHeader()
 
 void QNHTTPRequest::applyServerCredentialsBeforeChallenge()
 {
-    const auto entry = useSessionPersistence_ ? findSessionAuthenticationCredentials() : std::nullopt;
-    const bool ownPair = !username_.isEmpty() && !password_.isEmpty() && domain_.isEmpty() && mayPresentOwnCredentials();
+    const auto entry =
+        useSessionPersistence_ ? findSessionAuthenticationCredentials() : std::nullopt;
+    const bool ownPair = !username_.isEmpty() && !password_.isEmpty() && domain_.isEmpty() &&
+                         mayPresentOwnCredentials();
     if (ownPair && (!entry || entry->authenticationScheme == HTTPAuthentication::basic))
         addBasicAuthenticationHeaderWithUsername(username_, password_);
     if (entry && !requestHeaders_.contains(QStringLiteral("Authorization")) &&
@@ -149,10 +162,12 @@ void QNHTTPRequest::applyProxyCredentialsBeforeChallenge()
         SessionCredentialStore::proxies().remove(entry->credentials);
 }
 
-bool QNHTTPRequest::presentBeforeChallenge(const SessionCredentials& entry, AuthenticationTarget target)
+bool QNHTTPRequest::presentBeforeChallenge(const SessionCredentials& entry,
+                                           AuthenticationTarget target)
 {
     if (!entry.authentication) {
-        setAuthorization(target, BasicAuthentication::authorizationValue(entry.credentials->user, entry.credentials->password));
+        setAuthorization(target, BasicAuthentication::authorizationValue(
+                                     entry.credentials->user, entry.credentials->password));
         return true;
     }
     // A connection's sign-in takes its legs after a challenge; nothing is sent ahead of it.
@@ -166,11 +181,13 @@ bool QNHTTPRequest::presentBeforeChallenge(const SessionCredentials& entry, Auth
 
 void QNHTTPRequest::storeCredentialsThatGotThrough()
 {
-    if (authenticationNeeded_ != 0 || serverAuthentication_.authentication || !useSessionPersistence_ ||
-        username_.isEmpty() || password_.isEmpty() || !domain_.isEmpty() || !mayPresentOwnCredentials())
+    if (authenticationNeeded_ != 0 || serverAuthentication_.authentication ||
+        !useSessionPersistence_ || username_.isEmpty() || password_.isEmpty() ||
+        !domain_.isEmpty() || !mayPresentOwnCredentials())
         return;
     SessionCredentials entry;
-    entry.credentials = std::make_shared<const HTTPCredentials>(HTTPCredentials{username_, password_, {}});
+    entry.credentials =
+        std::make_shared<const HTTPCredentials>(HTTPCredentials{username_, password_, {}});
     entry.url = url_;
     entry.authenticationScheme = HTTPAuthentication::basic;
     SessionCredentialStore::servers().store(entry);
@@ -190,7 +207,8 @@ void QNHTTPRequest::attemptToApplyCredentialsAndResume()
     Error invalid;
     if (!state.authentication->isValid(&invalid)) {
         // The next application answers this challenge, with an object made from it.
-        state.authentication = HTTPAuthentication::createFromResponse(responseHeaders_, statusOf(target));
+        state.authentication =
+            HTTPAuthentication::createFromResponse(responseHeaders_, statusOf(target));
         if (isCredentialsRefusal(invalid))
             takeAuthenticationTurn(target, &QNHTTPRequest::answerRefusedCredentials);
         else
@@ -207,14 +225,16 @@ bool QNHTTPRequest::takeChallenge(AuthenticationState& state, AuthenticationTarg
         state.authentication->updateFromResponse(responseHeaders_, status);
     } else {
         QString reason;
-        state.authentication = HTTPAuthentication::createFromResponse(responseHeaders_, status, &reason);
+        state.authentication =
+            HTTPAuthentication::createFromResponse(responseHeaders_, status, &reason);
         if (!state.authentication) {
             failAuthentication(noAuthenticationObject(reason));
             return false;
         }
         state.scheme = state.authentication->method();
     }
-    state.realm = state.authentication->requiresAccountDomain() ? QString() : state.authentication->realm();
+    state.realm =
+        state.authentication->requiresAccountDomain() ? QString() : state.authentication->realm();
     return true;
 }
 
@@ -223,7 +243,8 @@ void QNHTTPRequest::answerChallenge(AuthenticationTarget target)
     AuthenticationState& state = authenticationState(target);
     if (state.credentials) {
         // NTLM has two legs: a third application would start over on a signed-in connection.
-        if (state.authentication->authenticatesConnection() && state.authentication->applicationCount() >= 2)
+        if (state.authentication->authenticatesConnection() &&
+            state.authentication->applicationCount() >= 2)
             failAuthentication(QNHTTPRequestError::shared(QNHTTPRequestError::Authentication));
         else if (applyCredentials(target, state.credentials))
             restartWithCredentials();
@@ -241,7 +262,8 @@ void QNHTTPRequest::answerChallenge(AuthenticationTarget target)
 
 // --- Looking for credentials, one request at a time ---
 
-void QNHTTPRequest::takeAuthenticationTurn(AuthenticationTarget target, void (QNHTTPRequest::*step)(AuthenticationTarget))
+void QNHTTPRequest::takeAuthenticationTurn(AuthenticationTarget target,
+                                           void (QNHTTPRequest::*step)(AuthenticationTarget))
 {
     // Meanwhile the request can be cancelled, and does not time out.
     complete_ = false;
@@ -308,7 +330,8 @@ void QNHTTPRequest::lookForCredentials(AuthenticationTarget target)
     }
     waitFor(Awaiting::Keyring);
     KeychainCredentials::read(keychainKey(target), [self = shared_from_this(), context = context_,
-                                                    keep = privateContext_, target](std::optional<HTTPCredentials> found) {
+                                                    keep = privateContext_,
+                                                    target](std::optional<HTTPCredentials> found) {
         boost::asio::post(*context, [self, target, found] {
             std::lock_guard lock(self->cancelledLock_);
             self->awaiting_ = Awaiting::Nothing;
@@ -317,7 +340,8 @@ void QNHTTPRequest::lookForCredentials(AuthenticationTarget target)
     });
 }
 
-void QNHTTPRequest::continueWithFoundCredentials(AuthenticationTarget target, std::optional<HTTPCredentials> found)
+void QNHTTPRequest::continueWithFoundCredentials(AuthenticationTarget target,
+                                                 std::optional<HTTPCredentials> found)
 {
     if (stopsLooking())
         return;
@@ -337,7 +361,8 @@ void QNHTTPRequest::continueWithFoundCredentials(AuthenticationTarget target, st
         failAuthentication(credentialsNotApplied(target));
 }
 
-std::optional<HTTPCredentials> QNHTTPRequest::credentialsOfRequest(AuthenticationTarget target) const
+std::optional<HTTPCredentials>
+QNHTTPRequest::credentialsOfRequest(AuthenticationTarget target) const
 {
     const auto main = mainRequest();
     if (target == AuthenticationTarget::Proxy) {
@@ -366,26 +391,31 @@ QString QNHTTPRequest::accountDomainFor(AuthenticationTarget target)
     return target == AuthenticationTarget::Proxy ? proxyDomain_ : domain_;
 }
 
-std::optional<QNHTTPRequest::SessionCredentials> QNHTTPRequest::findSessionAuthenticationCredentials() const
+std::optional<QNHTTPRequest::SessionCredentials>
+QNHTTPRequest::findSessionAuthenticationCredentials() const
 {
-    return SessionCredentialStore::servers().findForURL(url_, responseStatusCode_ != 0, serverAuthentication_.realm);
+    return SessionCredentialStore::servers().findForURL(url_, responseStatusCode_ != 0,
+                                                        serverAuthentication_.realm);
 }
 
-std::optional<QNHTTPRequest::SessionCredentials> QNHTTPRequest::findSessionProxyAuthenticationCredentials() const
+std::optional<QNHTTPRequest::SessionCredentials>
+QNHTTPRequest::findSessionProxyAuthenticationCredentials() const
 {
     return SessionCredentialStore::proxies().findForProxy(proxyHost_, proxyPort_);
 }
 
 bool QNHTTPRequest::applySessionCredentials(AuthenticationTarget target)
 {
-    const auto entry = target == AuthenticationTarget::Proxy ? findSessionProxyAuthenticationCredentials()
-                                                             : findSessionAuthenticationCredentials();
+    const auto entry = target == AuthenticationTarget::Proxy
+                           ? findSessionProxyAuthenticationCredentials()
+                           : findSessionAuthenticationCredentials();
     return entry && applyCredentials(target, entry->credentials);
 }
 
 // --- Applying ---
 
-bool QNHTTPRequest::applyCredentials(AuthenticationTarget target, const std::shared_ptr<const HTTPCredentials>& credentials)
+bool QNHTTPRequest::applyCredentials(AuthenticationTarget target,
+                                     const std::shared_ptr<const HTTPCredentials>& credentials)
 {
     AuthenticationState& state = authenticationState(target);
     ++state.retryCount;
@@ -400,7 +430,8 @@ bool QNHTTPRequest::applyCredentials(AuthenticationTarget target, const std::sha
     if (useKeychainPersistence_)
         saveCredentialsToKeychain(target, *credentials);
     if (useSessionPersistence_) {
-        SessionCredentials entry{credentials, {}, {}, 0, state.scheme, state.realm, state.authentication};
+        SessionCredentials entry{credentials,         {}, {}, 0, state.scheme, state.realm,
+                                 state.authentication};
         if (target == AuthenticationTarget::Proxy) {
             entry.host = proxyHost_;
             entry.port = proxyPort_;
@@ -415,15 +446,18 @@ bool QNHTTPRequest::applyCredentials(AuthenticationTarget target, const std::sha
 }
 
 std::optional<QString> QNHTTPRequest::authorizationFor(HTTPAuthentication& authentication,
-                                                       const HTTPCredentials& credentials, AuthenticationTarget target)
+                                                       const HTTPCredentials& credentials,
+                                                       AuthenticationTarget target)
 {
     // Digest signs what the receiver sees on the request line: an https request reaches its
     // proxy as a CONNECT, a plain one as the whole URL, and its server as path and query.
     const HttpRequestMessage message(requestMethod_, url_);
     if (target == AuthenticationTarget::Server)
-        return authentication.authorization(credentials, requestMethod_, message.requestTarget(false));
+        return authentication.authorization(credentials, requestMethod_,
+                                            message.requestTarget(false));
     if (message.usesTls())
-        return authentication.authorization(credentials, QStringLiteral("CONNECT"), message.tunnelTarget());
+        return authentication.authorization(credentials, QStringLiteral("CONNECT"),
+                                            message.tunnelTarget());
     return authentication.authorization(credentials, requestMethod_, message.requestTarget(true));
 }
 
@@ -435,7 +469,8 @@ void QNHTTPRequest::setAuthorization(AuthenticationTarget target, const QString&
         addRequestHeader(QStringLiteral("Authorization"), value);
 }
 
-void QNHTTPRequest::saveCredentialsToKeychain(AuthenticationTarget target, const HTTPCredentials& credentials)
+void QNHTTPRequest::saveCredentialsToKeychain(AuthenticationTarget target,
+                                              const HTTPCredentials& credentials)
 {
     KeychainCredentials::save(keychainKey(target), credentials);
 }
@@ -444,8 +479,8 @@ QString QNHTTPRequest::keychainKey(AuthenticationTarget target) const
 {
     if (target == AuthenticationTarget::Proxy)
         return KeychainCredentials::proxyKey(proxyHost_, proxyPort_, proxyAuthentication_.realm);
-    return KeychainCredentials::serverKey(url_.host(), RedirectRule::effectivePort(url_), url_.scheme(),
-                                          serverAuthentication_.realm);
+    return KeychainCredentials::serverKey(url_.host(), RedirectRule::effectivePort(url_),
+                                          url_.scheme(), serverAuthentication_.realm);
 }
 
 void QNHTTPRequest::restartWithCredentials()
@@ -511,12 +546,15 @@ void QNHTTPRequest::resumeAfterAnswer(std::function<void()> step)
 
 void QNHTTPRequest::retryUsingSuppliedCredentials()
 {
-    resumeAfterAnswer([this] { takeAuthenticationTurn(challengedTarget(), &QNHTTPRequest::lookForCredentials); });
+    resumeAfterAnswer(
+        [this] { takeAuthenticationTurn(challengedTarget(), &QNHTTPRequest::lookForCredentials); });
 }
 
 void QNHTTPRequest::cancelAuthentication()
 {
-    resumeAfterAnswer([this] { failAuthentication(QNHTTPRequestError::shared(QNHTTPRequestError::Authentication)); });
+    resumeAfterAnswer([this] {
+        failAuthentication(QNHTTPRequestError::shared(QNHTTPRequestError::Authentication));
+    });
 }
 
 // --- The class's stores ---
@@ -536,12 +574,14 @@ void QNHTTPRequest::storeAuthenticationCredentialsInSessionStore(const SessionCr
     SessionCredentialStore::servers().store(entry);
 }
 
-void QNHTTPRequest::storeProxyAuthenticationCredentialsInSessionStore(const SessionCredentials& entry)
+void QNHTTPRequest::storeProxyAuthenticationCredentialsInSessionStore(
+    const SessionCredentials& entry)
 {
     SessionCredentialStore::proxies().store(entry);
 }
 
-void QNHTTPRequest::removeAuthenticationCredentialsFromSessionStore(const std::shared_ptr<const HTTPCredentials>& credentials)
+void QNHTTPRequest::removeAuthenticationCredentialsFromSessionStore(
+    const std::shared_ptr<const HTTPCredentials>& credentials)
 {
     SessionCredentialStore::servers().remove(credentials);
 }
@@ -552,34 +592,41 @@ void QNHTTPRequest::removeProxyAuthenticationCredentialsFromSessionStore(
     SessionCredentialStore::proxies().remove(credentials);
 }
 
-void QNHTTPRequest::saveCredentials(const HTTPCredentials& credentials, const QString& host, int port,
-                                    const QString& protocol, const QString& realm, SecretStore::WriteCompletion done)
+void QNHTTPRequest::saveCredentials(const HTTPCredentials& credentials, const QString& host,
+                                    int port, const QString& protocol, const QString& realm,
+                                    SecretStore::WriteCompletion done)
 {
-    KeychainCredentials::save(KeychainCredentials::serverKey(host, port, protocol, realm), credentials, std::move(done));
+    KeychainCredentials::save(KeychainCredentials::serverKey(host, port, protocol, realm),
+                              credentials, std::move(done));
 }
 
-void QNHTTPRequest::saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host, int port,
-                                            const QString& realm, SecretStore::WriteCompletion done)
+void QNHTTPRequest::saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host,
+                                            int port, const QString& realm,
+                                            SecretStore::WriteCompletion done)
 {
-    KeychainCredentials::save(KeychainCredentials::proxyKey(host, port, realm), credentials, std::move(done));
+    KeychainCredentials::save(KeychainCredentials::proxyKey(host, port, realm), credentials,
+                              std::move(done));
 }
 
 void QNHTTPRequest::savedCredentialsForHost(const QString& host, int port, const QString& protocol,
                                             const QString& realm, SavedCredentialsCompletion done)
 {
-    KeychainCredentials::read(KeychainCredentials::serverKey(host, port, protocol, realm), std::move(done));
+    KeychainCredentials::read(KeychainCredentials::serverKey(host, port, protocol, realm),
+                              std::move(done));
 }
 
-void QNHTTPRequest::savedCredentialsForProxy(const QString& host, int port, const QString&, const QString& realm,
-                                             SavedCredentialsCompletion done)
+void QNHTTPRequest::savedCredentialsForProxy(const QString& host, int port, const QString&,
+                                             const QString& realm, SavedCredentialsCompletion done)
 {
     KeychainCredentials::read(KeychainCredentials::proxyKey(host, port, realm), std::move(done));
 }
 
 void QNHTTPRequest::removeCredentialsForHost(const QString& host, int port, const QString& protocol,
-                                             const QString& realm, SecretStore::WriteCompletion done)
+                                             const QString& realm,
+                                             SecretStore::WriteCompletion done)
 {
-    KeychainCredentials::remove(KeychainCredentials::serverKey(host, port, protocol, realm), std::move(done));
+    KeychainCredentials::remove(KeychainCredentials::serverKey(host, port, protocol, realm),
+                                std::move(done));
 }
 
 void QNHTTPRequest::removeCredentialsForProxy(const QString& host, int port, const QString& realm,

@@ -39,5 +39,6 @@ bool RedirectRule::sameOrigin(const QUrl& a, const QUrl& b)
 
 int RedirectRule::effectivePort(const QUrl& url)
 {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                           : 80);
 }

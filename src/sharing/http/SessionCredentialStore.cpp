@@ -13,8 +13,8 @@ bool realmFits(const SessionCredentialStore::Entry& entry, bool answered, const 
 }
 
 template <class Predicate>
-std::optional<SessionCredentialStore::Entry> firstMatching(const std::vector<SessionCredentialStore::Entry>& entries,
-                                                           Predicate matches)
+std::optional<SessionCredentialStore::Entry>
+firstMatching(const std::vector<SessionCredentialStore::Entry>& entries, Predicate matches)
 {
     const auto found = std::find_if(entries.begin(), entries.end(), matches);
     return found == entries.end() ? std::nullopt : std::optional(*found);
@@ -42,8 +42,8 @@ void SessionCredentialStore::store(const Entry& entry)
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&](const Entry& earlier) {
         return earlier.credentials == entry.credentials ||
-               (earlier.url == entry.url && earlier.host == entry.host && earlier.port == entry.port &&
-                *earlier.credentials == *entry.credentials);
+               (earlier.url == entry.url && earlier.host == entry.host &&
+                earlier.port == entry.port && *earlier.credentials == *entry.credentials);
     });
     entries_.push_back(entry);
 }
@@ -53,8 +53,9 @@ void SessionCredentialStore::remove(const std::shared_ptr<const HTTPCredentials>
     if (!credentials)
         return;
     std::lock_guard lock(mutex_);
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const Entry& entry) { return entry.credentials == credentials; });
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.credentials == credentials;
+    });
     if (found != entries_.end())
         entries_.erase(found);
 }
@@ -71,18 +72,22 @@ std::vector<SessionCredentialStore::Entry> SessionCredentialStore::entries() con
     return entries_;
 }
 
-std::optional<SessionCredentialStore::Entry> SessionCredentialStore::findForURL(const QUrl& url, bool answered,
-                                                                                const QString& realm) const
+std::optional<SessionCredentialStore::Entry>
+SessionCredentialStore::findForURL(const QUrl& url, bool answered, const QString& realm) const
 {
     std::lock_guard lock(mutex_);
     const auto fits = [&](const Entry& entry) { return realmFits(entry, answered, realm); };
-    if (auto entry = firstMatching(entries_, [&](const Entry& e) { return e.url == url && fits(e); }))
+    if (auto entry =
+            firstMatching(entries_, [&](const Entry& e) { return e.url == url && fits(e); }))
         return entry;
-    return firstMatching(entries_, [&](const Entry& e) { return RedirectRule::sameOrigin(e.url, url) && fits(e); });
+    return firstMatching(
+        entries_, [&](const Entry& e) { return RedirectRule::sameOrigin(e.url, url) && fits(e); });
 }
 
-std::optional<SessionCredentialStore::Entry> SessionCredentialStore::findForProxy(const QString& host, int port) const
+std::optional<SessionCredentialStore::Entry>
+SessionCredentialStore::findForProxy(const QString& host, int port) const
 {
     std::lock_guard lock(mutex_);
-    return firstMatching(entries_, [&](const Entry& e) { return e.host == host && e.port == port; });
+    return firstMatching(entries_,
+                         [&](const Entry& e) { return e.host == host && e.port == port; });
 }

@@ -23,9 +23,9 @@ class SessionCredentialStore {
 public:
     struct Entry {
         std::shared_ptr<const HTTPCredentials> credentials;
-        QUrl url;         // server entries
-        QString host;     // proxy entries
-        int port = 0;     // proxy entries
+        QUrl url;     // server entries
+        QString host; // proxy entries
+        int port = 0; // proxy entries
         QString authenticationScheme;
         QString authenticationRealm; // empty when not known
         // The object the credentials were applied with, when there was one.

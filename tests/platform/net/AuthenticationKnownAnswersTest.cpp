@@ -41,18 +41,27 @@ TEST(AuthenticationKnownAnswersTest, DigestResponsesOfTheRfcExamples)
         DigestResponse::Inputs inputs;
         QString expected;
     };
-    const DigestResponse::Inputs rfc7616{"MD5", "Mufasa", "http-auth@example.org", "Circle of Life",
+    const DigestResponse::Inputs rfc7616{"MD5",
+                                         "Mufasa",
+                                         "http-auth@example.org",
+                                         "Circle of Life",
                                          "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v",
-                                         "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ", "00000001", "auth", "GET",
+                                         "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ",
+                                         "00000001",
+                                         "auth",
+                                         "GET",
                                          "/dir/index.html"};
     DigestResponse::Inputs sha256 = rfc7616;
     sha256.algorithm = "SHA-256";
     const std::vector<Case> cases{
-        {"RFC 2617", {"", "Mufasa", "testrealm@host.com", "Circle Of Life", "dcd98b7102dd2f0e8b11d0f600bfb0c093",
-                      "0a4f113b", "00000001", "auth", "GET", "/dir/index.html"},
+        {"RFC 2617",
+         {"", "Mufasa", "testrealm@host.com", "Circle Of Life",
+          "dcd98b7102dd2f0e8b11d0f600bfb0c093", "0a4f113b", "00000001", "auth", "GET",
+          "/dir/index.html"},
          "6629fae49393a05397450978507c4ef1"},
         {"RFC 7616 MD5", rfc7616, "8ca523f5e9506fed4657c9700eebdbec"},
-        {"RFC 7616 SHA-256", sha256, "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1"},
+        {"RFC 7616 SHA-256", sha256,
+         "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,9 +73,11 @@ TEST(AuthenticationKnownAnswersTest, DigestVariantsFollowTheirFormulas)
 {
     // The -sess forms hash the first value again with the nonces; without qop the count and
     // client nonce are left out. Expected values worked out by hand from the formulas.
-    DigestResponse::Inputs inputs{"MD5-sess", "u", "r", "p", "n", "c", "00000001", "auth", "GET", "/"};
+    DigestResponse::Inputs inputs{"MD5-sess", "u",        "r",    "p",   "n",
+                                  "c",        "00000001", "auth", "GET", "/"};
     const auto md5 = [](const QString& text) {
-        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
     };
     const QString ha1 = md5(md5("u:r:p") + ":n:c");
     EXPECT_EQ(DigestResponse::compute(inputs), md5(ha1 + ":n:00000001:c:auth:" + md5("GET:/")));
@@ -88,7 +99,8 @@ TEST(AuthenticationKnownAnswersTest, Md4ComesFromTheLegacyProviderOrNotAtAll)
     EXPECT_FALSE(missing.isAvailable());
     EXPECT_FALSE(missing.unavailableReason().isEmpty());
     EXPECT_EQ(missing.digest("abc"), std::nullopt);
-    EXPECT_EQ(md4.digest("abc"), hex("a448017aaf21d8525fc10ae87aa6729d")) << "the shared context is untouched";
+    EXPECT_EQ(md4.digest("abc"), hex("a448017aaf21d8525fc10ae87aa6729d"))
+        << "the shared context is untouched";
 }
 
 TEST(AuthenticationKnownAnswersTest, NtlmV2OfTheProtocolsExample)
@@ -107,10 +119,11 @@ TEST(AuthenticationKnownAnswersTest, NtlmV2OfTheProtocolsExample)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->ntProofString.toHex(), "68cd0ab851e51c96aabc927bebef6a1c");
     EXPECT_EQ(result->lmResponse.toHex(), "86c35097ac9cec102554764a57cccc19aaaaaaaaaaaaaaaa");
-    const QByteArray blob = hex("0101000000000000") + QByteArray(8, '\0') + inputs.clientChallenge + QByteArray(4, '\0') +
-                            inputs.targetInfo + QByteArray(4, '\0');
+    const QByteArray blob = hex("0101000000000000") + QByteArray(8, '\0') + inputs.clientChallenge +
+                            QByteArray(4, '\0') + inputs.targetInfo + QByteArray(4, '\0');
     EXPECT_EQ(result->ntResponse, result->ntProofString + blob);
-    EXPECT_EQ(NtlmV2Response::compute(inputs, Md4Digest("/nonexistent/provider folder")), std::nullopt);
+    EXPECT_EQ(NtlmV2Response::compute(inputs, Md4Digest("/nonexistent/provider folder")),
+              std::nullopt);
 }
 
 } // namespace

@@ -31,7 +31,8 @@ public:
     ChallengingServer(Scheme scheme, Account account, ScriptedServer::Options options = {});
 
     // Answers path with success (200 "welcome") once the credentials are right.
-    void protect(const std::string& path, const ServerScript& success = ServerScript::respond(200, "welcome"));
+    void protect(const std::string& path,
+                 const ServerScript& success = ServerScript::respond(200, "welcome"));
     // As a proxy: answers requests for path, and tunnels CONNECTs to target ("host:port"), once
     // the proxy's credentials are right.
     void protectAsProxy(const std::string& path);

@@ -73,8 +73,8 @@ void writeAuthenticationConfig(std::ostream& config, const ExternalServer::Light
            << "auth.require = (";
     const char* separator = "";
     for (const ExternalServer::ProtectedArea& area : options.protectedAreas) {
-        config << separator << "\"" << area.path << "\" => (\"method\" => \"" << area.method << "\", \"realm\" => \""
-               << options.realm << "\", \"require\" => \"valid-user\"";
+        config << separator << "\"" << area.path << "\" => (\"method\" => \"" << area.method
+               << "\", \"realm\" => \"" << options.realm << "\", \"require\" => \"valid-user\"";
         if (!area.algorithms.empty())
             config << ", \"algorithm\" => \"" << area.algorithms << "\"";
         config << ")";
@@ -98,7 +98,8 @@ std::unique_ptr<ExternalServer> ExternalServer::launch(
     return nullptr;
 }
 
-std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::path& root, const LighttpdOptions& options)
+std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::path& root,
+                                                         const LighttpdOptions& options)
 {
     const bool authenticates = !options.protectedAreas.empty();
     if (!programExists("/usr/sbin/lighttpd") ||
@@ -134,7 +135,8 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
     });
 }
 
-std::unique_ptr<ExternalServer> ExternalServer::tinyproxy(const std::string& user, const std::string& password)
+std::unique_ptr<ExternalServer> ExternalServer::tinyproxy(const std::string& user,
+                                                          const std::string& password)
 {
     if (!programExists("/usr/bin/tinyproxy"))
         return nullptr;

@@ -36,10 +36,12 @@ public:
 
     // lighttpd serving the files of root over HTTP on port(). Null when the program (or a module
     // it needs) is missing or does not come up.
-    static std::unique_ptr<ExternalServer> lighttpd(const std::filesystem::path& root, const LighttpdOptions& options);
+    static std::unique_ptr<ExternalServer> lighttpd(const std::filesystem::path& root,
+                                                    const LighttpdOptions& options);
     // tinyproxy, an HTTP proxy that also tunnels CONNECT to any port; with a user, only for that
     // user and password (Basic).
-    static std::unique_ptr<ExternalServer> tinyproxy(const std::string& user = {}, const std::string& password = {});
+    static std::unique_ptr<ExternalServer> tinyproxy(const std::string& user = {},
+                                                     const std::string& password = {});
     // microsocks, a SOCKS5 proxy.
     static std::unique_ptr<ExternalServer> microsocks();
 
