@@ -182,7 +182,7 @@ TEST_F(QNHTTPRequestDownloadTest, ARealServerResumesAndCompresses)
     const std::string whole = numbered(500000);
     std::ofstream(root.file("photo.jpg"), std::ios::binary) << whole;
     std::ofstream(root.file("albums.json"), std::ios::binary) << "[" << numbered(100000) << "]";
-    const auto server = ExternalServer::lighttpd(root.path(), nullptr, true);
+    const auto server = ExternalServer::lighttpd(root.path(), {.gzip = true});
     ASSERT_TRUE(server) << "lighttpd (with mod_deflate) did not start";
     const std::string base = "http://127.0.0.1:" + std::to_string(server->port());
 

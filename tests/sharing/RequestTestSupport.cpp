@@ -47,6 +47,20 @@ void RecordingDelegate::requestDidReceiveData(QNHTTPRequest&, const QByteArray& 
     data += bytes;
 }
 
+void RecordingDelegate::authenticationNeededForRequest(QNHTTPRequest& request)
+{
+    note("authentication");
+    if (onAuthentication)
+        onAuthentication(request);
+}
+
+void RecordingDelegate::proxyAuthenticationNeededForRequest(QNHTTPRequest& request)
+{
+    note("proxy authentication");
+    if (onAuthentication)
+        onAuthentication(request);
+}
+
 int RecordingDelegate::count(const std::string& call) const
 {
     return int(std::count(calls.begin(), calls.end(), call));

@@ -21,6 +21,12 @@ public:
     void requestFailed(QNHTTPRequest& request) override;
     void requestDidReceiveData(QNHTTPRequest& request, const QByteArray& data) override;
     bool receivesResponseData() const override { return takesData; }
+    // Noted as "authentication" and "proxy authentication"; answered by onAuthentication when
+    // answersQuestions is set.
+    void authenticationNeededForRequest(QNHTTPRequest& request) override;
+    void proxyAuthenticationNeededForRequest(QNHTTPRequest& request) override;
+    bool answersAuthentication() const override { return answersQuestions; }
+    bool answersProxyAuthentication() const override { return answersQuestions; }
 
     bool takesData = false;
     std::vector<std::string> calls;
@@ -29,6 +35,8 @@ public:
     bool allOnMainThread = true;
     // Runs inside requestFailed (a delegate may act on the request there).
     std::function<void(QNHTTPRequest&)> onFailure;
+    bool answersQuestions = false;
+    std::function<void(QNHTTPRequest&)> onAuthentication;
 
     int count(const std::string& call) const;
     bool ended() const { return count("finished") + count("failed") > 0; }
