@@ -3,12 +3,8 @@
 // request and the secret store.
 #include "sharing/twitter/TLTwitterViewController.h"
 
-#include "kit/QKTextView.h"
-#include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
-#include "platform/foundation/Localisation.h"
 #include "platform/net/CookieJar.h"
-#include "sharing/http/QNFormDataRequest.h"
 #include "sharing/twitter/BXTwitterEngine.h"
 #include "sharing/twitter/TwitterServiceSettings.h"
 

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 
 #include <utility>
 
@@ -22,6 +23,8 @@ const QSize kViewSize(435, 110);
 // The text fields' styles: short text for the credentials, long text for the messages.
 constexpr int kShortTextStyle = 0;
 constexpr int kLongTextStyle = 3;
+// The credential fields' hints: light enough to read on the dark field.
+const QColor kPlaceholderColor(0x8c, 0x8c, 0x8c);
 // The credentials row.
 const geo::Rect kUsernameFrame{0.0, 84.0, 150.0, 23.0};
 const geo::Rect kPasswordFrame{160.0, 84.0, 150.0, 23.0};
@@ -37,8 +40,18 @@ QKTextView* makeField(QWidget* parent, int style, const geo::Rect& frame, const 
     auto* field = new QKTextView(parent);
     field->setObjectName(name);
     field->setStyle(style);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::PlaceholderText, kPlaceholderColor);
+    field->setPalette(palette);
     geo::setFrame(*field, frame);
     return field;
+}
+
+// Fills a field with a text, showing its beginning.
+void fillField(QKTextView& field, const QString& text)
+{
+    field.setString(text);
+    field.setCursorPosition(0);
 }
 
 } // namespace
@@ -103,6 +116,6 @@ void TLTwitterViewController::fillFields()
     // The secret store may answer later; the pane then re-evaluates Upload.
     passwordTextField_->setCryptedPassword(account_.rememberedPasswordEntry(),
                                            [this] { notifyCredentialsChanged(); });
-    tweetTextField_->setString(tr_key("kStringTwitterImageUploadText"));
-    customMessageTextField_->setString(tr_key("kStringTwitterImageDescriptionUploadText"));
+    fillField(*tweetTextField_, tr_key("kStringTwitterImageUploadText"));
+    fillField(*customMessageTextField_, tr_key("kStringTwitterImageDescriptionUploadText"));
 }

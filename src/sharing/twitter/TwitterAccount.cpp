@@ -1,5 +1,5 @@
-// TwitterAccount: each change is written to disk at once, so a crash cannot leave the settings
-// naming a password or a token that was already removed.
+// TwitterAccount: the settings are written to disk at the end of each change, and forgetting
+// removes them before the secrets, so the settings never name a secret that is already gone.
 #include "sharing/twitter/TwitterAccount.h"
 
 #include "platform/foundation/SecretStore.h"
