@@ -87,8 +87,9 @@ TEST_F(TLTwitterViewControllerTest, UploadSignsInSendsThePhotoWithTheEchoAndTwee
 
     const RecordedRequest update = twitterRequestsFor(updatePath).front();
     EXPECT_EQ(statusOf(update), QString("Look: \u00e9 ") + q(imageHost.photoURL()));
-    EXPECT_EQ(twitter.verify(update, TwitterFake::issuedSecret).oauthValue("oauth_token"),
-              TwitterFake::issuedToken);
+    const auto verdict = twitter.verify(update, TwitterFake::issuedSecret);
+    EXPECT_TRUE(verdict.valid) << verdict.error;
+    EXPECT_EQ(verdict.oauthValue("oauth_token"), TwitterFake::issuedToken);
 
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"start", "finish"}));
     ASSERT_FALSE(recorder.percents.empty());
