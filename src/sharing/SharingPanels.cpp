@@ -7,6 +7,7 @@
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
 #include "sharing/mail/TLMailViewController.h"
+#include "sharing/twitter/TLTwitterViewController.h"
 
 namespace {
 
@@ -26,5 +27,7 @@ SharingPanelRegistry::Factory panelFactory(Arguments... arguments)
 
 void registerSharingPanels(SharingPanelRegistry& registry)
 {
+    registry.registerPanel(kSharingTypeTwitter, panelFactory<TLTwitterViewController>(
+                                                    TLTwitterViewController::UploadImage));
     registry.registerPanel(kSharingTypeMail, panelFactory<TLMailViewController>());
 }
