@@ -22,7 +22,7 @@
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
-#include "app/TLReviewAppViewControllerDelegate.h"
+#include "app/ReviewRequestDelegate.h"
 #include "app/erasing/ImagesForErasing.h"
 #include "app/imageview/TLImageView.h"
 #include "app/imageview/TLImageViewDelegate.h"
@@ -88,7 +88,7 @@ class VanteloViewController : public QObject,
                               public MenuActionTarget,
                               public QKDialogDelegate,
                               public ProgressViewControllerControllerDelegate,
-                              public TLReviewAppViewControllerDelegate,
+                              public ReviewRequestDelegate,
                               public DrawingToolbarControllerDelegate {
     Q_OBJECT
 public:
