@@ -27,6 +27,7 @@ protected:
             {"103", "Quorvel Photos", true},
             {"104", "Retouched Photos", true},
             {"105", "Retouched Photos 2", true},
+            {"106", tr_key("Create New Album").toStdString(), true},
         });
         QImage image(64, 48, QImage::Format_RGBA8888);
         image.fill(Qt::darkGreen);
@@ -45,15 +46,17 @@ protected:
 TEST_F(TLFacebookViewControllerAlbumsTest, OffersTheAlbumsThatTakeUploadsAndAFreeNameForANewOne)
 {
     auto panel = signedInPanel();
+    const QString create = tr_key("Create New Album");
     const QStringList rows{"Quorvel Photos", "Holidays", "Retouched Photos", "Retouched Photos 2",
-                           tr_key("Create New Album")};
+                           create, create};
     EXPECT_EQ(panel->possibleAlbums(), rows);
 
     struct Case {
         int row;
         bool namesANewAlbum;
     };
-    const Case cases[] = {{1, false}, {4, true}, {2, false}, {0, false}};
+    // Row 4 is the user's album named like the last row, which is the only one that creates.
+    const Case cases[] = {{1, false}, {5, true}, {4, false}, {2, false}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         panel->buttonAlbumClick();
@@ -78,7 +81,7 @@ TEST_F(TLFacebookViewControllerAlbumsTest, TheListOpensBelowItsButtonAndKeepsThe
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(panel->isAlbumPopUpActive());
     EXPECT_EQ(list->parentWidget(), mainWindow.contentView());
-    EXPECT_EQ(list->numberOfRows(), 5);
+    EXPECT_EQ(list->numberOfRows(), 6);
     EXPECT_EQ(panel->tlPopoverViewTableViewWidth(), panel->albumComboBox()->width());
     EXPECT_EQ(panel->tlPopoverViewSelectedCellIndex(), 0);
 
@@ -99,7 +102,7 @@ TEST_F(TLFacebookViewControllerAlbumsTest, TheListOpensBelowItsButtonAndKeepsThe
 TEST_F(TLFacebookViewControllerAlbumsTest, ANewAlbumIsCreatedAndThePhotoGoesIntoIt)
 {
     auto panel = signedInPanel();
-    choose(4);
+    choose(5);
     const QString name = QString::fromUtf8("Beach & Sea = 2 + ü");
     panel->customAlbumNameTextField()->setString(name);
     const std::size_t before = fake.requests().size();
@@ -114,8 +117,8 @@ TEST_F(TLFacebookViewControllerAlbumsTest, ANewAlbumIsCreatedAndThePhotoGoesInto
     ASSERT_EQ(fake.albums().back().name, name.toStdString());
     ASSERT_EQ(fake.photos().size(), 1u);
     EXPECT_EQ(fake.photos()[0].path, "/9000/photos");
-    EXPECT_EQ(panel->possibleAlbums()[4], name);
-    EXPECT_EQ(UserDefaults::standard().integer(kSelectedCellKey), 4) << "the new album is chosen";
+    EXPECT_EQ(panel->possibleAlbums()[5], name);
+    EXPECT_EQ(UserDefaults::standard().integer(kSelectedCellKey), 5) << "the new album is chosen";
     EXPECT_EQ(panel->albumComboBox()->title(), name);
     EXPECT_EQ(pane.count("start"), 1);
     EXPECT_EQ(pane.count("finish"), 1);
@@ -159,7 +162,7 @@ TEST_F(TLFacebookViewControllerAlbumsTest, ACreationThatCannotGoOnSaysWhy)
         const int alerts = int(mainWindow.alerts().size());
         if (c.answer)
             fake.server().enqueue("/me/albums", *c.answer);
-        choose(4);
+        choose(5);
         panel->customAlbumNameTextField()->setString(c.albumName);
         panel->performOperation();
         ASSERT_TRUE(waitForAlerts(alerts + 1));
