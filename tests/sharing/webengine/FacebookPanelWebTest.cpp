@@ -1,7 +1,8 @@
 // The Facebook panel with the real web engine as its sign-in page, as a user meets it: the dialog
-// served on 127.0.0.1 answers with a redirect that carries the token, the panel signs in against
-// the Graph fake, lists the albums and uploads the photo; Log Out goes through the log-out page to
-// the home page, after which the sign-in page shows again.
+// served on 127.0.0.1 first answers with the user's refusal, which signs out and shows the dialog
+// again, then with a redirect that carries the token; the panel signs in against the Graph fake,
+// lists the albums and uploads the photo; Log Out goes through the log-out page to the home page,
+// after which the sign-in page shows again.
 #include "WebEngineTestSetup.h"
 
 #include "platform/foundation/MemorySecretStore.h"
@@ -75,6 +76,12 @@ TEST_F(FacebookPanelWebTest, SignsInOnTheRealPageUploadsAndLogsOut)
     graph.setAlbums({{"101", "Holidays", true}});
     const std::string answer =
         "fb12345://authorize#access_token=" + FacebookGraphFake::accessToken + "&expires_in=0";
+    // The user first says no, which signs out and shows the dialog again, then says yes.
+    const std::string refusal =
+        "fb12345://authorize?error_reason=user_denied&error=access_denied#_=_";
+    site.enqueue("/dialog/oauth", ServerScript::respond(302, "", {{"Location", refusal}}));
+    site.on("/logout.php",
+            [](const auto&) { return ServerScript::respond(200, "<html>out</html>", htmlType); });
     site.enqueue("/dialog/oauth", ServerScript::respond(302, "", {{"Location", answer}}));
     QImage image(48, 32, QImage::Format_RGBA8888);
     image.fill(Qt::darkYellow);
@@ -108,7 +115,7 @@ TEST_F(FacebookPanelWebTest, SignsInOnTheRealPageUploadsAndLogsOut)
     site.enqueue("/dialog/oauth", ServerScript::respond(200, "<html>sign in</html>", htmlType));
     panel.logOut();
     EXPECT_FALSE(panel.canUpload());
-    ASSERT_TRUE(waitFor([&] { return dialogRequests() == 2; }))
+    ASSERT_TRUE(waitFor([&] { return dialogRequests() == 3; }))
         << "the sign-in page again after the home page";
     EXPECT_TRUE(panel.secondView()->isHidden());
     EXPECT_FALSE(panel.webView()->isHidden());
