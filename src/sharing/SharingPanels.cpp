@@ -6,6 +6,7 @@
 
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
+#include "sharing/facebook/TLFacebookViewController.h"
 #include "sharing/mail/TLMailViewController.h"
 #include "sharing/twitter/TLTwitterViewController.h"
 
@@ -27,6 +28,9 @@ SharingPanelRegistry::Factory panelFactory(Arguments... arguments)
 
 void registerSharingPanels(SharingPanelRegistry& registry)
 {
+    registry.registerPanel(kSharingTypeFacebook,
+                           panelFactory<TLFacebookViewController>(int(TLFacebookViewController::kUploadPhoto)),
+                           [](SharingServiceProtocol& panel) { static_cast<TLFacebookViewController&>(panel).run(); });
     registry.registerPanel(kSharingTypeTwitter, panelFactory<TLTwitterViewController>(
                                                     TLTwitterViewController::UploadImage));
     registry.registerPanel(kSharingTypeMail, panelFactory<TLMailViewController>());

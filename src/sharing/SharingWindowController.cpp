@@ -7,11 +7,10 @@
 #include "kit/QKDialog.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLButton.h"
-#include "kit/services/DocumentControllerServices.h"
-#include "kit/services/MainWindowServices.h"
 #include "platform/foundation/DeferredDelete.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sharing/SharingListPopover.h"
 #include "sharing/SharingServiceProtocol.h"
 #include "sharing/SharingTypeInfo.h"
 
@@ -259,11 +258,7 @@ void SharingWindowController::buttonLogOutClick()
 
 QWidget* SharingWindowController::hostContentView() const
 {
-    if (MainWindowServices* mainWindow = DocumentControllerServices::currentMainWindow()) {
-        if (QWidget* content = mainWindow->contentView())
-            return content;
-    }
-    return view_ ? view_->window() : nullptr;
+    return SharingListPopover::hostContentView(view_);
 }
 
 void SharingWindowController::closeSharingDialog()

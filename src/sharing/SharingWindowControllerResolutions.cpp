@@ -7,14 +7,13 @@
 #include "kit/TLButton.h"
 #include "kit/TLPopoverView.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/YFlip.h"
+#include "sharing/SharingListPopover.h"
 #include "sharing/SharingResolutions.h"
 
 namespace {
 
-// The list's rows, the room below the button, its tallest height and its font size, in points.
+// The list's rows, its tallest height and its font size, in points.
 constexpr int kRowHeight = 20;
-constexpr double kListGap = 10.0;
 constexpr int kMaxPopoverHeight = 800;
 constexpr double kListPointSize = 13.0;
 
@@ -59,19 +58,11 @@ void SharingWindowController::buttonResolutionClick()
 
 void SharingWindowController::openResolutionList()
 {
-    QWidget* content = hostContentView();
-    if (content == nullptr || !resolutionComboBox_)
+    if (!resolutionComboBox_)
         return;
-    isResolutionPopUpActive_ = true;
-    // The button's bottom-left corner in the content view, the list's top just below it.
-    const QPoint corner = content->mapFromGlobal(resolutionComboBox_->mapToGlobal(QPoint(0, resolutionComboBox_->height())));
-    geo::Point origin = geo::pointInWidget(*content, corner);
-    origin.y -= double(possibleResolutions_.size()) * kRowHeight + kListGap;
-    resolutionPopoverView_ = new TLPopoverView(content, geo::boundsOf(*content), origin);
-    resolutionPopoverView_->setDelegate(this);
-    resolutionPopoverView_->setDataSource(this);
-    resolutionPopoverView_->raise();
-    resolutionPopoverView_->show();
+    resolutionPopoverView_ = SharingListPopover::openBelow(*resolutionComboBox_, int(possibleResolutions_.size()),
+                                                           kRowHeight, *this, *this);
+    isResolutionPopUpActive_ = resolutionPopoverView_ != nullptr;
 }
 
 void SharingWindowController::closeResolutionList()
