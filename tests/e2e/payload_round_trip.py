@@ -64,8 +64,8 @@ class HostFiles:
         check(exif_value(path, "Exif.Image.Model") == CAMERA_MODEL, "the camera model was lost")
 
     def check_album(self, expected):
-        check(sorted(p.name for p in self.album.iterdir()) == expected, "the album holds %s" %
-              sorted(p.name for p in self.album.iterdir()))
+        names = sorted(p.name for p in self.album.iterdir())
+        check(names == expected, "the album holds %s" % names)
         check(self.original.read_bytes() == self.original_bytes, "the host's photo changed")
 
 
