@@ -6,7 +6,9 @@
 
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
+#include "sharing/flickr/TLFlickrViewController.h"
 #include "sharing/mail/TLMailViewController.h"
+#include "sharing/tumblr/TLTumblrViewController.h"
 
 namespace {
 
@@ -26,5 +28,7 @@ SharingPanelRegistry::Factory panelFactory(Arguments... arguments)
 
 void registerSharingPanels(SharingPanelRegistry& registry)
 {
+    registry.registerPanel(kSharingTypeTumblr, panelFactory<TLTumblrViewController>());
+    registry.registerPanel(kSharingTypeFlickr, panelFactory<TLFlickrViewController>());
     registry.registerPanel(kSharingTypeMail, panelFactory<TLMailViewController>());
 }

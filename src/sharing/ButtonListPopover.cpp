@@ -1,0 +1,119 @@
+// ButtonListPopover: the list's top sits just below the button; the popover covers the whole
+// content view, so a click anywhere beside the list closes it.
+#include "sharing/ButtonListPopover.h"
+
+#include "kit/SkinFont.h"
+#include "kit/services/DocumentControllerServices.h"
+#include "kit/services/MainWindowServices.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/YFlip.h"
+
+namespace {
+
+// The room below the button, the list's tallest height and its font size, in points.
+constexpr double kListGap = 10.0;
+constexpr int kMaxPopoverHeight = 800;
+constexpr double kListPointSize = 13.0;
+
+} // namespace
+
+ButtonListPopover::ButtonListPopover(UserDefaults& defaults, QString selectionKey, int rowHeight)
+    : defaults_(defaults), selectionKey_(std::move(selectionKey)), rowHeight_(rowHeight)
+{
+}
+
+ButtonListPopover::~ButtonListPopover()
+{
+    close();
+}
+
+int ButtonListPopover::selectedIndex() const
+{
+    return int(defaults_.integer(selectionKey_));
+}
+
+void ButtonListPopover::showSelectedTitle()
+{
+    const int index = selectedIndex();
+    if (button_)
+        button_->setTitle(index >= 0 && index < titles_.size() ? titles_.at(index) : QString());
+}
+
+void ButtonListPopover::toggle()
+{
+    if (active_)
+        close();
+    else
+        open();
+}
+
+QWidget* ButtonListPopover::host() const
+{
+    if (MainWindowServices* mainWindow = DocumentControllerServices::currentMainWindow()) {
+        if (QWidget* content = mainWindow->contentView())
+            return content;
+    }
+    return button_ ? button_->window() : nullptr;
+}
+
+void ButtonListPopover::open()
+{
+    QWidget* content = host();
+    if (content == nullptr || !button_)
+        return;
+    active_ = true;
+    const QPoint corner = content->mapFromGlobal(button_->mapToGlobal(QPoint(0, button_->height())));
+    geo::Point origin = geo::pointInWidget(*content, corner);
+    origin.y -= double(titles_.size()) * rowHeight_ + kListGap;
+    popover_ = new TLPopoverView(content, geo::boundsOf(*content), origin);
+    popover_->setDelegate(this);
+    popover_->setDataSource(this);
+    popover_->raise();
+    popover_->show();
+}
+
+void ButtonListPopover::close()
+{
+    active_ = false;
+    delete popover_.data();
+}
+
+int ButtonListPopover::tlPopoverViewTableViewWidth()
+{
+    return button_ ? button_->width() : 0;
+}
+
+int ButtonListPopover::tlPopoverViewSelectedCellIndex()
+{
+    return popover_ && defaults_.contains(selectionKey_) ? selectedIndex() : 0;
+}
+
+int ButtonListPopover::tlPopoverViewMaxPopoverHeight()
+{
+    return kMaxPopoverHeight;
+}
+
+QFont ButtonListPopover::tlPopoverViewFont()
+{
+    return SkinFont::font(kListPointSize);
+}
+
+void ButtonListPopover::tlPopoverViewDidSelectCellAtIndex(TLPopoverView* popover, int index)
+{
+    if (popover == nullptr || popover != popover_ || index < 0 || index >= titles_.size())
+        return;
+    defaults_.setInteger(selectionKey_, index);
+    defaults_.synchronize();
+    showSelectedTitle();
+}
+
+void ButtonListPopover::tlPopoverViewWantsRelease(TLPopoverView* popover, bool)
+{
+    if (popover != nullptr && popover == popover_)
+        close();
+}
+
+bool ButtonListPopover::tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int)
+{
+    return false;
+}
