@@ -3,10 +3,9 @@
 #include "sharing/ButtonListPopover.h"
 
 #include "kit/SkinFont.h"
-#include "kit/services/DocumentControllerServices.h"
-#include "kit/services/MainWindowServices.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/YFlip.h"
+#include "sharing/SharingHostView.h"
 
 namespace {
 
@@ -47,18 +46,9 @@ void ButtonListPopover::toggle()
         open();
 }
 
-QWidget* ButtonListPopover::host() const
-{
-    if (MainWindowServices* mainWindow = DocumentControllerServices::currentMainWindow()) {
-        if (QWidget* content = mainWindow->contentView())
-            return content;
-    }
-    return button_ ? button_->window() : nullptr;
-}
-
 void ButtonListPopover::open()
 {
-    QWidget* content = host();
+    QWidget* content = sharingHostView(button_);
     if (content == nullptr || !button_)
         return;
     active_ = true;
@@ -109,8 +99,11 @@ void ButtonListPopover::tlPopoverViewDidSelectCellAtIndex(TLPopoverView* popover
 
 void ButtonListPopover::tlPopoverViewWantsRelease(TLPopoverView* popover, bool)
 {
-    if (popover != nullptr && popover == popover_)
-        close();
+    if (popover == nullptr || popover != popover_)
+        return;
+    close();
+    if (onClosed_)
+        onClosed_();
 }
 
 bool ButtonListPopover::tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int)

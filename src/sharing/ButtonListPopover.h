@@ -2,8 +2,9 @@
 // The drop-down list a sharing panel opens under one of its buttons (the Tumblr panel's blogs, the
 // Flickr panel's visibilities): a TLPopoverView over the window's content, its rows the titles
 // given, its choice kept in the settings under a key of its own, so it lasts across panels and
-// launches. Choosing a row stores its index and shows its title on the button; every way out of
-// the list removes it. The button's click toggles the list.
+// launches (or as long as the owner keeps the key). Choosing a row stores its index and shows
+// its title on the button; every way out of the list removes it and tells the owner (onClosed).
+// The button's click toggles the list.
 //
 //   blogList_.setButton(blogComboBox_);
 //   blogList_.setTitles(titles);
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class UserDefaults;
 
 class ButtonListPopover final : public TLPopoverViewDataSource, public TLPopoverViewDelegate {
@@ -28,6 +31,8 @@ public:
     ButtonListPopover& operator=(const ButtonListPopover&) = delete;
 
     void setButton(TLButton* button) { button_ = button; }
+    // Runs when the list has gone on the user's way out of it (a choice, a click beside it).
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
     const QStringList& titles() const { return titles_; }
     void setTitles(const QStringList& titles) { titles_ = titles; }
 
@@ -54,8 +59,6 @@ public:
 
 private:
     void open();
-    // The main window's content view, else the button's own window.
-    QWidget* host() const;
 
     UserDefaults& defaults_;
     QString selectionKey_;
@@ -64,4 +67,5 @@ private:
     QStringList titles_;
     QPointer<TLPopoverView> popover_;
     bool active_ = false;
+    std::function<void()> onClosed_;
 };

@@ -83,7 +83,7 @@ void TLFlickrViewController::putTokenInContext(const QString& token, const QStri
 
 void TLFlickrViewController::getAuthToken()
 {
-    hasAccessToken_ = false;
+    signedIn_ = false;
     showStatus(tr_key("You still not logged in"));
     OFFlickrAPIRequest& request = flickrRequest();
     request.setSessionInfo(kGetAuthTokenStep);
@@ -127,7 +127,7 @@ void TLFlickrViewController::testAuthToken(const OAToken& token)
 {
     startSpinner();
     putTokenInContext(token.key(), token.secret());
-    hasAccessToken_ = true;
+    signedIn_ = false;
     OFFlickrAPIRequest& request = flickrRequest();
     request.setSessionInfo(kTestLoginStep);
     request.callAPIMethodWithGET(QStringLiteral("flickr.test.login"), {});
@@ -137,6 +137,7 @@ void TLFlickrViewController::finishTokenTest(const QVariantMap& response)
 {
     const QString userName =
         response.value(QStringLiteral("user")).toMap().value(QStringLiteral("username")).toMap().value(QStringLiteral("_text")).toString();
+    signedIn_ = true;
     showStatus(userName.isEmpty() ? tr_key("You are logged in") : tr_key("You are logged in as %@").arg(userName));
     if (auto* delegate = delegate_.get())
         delegate->tlFlickrControllerDidChangeAuthToken(this);

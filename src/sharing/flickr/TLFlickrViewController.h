@@ -74,8 +74,9 @@ public:
     void cancelRequest() override;
     void quitController() override;
     void performOperation() override;
-    // True once the context holds an access token (not while a sign-in holds its request token).
-    bool canUpload() override { return hasAccessToken_; }
+    // True once the token test has named the user: never with a request token, nor with a stored
+    // token the service may no longer take.
+    bool canUpload() override { return signedIn_; }
 
     // The browser's callback (CallbackReceiver).
     void handleIncomingURL(const QUrl& url) override;
@@ -133,7 +134,7 @@ private:
     std::shared_ptr<OFFlickrAPIContext> flickrCtx_;
     std::unique_ptr<OFFlickrAPIRequest> flickrRequest_;
     OAuthCallbackCheck signInCheck_;
-    bool hasAccessToken_ = false;
+    bool signedIn_ = false;
     SharingPhotoFile photo_;
 
     QPointer<QKView> view_;

@@ -136,8 +136,10 @@ void TLTumblrViewController::cancelRequest()
 {
     // A photo still being written would otherwise start its post once written.
     photo_.remove();
-    if (activeRequest_)
-        activeRequest_->cancel();
+    // The request reports the cancel from inside cancel(), where the panel lets go of it; held
+    // here, it lives until cancel() has returned.
+    if (const std::shared_ptr<QNFormDataRequest> cancelled = activeRequest_)
+        cancelled->cancel();
 }
 
 void TLTumblrViewController::quitController()
