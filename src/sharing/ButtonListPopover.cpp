@@ -52,7 +52,8 @@ void ButtonListPopover::open()
     if (content == nullptr || !button_)
         return;
     active_ = true;
-    const QPoint corner = content->mapFromGlobal(button_->mapToGlobal(QPoint(0, button_->height())));
+    const QPoint corner =
+        content->mapFromGlobal(button_->mapToGlobal(QPoint(0, button_->height())));
     geo::Point origin = geo::pointInWidget(*content, corner);
     origin.y -= double(titles_.size()) * rowHeight_ + kListGap;
     popover_ = new TLPopoverView(content, geo::boundsOf(*content), origin);

@@ -7,13 +7,15 @@ namespace FlickrStoredToken {
 
 void load(std::function<void(std::optional<OAToken> token)> done)
 {
-    SecretStore::shared().readSecret(kAuthTokenKey, [done = std::move(done)](std::optional<QString> key, QString) {
-        if (!key || key->isEmpty())
-            return done(std::nullopt);
-        SecretStore::shared().readSecret(kTokenSecretKey, [done, key = *key](std::optional<QString> secret, QString) {
-            done(secret ? std::optional<OAToken>(OAToken(key, *secret)) : std::nullopt);
+    SecretStore::shared().readSecret(
+        kAuthTokenKey, [done = std::move(done)](std::optional<QString> key, QString) {
+            if (!key || key->isEmpty())
+                return done(std::nullopt);
+            SecretStore::shared().readSecret(
+                kTokenSecretKey, [done, key = *key](std::optional<QString> secret, QString) {
+                    done(secret ? std::optional<OAToken>(OAToken(key, *secret)) : std::nullopt);
+                });
         });
-    });
 }
 
 void store(const OAToken& token)

@@ -7,7 +7,8 @@ namespace {
 
 const QStringList& titleKeys()
 {
-    static const QStringList keys{QStringLiteral("Only Me"), QStringLiteral("Me & Friends"), QStringLiteral("Anyone")};
+    static const QStringList keys{QStringLiteral("Only Me"), QStringLiteral("Me & Friends"),
+                                  QStringLiteral("Anyone")};
     return keys;
 }
 
@@ -34,7 +35,8 @@ int listIndex(qint64 stored)
 QMap<QString, QString> uploadArguments(int index)
 {
     const int listed = listIndex(index);
-    return {{QStringLiteral("is_public"), flag(listed, 2)}, {QStringLiteral("is_friend"), flag(listed, 1)}};
+    return {{QStringLiteral("is_public"), flag(listed, 2)},
+            {QStringLiteral("is_friend"), flag(listed, 1)}};
 }
 
 } // namespace FlickrVisibility

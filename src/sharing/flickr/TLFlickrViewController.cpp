@@ -22,7 +22,8 @@ const QString kRequestedPermission = QStringLiteral("write");
 } // namespace
 
 TLFlickrViewController::TLFlickrViewController()
-    : visibilityList_(UserDefaults::standard(), FlickrVisibility::kSelectedCellKey, kVisibilityRowHeight)
+    : visibilityList_(UserDefaults::standard(), FlickrVisibility::kSelectedCellKey,
+                      kVisibilityRowHeight)
 {
     loadView();
     CallbackRouter::shared().registerReceiver(this);
@@ -51,8 +52,8 @@ OFFlickrAPIRequest& TLFlickrViewController::flickrRequest()
 {
     if (!flickrRequest_) {
         if (!flickrCtx_)
-            flickrCtx_ = std::make_shared<OFFlickrAPIContext>(FlickrServiceSettings::APIKey(),
-                                                              FlickrServiceSettings::sharedSecret());
+            flickrCtx_ = std::make_shared<OFFlickrAPIContext>(
+                FlickrServiceSettings::APIKey(), FlickrServiceSettings::sharedSecret());
         flickrRequest_ = std::make_unique<OFFlickrAPIRequest>(flickrCtx_);
         flickrRequest_->setDelegate(this);
         flickrRequest_->setRequestTimeoutInterval(kRequestTimeout);
@@ -90,12 +91,14 @@ void TLFlickrViewController::getAuthToken()
     request.fetchOAuthRequestTokenWithCallbackURL(QUrl(signInCheck_.begin()));
 }
 
-void TLFlickrViewController::flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest&, const QString& token,
-                                                                       const QString& secret)
+void TLFlickrViewController::flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest&,
+                                                                        const QString& token,
+                                                                        const QString& secret)
 {
     putTokenInContext(token, secret);
     signInCheck_.expectRequestToken(token);
-    SignInBrowser::open(flickrCtx_->userAuthorizationURLWithRequestToken(token, kRequestedPermission), this);
+    SignInBrowser::open(
+        flickrCtx_->userAuthorizationURLWithRequestToken(token, kRequestedPermission), this);
 }
 
 void TLFlickrViewController::handleIncomingURL(const QUrl& url)
@@ -103,18 +106,20 @@ void TLFlickrViewController::handleIncomingURL(const QUrl& url)
     // A callback when no sign-in waits (a replay, a link on a page) changes nothing on screen.
     if (!signInCheck_.isWaiting())
         return;
-    const auto parameters = OAuthCallbackURL::extract(url, OAuthCallbackURL::base, OFExtractURLQueryParameter);
+    const auto parameters =
+        OAuthCallbackURL::extract(url, OAuthCallbackURL::base, OFExtractURLQueryParameter);
     if (!parameters || !signInCheck_.accept(*parameters)) {
         showStatus(tr_key("kStringFlickrLoginFailed"));
         return;
     }
     startSpinner();
-    flickrRequest().fetchOAuthAccessTokenWithRequestToken(parameters->requestToken, parameters->verifier);
+    flickrRequest().fetchOAuthAccessTokenWithRequestToken(parameters->requestToken,
+                                                          parameters->verifier);
 }
 
-void TLFlickrViewController::flickrAPIRequestDidObtainOAuthAccessToken(OFFlickrAPIRequest&, const QString& token,
-                                                                      const QString& secret, const QString&,
-                                                                      const QString&, const QString&)
+void TLFlickrViewController::flickrAPIRequestDidObtainOAuthAccessToken(
+    OFFlickrAPIRequest&, const QString& token, const QString& secret, const QString&,
+    const QString&, const QString&)
 {
     const OAToken accessToken(token, secret);
     FlickrStoredToken::store(accessToken);
@@ -135,10 +140,15 @@ void TLFlickrViewController::testAuthToken(const OAToken& token)
 
 void TLFlickrViewController::finishTokenTest(const QVariantMap& response)
 {
-    const QString userName =
-        response.value(QStringLiteral("user")).toMap().value(QStringLiteral("username")).toMap().value(QStringLiteral("_text")).toString();
+    const QString userName = response.value(QStringLiteral("user"))
+                                 .toMap()
+                                 .value(QStringLiteral("username"))
+                                 .toMap()
+                                 .value(QStringLiteral("_text"))
+                                 .toString();
     signedIn_ = true;
-    showStatus(userName.isEmpty() ? tr_key("You are logged in") : tr_key("You are logged in as %@").arg(userName));
+    showStatus(userName.isEmpty() ? tr_key("You are logged in")
+                                  : tr_key("You are logged in as %@").arg(userName));
     if (auto* delegate = delegate_.get())
         delegate->tlFlickrControllerDidChangeAuthToken(this);
 }
@@ -146,7 +156,7 @@ void TLFlickrViewController::finishTokenTest(const QVariantMap& response)
 // Replies ---------------------------------------------------------------------------------------
 
 void TLFlickrViewController::flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest& request,
-                                                                    const QVariantMap& response)
+                                                                     const QVariantMap& response)
 {
     const QString step = request.sessionInfo();
     if (step == kUploadStep) {
@@ -159,7 +169,8 @@ void TLFlickrViewController::flickrAPIRequestDidCompleteWithResponse(OFFlickrAPI
     }
 }
 
-void TLFlickrViewController::flickrAPIRequestDidFailWithError(OFFlickrAPIRequest& request, const Error& error)
+void TLFlickrViewController::flickrAPIRequestDidFailWithError(OFFlickrAPIRequest& request,
+                                                              const Error& error)
 {
     if (request.sessionInfo() == kTestLoginStep) {
         // The stored entries stay until a new sign-in replaces them.
@@ -206,5 +217,6 @@ void TLFlickrViewController::updateVisibilityControls()
     visibilityList_.setTitles(titles);
     // A stored index outside the list stands for the first entry, as in the upload.
     if (visibilityComboBox_)
-        visibilityComboBox_->setTitle(titles.at(FlickrVisibility::listIndex(visibilityList_.selectedIndex())));
+        visibilityComboBox_->setTitle(
+            titles.at(FlickrVisibility::listIndex(visibilityList_.selectedIndex())));
 }

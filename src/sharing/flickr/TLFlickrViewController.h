@@ -100,14 +100,19 @@ public:
     bool isSpinning() const;
 
     // ---- OFFlickrAPIRequestDelegate
-    void flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest& request, const QString& token,
+    void flickrAPIRequestDidObtainOAuthRequestToken(OFFlickrAPIRequest& request,
+                                                    const QString& token,
                                                     const QString& secret) override;
-    void flickrAPIRequestDidObtainOAuthAccessToken(OFFlickrAPIRequest& request, const QString& token,
-                                                   const QString& secret, const QString& userFullName,
-                                                   const QString& userName, const QString& userNSID) override;
-    void flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest& request, const QVariantMap& response) override;
+    void flickrAPIRequestDidObtainOAuthAccessToken(OFFlickrAPIRequest& request,
+                                                   const QString& token, const QString& secret,
+                                                   const QString& userFullName,
+                                                   const QString& userName,
+                                                   const QString& userNSID) override;
+    void flickrAPIRequestDidCompleteWithResponse(OFFlickrAPIRequest& request,
+                                                 const QVariantMap& response) override;
     void flickrAPIRequestDidFailWithError(OFFlickrAPIRequest& request, const Error& error) override;
-    void flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest& request, qint64 sent, qint64 total) override;
+    void flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest& request, qint64 sent,
+                                              qint64 total) override;
 
 private:
     // The view and the spinner.

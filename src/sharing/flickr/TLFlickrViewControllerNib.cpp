@@ -74,15 +74,17 @@ void TLFlickrViewController::makeStatusRow()
 
 void TLFlickrViewController::makeFields()
 {
-    const QStringList labels{QStringLiteral("Title"), QStringLiteral("Description"), QStringLiteral("Tags"),
-                             QStringLiteral("Visibility")};
+    const QStringList labels{QStringLiteral("Title"), QStringLiteral("Description"),
+                             QStringLiteral("Tags"), QStringLiteral("Visibility")};
     for (int row = 0; row < labels.size(); ++row)
         SkinControls::makeLabel(view_, labels.at(row), labelFrame(row));
-    titleTextField_ = SkinControls::makeTextField(view_, kFieldStyle, tr_key("kStringFlickrImageUploadText"),
-                                                  fieldFrame(0), QStringLiteral("titleTextField"));
-    descriptionTextField_ =
-        SkinControls::makeTextField(view_, kFieldStyle, QString(), fieldFrame(1), QStringLiteral("descriptionTextField"));
-    tagsTextField_ = SkinControls::makeTextField(view_, kFieldStyle, QString(), fieldFrame(2), QStringLiteral("tagsTextField"));
+    titleTextField_ =
+        SkinControls::makeTextField(view_, kFieldStyle, tr_key("kStringFlickrImageUploadText"),
+                                    fieldFrame(0), QStringLiteral("titleTextField"));
+    descriptionTextField_ = SkinControls::makeTextField(
+        view_, kFieldStyle, QString(), fieldFrame(1), QStringLiteral("descriptionTextField"));
+    tagsTextField_ = SkinControls::makeTextField(view_, kFieldStyle, QString(), fieldFrame(2),
+                                                 QStringLiteral("tagsTextField"));
     visibilityComboBox_ = SkinControls::makeButton(view_, QString(), fieldFrame(3));
     visibilityComboBox_->setObjectName(QStringLiteral("visibilityComboBox"));
     visibilityComboBox_->setDropDown(true);

@@ -15,9 +15,11 @@ QSize TLFlickrViewController::uploadPixelSize(QSize pixelSize)
     if (pixelSize.width() <= kMaximumUploadSide && pixelSize.height() <= kMaximumUploadSide)
         return pixelSize;
     const geo::Size fitted = ImageAdditional::scaledSizeToFitSize(
-        {double(pixelSize.width()), double(pixelSize.height())}, {kMaximumUploadSide, kMaximumUploadSide});
+        {double(pixelSize.width()), double(pixelSize.height())},
+        {kMaximumUploadSide, kMaximumUploadSide});
     // A side of less than a pixel still keeps one.
-    return {std::max(1, int(std::lround(fitted.width))), std::max(1, int(std::lround(fitted.height)))};
+    return {std::max(1, int(std::lround(fitted.width))),
+            std::max(1, int(std::lround(fitted.height)))};
 }
 
 void TLFlickrViewController::performOperation()
@@ -30,32 +32,38 @@ void TLFlickrViewController::performOperation()
     const SharingImage image = dataSource ? dataSource->imageForFlickrUpload() : SharingImage();
     const SharingImage capped(image.source(), uploadPixelSize(image.pixelSize()));
     const QVariantMap properties = delegate ? delegate->sharedImageProperties() : QVariantMap();
-    photo_.write(capped, properties, [this, arguments = uploadArguments()](const QString& path, const Error& error) {
-        if (path.isEmpty())
-            failStep(SharingPhotoFile::failureDescription(error));
-        else
-            uploadPhoto(path, arguments);
-    });
+    photo_.write(capped, properties,
+                 [this, arguments = uploadArguments()](const QString& path, const Error& error) {
+                     if (path.isEmpty())
+                         failStep(SharingPhotoFile::failureDescription(error));
+                     else
+                         uploadPhoto(path, arguments);
+                 });
 }
 
 OFFlickrAPIRequest::Arguments TLFlickrViewController::uploadArguments() const
 {
-    const auto text = [](const QPointer<QKTextView>& field) { return field ? field->string() : QString(); };
-    OFFlickrAPIRequest::Arguments arguments =
-        FlickrVisibility::uploadArguments(FlickrVisibility::listIndex(visibilityList_.selectedIndex()));
+    const auto text = [](const QPointer<QKTextView>& field) {
+        return field ? field->string() : QString();
+    };
+    OFFlickrAPIRequest::Arguments arguments = FlickrVisibility::uploadArguments(
+        FlickrVisibility::listIndex(visibilityList_.selectedIndex()));
     arguments.insert(QStringLiteral("title"), text(titleTextField_));
     arguments.insert(QStringLiteral("description"), text(descriptionTextField_));
     arguments.insert(QStringLiteral("tags"), text(tagsTextField_));
     return arguments;
 }
 
-void TLFlickrViewController::uploadPhoto(const QString& photoPath, const OFFlickrAPIRequest::Arguments& arguments)
+void TLFlickrViewController::uploadPhoto(const QString& photoPath,
+                                         const OFFlickrAPIRequest::Arguments& arguments)
 {
     QFile photo(photoPath);
-    flickrRequest().uploadImageStream(photo, kUploadFileName, QStringLiteral("image/jpeg"), arguments);
+    flickrRequest().uploadImageStream(photo, kUploadFileName, QStringLiteral("image/jpeg"),
+                                      arguments);
 }
 
-void TLFlickrViewController::flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 sent, qint64 total)
+void TLFlickrViewController::flickrAPIRequestImageUploadSentBytes(OFFlickrAPIRequest&, qint64 sent,
+                                                                  qint64 total)
 {
     const std::optional<unsigned> percent = UploadPercent::done(sent, total);
     auto* delegate = delegate_.get();

@@ -18,11 +18,6 @@ namespace {
 // Rows of the blog list, in points.
 constexpr int kBlogRowHeight = 26;
 
-OAConsumer tumblrConsumer()
-{
-    return OAConsumer(TumblrServiceSettings::consumerKey(), TumblrServiceSettings::consumerSecret());
-}
-
 } // namespace
 
 TLTumblrViewController::TLTumblrViewController()
@@ -48,15 +43,16 @@ QWidget* TLTumblrViewController::view()
 
 void TLTumblrViewController::loadStoredToken()
 {
-    OATokenStore().load(kTokenProvider, kTokenPrefix, [self = QPointer(this)](std::optional<OAToken> token) {
-        if (!self)
-            return;
-        self->accessToken_ = std::move(token);
-        if (self->accessToken_)
-            self->requestUserInformation();
-        else
-            self->startSignIn();
-    });
+    OATokenStore().load(kTokenProvider, kTokenPrefix,
+                        [self = QPointer(this)](std::optional<OAToken> token) {
+                            if (!self)
+                                return;
+                            self->accessToken_ = std::move(token);
+                            if (self->accessToken_)
+                                self->requestUserInformation();
+                            else
+                                self->startSignIn();
+                        });
 }
 
 // Sign-in -----------------------------------------------------------------------------------------
@@ -65,26 +61,29 @@ void TLTumblrViewController::startSignIn()
 {
     requestToken_.reset();
     const QString callback = signInCheck_.begin();
-    auto request = std::make_shared<OAMutableURLRequest>(TumblrServiceSettings::requestTokenURL(), tumblrConsumer(),
-                                                         std::nullopt);
+    auto request = std::make_shared<OAMutableURLRequest>(
+        TumblrServiceSettings::requestTokenURL(), TumblrServiceSettings::consumer(), std::nullopt);
     request->setHTTPMethod(QStringLiteral("POST"));
     request->setAdditionalOAuthParameters({{QStringLiteral("oauth_callback"), callback}});
     fetcher_ = std::make_unique<OADataFetcher>();
     // A failed step leaves the user on the panel; Back and the Tumblr button start again.
-    fetcher_->fetchDataWithRequest(
-        request,
-        [this](const OAServiceTicket& ticket, const QByteArray& data) { requestTokenTicketDidFinishWithData(ticket, data); },
-        {});
+    fetcher_->fetchDataWithRequest(request,
+                                   [this](const OAServiceTicket& ticket, const QByteArray& data) {
+                                       requestTokenTicketDidFinishWithData(ticket, data);
+                                   },
+                                   {});
 }
 
-std::optional<OAToken> TLTumblrViewController::tokenOf(const OAServiceTicket& ticket, const QByteArray& data)
+std::optional<OAToken> TLTumblrViewController::tokenOf(const OAServiceTicket& ticket,
+                                                       const QByteArray& data)
 {
     if (!ticket.didSucceed())
         return std::nullopt;
     return OAToken::fromHTTPResponseBody(QString::fromUtf8(data));
 }
 
-void TLTumblrViewController::requestTokenTicketDidFinishWithData(const OAServiceTicket& ticket, const QByteArray& data)
+void TLTumblrViewController::requestTokenTicketDidFinishWithData(const OAServiceTicket& ticket,
+                                                                 const QByteArray& data)
 {
     requestToken_ = tokenOf(ticket, data);
     if (!requestToken_)
@@ -95,7 +94,8 @@ void TLTumblrViewController::requestTokenTicketDidFinishWithData(const OAService
 
 void TLTumblrViewController::handleIncomingURL(const QUrl& url)
 {
-    const auto parameters = OAuthCallbackURL::extract(url, OAuthCallbackURL::base, TumblrCallback::ExtractURLQueryParameter);
+    const auto parameters = OAuthCallbackURL::extract(url, OAuthCallbackURL::base,
+                                                      TumblrCallback::ExtractURLQueryParameter);
     if (!parameters || !requestToken_ || !signInCheck_.accept(*parameters))
         return;
     fetchAccessToken(parameters->verifier);
@@ -103,18 +103,20 @@ void TLTumblrViewController::handleIncomingURL(const QUrl& url)
 
 void TLTumblrViewController::fetchAccessToken(const QString& verifier)
 {
-    auto request = std::make_shared<OAMutableURLRequest>(TumblrServiceSettings::accessTokenURL(), tumblrConsumer(),
-                                                         requestToken_);
+    auto request = std::make_shared<OAMutableURLRequest>(
+        TumblrServiceSettings::accessTokenURL(), TumblrServiceSettings::consumer(), requestToken_);
     request->setHTTPMethod(QStringLiteral("POST"));
     request->setParameters({{QStringLiteral("oauth_verifier"), verifier}});
     fetcher_ = std::make_unique<OADataFetcher>();
-    fetcher_->fetchDataWithRequest(
-        request,
-        [this](const OAServiceTicket& ticket, const QByteArray& data) { accessTokenTicketDidFinishWithData(ticket, data); },
-        {});
+    fetcher_->fetchDataWithRequest(request,
+                                   [this](const OAServiceTicket& ticket, const QByteArray& data) {
+                                       accessTokenTicketDidFinishWithData(ticket, data);
+                                   },
+                                   {});
 }
 
-void TLTumblrViewController::accessTokenTicketDidFinishWithData(const OAServiceTicket& ticket, const QByteArray& data)
+void TLTumblrViewController::accessTokenTicketDidFinishWithData(const OAServiceTicket& ticket,
+                                                                const QByteArray& data)
 {
     accessToken_ = tokenOf(ticket, data);
     if (!accessToken_)
@@ -130,7 +132,8 @@ void TLTumblrViewController::forgetAccessToken()
     OATokenStore().remove(kTokenProvider, kTokenPrefix);
 }
 
-// The pane's calls ---------------------------------------------------------------------------------
+// The pane's calls
+// ---------------------------------------------------------------------------------
 
 void TLTumblrViewController::cancelRequest()
 {

@@ -52,7 +52,8 @@ class TLTumblrViewController : public QObject,
     Q_OBJECT
 public:
     // The chosen blog's index in the blog list, kept across panels and launches.
-    static inline const QString kBlogsPopoverSelectedCellKey = QStringLiteral("kBlogsPopoverSelectedCellKey");
+    static inline const QString kBlogsPopoverSelectedCellKey =
+        QStringLiteral("kBlogsPopoverSelectedCellKey");
     // Where the access token is kept in the secret store.
     static inline const QString kTokenProvider = QStringLiteral("key");
     static inline const QString kTokenPrefix = QStringLiteral("secure");
@@ -118,7 +119,8 @@ private:
     void finishPost(const QNHTTPRequest& request);
     // A form request to url signed with the access token and the given fields; it becomes the
     // active request, any earlier one dropped.
-    std::shared_ptr<QNFormDataRequest> startSignedRequest(const QUrl& url, const OARequestParameters& signedFields);
+    std::shared_ptr<QNFormDataRequest> startSignedRequest(const QUrl& url,
+                                                          const OARequestParameters& signedFields);
     void dropActiveRequest();
     // The upload has ended without success: the pane closes its progress and the user reads why.
     void failUpload(const QString& description);

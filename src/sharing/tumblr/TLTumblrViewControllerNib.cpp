@@ -30,8 +30,9 @@ void TLTumblrViewController::loadView()
     view_->setObjectName(QStringLiteral("TLTumblrViewController"));
     view_->setBackgroundColor(Qt::transparent);
     view_->resize(kViewSize);
-    captionTextField_ = SkinControls::makeTextField(view_, kCaptionStyle, tr_key("kStringTumblrImageUploadText"),
-                                                    kCaptionFrame, QStringLiteral("captionTextField"));
+    captionTextField_ =
+        SkinControls::makeTextField(view_, kCaptionStyle, tr_key("kStringTumblrImageUploadText"),
+                                    kCaptionFrame, QStringLiteral("captionTextField"));
     blogComboBox_ = SkinControls::makeButton(view_, QString(), kBlogButtonFrame);
     blogComboBox_->setObjectName(QStringLiteral("blogComboBox"));
     blogComboBox_->setDropDown(true);

@@ -38,11 +38,11 @@ QString refusalDescription(const QNHTTPRequest& request)
 
 } // namespace
 
-std::shared_ptr<QNFormDataRequest> TLTumblrViewController::startSignedRequest(const QUrl& url,
-                                                                             const OARequestParameters& signedFields)
+std::shared_ptr<QNFormDataRequest>
+TLTumblrViewController::startSignedRequest(const QUrl& url, const OARequestParameters& signedFields)
 {
-    OAMutableURLRequest signer(url, OAConsumer(TumblrServiceSettings::consumerKey(), TumblrServiceSettings::consumerSecret()),
-                               accessToken_, TumblrServiceSettings::APIRootURL().toString());
+    OAMutableURLRequest signer(url, TumblrServiceSettings::consumer(), accessToken_,
+                               TumblrServiceSettings::APIRootURL().toString());
     signer.setHTTPMethod(QStringLiteral("POST"));
     signer.setSignedFormFields(signedFields);
     signer.prepare();
@@ -50,8 +50,9 @@ std::shared_ptr<QNFormDataRequest> TLTumblrViewController::startSignedRequest(co
     dropActiveRequest();
     activeRequest_ = QNFormDataRequest::requestWithURL(url);
     activeRequest_->setRequestMethod(QStringLiteral("POST"));
-    activeRequest_->addRequestHeader(QStringLiteral("Authorization"),
-                                     signer.valueForHTTPHeaderField(QStringLiteral("Authorization")));
+    activeRequest_->addRequestHeader(
+        QStringLiteral("Authorization"),
+        signer.valueForHTTPHeaderField(QStringLiteral("Authorization")));
     activeRequest_->setUseCookiePersistence(false);
     activeRequest_->setDelegate(this);
     activeRequest_->setUploadProgressDelegate(this);
@@ -101,7 +102,8 @@ void TLTumblrViewController::showBlogs(const TumblrBlogs& blogs)
     blogList_.showSelectedTitle();
 }
 
-// The post -----------------------------------------------------------------------------------------
+// The post
+// -----------------------------------------------------------------------------------------
 
 void TLTumblrViewController::performOperation()
 {
@@ -150,11 +152,13 @@ void TLTumblrViewController::postPhoto(const TumblrBlog& blog, const QString& ca
     });
 }
 
-void TLTumblrViewController::sendPost(const TumblrBlog& blog, const QString& caption, const QString& photoPath)
+void TLTumblrViewController::sendPost(const TumblrBlog& blog, const QString& caption,
+                                      const QString& photoPath)
 {
     const QString type = QStringLiteral("photo");
-    auto post = startSignedRequest(TumblrServiceSettings::postURL(blog.blogName),
-                                   {{QStringLiteral("type"), type}, {QStringLiteral("caption"), caption}});
+    auto post =
+        startSignedRequest(TumblrServiceSettings::postURL(blog.blogName),
+                           {{QStringLiteral("type"), type}, {QStringLiteral("caption"), caption}});
     post->addPostValue(type, QStringLiteral("type"));
     post->addPostValue(caption, QStringLiteral("caption"));
     post->addFile(photoPath, QStringLiteral("data"));
@@ -187,7 +191,8 @@ void TLTumblrViewController::requestDidSendBytes(QNHTTPRequest& request, long lo
     if (&request != activeRequest_.get())
         return;
     sendedBytes_ += bytes;
-    const std::optional<unsigned> percent = UploadPercent::underWay(sendedBytes_, qint64(request.postLength()));
+    const std::optional<unsigned> percent =
+        UploadPercent::underWay(sendedBytes_, qint64(request.postLength()));
     auto* delegate = delegate_.get();
     if (percent && delegate)
         delegate->tlUpladingTumblrViewControllerUploadPercents(this, *percent);
@@ -206,7 +211,8 @@ void TLTumblrViewController::requestFinished(QNHTTPRequest& request)
 
 bool TLTumblrViewController::isCancel(const Error& error)
 {
-    return error.domain() == QNHTTPRequestError::domain && error.code() == QNHTTPRequestError::RequestCancelled;
+    return error.domain() == QNHTTPRequestError::domain &&
+           error.code() == QNHTTPRequestError::RequestCancelled;
 }
 
 void TLTumblrViewController::requestFailed(QNHTTPRequest& request)

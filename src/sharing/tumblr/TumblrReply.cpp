@@ -28,7 +28,8 @@ std::optional<TumblrBlogs> blogs(const QString& reply)
     if (!value)
         return std::nullopt;
     TumblrBlogs list;
-    const json::Value entries = (*value)[QStringLiteral("response")][QStringLiteral("user")][QStringLiteral("blogs")];
+    const json::Value entries =
+        (*value)[QStringLiteral("response")][QStringLiteral("user")][QStringLiteral("blogs")];
     for (const json::Value& entry : entries.toArray()) {
         TumblrBlog blog = blogOf(entry);
         if (!blog.blogName.isEmpty())

@@ -44,6 +44,11 @@ QString TumblrServiceSettings::consumerSecret()
     return value(consumerSecretKey);
 }
 
+OAConsumer TumblrServiceSettings::consumer()
+{
+    return OAConsumer(consumerKey(), consumerSecret());
+}
+
 QString TumblrServiceSettings::blogDomain()
 {
     return value(blogDomainKey);

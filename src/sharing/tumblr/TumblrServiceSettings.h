@@ -9,6 +9,8 @@
 // defaults are the application's own).
 //
 // The paths below each site are the service's and fixed; the site's own path, if any, comes first.
+#include "sharing/oauth/OAConsumer.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -29,6 +31,8 @@ public:
 
     static QString consumerKey();
     static QString consumerSecret();
+    // The two as the signer takes them.
+    static OAConsumer consumer();
     static QString blogDomain();
 
     // The OAuth steps on the sign-in site.

@@ -2,9 +2,11 @@
 
 namespace testsupport {
 
-BrowserSignInFake::BrowserSignInFake(const std::string& consumerKey, const std::string& consumerSecret, Tokens tokens)
+BrowserSignInFake::BrowserSignInFake(const std::string& consumerKey,
+                                     const std::string& consumerSecret, Tokens tokens)
     : tokens_(std::move(tokens)), server_({.tls = &TestCertificateAuthority::shared().localhost()}),
-      gate_(consumerKey, consumerSecret, [this](const RecordedRequest& request) { return server_.url(request.target); })
+      gate_(consumerKey, consumerSecret,
+            [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
 }
 
@@ -18,7 +20,8 @@ std::vector<RecordedRequest> BrowserSignInFake::requestsFor(const std::string& p
     return found;
 }
 
-OAuthlibCheck::Verdict BrowserSignInFake::verify(const RecordedRequest& request, const std::string& tokenSecret,
+OAuthlibCheck::Verdict BrowserSignInFake::verify(const RecordedRequest& request,
+                                                 const std::string& tokenSecret,
                                                  const OAuthGate::FormFields& formFields) const
 {
     return gate_.verify(request, tokenSecret, formFields);
@@ -35,7 +38,8 @@ std::string BrowserSignInFake::callback() const
     return callback_;
 }
 
-ServerScript BrowserSignInFake::issueRequestToken(const RecordedRequest& request, const std::string& method)
+ServerScript BrowserSignInFake::issueRequestToken(const RecordedRequest& request,
+                                                  const std::string& method)
 {
     if (request.method != method)
         return ServerScript::respond(405, method + " only");
@@ -44,7 +48,8 @@ ServerScript BrowserSignInFake::issueRequestToken(const RecordedRequest& request
         return tokenRefusal("signature_invalid");
     const std::string callback = admission.verdict.oauthValue("oauth_callback");
     if (callback.empty())
-        return ServerScript::respond(400, "oauth_problem=parameter_absent&oauth_parameters_absent=oauth_callback");
+        return ServerScript::respond(
+            400, "oauth_problem=parameter_absent&oauth_parameters_absent=oauth_callback");
     {
         std::lock_guard lock(mutex_);
         callback_ = callback;
@@ -56,14 +61,14 @@ ServerScript BrowserSignInFake::issueRequestToken(const RecordedRequest& request
 
 ServerScript BrowserSignInFake::redirectToCallback(const RecordedRequest& request) const
 {
-    if (FakeReplies::queryValue(request, "oauth_token") != tokens_.requestToken || callback().empty())
+    if (FakeReplies::queryValue(request, "oauth_token") != tokens_.requestToken ||
+        callback().empty())
         return ServerScript::respond(400, "Unknown request token");
     return FakeReplies::callbackRedirect(callback(), tokens_.requestToken, tokens_.verifier);
 }
 
-std::optional<ServerScript> BrowserSignInFake::refuseAccessTokenRequest(const RecordedRequest& request,
-                                                                       const std::string& method,
-                                                                       OAuthlibCheck::Verdict& verdict)
+std::optional<ServerScript> BrowserSignInFake::refuseAccessTokenRequest(
+    const RecordedRequest& request, const std::string& method, OAuthlibCheck::Verdict& verdict)
 {
     if (request.method != method)
         return ServerScript::respond(405, method + " only");

@@ -29,7 +29,8 @@ public:
         std::string verifier;
     };
 
-    BrowserSignInFake(const std::string& consumerKey, const std::string& consumerSecret, Tokens tokens);
+    BrowserSignInFake(const std::string& consumerKey, const std::string& consumerSecret,
+                      Tokens tokens);
 
     ScriptedServer& server() { return server_; }
     const ScriptedServer& server() const { return server_; }
@@ -50,7 +51,8 @@ protected:
     ServerScript redirectToCallback(const RecordedRequest& request) const;
     // Nothing when an access-token request with the given method is signed with the request
     // token (its verdict then in verdict); else the refusal.
-    std::optional<ServerScript> refuseAccessTokenRequest(const RecordedRequest& request, const std::string& method,
+    std::optional<ServerScript> refuseAccessTokenRequest(const RecordedRequest& request,
+                                                         const std::string& method,
                                                          OAuthlibCheck::Verdict& verdict);
 
     const Tokens tokens_;

@@ -23,10 +23,12 @@ std::string queryValue(const RecordedRequest& request, const char* name)
 
 ServerScript formReply(const Pairs& pairs)
 {
-    return ServerScript::respond(200, formBody(pairs), {{"Content-Type", "text/plain; charset=utf-8"}});
+    return ServerScript::respond(200, formBody(pairs),
+                                 {{"Content-Type", "text/plain; charset=utf-8"}});
 }
 
-ServerScript callbackRedirect(const std::string& callback, const std::string& token, const std::string& verifier)
+ServerScript callbackRedirect(const std::string& callback, const std::string& token,
+                              const std::string& verifier)
 {
     const std::string separator = callback.find('?') == std::string::npos ? "?" : "&";
     const std::string location =

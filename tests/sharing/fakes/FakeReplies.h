@@ -24,7 +24,8 @@ std::string queryValue(const RecordedRequest& request, const char* name);
 ServerScript formReply(const Pairs& pairs);
 // The authorisation page's answer: 302 to the callback with the token and the verifier added to
 // its query.
-ServerScript callbackRedirect(const std::string& callback, const std::string& token, const std::string& verifier);
+ServerScript callbackRedirect(const std::string& callback, const std::string& token,
+                              const std::string& verifier);
 // The parts of a multipart body that are not files, which take part in the signature.
 OAuthGate::FormFields textFields(const std::vector<FormPart>& parts);
 

@@ -35,8 +35,9 @@ ServerScript serviceFailure(int code, const std::string& message)
 FlickrFake::FlickrFake()
     : BrowserSignInFake(consumerKey, consumerSecret, {requestToken, requestSecret, verifier})
 {
-    server().on(oauthPath + "/request_token",
-                [this](const RecordedRequest& request) { return issueRequestToken(request, stepMethod); });
+    server().on(oauthPath + "/request_token", [this](const RecordedRequest& request) {
+        return issueRequestToken(request, stepMethod);
+    });
     server().on(oauthPath + "/authorize",
                 [this](const RecordedRequest& request) { return authorizePage(request); });
     server().on(oauthPath + "/access_token",

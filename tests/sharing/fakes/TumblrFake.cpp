@@ -19,17 +19,20 @@ const std::string stepMethod = "POST";
 ServerScript jsonReply(int status, const QString& message, const QJsonValue& response,
                        const QJsonArray& errors = {})
 {
-    QJsonObject reply{{"meta", QJsonObject{{"status", status}, {"msg", message}}}, {"response", response}};
+    QJsonObject reply{{"meta", QJsonObject{{"status", status}, {"msg", message}}},
+                      {"response", response}};
     if (!errors.isEmpty())
         reply.insert("errors", errors);
-    return ServerScript::respond(status, QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(),
+    return ServerScript::respond(status,
+                                 QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(),
                                  {{"Content-Type", "application/json; charset=utf-8"}});
 }
 
 ServerScript notAuthorized()
 {
     return jsonReply(401, "Not Authorized", QJsonArray(),
-                     QJsonArray{QJsonObject{{"title", "Unauthorized"}, {"code", 1016},
+                     QJsonArray{QJsonObject{{"title", "Unauthorized"},
+                                            {"code", 1016},
                                             {"message", "Unable to authorize"}}});
 }
 
@@ -44,10 +47,13 @@ std::string bodyVerifier(const RecordedRequest& request)
 // The blog host of a post's path; empty when the path is not a post's.
 std::string postHost(const std::string& path)
 {
-    if (path.rfind(blogPathPrefix, 0) != 0 || path.size() <= blogPathPrefix.size() + postPathSuffix.size() ||
-        path.compare(path.size() - postPathSuffix.size(), postPathSuffix.size(), postPathSuffix) != 0)
+    if (path.rfind(blogPathPrefix, 0) != 0 ||
+        path.size() <= blogPathPrefix.size() + postPathSuffix.size() ||
+        path.compare(path.size() - postPathSuffix.size(), postPathSuffix.size(), postPathSuffix) !=
+            0)
         return {};
-    return path.substr(blogPathPrefix.size(), path.size() - blogPathPrefix.size() - postPathSuffix.size());
+    return path.substr(blogPathPrefix.size(),
+                       path.size() - blogPathPrefix.size() - postPathSuffix.size());
 }
 
 } // namespace
@@ -56,11 +62,15 @@ TumblrFake::TumblrFake()
     : BrowserSignInFake(consumerKey, consumerSecret, {requestToken, requestSecret, verifier}),
       blogs_{{"ann", "Ann's photos"}, {"ann-travels", "Travels"}}
 {
-    server().on("/oauth/request_token",
-                [this](const RecordedRequest& request) { return issueRequestToken(request, stepMethod); });
-    server().on("/oauth/authorize", [this](const RecordedRequest& request) { return redirectToCallback(request); });
-    server().on("/oauth/access_token", [this](const RecordedRequest& request) { return accessTokenStep(request); });
-    server().on("/v2/user/info", [this](const RecordedRequest& request) { return userInfo(request); });
+    server().on("/oauth/request_token", [this](const RecordedRequest& request) {
+        return issueRequestToken(request, stepMethod);
+    });
+    server().on("/oauth/authorize",
+                [this](const RecordedRequest& request) { return redirectToCallback(request); });
+    server().on("/oauth/access_token",
+                [this](const RecordedRequest& request) { return accessTokenStep(request); });
+    server().on("/v2/user/info",
+                [this](const RecordedRequest& request) { return userInfo(request); });
     for (const Blog& blog : blogs_) {
         const std::string path = blogPathPrefix + blog.name + "." + blogDomain + postPathSuffix;
         server().on(path, [this](const RecordedRequest& request) { return post(request); });
@@ -116,7 +126,8 @@ ServerScript TumblrFake::userInfo(const RecordedRequest& request)
             blogs.append(QJsonObject{{"name", QString::fromStdString(blog.name)},
                                      {"title", QString::fromStdString(blog.title)}});
     }
-    return jsonReply(200, "OK", QJsonObject{{"user", QJsonObject{{"name", "ann"}, {"blogs", blogs}}}});
+    return jsonReply(200, "OK",
+                     QJsonObject{{"user", QJsonObject{{"name", "ann"}, {"blogs", blogs}}}});
 }
 
 ServerScript TumblrFake::post(const RecordedRequest& request)
@@ -125,8 +136,9 @@ ServerScript TumblrFake::post(const RecordedRequest& request)
         return ServerScript::respond(405, "POST only");
     const auto parts = MultipartFormParser::parse(request.header("Content-Type"), request.body);
     if (!parts)
-        return jsonReply(400, "Bad Request", QJsonArray(),
-                         QJsonArray{QJsonObject{{"title", "Bad Request"}, {"message", "Not a form"}}});
+        return jsonReply(
+            400, "Bad Request", QJsonArray(),
+            QJsonArray{QJsonObject{{"title", "Bad Request"}, {"message", "Not a form"}}});
     if (const auto refusal = signedWithAccessToken(request, textFields(*parts)))
         return *refusal;
     {

@@ -58,7 +58,8 @@ void FakeBrowser::finishPage(QNHTTPRequest& request, const QString& location)
 void FakeBrowser::requestFinished(QNHTTPRequest& request)
 {
     const bool redirected = request.responseStatusCode() / 100 == 3;
-    finishPage(request, redirected ? request.responseHeaders().value(QStringLiteral("Location")) : QString());
+    finishPage(request, redirected ? request.responseHeaders().value(QStringLiteral("Location"))
+                                   : QString());
 }
 
 void FakeBrowser::requestFailed(QNHTTPRequest& request)

@@ -56,11 +56,17 @@ protected:
         return stored;
     }
 
-    QString signedInStatus() const { return tr_key("You are logged in as %@").arg(q(FlickrFake::userName)); }
+    QString signedInStatus() const
+    {
+        return tr_key("You are logged in as %@").arg(q(FlickrFake::userName));
+    }
 
     bool waitForSignIn()
     {
-        return waitUntil([&] { return recorder.count("changed") == 1 && panel->infoString()->text() == signedInStatus(); });
+        return waitUntil([&] {
+            return recorder.count("changed") == 1 &&
+                   panel->infoString()->text() == signedInStatus();
+        });
     }
 
     std::size_t requestsTo(const std::string& path) const { return fake.requestsFor(path).size(); }
@@ -131,8 +137,9 @@ TEST_F(FlickrPanelTest, OnlyTheOpenSignInsOwnCallbackGoesOnOnce)
     };
     holdCallbacks();
     makePanel();
-    expectOnlyTheRealCallbackTakenOnce(*panel, refused, [&] { return waitForSignIn(); },
-                                       [&] { return requestsTo(kAccessTokenPath); });
+    expectOnlyTheRealCallbackTakenOnce(
+        *panel, refused, [&] { return waitForSignIn(); },
+        [&] { return requestsTo(kAccessTokenPath); });
     EXPECT_EQ(panel->infoString()->text(), signedInStatus()) << "the replay changed nothing";
 }
 
@@ -156,10 +163,17 @@ TEST_F(FlickrPanelTest, AnUploadThatFailsEndsAndSaysWhy)
         *panel, fake.server(), kUploadPath,
         {
             {"the service's refusal",
-             {ServerScript::respond(200, R"(<rsp stat="fail"><err code="5" msg="Filetype was not recognised"/></rsp>)")},
-             false, "Filetype was not recognised", true},
+             {ServerScript::respond(
+                 200,
+                 R"(<rsp stat="fail"><err code="5" msg="Filetype was not recognised"/></rsp>)")},
+             false,
+             "Filetype was not recognised",
+             true},
             {"a connection closed early",
-             {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()}, false, "", true},
+             {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()},
+             false,
+             "",
+             true},
             {"a photo that cannot be written", {}, true, "", false},
         });
     EXPECT_EQ(panel->infoString()->text(), signedInStatus()) << "still signed in";
@@ -181,7 +195,8 @@ TEST_F(FlickrPanelTest, InThePaneAStoredTokenLeadsToUpload)
     const auto pane = makePane(kSharingTypeFlickr);
     auto* flickr = dynamic_cast<TLFlickrViewController*>(pane->currentViewController());
     ASSERT_NE(flickr, nullptr);
-    EXPECT_FALSE(pane->buttonUpload()->isVisibleTo(pane->view())) << "not before the token is tested";
+    EXPECT_FALSE(pane->buttonUpload()->isVisibleTo(pane->view()))
+        << "not before the token is tested";
     ASSERT_TRUE(waitUntil([&] { return pane->buttonUpload()->isVisibleTo(pane->view()); }));
     EXPECT_TRUE(pane->buttonUpload()->isEnabled());
     EXPECT_EQ(flickr->infoString()->text(), signedInStatus());
@@ -200,11 +215,8 @@ TEST(FlickrPanelRulesTest, VisibilityFlagsFollowTheListIndex)
         QString title, isPublic, isFriend;
     };
     const std::vector<Case> cases{
-        {0, "Only Me", "0", "0"},
-        {1, "Me & Friends", "0", "1"},
-        {2, "Anyone", "1", "0"},
-        {3, "Only Me", "0", "0"},
-        {-1, "Only Me", "0", "0"},
+        {0, "Only Me", "0", "0"}, {1, "Me & Friends", "0", "1"}, {2, "Anyone", "1", "0"},
+        {3, "Only Me", "0", "0"}, {-1, "Only Me", "0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -28,23 +28,49 @@ public:
     SharingImage imageForTumblrUpload() override { return image; }
     SharingImage imageForFlickrUpload() override { return image; }
 
-    void tlTumblrViewControllerWantsRelease(TLTumblrViewController*) override { events.push_back("release"); }
-    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override { events.push_back("start"); }
-    void tlFinishUpladingTumblrViewController(TLTumblrViewController*) override { events.push_back("finish"); }
-    void tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*, unsigned percent) override
+    void tlTumblrViewControllerWantsRelease(TLTumblrViewController*) override
+    {
+        events.push_back("release");
+    }
+    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override
+    {
+        events.push_back("start");
+    }
+    void tlFinishUpladingTumblrViewController(TLTumblrViewController*) override
+    {
+        events.push_back("finish");
+    }
+    void tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*,
+                                                      unsigned percent) override
     {
         percents.push_back(percent);
     }
-    void tlTumblrControllerDidChangePassword(TLTumblrViewController*) override { events.push_back("changed"); }
+    void tlTumblrControllerDidChangePassword(TLTumblrViewController*) override
+    {
+        events.push_back("changed");
+    }
 
-    void tlFlickrViewControllerWantsRelease(TLFlickrViewController*) override { events.push_back("release"); }
-    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override { events.push_back("start"); }
-    void tlFinishUpladingFlickrViewController(TLFlickrViewController*) override { events.push_back("finish"); }
-    void tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*, unsigned percent) override
+    void tlFlickrViewControllerWantsRelease(TLFlickrViewController*) override
+    {
+        events.push_back("release");
+    }
+    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override
+    {
+        events.push_back("start");
+    }
+    void tlFinishUpladingFlickrViewController(TLFlickrViewController*) override
+    {
+        events.push_back("finish");
+    }
+    void tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*,
+                                                      unsigned percent) override
     {
         percents.push_back(percent);
     }
-    void tlFlickrControllerDidChangeAuthToken(TLFlickrViewController*) override { events.push_back("changed"); }
+    void tlFlickrControllerDidChangeAuthToken(TLFlickrViewController*) override
+    {
+        events.push_back("changed");
+    }
 };
 
 } // namespace sharingtest

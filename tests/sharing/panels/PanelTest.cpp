@@ -76,9 +76,10 @@ void PanelTest::holdCallbacks()
     browser.delivery = [](const QString&) { return QStringList(); };
 }
 
-void PanelTest::expectOnlyTheRealCallbackTakenOnce(SharingServiceProtocol& panel, const std::function<void()>& refused,
-                                                   const std::function<bool()>& waitUntilSignedIn,
-                                                   const std::function<std::size_t()>& accessTokenRequests)
+void PanelTest::expectOnlyTheRealCallbackTakenOnce(
+    SharingServiceProtocol& panel, const std::function<void()>& refused,
+    const std::function<bool()>& waitUntilSignedIn,
+    const std::function<std::size_t()>& accessTokenRequests)
 {
     ASSERT_TRUE(waitUntil([&] { return !browser.locations.isEmpty(); }));
     const QString location = browser.locations.front();
@@ -95,18 +96,22 @@ void PanelTest::expectOnlyTheRealCallbackTakenOnce(SharingServiceProtocol& panel
     EXPECT_EQ(accessTokenRequests(), 1u);
 }
 
-std::size_t PanelTest::requestsTo(const testsupport::ScriptedServer& server, const std::string& path)
+std::size_t PanelTest::requestsTo(const testsupport::ScriptedServer& server,
+                                  const std::string& path)
 {
     const auto requests = server.requests();
-    return std::size_t(std::count_if(requests.begin(), requests.end(),
-                                     [&](const testsupport::RecordedRequest& request) { return request.path() == path; }));
+    return std::size_t(std::count_if(
+        requests.begin(), requests.end(),
+        [&](const testsupport::RecordedRequest& request) { return request.path() == path; }));
 }
 
-void PanelTest::expectFailedUploadsToSayWhy(SharingServiceProtocol& panel, testsupport::ScriptedServer& server,
-                                            const std::string& uploadPath, const std::vector<FailedUpload>& cases)
+void PanelTest::expectFailedUploadsToSayWhy(SharingServiceProtocol& panel,
+                                            testsupport::ScriptedServer& server,
+                                            const std::string& uploadPath,
+                                            const std::vector<FailedUpload>& cases)
 {
-    const QString photoFolder =
-        QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName);
+    const QString photoFolder = QDir(ServiceUtils::applicationCashesDirrectory())
+                                    .filePath(ServiceUtils::sharingPhotosFolderName);
     for (const FailedUpload& c : cases) {
         SCOPED_TRACE(c.name);
         for (const testsupport::ServerScript& answer : c.answers)
@@ -138,7 +143,8 @@ void PanelTest::expectCancelledUploadsToEndSilently(SharingServiceProtocol& pane
         recorder.events.clear();
         const std::size_t before = requestsTo(server, uploadPath);
         if (whileSent)
-            server.enqueue(uploadPath, testsupport::ServerScript::silence(std::chrono::seconds(20)));
+            server.enqueue(uploadPath,
+                           testsupport::ServerScript::silence(std::chrono::seconds(20)));
         panel.performOperation();
         if (whileSent) {
             ASSERT_TRUE(waitUntil([&] { return requestsTo(server, uploadPath) == before + 1; }));
@@ -192,7 +198,8 @@ std::vector<std::pair<std::string, QString>> PanelTest::forgedCallbacks(const QS
         {"no state", withQueryItem(location, "state", QString())},
         {"another request token", withQueryItem(location, "oauth_token", "forged-token")},
         {"no verifier", withQueryItem(location, "oauth_verifier", QString())},
-        {"another address", QString(location).replace("quorvel://callback?", "quorvel://callbacks?")},
+        {"another address",
+         QString(location).replace("quorvel://callback?", "quorvel://callbacks?")},
     };
 }
 

@@ -4,9 +4,9 @@
 // proxy in the way, and settings that go back to their defaults after each test.
 #include "sharing/RequestTestSupport.h"
 #include "sharing/SharingTestSupport.h"
-#include "support/net/ScriptedServer.h"
 #include "sharing/panels/FakeBrowser.h"
 #include "sharing/panels/PanelRecorder.h"
+#include "support/net/ScriptedServer.h"
 
 #include "platform/image/Picture.h"
 #include "sharing/SharingPanelRegistry.h"
@@ -54,11 +54,14 @@ protected:
     void upload(SharingServiceProtocol& panel);
     // Each upload ends with the pane's start and finish notices and one alert, and reached the
     // service at uploadPath or not.
-    void expectFailedUploadsToSayWhy(SharingServiceProtocol& panel, testsupport::ScriptedServer& server,
-                                     const std::string& uploadPath, const std::vector<FailedUpload>& cases);
+    void expectFailedUploadsToSayWhy(SharingServiceProtocol& panel,
+                                     testsupport::ScriptedServer& server,
+                                     const std::string& uploadPath,
+                                     const std::vector<FailedUpload>& cases);
     // An upload cancelled while its photo is written, and one cancelled while it is sent, each
     // followed by an upload that goes through: the cancelled ones tell neither pane nor user.
-    void expectCancelledUploadsToEndSilently(SharingServiceProtocol& panel, testsupport::ScriptedServer& server,
+    void expectCancelledUploadsToEndSilently(SharingServiceProtocol& panel,
+                                             testsupport::ScriptedServer& server,
                                              const std::string& uploadPath);
     // The percents the pane heard rose to 100.
     void expectProgressUpToWhole() const;
@@ -68,10 +71,13 @@ protected:
     // panel refused it (refused), then the real one, waiting until the panel is signed in, then
     // the real one again; an upload follows. In all, one access-token request (accessTokenRequests)
     // may have been sent.
-    void expectOnlyTheRealCallbackTakenOnce(SharingServiceProtocol& panel, const std::function<void()>& refused,
-                                            const std::function<bool()>& waitUntilSignedIn,
-                                            const std::function<std::size_t()>& accessTokenRequests);
-    static std::size_t requestsTo(const testsupport::ScriptedServer& server, const std::string& path);
+    void
+    expectOnlyTheRealCallbackTakenOnce(SharingServiceProtocol& panel,
+                                       const std::function<void()>& refused,
+                                       const std::function<bool()>& waitUntilSignedIn,
+                                       const std::function<std::size_t()>& accessTokenRequests);
+    static std::size_t requestsTo(const testsupport::ScriptedServer& server,
+                                  const std::string& path);
 
     // Sets a setting of the standard settings for this test.
     void setSetting(const QString& key, const QVariant& value);

@@ -45,7 +45,8 @@ protected:
 
     static void storeAccessToken(const std::string& key)
     {
-        OATokenStore().store(OAToken(q(key), q(TumblrFake::accessSecret)), TLTumblrViewController::kTokenProvider,
+        OATokenStore().store(OAToken(q(key), q(TumblrFake::accessSecret)),
+                             TLTumblrViewController::kTokenProvider,
                              TLTumblrViewController::kTokenPrefix);
     }
 
@@ -53,7 +54,8 @@ protected:
     static std::optional<OAToken> storedToken()
     {
         std::optional<OAToken> stored;
-        OATokenStore().load(TLTumblrViewController::kTokenProvider, TLTumblrViewController::kTokenPrefix,
+        OATokenStore().load(TLTumblrViewController::kTokenProvider,
+                            TLTumblrViewController::kTokenPrefix,
                             [&](std::optional<OAToken> token) { stored = std::move(token); });
         return stored;
     }
@@ -79,7 +81,8 @@ protected:
 
 const FormPart* partNamed(const std::vector<FormPart>& parts, const std::string& name)
 {
-    const auto found = std::find_if(parts.begin(), parts.end(), [&](const FormPart& part) { return part.name == name; });
+    const auto found = std::find_if(parts.begin(), parts.end(),
+                                    [&](const FormPart& part) { return part.name == name; });
     return found != parts.end() ? &*found : nullptr;
 }
 
@@ -87,13 +90,15 @@ TEST_F(TumblrPanelTest, SignsInThroughTheBrowserAndPostsThePhotoToTheChosenBlog)
 {
     makePanel();
     ASSERT_TRUE(waitForBlogs(2));
-    EXPECT_EQ(panel->availableBlogs(), (TumblrBlogs{{"ann", "Ann's photos"}, {"ann-travels", "Travels"}}));
+    EXPECT_EQ(panel->availableBlogs(),
+              (TumblrBlogs{{"ann", "Ann's photos"}, {"ann-travels", "Travels"}}));
     EXPECT_EQ(panel->blogComboBox()->title(), "Ann's photos");
 
     const auto requestTokenStep = fake.requestsFor(kRequestTokenPath);
     ASSERT_EQ(requestTokenStep.size(), 1u);
     const QString callback = q(fake.requestsFor(kRequestTokenPath).front().header("Authorization"));
-    EXPECT_TRUE(callback.contains(QRegularExpression("oauth_callback=\"quorvel%3A%2F%2Fcallback%3Fstate%3D[0-9a-f]{32}\"")))
+    EXPECT_TRUE(callback.contains(
+        QRegularExpression("oauth_callback=\"quorvel%3A%2F%2Fcallback%3Fstate%3D[0-9a-f]{32}\"")))
         << callback.toStdString();
     ASSERT_EQ(browser.pages.size(), 1);
     EXPECT_EQ(browser.pages.front().path(), "/oauth/authorize");
@@ -101,7 +106,8 @@ TEST_F(TumblrPanelTest, SignsInThroughTheBrowserAndPostsThePhotoToTheChosenBlog)
     EXPECT_EQ(storedToken(), OAToken(q(TumblrFake::accessToken), q(TumblrFake::accessSecret)));
     const auto userInfo = fake.requestsFor("/v2/user/info");
     ASSERT_EQ(userInfo.size(), 1u);
-    EXPECT_TRUE(q(userInfo.front().header("Authorization")).startsWith("OAuth realm=\"" + q(fake.siteURL()) + "\""));
+    EXPECT_TRUE(q(userInfo.front().header("Authorization"))
+                    .startsWith("OAuth realm=\"" + q(fake.siteURL()) + "\""));
 
     // The second blog, chosen in the list.
     panel->buttonBlogClick();
@@ -112,7 +118,8 @@ TEST_F(TumblrPanelTest, SignsInThroughTheBrowserAndPostsThePhotoToTheChosenBlog)
     list->delegate()->tlPopoverViewWantsRelease(list, true);
     EXPECT_EQ(panel->blogList().popoverView(), nullptr);
     EXPECT_EQ(panel->blogComboBox()->title(), "Travels");
-    EXPECT_EQ(UserDefaults::standard().integer(TLTumblrViewController::kBlogsPopoverSelectedCellKey), 1);
+    EXPECT_EQ(
+        UserDefaults::standard().integer(TLTumblrViewController::kBlogsPopoverSelectedCellKey), 1);
 
     panel->captionTextField()->setString("A day at the sea & more = fun");
     upload(*panel);
@@ -138,7 +145,10 @@ TEST_F(TumblrPanelTest, OnlyTheOpenSignInsOwnCallbackGoesOnOnce)
     holdCallbacks();
     makePanel();
     expectOnlyTheRealCallbackTakenOnce(
-        *panel, [&] { EXPECT_TRUE(panel->isSigningIn()) << "the sign-in stays open for the real callback"; },
+        *panel,
+        [&] {
+            EXPECT_TRUE(panel->isSigningIn()) << "the sign-in stays open for the real callback";
+        },
         [&] { return waitForBlogs(2); }, [&] { return accessTokenRequests(); });
     EXPECT_FALSE(panel->isSigningIn());
     EXPECT_TRUE(alertTexts().isEmpty()) << "refusals are silent";
@@ -150,7 +160,8 @@ TEST_F(TumblrPanelTest, ARevokedTokenIsForgottenAndANewSignInBegins)
     makePanel();
     ASSERT_TRUE(waitForBlogs(2));
     EXPECT_EQ(fake.requestsFor(kRequestTokenPath).size(), 1u);
-    EXPECT_EQ(fake.requestsFor("/v2/user/info").size(), 2u) << "refused, then asked again with the new token";
+    EXPECT_EQ(fake.requestsFor("/v2/user/info").size(), 2u)
+        << "refused, then asked again with the new token";
     EXPECT_EQ(storedToken(), OAToken(q(TumblrFake::accessToken), q(TumblrFake::accessSecret)));
     EXPECT_TRUE(alertTexts().isEmpty());
 }
@@ -178,14 +189,16 @@ TEST_F(TumblrPanelTest, AnUploadWithoutAPostableBlogIsRefusedBeforeAnyRequest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake.setBlogs(c.blogs);
-        UserDefaults::standard().setInteger(TLTumblrViewController::kBlogsPopoverSelectedCellKey, c.storedIndex);
+        UserDefaults::standard().setInteger(TLTumblrViewController::kBlogsPopoverSelectedCellKey,
+                                            c.storedIndex);
         recorder.events.clear();
         makePanel();
         if (c.waitForTheList) {
             ASSERT_TRUE(waitForBlogs(qsizetype(c.blogs.size())));
         }
         panel->performOperation();
-        EXPECT_EQ(recorder.events, std::vector<std::string>{"changed"}) << "the pane gives Upload back";
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"changed"})
+            << "the pane gives Upload back";
         EXPECT_EQ(alertTexts(), QStringList{c.alert});
         closeAlerts();
         panel.reset();
@@ -203,12 +216,21 @@ TEST_F(TumblrPanelTest, APostThatFailsEndsTheUploadAndSaysWhy)
         *panel, fake.server(), kPostPath,
         {
             {"a refusal with the service's message",
-             {ServerScript::respond(400, R"({"meta":{"status":400},"errors":[{"message":"Caption too long"}]})")},
-             false, error.arg("Caption too long"), true},
-            {"a refusal without one", {ServerScript::respond(503, "Down for maintenance")}, false,
-             error.arg(tr_key("kStringTumblrRefusedStatus").arg(503)), true},
+             {ServerScript::respond(
+                 400, R"({"meta":{"status":400},"errors":[{"message":"Caption too long"}]})")},
+             false,
+             error.arg("Caption too long"),
+             true},
+            {"a refusal without one",
+             {ServerScript::respond(503, "Down for maintenance")},
+             false,
+             error.arg(tr_key("kStringTumblrRefusedStatus").arg(503)),
+             true},
             {"a connection closed early",
-             {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()}, false, error.arg(""), true},
+             {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()},
+             false,
+             error.arg(""),
+             true},
             {"a photo that cannot be written", {}, true, error.arg(""), false},
         });
     EXPECT_TRUE(fake.posts().empty());

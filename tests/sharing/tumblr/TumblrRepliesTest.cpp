@@ -21,10 +21,13 @@ TEST(TumblrRepliesTest, BlogsAreReadInOrderAndUnusableEntriesLeftOut)
         {"two blogs",
          R"({"response":{"user":{"blogs":[{"name":"ann","title":"Ann"},{"name":"b-2","title":"B"}]}}})",
          TumblrBlogs{{"ann", "Ann"}, {"b-2", "B"}}},
-        {"no title", R"({"response":{"user":{"blogs":[{"name":"ann"}]}}})", TumblrBlogs{{"ann", "ann"}}},
-        {"no name", R"({"response":{"user":{"blogs":[{"title":"Nameless"},{"name":"ann","title":"A"}]}}})",
+        {"no title", R"({"response":{"user":{"blogs":[{"name":"ann"}]}}})",
+         TumblrBlogs{{"ann", "ann"}}},
+        {"no name",
+         R"({"response":{"user":{"blogs":[{"title":"Nameless"},{"name":"ann","title":"A"}]}}})",
          TumblrBlogs{{"ann", "A"}}},
-        {"a name of the wrong kind", R"({"response":{"user":{"blogs":[{"name":7,"title":"Seven"}]}}})", TumblrBlogs{}},
+        {"a name of the wrong kind",
+         R"({"response":{"user":{"blogs":[{"name":7,"title":"Seven"}]}}})", TumblrBlogs{}},
         {"no blogs member", R"({"response":{"user":{}}})", TumblrBlogs{}},
         {"blogs not a list", R"({"response":{"user":{"blogs":"ann"}}})", TumblrBlogs{}},
         {"not JSON", "<html>Service unavailable</html>", std::nullopt},
@@ -59,9 +62,9 @@ TEST(TumblrRepliesTest, ARefusalsFirstErrorMessageIsFound)
 TEST(TumblrRepliesTest, OnlyHostLabelsAreSentAsBlogNames)
 {
     const std::vector<std::pair<QString, bool>> cases{
-        {"ann", true},          {"Ann-2024", true},  {"", false},        {"ann.example.org", false},
-        {"ann/../x", false},    {"ann?x=1", false},  {"ann#top", false}, {"ann b", false},
-        {"ann@evil", false},    {"\u00e4nn", false}, {"ann%2F", false},
+        {"ann", true},       {"Ann-2024", true},  {"", false},        {"ann.example.org", false},
+        {"ann/../x", false}, {"ann?x=1", false},  {"ann#top", false}, {"ann b", false},
+        {"ann@evil", false}, {"\u00e4nn", false}, {"ann%2F", false},
     };
     for (const auto& [name, sendable] : cases) {
         SCOPED_TRACE(name.toStdString());
@@ -75,13 +78,16 @@ TEST(TumblrRepliesTest, AddressesHangBelowEachSitesOwnPath)
     defaults.setString(TumblrServiceSettings::authKey, "https://auth.test/tumblr/");
     defaults.setString(TumblrServiceSettings::APIKey, "https://api.test:8443");
     defaults.setString(TumblrServiceSettings::blogDomainKey, "blogs.test");
-    EXPECT_EQ(TumblrServiceSettings::requestTokenURL(), QUrl("https://auth.test/tumblr/oauth/request_token"));
-    EXPECT_EQ(TumblrServiceSettings::accessTokenURL(), QUrl("https://auth.test/tumblr/oauth/access_token"));
+    EXPECT_EQ(TumblrServiceSettings::requestTokenURL(),
+              QUrl("https://auth.test/tumblr/oauth/request_token"));
+    EXPECT_EQ(TumblrServiceSettings::accessTokenURL(),
+              QUrl("https://auth.test/tumblr/oauth/access_token"));
     EXPECT_EQ(TumblrServiceSettings::authorizeURL("t k&n"),
               QUrl("https://auth.test/tumblr/oauth/authorize?oauth_token=t%20k%26n"));
     EXPECT_EQ(TumblrServiceSettings::APIRootURL(), QUrl("https://api.test:8443/"));
     EXPECT_EQ(TumblrServiceSettings::userInfoURL(), QUrl("https://api.test:8443/v2/user/info"));
-    EXPECT_EQ(TumblrServiceSettings::postURL("ann"), QUrl("https://api.test:8443/v2/blog/ann.blogs.test/post"));
+    EXPECT_EQ(TumblrServiceSettings::postURL("ann"),
+              QUrl("https://api.test:8443/v2/blog/ann.blogs.test/post"));
     for (const QString& key : {TumblrServiceSettings::authKey, TumblrServiceSettings::APIKey,
                                TumblrServiceSettings::blogDomainKey})
         defaults.removeObject(key);
