@@ -89,10 +89,12 @@ void QKDocumentController::noteNewRecentDocumentURL(const QUrl& url)
 void QKDocumentController::terminate()
 {
     VanteloViewController* controller = vanteloViewController();
-    if (controller && controller->isWindowLoaded())
-        document_->shouldCloseWindowController(*controller);
-    else
+    if (!controller || !controller->isWindowLoaded())
         QCoreApplication::quit();
+    else if (noNeedSaveDocument_)
+        controller->close();
+    else
+        document_->shouldCloseWindowController(*controller);
 }
 
 bool QKDocumentController::respondsToAction(const QString& action) const

@@ -44,9 +44,12 @@ public:
     void noteNewRecentDocumentURL(const QUrl& url);
     RecentDocuments& recentDocuments() { return recentDocuments_; }
 
-    // A request to quit: the window closes (after the save prompt when edited), which ends the
-    // application.
+    // A request to quit: the window closes (after the save prompt when edited, unless the user
+    // already chose not to save), which ends the application.
     void terminate();
+    // The user chose "Don't Save" for closing: termination does not ask again.
+    bool noNeedSaveDocument() const { return noNeedSaveDocument_; }
+    void setNoNeedSaveDocument(bool value) { noNeedSaveDocument_ = value; }
 
     bool respondsToAction(const QString& action) const override;
     bool validateUserInterfaceItem(QAction* item) override;
@@ -57,4 +60,5 @@ private:
     RecentDocuments recentDocuments_;
     std::unique_ptr<MyDocument> document_;
     bool pluginMode_ = false;
+    bool noNeedSaveDocument_ = false;
 };

@@ -1,5 +1,5 @@
-// The main window controller's state: services, closing, undo, tools, the current image, and
-// what the canvas, the crop view and the drop views ask of their owner.
+// The main window controller's state: services, undo, tools, the current image, and what the
+// canvas, the crop view and the drop views ask of their owner.
 #include "app/VanteloViewController.h"
 
 #include "app/MainMenu.h"
@@ -39,8 +39,6 @@ const QString kReadableFileTypes =
                    "mos/arw/srf/sr2/pef/jp2/exr");
 const QString kTiffType = QStringLiteral("image/tiff");
 const QString kUriListType = QStringLiteral("text/uri-list");
-// The exported pictures of the photo libraries wait here until the window closes.
-const QString kImportPhotosFolder = QStringLiteral("ImportPhotos");
 
 } // namespace
 
@@ -75,43 +73,6 @@ QWidget* VanteloViewController::window() const
 TLPopoverWindow* VanteloViewController::sharingPopoverWindow() const
 {
     return sharingPopoverController_ ? sharingPopoverController_->popoverWindow() : nullptr;
-}
-
-// ---- Closing
-
-bool VanteloViewController::windowShouldClose(QWidget* /*window*/)
-{
-    if (closing_)
-        return true;
-    // The document decides; when it lets the window go, close() runs meanwhile and the window
-    // closes as asked.
-    askingToClose_ = true;
-    document_.shouldCloseWindowController(*this);
-    askingToClose_ = false;
-    return closing_;
-}
-
-bool VanteloViewController::shouldCloseDocument()
-{
-    if (!window_ || !window_->isDocumentEdited() || !documentSaving_)
-        return true;
-    documentSaving_->closeDocumentWithSaving();
-    return false;
-}
-
-void VanteloViewController::close()
-{
-    clearUndoAdditionalFolder();
-    if (pluginMode_) {
-        // The host waits for these: the editing ended without a result, and the program is done.
-        DistributedNotificationCenter::post(QStringLiteral("app_termination_cancel"));
-        DistributedNotificationCenter::post(QStringLiteral("app_termination_ok"));
-    }
-    QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(kImportPhotosFolder)).removeRecursively();
-    closing_ = true;
-    if (window_ && !askingToClose_)
-        window_->close();
-    QCoreApplication::quit();
 }
 
 void VanteloViewController::clearUndoAdditionalFolder()

@@ -17,11 +17,12 @@
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
 // backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
-// extra source photos), ...Menu.cpp (menu actions).
+// extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
+// trip), ...Closing.cpp (closing the window, which ends the application).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
-#include "app/TLReviewAppViewControllerDelegate.h"
+#include "app/ReviewRequestDelegate.h"
 #include "app/erasing/ImagesForErasing.h"
 #include "app/imageview/TLImageView.h"
 #include "app/imageview/TLImageViewDelegate.h"
@@ -68,6 +69,7 @@ class PainterToolsService;
 class QAction;
 class QKDialog;
 class QMenu;
+class QMessageBox;
 class QWheelEvent;
 class TLButtonController;
 class TLPopoverWindow;
@@ -86,7 +88,7 @@ class VanteloViewController : public QObject,
                               public MenuActionTarget,
                               public QKDialogDelegate,
                               public ProgressViewControllerControllerDelegate,
-                              public TLReviewAppViewControllerDelegate,
+                              public ReviewRequestDelegate,
                               public DrawingToolbarControllerDelegate {
     Q_OBJECT
 public:
@@ -115,7 +117,8 @@ public:
     void windowDidLoad();
     // Asks the document, which closes the window through close() when it may.
     bool windowShouldClose(QWidget* window) override;
-    // Closes the window, after which the application ends.
+    // Closes the window, after which the application ends (in plug-in mode telling the host
+    // that nothing was written back, and with exit status 1).
     void close();
     // Whether the window may close now; otherwise the save prompt runs and answers later.
     bool shouldCloseDocument();
@@ -126,6 +129,31 @@ public:
     void setDocumentSaving(std::unique_ptr<DocumentSavingService> service);
     void setPainterTools(std::unique_ptr<PainterToolsService> service);
     PainterToolsService* painterTools() const { return painterTools_.get(); }
+
+    // ---- Saving and closing (VanteloViewControllerSaving.cpp, ...Closing.cpp)
+    DocumentSavingService* documentSaving() const { return documentSaving_.get(); }
+    // The Save command (in plug-in mode the OK), the plug-in mode's OK and Cancel buttons.
+    void saveImage();
+    void onOk();
+    void onCancel();
+    // The Quit command: the save prompt first when the window is edited, then close.
+    void closeApplication();
+    void closeDocumentWithSaving();
+    // The path of the current photo's file; empty for a pasted photo.
+    QString representedFilePath() const;
+    // A save succeeded: the window is clean, the saved picture is the current image, and the
+    // saved file (of the chosen type) is the photo's file and a recent document.
+    void imageDidSave(const Picture& result, const QUrl& url, const QString& type);
+    // The alert of a failed save: the message and the reason.
+    void showSavingAlert(const QString& message, const QString& reason);
+    // The review request after saves, over the content view; the window's controls and the
+    // canvas are off until it is answered.
+    void showWriteReviewAlert();
+    // Plug-in mode: the host's file was written back; tells the host, closes the window and ends
+    // the application with exit status 0.
+    void closeAfterWritingBack();
+    // The application's exit status after the plug-in mode's Cancel or close.
+    static constexpr int kPluginCancelExitStatus = 1;
 
     // ---- Launch state
     bool isPluginMode() const { return pluginMode_; }
@@ -178,8 +206,9 @@ public:
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation);
 
     // ---- Alerts and notices of opening
-    // A warning sheet on the window with one button; ended runs when it is dismissed.
-    void showAlertSheet(const QString& message, const QString& informative, const QString& button,
+    // A warning sheet on the window with one button; ended runs when it is dismissed. Returns
+    // the sheet, which deletes itself when it closes.
+    QMessageBox* showAlertSheet(const QString& message, const QString& informative, const QString& button,
                         std::function<void()> ended = {});
     // The alert for an extra source photo that cannot be read.
     void showErrorOpeningFile();
@@ -422,6 +451,10 @@ private:
         std::function<bool()> available;
         std::function<void(QAction*)> perform;
     };
+
+    // Closing: the window goes, then the application ends with the exit status.
+    void closeWindowAndQuit(int exitStatus);
+    void removeImportPhotosFolder();
 
     // The nib: the window and its views.
     void loadViews();

@@ -229,8 +229,8 @@ void VanteloViewController::saveDocumentIfUserNeededWithContinueSelector(std::fu
 
 // ---- Alerts and the down-scaling notice
 
-void VanteloViewController::showAlertSheet(const QString& message, const QString& informative, const QString& button,
-                                           std::function<void()> ended)
+QMessageBox* VanteloViewController::showAlertSheet(const QString& message, const QString& informative,
+                                                   const QString& button, std::function<void()> ended)
 {
     auto* alert = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window_.get());
     alert->setObjectName(QStringLiteral("openingAlert"));
@@ -241,6 +241,7 @@ void VanteloViewController::showAlertSheet(const QString& message, const QString
     if (ended)
         connect(alert, &QMessageBox::finished, this, [ended = std::move(ended)] { ended(); });
     alert->open();
+    return alert;
 }
 
 void VanteloViewController::showErrorOpeningFile()

@@ -4,6 +4,7 @@
 
 #include "app/MainMenu.h"
 #include "app/MyDocument.h"
+#include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,6 +18,8 @@ const QString kBackground = QStringLiteral("onBackgroundMenuItemClick");
 const QString kUndo = QStringLiteral("buttonUndoClick");
 const QString kRedo = QStringLiteral("buttonRedoClick");
 const QString kClose = QStringLiteral("performClose");
+const QString kSave = QStringLiteral("saveImage");
+const QString kQuit = QStringLiteral("closeApplication");
 
 // What the start panel still lets the menu do while it covers the window.
 bool isStartPanelAction(const QString& action)
@@ -40,6 +43,10 @@ void VanteloViewController::registerMenuActions()
     actions_[kUndo] = {{}, [this](QAction*) { undoClick(); }};
     actions_[kRedo] = {{}, [this](QAction*) { redoClick(); }};
     actions_[kClose] = {{}, [this](QAction*) { document_.shouldCloseWindowController(*this); }};
+    actions_[kQuit] = {{}, [this](QAction*) { closeApplication(); }};
+    // In plug-in mode Save is the OK button: the host's file is written back.
+    actions_[kSave] = {[this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
+                       [this](QAction*) { saveImage(); }};
     const auto zoom = [this](const QPointer<TLButton>& button, void (VanteloViewController::*command)()) {
         return MenuAction{[&button] { return button && button->isEnabled(); },
                           [this, command](QAction*) { (this->*command)(); }};
@@ -61,7 +68,7 @@ bool VanteloViewController::validateUserInterfaceItem(QAction* item)
 {
     NotificationCenter::defaultCenter().post(kValidationMenuItemNotification, this);
     const QString action = MainMenu::actionName(item);
-    if (action == kClose)
+    if (action == kClose || action == kQuit)
         return true;
     if (isDisabledInteraction_)
         return isSplashViewShown() && isStartPanelAction(action) && !pluginMode_;

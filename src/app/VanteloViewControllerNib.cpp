@@ -133,12 +133,11 @@ void VanteloViewController::makeTopBar()
     TLButton* cancel = makeButton(pluginsView_, QStringLiteral("Cancel"), QStringLiteral("button"));
     cancel->setObjectName(QStringLiteral("pluginCancelButton"));
     cancel->setGeometry(0, 0, kSmallButtonWidth, int(kTopBarButtonHeight));
-    connect(cancel, &TLButton::clicked, this, [this] { close(); });
+    connect(cancel, &TLButton::clicked, this, [this] { onCancel(); });
     TLButton* ok = makeButton(pluginsView_, QStringLiteral("OK"), QStringLiteral("button"));
     ok->setObjectName(QStringLiteral("pluginOkButton"));
     ok->setGeometry(kSmallButtonWidth + int(kTopBarGap), 0, kSmallButtonWidth, int(kTopBarButtonHeight));
-    // Writing the picture back to the host comes with saving.
-    ok->setEnabled(false);
+    connect(ok, &TLButton::clicked, this, [this] { onOk(); });
 
     // Commands whose code is not part of the window yet stay disabled.
     for (TLButton* button : {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(),

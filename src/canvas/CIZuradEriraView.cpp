@@ -90,6 +90,8 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     observeNotifications();
     setUpFilters();
     setGeometry(frame);
+    // Screen readers and test drivers find the picture by this name.
+    setAccessibleName(tr_key("Photo"));
     const CanvasSurface::Kind kind = surface == Surface::OpenGL   ? CanvasSurface::Kind::OpenGL
                                      : surface == Surface::Raster ? CanvasSurface::Kind::Raster
                                                                   : CanvasSurface::automaticKind();

@@ -105,6 +105,8 @@ void QKDialog::loadView()
 {
     view_ = new QKView();
     view_->setObjectName(QStringLiteral("QKDialogView"));
+    // While it shows, the window behind it takes no commands: screen readers announce it.
+    view_->setAccessibleName(tr_key("Dialog"));
     view_->hide();
     dialogCenterView_ = new QKView(view_);
     dialogCenterView_->setObjectName(QStringLiteral("dialogCenterView"));

@@ -1,16 +1,14 @@
-// ButtonListPopover: the list's top sits just below the button; the popover covers the whole
-// content view, so a click anywhere beside the list closes it.
+// ButtonListPopover: the list opens below the button over the whole content view
+// (SharingListPopover), so a click anywhere beside the list closes it.
 #include "sharing/ButtonListPopover.h"
 
 #include "kit/SkinFont.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/YFlip.h"
-#include "sharing/SharingHostView.h"
+#include "sharing/SharingListPopover.h"
 
 namespace {
 
-// The room below the button, the list's tallest height and its font size, in points.
-constexpr double kListGap = 10.0;
+// The list's tallest height and its font size, in points.
 constexpr int kMaxPopoverHeight = 800;
 constexpr double kListPointSize = 13.0;
 

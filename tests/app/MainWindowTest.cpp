@@ -74,6 +74,9 @@ class RecordingSaving : public DocumentSavingService {
 public:
     void closeDocumentWithSaving() override { ++prompts; }
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()>) override { ++prompts; }
+    void saveImage() override {}
+    void onOk() override {}
+    bool isSaving() const override { return false; }
     int prompts = 0;
 };
 

@@ -40,19 +40,6 @@ protected:
     testsupport::ScratchDir folder;
 };
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 std::string numbered(int count)
 {
     std::string text;
@@ -195,7 +182,7 @@ TEST_F(QNHTTPRequestDownloadTest, ARealServerResumesAndCompresses)
     const std::string whole = numbered(500000);
     std::ofstream(root.file("photo.jpg"), std::ios::binary) << whole;
     std::ofstream(root.file("albums.json"), std::ios::binary) << "[" << numbered(100000) << "]";
-    const auto server = ExternalServer::lighttpd(root.path(), nullptr, true);
+    const auto server = ExternalServer::lighttpd(root.path(), {.gzip = true});
     ASSERT_TRUE(server) << "lighttpd (with mod_deflate) did not start";
     const std::string base = "http://127.0.0.1:" + std::to_string(server->port());
 

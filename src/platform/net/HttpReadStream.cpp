@@ -197,10 +197,12 @@ asio::awaitable<bool> HttpReadStream::connect()
     connection_ = settings_.connectionId ? HttpConnectionCache::shared().take(settings_.connectionId, target(), context_)
                                          : nullptr;
     reused_ = connection_ != nullptr;
-    if (!connection_) {
-        const auto connection = std::make_shared<HttpConnection>(context_, target());
-        connection_ = connection;
-        auto failure = co_await connection->open();
+    if (!connection_)
+        connection_ = std::make_shared<HttpConnection>(context_, target());
+    // A new connection, or a kept one whose tunnel the proxy refused last time.
+    if (connection_->needsOpening()) {
+        const auto connection = connection_;
+        auto failure = co_await connection->open(settings_.proxyAuthorization);
         if (closed_)
             co_return false;
         if (failure) {
@@ -217,8 +219,11 @@ asio::awaitable<void> HttpReadStream::writeRequest()
     auto self = shared_from_this();
     const auto& body = settings_.body;
     const bool absoluteForm = settings_.proxy.type == ProxySettings::Type::Http && !settings_.message.usesTls();
-    const std::string head = settings_.message.serialiseHead(
-        absoluteForm, body ? std::optional(body->length()) : std::nullopt);
+    HttpRequestMessage message = settings_.message;
+    if (absoluteForm && !settings_.proxyAuthorization.isEmpty())
+        message.setHeader(QStringLiteral("Proxy-Authorization"), settings_.proxyAuthorization);
+    const std::string head =
+        message.serialiseHead(absoluteForm, body ? std::optional(body->length()) : std::nullopt);
     co_await waitUntilScheduled();
     // Held here, so that a close while a write is under way cannot destroy the connection.
     const auto connection = connection_;

@@ -148,7 +148,7 @@ void TLFlickrViewController::finishTokenTest(const QVariantMap& response)
                                  .toString();
     signedIn_ = true;
     showStatus(userName.isEmpty() ? tr_key("You are logged in")
-                                  : tr_key("You are logged in as %@").arg(userName));
+                                  : tr_key("You are logged in as %@").replace(QStringLiteral("%@"), userName));
     if (auto* delegate = delegate_.get())
         delegate->tlFlickrControllerDidChangeAuthToken(this);
 }

@@ -7,11 +7,13 @@
 #include "platform/net/HttpConnectionCache.h"
 #include "platform/net/NetworkLoop.h"
 #include "platform/net/OperationQueue.h"
+#include "sharing/http/DelegateAuthenticationLock.h"
 #include "sharing/http/Gzip.h"
 #include "sharing/http/PersistentConnectionPool.h"
 #include "sharing/http/QNHTTPRequestError.h"
 #include "sharing/http/UserAgent.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -26,6 +28,9 @@ namespace {
 
 // How many requests of the shared queue run at once.
 constexpr int concurrentRequests = 4;
+// How long a synchronous request on the main thread lets events run at a time while it waits for
+// an answer given there.
+constexpr int mainThreadSliceMilliseconds = 10;
 
 std::atomic<double>& defaultTimeOut()
 {
@@ -185,8 +190,7 @@ void QNHTTPRequest::startSynchronous()
     }
     if (!isCancelled() && !complete_) {
         main();
-        while (!isFinished())
-            context->run_one();
+        runUntilFinished(*context);
     }
     {
         std::lock_guard lock(cancelledLock_);
@@ -201,6 +205,21 @@ void QNHTTPRequest::startSynchronous()
     work.reset();
     context->restart();
     context->poll();
+}
+
+void QNHTTPRequest::runUntilFinished(boost::asio::io_context& context)
+{
+    // The main thread also answers the keyring and the delegate: a request run there lets its
+    // events through while it waits for them.
+    const bool onMainThread = Dispatch::isMainThread();
+    while (!isFinished()) {
+        if (onMainThread && awaitsMainThread()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, mainThreadSliceMilliseconds);
+            context.run_one_for(std::chrono::milliseconds(mainThreadSliceMilliseconds));
+        } else {
+            context.run_one();
+        }
+    }
 }
 
 void QNHTTPRequest::main()
@@ -238,6 +257,7 @@ void QNHTTPRequest::runMainSteps()
         return;
     if (applyCachePolicyBeforeSending())
         return;
+    applyAuthorizationHeader();
     if (!buildMessage()) {
         failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
         return;
@@ -285,6 +305,9 @@ bool QNHTTPRequest::applyCachePolicyBeforeSending()
 void QNHTTPRequest::markAsFinished()
 {
     inProgress_ = false;
+    awaiting_ = Awaiting::Nothing;
+    // A finished request neither looks for credentials any more nor waits for its turn to.
+    DelegateAuthenticationLock::shared().release(this);
     stopTimers();
     if (context_)
         boost::asio::post(*context_, [] {}); // wakes a synchronous caller

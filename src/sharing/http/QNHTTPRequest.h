@@ -11,7 +11,10 @@
 // arrives decoded into memory, into a file (resumable, replacing the destination only once it is
 // whole) or to the delegate. A status check four times a second reports progress on the main
 // thread, times out stalled requests (retrying them when asked), and applies the bandwidth limit
-// shared by all requests, which pauses connections rather than threads.
+// shared by all requests, which pauses connections rather than threads. A server or proxy that
+// asks for credentials (Basic, Digest or NTLM) is answered from the URL, the request, the
+// session's store, the desktop keyring or, on the main thread, the delegate; credentials stay with
+// the origin they were given for.
 //
 //   auto request = QNHTTPRequest::requestWithURL(QUrl("https://example.org/upload"));
 //   request->addRequestHeader("Authorization", token);
@@ -25,12 +28,15 @@
 // The class is written in several files: the lifecycle and callbacks (QNHTTPRequest.cpp), the
 // message and the network exchange (QNHTTPRequestSending.cpp), the answer
 // (QNHTTPRequestReading.cpp), the response cache and the class-wide session and throttle
-// (QNHTTPRequestShared.cpp), and the status check with its progress messages
-// (QNHTTPRequestStatus.cpp).
+// (QNHTTPRequestShared.cpp), the status check with its progress messages
+// (QNHTTPRequestStatus.cpp), and authentication with its stores (QNHTTPRequestAuthentication.cpp).
 #include "kit/DelegatePointer.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/SecretStore.h"
 #include "platform/foundation/StringEncoding.h"
 #include "platform/net/Cookie.h"
+#include "platform/net/HTTPAuthentication.h"
+#include "platform/net/HTTPCredentials.h"
 #include "platform/net/HttpHeaders.h"
 #include "platform/net/HttpReadStream.h"
 #include "platform/net/HttpRequestMessage.h"
@@ -40,6 +46,7 @@
 #include "sharing/http/QNHTTPRequestDelegate.h"
 #include "sharing/http/QNProgressDelegate.h"
 #include "sharing/http/RedirectRule.h"
+#include "sharing/http/SessionCredentialStore.h"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -126,8 +133,42 @@ public:
     // Replaces the list; the cookies of the old list leave the shared cookie storage.
     static void setSessionCookies(const QList<Cookie>& cookies);
     static void addSessionCookie(const Cookie& cookie);
-    // Forgets the session's cookies and the default cache's session responses.
+    // Forgets the session's cookies, its server credentials and the default cache's session
+    // responses.
     static void clearSession();
+
+    // The credentials of the session (see SessionCredentialStore).
+    using SessionCredentials = SessionCredentialStore::Entry;
+    static std::vector<SessionCredentials> sessionCredentialsStore();
+    static std::vector<SessionCredentials> sessionProxyCredentialsStore();
+    static void storeAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
+    static void storeProxyAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
+    static void removeAuthenticationCredentialsFromSessionStore(
+        const std::shared_ptr<const HTTPCredentials>& credentials);
+    static void removeProxyAuthenticationCredentialsFromSessionStore(
+        const std::shared_ptr<const HTTPCredentials>& credentials);
+
+    // Credentials kept in the desktop keyring for a server's or a proxy's protection space; the
+    // completions run on the main thread. protocol is the URL's scheme; for a proxy it plays no
+    // part.
+    using SavedCredentialsCompletion = std::function<void(std::optional<HTTPCredentials>)>;
+    static void saveCredentials(const HTTPCredentials& credentials, const QString& host, int port,
+                                const QString& protocol, const QString& realm,
+                                SecretStore::WriteCompletion done = {});
+    static void saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host,
+                                        int port, const QString& realm,
+                                        SecretStore::WriteCompletion done = {});
+    static void savedCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                        const QString& realm, SavedCredentialsCompletion done);
+    static void savedCredentialsForProxy(const QString& host, int port, const QString& protocol,
+                                         const QString& realm, SavedCredentialsCompletion done);
+    static void removeCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                         const QString& realm,
+                                         SecretStore::WriteCompletion done = {});
+    static void removeCredentialsForProxy(const QString& host, int port, const QString& realm,
+                                          SecretStore::WriteCompletion done = {});
+    // Standard base64 with "=" padding and no line breaks.
+    static QString base64forData(const QByteArray& data);
 
     // The bandwidth limit shared by all requests, in bytes per second (0: none), and the use.
     static bool isBandwidthThrottled();
@@ -278,6 +319,32 @@ public:
     const QUrl& PACurl() const { return PACurl_; }
     void setPACurl(const QUrl& url) { PACurl_ = url; }
 
+    // Who asked for credentials.
+    enum class AuthenticationTarget { Server, Proxy };
+    // Authentication: what the last challenge asked for, the credentials last applied and how
+    // often credentials were applied, for the server and for the proxy.
+    const QString& authenticationScheme() const { return serverAuthentication_.scheme; }
+    const QString& authenticationRealm() const { return serverAuthentication_.realm; }
+    const QString& proxyAuthenticationScheme() const { return proxyAuthentication_.scheme; }
+    const QString& proxyAuthenticationRealm() const { return proxyAuthentication_.realm; }
+    std::shared_ptr<const HTTPCredentials> requestCredentials() const
+    {
+        return serverAuthentication_.credentials;
+    }
+    std::shared_ptr<const HTTPCredentials> proxyCredentials() const
+    {
+        return proxyAuthentication_.credentials;
+    }
+    int authenticationRetryCount() const { return serverAuthentication_.retryCount; }
+    int proxyAuthenticationRetryCount() const { return proxyAuthentication_.retryCount; }
+    // Sets an Authorization header presenting the pair with Basic authentication.
+    void addBasicAuthenticationHeaderWithUsername(const QString& user, const QString& password);
+    // For a delegate that was asked for credentials: try again once username and password (or the
+    // proxy's) are set, or give up, which fails the request with code 3. Either may be called from
+    // any thread; the step runs on the request's network loop.
+    void retryUsingSuppliedCredentials();
+    void cancelAuthentication();
+
     // Results.
     int responseStatusCode() const { return responseStatusCode_; }
     const QString& responseStatusMessage() const { return responseStatusMessage_; }
@@ -337,10 +404,22 @@ private:
         slot = delegate;
     }
 
+    // What a request knows of one side's authentication (the server's or the proxy's).
+    struct AuthenticationState {
+        std::shared_ptr<HTTPAuthentication> authentication;
+        std::shared_ptr<const HTTPCredentials> credentials; // last applied
+        QString scheme;
+        QString realm;
+        int retryCount = 0;
+    };
+    // Who is to answer while the request waits for credentials; no time-out runs meanwhile.
+    enum class Awaiting { Nothing, Keyring, Delegate };
+
     // Lifecycle and callbacks (QNHTTPRequest.cpp).
     void copySettingsInto(QNHTTPRequest& copy) const;
     void copyConnectionSettingsInto(QNHTTPRequest& copy) const;
     void runMainSteps();
+    void runUntilFinished(boost::asio::io_context& context);
     bool isHEADRequest() const { return !mainRequest_.expired(); }
     void markAsFinished();
     bool applyCachePolicyBeforeSending();
@@ -411,6 +490,52 @@ private:
     bool useDataFromCache();
     void takeCachedResponse(QNHTTPRequest& target, const HttpHeaders& headers, const QString& path);
 
+    // Authentication (QNHTTPRequestAuthentication.cpp).
+    AuthenticationState& authenticationState(AuthenticationTarget target);
+    AuthenticationTarget challengedTarget() const;
+    static int statusOf(AuthenticationTarget target);
+    // True when the answer is a 401 or 407 carrying a challenge to answer.
+    bool hasPendingChallenge() const;
+    bool mayPresentOwnCredentials() const;
+    void applyAuthorizationHeader();
+    void applyServerCredentialsBeforeChallenge();
+    void applyProxyCredentialsBeforeChallenge();
+    bool presentBeforeChallenge(const SessionCredentials& entry, AuthenticationTarget target);
+    void storeCredentialsThatGotThrough();
+    void attemptToApplyCredentialsAndResume();
+    bool takeChallenge(AuthenticationState& state, AuthenticationTarget target);
+    void answerRefusedCredentials(AuthenticationTarget target);
+    void answerChallenge(AuthenticationTarget target);
+    void takeAuthenticationTurn(AuthenticationTarget target,
+                                void (QNHTTPRequest::*step)(AuthenticationTarget));
+    void releaseAuthenticationTurn();
+    bool stopsLooking();
+    void retryRefusedWithSession(AuthenticationTarget target);
+    void lookForCredentials(AuthenticationTarget target);
+    void continueWithFoundCredentials(AuthenticationTarget target,
+                                      std::optional<HTTPCredentials> found);
+    std::optional<HTTPCredentials> credentialsOfRequest(AuthenticationTarget target) const;
+    QString accountDomainFor(AuthenticationTarget target);
+    std::optional<SessionCredentials> findSessionAuthenticationCredentials() const;
+    std::optional<SessionCredentials> findSessionProxyAuthenticationCredentials() const;
+    bool applySessionCredentials(AuthenticationTarget target);
+    bool applyCredentials(AuthenticationTarget target,
+                          const std::shared_ptr<const HTTPCredentials>& credentials);
+    std::optional<QString> authorizationFor(HTTPAuthentication& authentication,
+                                            const HTTPCredentials& credentials,
+                                            AuthenticationTarget target);
+    void setAuthorization(AuthenticationTarget target, const QString& value);
+    void saveCredentialsToKeychain(AuthenticationTarget target, const HTTPCredentials& credentials);
+    QString keychainKey(AuthenticationTarget target) const;
+    bool askDelegateForCredentials(AuthenticationTarget target);
+    void waitFor(Awaiting answerer);
+    void resumeAfterAnswer(std::function<void()> step);
+    bool awaitsMainThread() const;
+    void failAuthentication(const Error& error);
+    void forgetServerAuthentication();
+    QString connectionIdentity() const;
+    void restartWithCredentials();
+
     // The status check, time-outs, retries and progress (QNHTTPRequestStatus.cpp).
     void startStatusTimer();
     void scheduleStatusCheck(const std::shared_ptr<boost::asio::steady_timer>& timer);
@@ -419,8 +544,8 @@ private:
     void checkRequestStatus();
     bool shouldTimeOut() const;
     void retryAfterTimeOut();
-    // A new attempt on a new connection, with the message built again.
-    void startAgain();
+    // A new attempt with the message built again, on a new connection unless keepConnection.
+    void startAgain(bool keepConnection = false);
     void handleStreamError();
     bool retryUsingNewConnection(const HttpReadStream& stream, const StreamError& error);
     void armWakeTimer();
@@ -510,6 +635,11 @@ private:
     QString proxyType_;
     QUrl PACurl_;
     int authenticationNeeded_ = 0;
+    AuthenticationState serverAuthentication_;
+    AuthenticationState proxyAuthentication_;
+    // The Proxy-Authorization value: for the proxy only (on the tunnel's CONNECT for https).
+    QString proxyAuthorization_;
+    std::atomic<Awaiting> awaiting_{Awaiting::Nothing};
 
     int responseStatusCode_ = 0;
     QString responseStatusMessage_;

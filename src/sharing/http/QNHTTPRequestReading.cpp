@@ -83,6 +83,8 @@ void QNHTTPRequest::handleStreamEvent(HttpReadStream& stream, HttpReadStream::Ev
     }
     if (downloadComplete_ && needsRedirect_)
         performRedirect();
+    else if (downloadComplete_ && hasPendingChallenge())
+        attemptToApplyCredentialsAndResume();
 }
 
 // --- The headers ---
@@ -107,6 +109,7 @@ bool QNHTTPRequest::readResponseHeaders()
         authenticationNeeded_ = 1;
     else if (responseStatusCode_ == 407)
         authenticationNeeded_ = 2;
+    storeCredentialsThatGotThrough();
     parseStringEncodingFromHeaders();
     storeResponseCookies();
     notePendingRedirect();
@@ -167,7 +170,9 @@ void QNHTTPRequest::sizeDownload()
     std::unique_lock<std::recursive_mutex> mainLock;
     if (main)
         mainLock = std::unique_lock(main->cancelledLock_);
-    const bool resetsProgress = target.showAccurateProgress_ && target.shouldResetDownloadProgress_;
+    // A HEAD request counts the size by its own flags: a queue that sends one ahead of its main
+    // request clears the main request's, so that the size is counted once.
+    const bool resetsProgress = showAccurateProgress_ && shouldResetDownloadProgress_;
     const QString field = responseHeaders_.value(QStringLiteral("Content-Length"));
     bool known = false;
     const std::uint64_t length = field.trimmed().toULongLong(&known);
@@ -254,8 +259,8 @@ void QNHTTPRequest::readAndPassOn(std::size_t size)
     readBuffer_.resize(qsizetype(size));
     const std::size_t count = readStream_->read(readBuffer_.data(), size);
     noteBytesRead(count);
-    // The body of an answer that redirects is nobody's data.
-    if (count == 0 || needsRedirect_)
+    // The body of an answer that redirects or asks for credentials is nobody's data.
+    if (count == 0 || needsRedirect_ || hasPendingChallenge())
         return;
     const QByteArray bytes = QByteArray::fromRawData(readBuffer_.constData(), qsizetype(count));
     if (delegateTakesData())
@@ -343,17 +348,26 @@ void QNHTTPRequest::handleStreamComplete()
     complete_ = true;
     updateProgressIndicators();
     postBodyReadStream_.reset();
-    // A redirect that repeats the request sends the same body again.
-    if (ownsBodyFiles() && authenticationNeeded_ == 0 && !needsRedirect_)
+    // A redirect that repeats the request, or an answer to a challenge, sends the same body again.
+    const bool goesOn = needsRedirect_ || hasPendingChallenge();
+    if (ownsBodyFiles() && !goesOn)
         removePostDataFile();
-    if (!downloadDestinationPath_.isEmpty() && !needsRedirect_)
+    if (!downloadDestinationPath_.isEmpty() && !goesOn)
         finishDownloadFile();
-    if (downloadCache_ && !needsRedirect_)
+    // A download that could not be put in place is a failure, not an answer to keep.
+    if (downloadCache_ && !goesOn && !fileError_)
         downloadCache_->storeResponseForRequest(*this, secondsToCache_);
     releaseConnection();
-    destroyReadStream();
-    if (needsRedirect_)
+    if (needsRedirect_) {
+        destroyReadStream();
         return;
+    }
+    // The answer to a challenge follows on the same connection (which NTLM signs in).
+    if (hasPendingChallenge()) {
+        stopTimers();
+        return;
+    }
+    destroyReadStream();
     if (fileError_)
         failWithError(*fileError_);
     else
@@ -408,6 +422,9 @@ void QNHTTPRequest::performRedirect()
     }
     const QUrl previous = std::exchange(url_, redirectURL_);
     requestCookies_.clear();
+    // What was negotiated with one origin is no answer to another.
+    if (!RedirectRule::sameOrigin(previous, url_))
+        forgetServerAuthentication();
     if (redirectKind_ == RedirectKind::SwitchToGet)
         redirectAsGet();
     else

@@ -323,7 +323,11 @@ ProxySettings QNHTTPRequest::proxySettings() const
 
 void QNHTTPRequest::openReadStream()
 {
-    HttpReadStream::Settings settings{message_, postBodyReadStream_, validatesSecureCertificate_, proxySettings(), 0};
+    const ProxySettings proxy = proxySettings();
+    const QString proxyAuthorization =
+        proxy.type == ProxySettings::Type::Http ? proxyAuthorization_ : QString();
+    HttpReadStream::Settings settings{
+        message_, postBodyReadStream_, validatesSecureCertificate_, proxy, 0, proxyAuthorization};
     expirePersistentConnections();
     chooseConnection(settings.connectionId);
     readStream_ = HttpReadStream::create(*context_, std::move(settings));
@@ -354,8 +358,9 @@ void QNHTTPRequest::chooseConnection(std::uint64_t& connectionId)
         connectionInfo_.reset();
         return;
     }
-    const PersistentConnection::Key key{url_.host().toLower(), url_.scheme().toLower(), std::max(url_.port(), 0),
-                                        validatesSecureCertificate_, proxySettings(), {}};
+    const PersistentConnection::Key key{url_.host().toLower(),    url_.scheme().toLower(),
+                                        std::max(url_.port(), 0), validatesSecureCertificate_,
+                                        proxySettings(),          connectionIdentity()};
     connectionInfo_ = pool.choose(connectionInfo_, key, requestID_, Clock::now());
     connectionId = connectionInfo_->id;
 }

@@ -117,6 +117,7 @@ void QNHTTPRequest::addSessionCookie(const Cookie& cookie)
 void QNHTTPRequest::clearSession()
 {
     setSessionCookies({});
+    SessionCredentialStore::servers().clear();
     if (const auto cache = defaultCache())
         cache->clearCachedResponsesForStoragePolicy(0);
 }

@@ -128,9 +128,10 @@ void QNHTTPRequest::retryAfterTimeOut()
     startAgain();
 }
 
-void QNHTTPRequest::startAgain()
+void QNHTTPRequest::startAgain(bool keepConnection)
 {
-    connectionCanBeReused_ = false;
+    if (!keepConnection)
+        connectionCanBeReused_ = false;
     destroyReadStream();
     if (!buildMessage()) {
         failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 constexpr std::array<const char*, 12> monthNames{"jan", "feb", "mar", "apr", "may", "jun",
                                                  "jul", "aug", "sep", "oct", "nov", "dec"};
 constexpr std::array<const char*, 7> dayNames{"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+// As written in headers, indexed by struct tm's fields (days from Sunday).
+constexpr std::array<const char*, 12> writtenMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 7> writtenDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 int indexIn(const auto& names, const QString& name)
 {
@@ -61,4 +66,17 @@ QDateTime RFC1123Date::parse(const QString& text)
     if (month < 0 || !date.isValid() || !time.isValid() || !offset)
         return {};
     return QDateTime(date, time, Qt::UTC).addSecs(-*offset);
+}
+
+QString RFC1123Date::format(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return {};
+    const std::time_t seconds = std::time_t(moment.toSecsSinceEpoch());
+    std::tm parts{};
+    if (!::gmtime_r(&seconds, &parts))
+        return {};
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d GMT", writtenDays[std::size_t(parts.tm_wday)],
+                             parts.tm_mday, writtenMonths[std::size_t(parts.tm_mon)], parts.tm_year + 1900,
+                             parts.tm_hour, parts.tm_min, parts.tm_sec);
 }

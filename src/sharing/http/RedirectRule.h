@@ -16,4 +16,6 @@ public:
     static Target checkTarget(const QUrl& from, const QUrl& to);
     // True when both URLs have the same scheme, host and port.
     static bool sameOrigin(const QUrl& a, const QUrl& b);
+    // The URL's port, or its scheme's default (443 for https, else 80).
+    static int effectivePort(const QUrl& url);
 };

@@ -9,6 +9,8 @@
 namespace testsupport {
 namespace {
 
+const std::string verifyCredentialsPath = "/1/account/verify_credentials.json";
+
 std::string formValue(const std::string& body, const char* name)
 {
     QString text = QString::fromStdString(body);
@@ -50,6 +52,27 @@ std::string TwitterFake::OAuthURL() const
 OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request, const std::string& tokenSecret) const
 {
     return gate_.verify(request, tokenSecret);
+}
+
+std::string TwitterFake::verifyCredentialsURL() const
+{
+    return server_.url(verifyCredentialsPath);
+}
+
+std::optional<std::string> TwitterFake::checkEcho(const std::string& provider, const std::string& authorization)
+{
+    if (provider != verifyCredentialsURL())
+        return "Unknown service provider";
+    RecordedRequest call;
+    call.method = "GET";
+    call.target = verifyCredentialsPath;
+    call.headers = {{"Authorization", authorization}};
+    const OAuthGate::Admission admission = gate_.admit(call, issuedSecret);
+    if (admission.refusal)
+        return "Could not authenticate you (" + admission.refusal->line + ")";
+    if (admission.verdict.oauthValue("oauth_token") != issuedToken)
+        return "Invalid or expired token";
+    return std::nullopt;
 }
 
 std::vector<std::string> TwitterFake::refusals() const

@@ -58,7 +58,7 @@ protected:
 
     QString signedInStatus() const
     {
-        return tr_key("You are logged in as %@").arg(q(FlickrFake::userName));
+        return tr_key("You are logged in as %@").replace("%@", q(FlickrFake::userName));
     }
 
     bool waitForSignIn()

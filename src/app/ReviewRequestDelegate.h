@@ -5,7 +5,7 @@
 
 class QWidget;
 
-class TLReviewAppViewControllerDelegate : public KitDelegate {
+class ReviewRequestDelegate : public KitDelegate {
 public:
     // reviewView: the overlay that was answered. isCanceled: the user declined for good ("No");
     // false after a review or a "remind me later".
