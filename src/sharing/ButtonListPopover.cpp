@@ -46,19 +46,10 @@ void ButtonListPopover::toggle()
 
 void ButtonListPopover::open()
 {
-    QWidget* content = sharingHostView(button_);
-    if (content == nullptr || !button_)
+    if (!button_)
         return;
-    active_ = true;
-    const QPoint corner =
-        content->mapFromGlobal(button_->mapToGlobal(QPoint(0, button_->height())));
-    geo::Point origin = geo::pointInWidget(*content, corner);
-    origin.y -= double(titles_.size()) * rowHeight_ + kListGap;
-    popover_ = new TLPopoverView(content, geo::boundsOf(*content), origin);
-    popover_->setDelegate(this);
-    popover_->setDataSource(this);
-    popover_->raise();
-    popover_->show();
+    popover_ = SharingListPopover::openBelow(*button_, int(titles_.size()), rowHeight_, *this, *this);
+    active_ = popover_ != nullptr;
 }
 
 void ButtonListPopover::close()
