@@ -7,7 +7,9 @@
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
 #include "sharing/facebook/TLFacebookViewController.h"
+#include "sharing/flickr/TLFlickrViewController.h"
 #include "sharing/mail/TLMailViewController.h"
+#include "sharing/tumblr/TLTumblrViewController.h"
 #include "sharing/twitter/TLTwitterViewController.h"
 
 namespace {
@@ -33,5 +35,7 @@ void registerSharingPanels(SharingPanelRegistry& registry)
                            [](SharingServiceProtocol& panel) { static_cast<TLFacebookViewController&>(panel).run(); });
     registry.registerPanel(kSharingTypeTwitter, panelFactory<TLTwitterViewController>(
                                                     TLTwitterViewController::UploadImage));
+    registry.registerPanel(kSharingTypeTumblr, panelFactory<TLTumblrViewController>());
+    registry.registerPanel(kSharingTypeFlickr, panelFactory<TLFlickrViewController>());
     registry.registerPanel(kSharingTypeMail, panelFactory<TLMailViewController>());
 }

@@ -10,7 +10,6 @@
 #include "platform/foundation/DeferredDelete.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UserDefaults.h"
-#include "sharing/SharingListPopover.h"
 #include "sharing/SharingServiceProtocol.h"
 #include "sharing/SharingTypeInfo.h"
 
@@ -24,15 +23,19 @@ SharingWindowController::SharingWindowController(int sharingType, SharingPanelRe
 
 SharingWindowController::SharingWindowController(int sharingType, SharingPanelRegistry& registry,
                                                  UserDefaults& defaults)
-    : sharingType_(sharingType), registry_(registry), defaults_(defaults)
+    : sharingType_(sharingType), registry_(registry), defaults_(defaults),
+      resolutionList_(defaults, kResolutionsPopoverSelectedCellKey, kResolutionRowHeight)
 {
+    // What the open panel allows, not simply on: closing the list must not offer an upload the
+    // panel cannot make.
+    resolutionList_.setOnClosed([this] { updateControls(); });
 }
 
 SharingWindowController::~SharingWindowController()
 {
     hideProgressDialog();
     dismissViewControllers();
-    closeResolutionList();
+    resolutionList_.close();
     // The JPEGs the panels wrote for their uploads.
     QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName))
         .removeRecursively();
@@ -254,11 +257,6 @@ void SharingWindowController::buttonLogOutClick()
     currentPanel_->logOut();
     updateControls();
     closeSharingDialog();
-}
-
-QWidget* SharingWindowController::hostContentView() const
-{
-    return SharingListPopover::hostContentView(view_);
 }
 
 void SharingWindowController::closeSharingDialog()
