@@ -68,10 +68,12 @@ private:
 
 class CropCommandsTest : public OpenWindowFixture {
 protected:
+    // Also closes the window between the rows of a table, so it may run more than once.
     void TearDown() override
     {
         held.release();
         OpenWindowFixture::TearDown();
+        document = nullptr;
     }
 
     void openPattern(int width = 60, int height = 40)
