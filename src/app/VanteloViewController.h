@@ -18,12 +18,15 @@
 // backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
 // extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
-// trip), ...Closing.cpp (closing the window, which ends the application).
+// trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
+// rotate and flip).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
 #include "app/ReviewRequestDelegate.h"
+#include "app/cropping/CropProportionsList.h"
 #include "app/erasing/ImagesForErasing.h"
+#include "app/imageview/CropRendering.h"
 #include "app/imageview/TLImageView.h"
 #include "app/imageview/TLImageViewDelegate.h"
 #include "app/painter/PaletteParts.h"
@@ -58,6 +61,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CIZuradEriraView;
@@ -65,6 +69,7 @@ class HelpVideoWindows;
 class HelpViewController;
 class DocumentSavingService;
 class DrawingToolbarController;
+class PaletteCropStrip;
 class ImageOpeningService;
 class MyDocument;
 class PainterToolsService;
@@ -243,7 +248,7 @@ public:
     void zoomOutClick();
     void zoomToActualSizeClick();
     void zoomToFitClick();
-    void validateResizebleButtons();
+    void validateResizebleButtons() override;
     void moveImageButtonClick();
     void scrollWheel(QWheelEvent* event);
     TLButton* zoomInButton() const { return zoomInButton_; }
@@ -336,7 +341,6 @@ public:
     // The information bar: hidden, fed the zoom of whichever view shows the photo.
     TLImageInfoView* infoView() const;
     void canvasScaleDidChange();
-    void imageScaleDidChange(double scale, TLImageView* view) override;
 
     // ---- Pasteboard and drops
     static QStringList readableFileTypes();
@@ -460,6 +464,33 @@ public:
     void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value) override;
 
+    // ---- Crop, rotate and flip (...Crop.cpp)
+    // The crop strip of the current palette; nullptr before the palette is made.
+    PaletteCropStrip* cropStrip() const;
+    // Toggles the crop mode; sender: the user's control, nullptr for a replay or a command.
+    void cropButtonClick(QObject* sender);
+    void rotateLeftButtonClick();
+    void rotateRightButtonClick();
+    void flipHorizontalClick();
+    void flipVerticalClick();
+    void updateProportion();
+    void setCropProportionTitleForIndex(int index);
+    CropProportionsList* cropProportionsList() const { return cropProportionsList_.get(); }
+    void showCropToolbarAnimated(bool animated);
+    void hideCropToolbarAnimated(bool animated);
+    // An Apply is under way (its crop being rendered).
+    bool isApplyingCrop() const { return applyingCrop_; }
+    // How Apply renders the crop, on a worker thread (tests slow it down).
+    using CropRenderer =
+        std::function<std::optional<CropRendering::CropResult>(const CropRendering::CropRequest&)>;
+    void setCropRenderer(CropRenderer renderer);
+    // The crop view's reports.
+    void finalizeRotationGesture() override;
+    void showCropErrorWithMessage(const QString& message, const QString& info) override;
+    void cropResolutionWidth(unsigned width, unsigned height, TLImageView* view) override;
+    void imageScaleDidChange(double scale, TLImageView* view) override;
+    void setStateForCropButton(bool enabled) override;
+
     // ---- Menus
     bool respondsToAction(const QString& action) const override;
     bool validateUserInterfaceItem(QAction* item) override;
@@ -529,6 +560,29 @@ private:
     // results follow).
     void dropStaleImagesForErasing();
     void showCountOfImagesForErasing();
+
+    // Crop, rotate and flip (...Crop.cpp).
+    void setUpCropCommands();
+    bool isReplayingUndo() const;
+    int askCropQuestion(const QString& messageKey, const QString& yesKey, const QString& noKey);
+    // The "apply the crop?" question of leaving; true when the answer applied the crop.
+    bool askToApplyCropBeforeLeaving(QObject* sender);
+    void askToApplyRetouchBeforeCropping();
+    void enterCropMode();
+    void leaveCropMode();
+    void setCropModeControlsEnabled(bool enabled);
+    int canvasModeOfSelectedButton() const;
+    void renderCropWhenTurnsAreIn();
+    void installRenderedCrop(const CropRendering::CropRequest& request,
+                             const std::optional<CropRendering::CropResult>& crop);
+    void finishCropApply();
+    void rotateByQuarter(double (TLImageView::*turn)(bool), const QString& actionKey,
+                         void (VanteloViewController::*inverse)());
+    void registerRotateStep(const QString& actionKey, std::function<void()> inverse);
+    // The stored proportion index; -1 when none is stored.
+    int storedProportionIndex() const;
+    int selectedProportionRow() const;
+    void showLock(bool locked);
 
     // Undo and the current image.
     void setImage(const Picture& image);
@@ -630,4 +684,10 @@ private:
     QPointer<HelpVideoWindows> helpVideoWindows_;
     QPointer<TLExifViewController> exifViewController_;
     QPointer<TLImageInfoView> infoView_;
+
+    // Crop.
+    std::unique_ptr<CropProportionsList> cropProportionsList_;
+    CropRenderer cropRenderer_;
+    bool applyingCrop_ = false;
+    QMetaObject::Connection cropTurnsWait_;
 };

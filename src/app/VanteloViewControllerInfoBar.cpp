@@ -25,9 +25,3 @@ void VanteloViewController::canvasScaleDidChange()
     if (infoView_ && canvas)
         infoView_->setScalePercent(canvas->zoom().zoomPercent());
 }
-
-void VanteloViewController::imageScaleDidChange(double scale, TLImageView* view)
-{
-    if (infoView_ && view && !view->image().isNull())
-        infoView_->setScalePercent(int(scale * 100.0));
-}

@@ -463,26 +463,6 @@ void VanteloViewController::validateCropButton()
         responderView_->validateCropButton();
 }
 
-void VanteloViewController::cancelCropButtonClick()
-{
-}
-
-void VanteloViewController::resetCropProportions()
-{
-}
-
-void VanteloViewController::applyCropClick(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::lockProportionsClick(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::proportionsComboBoxDidChange(QObject* /*sender*/)
-{
-}
-
 void VanteloViewController::compareDidClickInDrawingToolbarController(Palette* /*palette*/)
 {
 }

@@ -116,7 +116,6 @@ void DrawingToolbarController::awakeFromNib()
     hideRetouchRowsShownLater();
     placeBackgroundSlidersBox();
     nudgePrecisionButtonsForLanguage();
-    // The crop tool strip's set-up goes here when the strip joins the column.
     precisionButtonController_.addButtons({precisionButtons_[0], precisionButtons_[1], precisionButtons_[2]});
     tempButton_ = drawMaskButton_;
     view_->setPatternImageName(QStringLiteral("sidebar_back"));
@@ -253,6 +252,7 @@ TLImageView* DrawingToolbarController::imageView() const
 void DrawingToolbarController::setImageView(TLImageView* imageView)
 {
     imageView_ = imageView;
+    cropStrip_.setImageView(imageView);
 }
 
 void DrawingToolbarController::disable()

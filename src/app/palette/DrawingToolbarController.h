@@ -15,10 +15,11 @@
 // "exposureSlider", ...). Its files: DrawingToolbarController.cpp (life cycle, set-up,
 // notifications, keyboard), ...Nib.cpp (the views), ...Tabs.cpp (tabs), ...Tools.cpp (tools, hand,
 // mask), ...Erase.cpp (erase methods and precision), ...Values.cpp (brush, adjustment and retouch
-// values), ...Help.cpp (the erase tips). The crop tool strip joins the column with the crop
-// commands.
+// values), ...Help.cpp (the erase tips). The crop strip (PaletteCropStrip) is the palette's too:
+// the main window shows it under the crop view while the crop tool is on.
 #include "app/painter/PainterPalette.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
+#include "app/palette/PaletteCropStrip.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
 #include "canvas/TLHistogramView.h"
@@ -76,6 +77,8 @@ public:
     void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
     // How the "Apply Retouch Changes?" question is asked (a modal message box unless replaced).
     void setAlertRunner(AlertRunner runner) { alertRunner_ = std::move(runner); }
+    // The main window asks its crop questions through the same runner.
+    const AlertRunner& alertRunner() const { return alertRunner_; }
     // The values a retouch reset returns to (the bundled resource unless replaced).
     void setRetouchDefaults(const RetouchDefaultValues& defaults) { retouchDefaults_ = defaults; }
 
@@ -149,7 +152,8 @@ public:
     void disable();
     void enable();
     void customizeAsPhotoshopPlugin() override {}
-    // The crop view of the main window, for the crop tool strip.
+    // The crop strip, and the crop view of the main window it acts on.
+    PaletteCropStrip& cropStrip() { return cropStrip_; }
     TLImageView* imageView() const;
     void setImageView(TLImageView* imageView) override;
     void helpButtonClick();
@@ -286,6 +290,7 @@ private:
     QPointer<UndoManager> undoManager_;
     AlertRunner alertRunner_;
     RetouchDefaultValues retouchDefaults_;
+    PaletteCropStrip cropStrip_{[this] { return delegate_.get(); }};
 
     // State.
     unsigned selectedModeIndex_ = EraseTab;
