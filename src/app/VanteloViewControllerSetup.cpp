@@ -114,6 +114,7 @@ void VanteloViewController::awakeFromNib()
     setTool(kNoTool);
     validateUndoRedoButtonsState();
     _createBackgroundsMenu();
+    setUpAuxiliaryWindows();
     if (undoManager_)
         undoManager_->setLevelsOfUndo(kUndoLevels);
     LaunchDefaults::forgetCropProportion(defaults_);
