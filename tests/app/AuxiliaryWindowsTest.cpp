@@ -6,6 +6,7 @@
 
 #include "app/AuxiliaryWindowHub.h"
 #include "app/MediaBrowserOwner.h"
+#include "app/saving/SavePrompt.h"
 #include "export/AboutWindowController.h"
 #include "export/AcknowledgementsWindowController.h"
 #include "export/MediaBrowserPanelController.h"
@@ -20,6 +21,7 @@
 #include "support/UrlCatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -195,6 +197,33 @@ TEST_F(AuxiliaryWindows, OnlyTheImportWindowsFilesOpenAfterTheSaveQuestion)
     EXPECT_EQ(window().currentImageURL(), QUrl::fromLocalFile(dataFile("coffee.png")));
     question.answerDontSave();
     ASSERT_TRUE(waitFor([&] { return !opening().isOpening(); }));
+    EXPECT_EQ(window().currentImageURL(), chelsea);
+}
+
+TEST_F(AuxiliaryWindows, TheSaveQuestionShowsAboveTheImportWindowAndItsAnswerOpensThePhoto)
+{
+    launch(); // with the real save question
+    openEditedPhoto();
+    QKImportWindowController& import = quietImportWindow();
+    const QUrl chelsea = QUrl::fromLocalFile(dataFile("chelsea.png"));
+    bool questionOnTop = false;
+    later([&] {
+        hub().openImageWithUrl(chelsea, &import);
+        auto* question = window().window()->findChild<QMessageBox*>(SavePrompt::kObjectName);
+        questionOnTop = question && waitFor([&] {
+                            return QGuiApplication::modalWindow() == question->windowHandle();
+                        });
+        for (QAbstractButton* button : question ? question->buttons() : QList<QAbstractButton*>()) {
+            if (question->buttonRole(button) == QMessageBox::DestructiveRole)
+                button->click(); // "Don't Save"
+        }
+        waitFor([&] { return window().currentImageURL() == chelsea; });
+        import.close();
+    });
+    perform("importItemClick");
+
+    EXPECT_TRUE(questionOnTop)
+        << "the question takes input although the import window runs modally";
     EXPECT_EQ(window().currentImageURL(), chelsea);
 }
 
