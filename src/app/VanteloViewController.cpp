@@ -2,7 +2,10 @@
 // canvas, the crop view and the drop views ask of their owner.
 #include "app/VanteloViewController.h"
 
+#include "app/AuxiliaryWindowHub.h"
+#include "app/BackgroundListPopover.h"
 #include "app/MainMenu.h"
+#include "app/MediaBrowserOwner.h"
 #include "app/MyDocument.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"

@@ -15,7 +15,8 @@
 // Its files: VanteloViewController.cpp (state, owner services), ...Image.cpp (the current photo
 // and its installation), ...Tools.cpp (tool switching, zoom, overlays), ...Nib.cpp (the views),
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
-// backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
+// backgrounds and their menu), ...Popovers.cpp (the background list), ...Hub.cpp (auxiliary
+// windows, media browser), ...Progress.cpp (the erase progress and the small spinner),
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
 // extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
 // trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
@@ -64,6 +65,8 @@
 #include <optional>
 #include <vector>
 
+class AuxiliaryWindowHub;
+class BackgroundListPopover;
 class CIZuradEriraView;
 class HelpVideoWindows;
 class HelpViewController;
@@ -71,6 +74,7 @@ class DocumentSavingService;
 class DrawingToolbarController;
 class PaletteCropStrip;
 class ImageOpeningService;
+class MediaBrowserOwner;
 class MyDocument;
 class PainterToolsService;
 class QAction;
@@ -305,9 +309,35 @@ public:
     void validateBackgroundForIndex(int index);
     void validateBackgroundForIndex();
     void onBackgroundMenuItemClick(QAction* sender);
+    // Stores the background and shows it (the menu's and the background list's choice).
+    void chooseBackground(int index);
     void _createBackgroundsMenu();
     // The background list of the View menu; nullptr without a main menu.
     QMenu* _backgroundMenu() const;
+    // 1 when index is the stored background (the tick of its menu item), else 0.
+    int getStateForBackgroundWithIndex(int index) const;
+
+    // ---- Popovers and auxiliary windows (VanteloViewControllerPopovers.cpp, ...Hub.cpp)
+    // Available once the window is loaded.
+    // The crop view's right click: the background list at point (y-up in the content view).
+    void showBackgroundPopUpFromPoint(geo::Point point, TLImageView* view) override;
+    BackgroundListPopover* backgroundPopover() const { return backgroundPopover_.get(); }
+    // Closes the open lists (the window was resized, miniaturised, or changed full screen).
+    void removePopovers();
+    // The preferences, about, acknowledgements and import windows, one controller of each; about
+    // and import run modally, their commands returning once they end.
+    void preferencesMenuItemClick();
+    void aboutMenuItemClick();
+    void acknowledgementsMenuItemClick();
+    void importItemClick();
+    AuxiliaryWindowHub* auxiliaryWindows() const { return auxiliaryWindows_.get(); }
+    // Ends the modal import and about windows (the document is closing).
+    void closeModalWindows();
+    // The media browser: shown, or hidden when it shows.
+    void importFromIMediaMenuItemClick();
+    MediaBrowserOwner* mediaBrowser() const { return mediaBrowser_.get(); }
+    // Opens the support page ("kStringSupportLink") in the browser.
+    void supportMenuItemClick();
 
     // ---- Interactions, keys and overlays
     void setDisabledInteractions(bool disabled) override;
@@ -532,6 +562,11 @@ private:
     void registerMenuActions();
     void registerHelpMenuActions();
     void makeInfoView();
+    // The popovers, the auxiliary windows and the media browser, with their menu actions.
+    void setUpAuxiliaryWindows();
+    // Opens a photo that the import window or the media browser hands over, after the offer to
+    // save an edited photo.
+    void openHandedOverImage(const QUrl& url);
 
     // The start panel.
     void showRecentThumbnail(const QUrl& url);
@@ -655,6 +690,9 @@ private:
     QPointer<IndeterminateProgressControl> resizeSpinner_;
     std::unique_ptr<TLButtonController> buttonController_;
     std::unique_ptr<TLPopoverWindowController> sharingPopoverController_;
+    std::unique_ptr<BackgroundListPopover> backgroundPopover_;
+    std::unique_ptr<AuxiliaryWindowHub> auxiliaryWindows_;
+    std::unique_ptr<MediaBrowserOwner> mediaBrowser_;
     WindowFrameAutosave* frameAutosave_ = nullptr; // a child of the window
 
     // Start panel.

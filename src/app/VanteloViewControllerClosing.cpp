@@ -50,6 +50,8 @@ void VanteloViewController::closeApplication()
 
 void VanteloViewController::closeDocumentWithSaving()
 {
+    // The import and about windows run modally: they end first, so the save question can show.
+    closeModalWindows();
     if (documentSaving_)
         documentSaving_->closeDocumentWithSaving();
     else

@@ -23,17 +23,27 @@ const QString kClose = QStringLiteral("performClose");
 const QString kSave = QStringLiteral("saveImage");
 const QString kQuit = QStringLiteral("closeApplication");
 const QString kInstallPlugins = QStringLiteral("installPluginsMenuItemClick");
+const QString kImport = QStringLiteral("importItemClick");
+const QString kMediaBrowser = QStringLiteral("importFromIMediaMenuItemClick");
+
+// The application's own windows and links, open whatever the window shows.
+bool isApplicationWindowAction(const QString& action)
+{
+    return action == QLatin1String("aboutMenuItemClick") || action == QLatin1String("supportMenuItemClick") ||
+           action == QLatin1String("acknowledgementsMenuItemClick");
+}
 
 // What the start panel still lets the menu do while it covers the window.
 bool isStartPanelAction(const QString& action)
 {
-    return action == kOpenImage || action == QLatin1String("paste") || action == QLatin1String("importItemClick");
+    return action == kOpenImage || action == QLatin1String("paste") || action == kImport;
 }
 
-// Actions of a photo's own file, which a host application's photo does not have.
+// Actions that bring another photo in or change the window, which a host application's photo
+// does not have.
 bool isOutsidePluginModeOnly(const QString& action)
 {
-    return action == kOpenImage || action == kBackground;
+    return action == kOpenImage || action == kBackground || action == kImport || action == kMediaBrowser;
 }
 
 } // namespace
@@ -74,7 +84,8 @@ bool VanteloViewController::validateUserInterfaceItem(QAction* item)
 {
     NotificationCenter::defaultCenter().post(kValidationMenuItemNotification, this);
     const QString action = MainMenu::actionName(item);
-    if (action == kClose || action == kQuit || action == kInstallPlugins || helpVideoForCommand(action))
+    if (action == kClose || action == kQuit || action == kInstallPlugins || helpVideoForCommand(action) ||
+        isApplicationWindowAction(action))
         return true;
     if (isDisabledInteraction_)
         return isSplashViewShown() && isStartPanelAction(action) && !pluginMode_;
@@ -85,7 +96,7 @@ bool VanteloViewController::validateUserInterfaceItem(QAction* item)
     if (action == kRedo)
         return redoButton_ && redoButton_->isEnabled();
     if (action == kBackground)
-        item->setChecked(MainMenu::tag(item) == currentBackgroundIndex());
+        item->setChecked(getStateForBackgroundWithIndex(MainMenu::tag(item)) == 1);
     return true;
 }
 

@@ -115,6 +115,7 @@ void VanteloViewController::awakeFromNib()
     setTool(kNoTool);
     validateUndoRedoButtonsState();
     _createBackgroundsMenu();
+    setUpAuxiliaryWindows();
     if (undoManager_)
         undoManager_->setLevelsOfUndo(kUndoLevels);
     LaunchDefaults::forgetCropProportion(defaults_);
