@@ -322,6 +322,8 @@ TEST_F(MainWindowTest, UndoButtonsFollowTheUndoManager)
     const Picture picture = photo();
     window._setImage(picture, false);
     QCoreApplication::processEvents();
+    // A photo in the window: the start panel is gone, so the window's commands work.
+    window._hideSplashView();
     NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
     EXPECT_TRUE(window.undoButton()->isEnabled());
     EXPECT_EQ(window.tool(), VanteloViewController::kPainterTool);

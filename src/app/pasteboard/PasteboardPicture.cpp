@@ -1,6 +1,6 @@
 // Pictures from pasted and dropped data (see the header). The picture reader reads files only,
 // so TIFF data goes through a private temporary file that is removed at once.
-#include "app/opening/PasteboardPicture.h"
+#include "app/pasteboard/PasteboardPicture.h"
 
 #include "platform/image/ImageSource.h"
 
@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,20 +22,32 @@ Picture readTiff(const QByteArray& bytes)
     return ImageSource(file.fileName()).createImage();
 }
 
+// Whether the data holds bytes of some picture type.
+bool offersPictureBytes(const QMimeData& data)
+{
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(), [&data](const QString& format) {
+        return format.startsWith(QLatin1String("image/")) && !data.data(format).isEmpty();
+    });
+}
+
 } // namespace
 
 namespace PasteboardPicture {
 
-Picture read(const QMimeData& data)
+Reading read(const QMimeData& data)
 {
     if (data.hasFormat(kTiffType)) {
         const Picture tiff = readTiff(data.data(kTiffType));
         if (!tiff.isNull())
-            return tiff;
+            return {tiff};
     }
-    if (data.hasImage())
-        return Picture::fromQImage(qvariant_cast<QImage>(data.imageData()));
-    return {};
+    if (data.hasImage()) {
+        const Picture decoded = Picture::fromQImage(qvariant_cast<QImage>(data.imageData()));
+        if (!decoded.isNull())
+            return {decoded};
+    }
+    return {Picture(), offersPictureBytes(data)};
 }
 
 } // namespace PasteboardPicture
