@@ -9,6 +9,7 @@
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
 #include "app/services/WelcomeScreenService.h"
+#include "export/TLPluginsInstallPane.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -30,6 +31,7 @@ const QString kClose = QStringLiteral("performClose");
 const QString kSave = QStringLiteral("saveImage");
 const QString kQuit = QStringLiteral("closeApplication");
 const QString kWelcome = QStringLiteral("showWelcomeScreen");
+const QString kInstallPlugins = QStringLiteral("installPluginsMenuItemClick");
 
 // What the start panel still lets the menu do while it covers the window.
 bool isStartPanelAction(const QString& action)
@@ -48,7 +50,7 @@ bool isOutsidePluginModeOnly(const QString& action)
 
 bool isAlwaysEnabled(const QString& action)
 {
-    return action == kClose || action == kQuit || action == kWelcome;
+    return action == kClose || action == kQuit || action == kWelcome || action == kInstallPlugins;
 }
 
 bool canReadClipboard(const VanteloViewController& window)
@@ -96,6 +98,8 @@ void VanteloViewController::registerMenuActions()
     actions_[kWelcome] = {[] { return welcomeScreen() != nullptr; }, [](QAction*) { welcomeScreen()->showWelcomeScreen(); }};
     actions_[kClose] = {{}, [this](QAction*) { document_.shouldCloseWindowController(*this); }};
     actions_[kQuit] = {{}, [this](QAction*) { closeApplication(); }};
+    actions_[kInstallPlugins] = {
+        {}, [this](QAction*) { TLPluginsInstallPane::installPluginsForWindow(window()); }};
     // In plug-in mode Save is the OK button: the host's file is written back.
     actions_[kSave] = {[this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
                        [this](QAction*) { saveImage(); }};
