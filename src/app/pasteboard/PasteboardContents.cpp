@@ -7,7 +7,7 @@
 #include <QMimeData>
 
 PasteboardContents::PasteboardContents(const QMimeData& data)
-    : offersPicture_(data.hasFormat(PasteboardPicture::kTiffType) || data.hasImage())
+    : offersPicture_(PasteboardPicture::offersPicture(data))
 {
     if (!data.hasUrls())
         return;

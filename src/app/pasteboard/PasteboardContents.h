@@ -3,7 +3,7 @@
 // takes it:
 // - the files are the local entries of the data's URL list ("file:" addresses), in order; remote
 //   addresses (a link dragged from a browser) are none;
-// - a picture is TIFF data or image data Qt can hand over (QMimeData::hasImage);
+// - a picture is TIFF or other picture bytes, or image data Qt holds ready (QMimeData::hasImage);
 // - the data is readable when it offers a picture, or files of which the first has a readable
 //   extension (compared in lower case);
 // - a file list wins over a picture on the same data, and only its first file opens.

@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 
-#include <algorithm>
 
 namespace {
 
@@ -22,13 +21,26 @@ Picture readTiff(const QByteArray& bytes)
     return ImageSource(file.fileName()).createImage();
 }
 
-// Whether the data holds bytes of some picture type.
-bool offersPictureBytes(const QMimeData& data)
+// The formats of the data that hold bytes of some picture type.
+QStringList pictureFormats(const QMimeData& data)
 {
-    const QStringList formats = data.formats();
-    return std::any_of(formats.begin(), formats.end(), [&data](const QString& format) {
-        return format.startsWith(QLatin1String("image/")) && !data.data(format).isEmpty();
+    QStringList formats = data.formats();
+    formats.removeIf([&data](const QString& format) {
+        return !format.startsWith(QLatin1String("image/")) || data.data(format).isEmpty();
     });
+    return formats;
+}
+
+// The first picture Qt's readers decode from those bytes (data put together by hand offers no
+// ready image the way another program's data does).
+Picture decodePictureBytes(const QMimeData& data)
+{
+    for (const QString& format : pictureFormats(data)) {
+        const Picture decoded = Picture::fromQImage(QImage::fromData(data.data(format)));
+        if (!decoded.isNull())
+            return decoded;
+    }
+    return {};
 }
 
 } // namespace
@@ -47,7 +59,15 @@ Reading read(const QMimeData& data)
         if (!decoded.isNull())
             return {decoded};
     }
-    return {Picture(), offersPictureBytes(data)};
+    const Picture decoded = decodePictureBytes(data);
+    if (!decoded.isNull())
+        return {decoded};
+    return {Picture(), !pictureFormats(data).isEmpty()};
+}
+
+bool offersPicture(const QMimeData& data)
+{
+    return data.hasImage() || !pictureFormats(data).isEmpty();
 }
 
 } // namespace PasteboardPicture

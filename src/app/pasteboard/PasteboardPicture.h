@@ -19,4 +19,7 @@ struct Reading {
 
 Reading read(const QMimeData& data);
 
+// Whether the data offers a picture: TIFF or other picture bytes, or an image Qt holds ready.
+bool offersPicture(const QMimeData& data);
+
 } // namespace PasteboardPicture
