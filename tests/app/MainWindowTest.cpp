@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
         VanteloViewController::kValidationMenuItemNotification, &window, [&](const Notification&) { ++validations; });
     menu->validateMenu(help);
-    EXPECT_FALSE(welcome->isEnabled()); // the welcome window is not part of the program yet
+    EXPECT_FALSE(welcome->isEnabled()); // this controller was given no welcome window
 
     QMenu* file = menu->menuBar()->actions().value(1)->menu();
     const auto item = [&](const char* action) {
