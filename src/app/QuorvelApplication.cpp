@@ -4,6 +4,10 @@
 #include "app/MainMenu.h"
 #include "app/QKDocumentController.h"
 #include "app/VanteloViewController.h"
+#include "app/WelcomeScreenGate.h"
+#include "app/instance/InstanceRequests.h"
+#include "app/instance/LaunchHandover.h"
+#include "app/instance/RunningInstance.h"
 #include "app/services/ImageOpeningService.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLProgress.h"
@@ -15,9 +19,11 @@
 #include "sharing/http/HttpFormPoster.h"
 #include "sharing/mail/MailAttachmentFolder.h"
 
+#include <QDBusConnection>
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -42,8 +48,12 @@ void nameApplication()
 int QuorvelApplication::applicationMain(int argc, char** argv)
 {
     QuorvelApplication application(argc, argv);
+    if (const std::optional<int> handedOver = application.handOverToRunningInstance())
+        return *handedOver;
     application.finishLaunching();
-    return application.exec();
+    const int loopStatus = application.exec();
+    // Decided once, by the close that ended the application; nothing later overrides it.
+    return application.documentController().exitStatus().value_or(loopStatus);
 }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -60,12 +70,41 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
     mainMenu_ = std::make_unique<MainMenu>();
     documentController_ =
         std::make_unique<QKDocumentController>(AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
+    documentController_->setWelcomeScreen(std::make_unique<WelcomeScreenGate>(UserDefaults::standard()));
     connect(this, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { postVisibilityNotifications(state); });
+    followSessionEnd();
+}
+
+void QuorvelApplication::followSessionEnd()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool interactionAllowed = manager.allowsInteraction();
+        const bool mayEnd = documentController_->commitDataRequest(interactionAllowed);
+        if (interactionAllowed)
+            manager.release();
+        // The save question is up: the session waits for the user's answer.
+        if (!mayEnd)
+            manager.cancel();
+    });
+#endif
+}
+
+std::optional<int> QuorvelApplication::handOverToRunningInstance()
+{
+    runningInstance_ = std::make_unique<RunningInstance>();
+    const std::optional<int> handedOver =
+        LaunchHandover::run(launchArguments_, QDBusConnection::sessionBus(), *runningInstance_);
+    if (runningInstance_->isClaimed())
+        instanceRequests_ = std::make_unique<InstanceRequests>(*documentController_, *runningInstance_);
+    return handedOver;
 }
 
 QuorvelApplication::~QuorvelApplication()
 {
+    instanceRequests_.reset();
+    runningInstance_.reset();
     documentController_.reset();
     mainMenu_.reset();
     UserDefaults::standard().synchronize();
@@ -75,9 +114,10 @@ void QuorvelApplication::finishLaunching()
 {
     // Photos handed to the mail client in earlier runs that it has had a day to read.
     MailAttachmentFolder::removeExpiredInBackground();
-    documentController_->openUntitledDocumentAndDisplay();
+    QList<QUrl> files;
     for (const QString& file : launchArguments_.files)
-        documentController_->openDocumentWithContentsOfURL(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        files.append(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    documentController_->finishLaunching(files);
     if (!launchArguments_.screenshotPath.isEmpty())
         takeScreenshotWhenSettled(launchArguments_.screenshotPath);
 }

@@ -1,5 +1,5 @@
-// The main window controller's state: services, undo, tools, the current image, and what the
-// canvas, the crop view and the drop views ask of their owner.
+// The main window controller's state: services, interactions and what the canvas asks of its
+// owner.
 #include "app/VanteloViewController.h"
 
 #include "app/AuxiliaryWindowHub.h"
@@ -15,7 +15,6 @@
 #include "canvas/SnapshotStore.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKDialog.h"
-#include "kit/QKDropView.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLButton.h"
 #include "kit/TLButtonController.h"
@@ -24,26 +23,12 @@
 #include "kit/TLPopoverWindowController.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/DistributedNotificationCenter.h"
-#include "platform/foundation/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QMimeData>
 
 #include <utility>
-
-namespace {
-
-// The file types the window opens, by extension (lower case; two stand twice, as listed).
-const QString kReadableFileTypes =
-    QStringLiteral("tiff/tif/jpg/jpeg/png/bmp/nef/crw/cr2/nrw/orf/raw/rw2/ptx/ptx/3fr/erf/raf/raw/rwl/dng/mrw/"
-                   "mos/arw/srf/sr2/pef/jp2/exr");
-const QString kTiffType = QStringLiteral("image/tiff");
-const QString kUriListType = QStringLiteral("text/uri-list");
-
-} // namespace
 
 VanteloViewController::VanteloViewController(const AppContext& context, MyDocument& document)
     : context_(context),
@@ -113,52 +98,6 @@ CanvasPalette* VanteloViewController::drawingToolbar() const
     return painterTools_ ? painterTools_->drawingToolbar() : nullptr;
 }
 
-// ---- Undo
-
-void VanteloViewController::setUndoManager(UndoManager* undoManager)
-{
-    undoManager_ = undoManager;
-}
-
-void VanteloViewController::enableUNDO()
-{
-    isUndoDisabled_ = false;
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::disableUNDO()
-{
-    isUndoDisabled_ = true;
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::validateUndoRedoButtonsState()
-{
-    if (!undoButton_ || !redoButton_)
-        return;
-    if (undoManager_ && (undoManager_->isUndoing() || undoManager_->isRedoing())) {
-        validateUndoCall_.start(std::chrono::milliseconds(0), [this] { validateUndoRedoButtonsState(); });
-        return;
-    }
-    const bool usable = undoManager_ && !isUndoDisabled_;
-    undoButton_->setEnabled(usable && undoManager_->canUndo());
-    redoButton_->setEnabled(usable && undoManager_->canRedo());
-}
-
-void VanteloViewController::undoClick()
-{
-    if (undoManager_ && undoButton_ && undoButton_->isEnabled())
-        undoManager_->undo();
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::redoClick()
-{
-    if (undoManager_ && redoButton_ && redoButton_->isEnabled())
-        undoManager_->redo();
-    validateUndoRedoButtonsState();
-}
-
 // ---- Interactions and overlays
 
 void VanteloViewController::setDisabledInteractions(bool disabled)
@@ -189,47 +128,6 @@ void VanteloViewController::spinnerAnimation()
         if (spinner)
             spinner->advance();
     }
-}
-
-// ---- Pasteboard and drops
-
-QStringList VanteloViewController::readableFileTypes()
-{
-    return kReadableFileTypes.split(QLatin1Char('/'));
-}
-
-QStringList VanteloViewController::readablePasteboardTypes()
-{
-    return {kTiffType, kUriListType};
-}
-
-bool VanteloViewController::canReadDataFromPasteboard(const QMimeData& pasteboard) const
-{
-    if (pluginMode_ || !imageOpening_)
-        return false;
-    if (pasteboard.hasFormat(kTiffType) || pasteboard.hasImage())
-        return true;
-    if (!pasteboard.hasUrls() || pasteboard.urls().isEmpty())
-        return false;
-    const QUrl first = pasteboard.urls().first();
-    return first.isLocalFile() && readableFileTypes().contains(QFileInfo(first.toLocalFile()).suffix().toLower());
-}
-
-void VanteloViewController::readDataFromPasteboard(const QMimeData& pasteboard)
-{
-    if (canReadDataFromPasteboard(pasteboard))
-        imageOpening_->readDataFromPasteboard(pasteboard);
-}
-
-bool VanteloViewController::canReadDataFromPasteboard(const QMimeData* data)
-{
-    return data && canReadDataFromPasteboard(*data);
-}
-
-void VanteloViewController::readDataFromPasteboard(const QMimeData* data)
-{
-    if (data)
-        readDataFromPasteboard(*data);
 }
 
 // ---- The canvas's owner

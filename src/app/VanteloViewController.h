@@ -20,7 +20,7 @@
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
 // extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
 // trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
-// rotate and flip).
+// rotate and flip), ...Undo.cpp (undo, redo and revert), ...Pasteboard.cpp (copy, paste and drops).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
@@ -52,6 +52,7 @@
 
 #include <QBrush>
 #include <QLabel>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -80,7 +81,6 @@ class PainterToolsService;
 class QAction;
 class QKDialog;
 class QMenu;
-class QMessageBox;
 class QWheelEvent;
 class TLButtonController;
 class TLPopoverWindow;
@@ -131,8 +131,10 @@ public:
     // Asks the document, which closes the window through close() when it may.
     bool windowShouldClose(QWidget* window) override;
     // Closes the window, after which the application ends (in plug-in mode telling the host
-    // that nothing was written back, and with exit status 1).
+    // that nothing was written back, and with exit status 1). Runs once; later calls do nothing.
     void close();
+    // The window's close has begun: the application is ending.
+    bool isClosing() const { return closing_; }
     // Whether the window may close now; otherwise the save prompt runs and answers later.
     bool shouldCloseDocument();
 
@@ -172,13 +174,27 @@ public:
     bool isPluginMode() const { return pluginMode_; }
     bool isPhotoshopPlugin() const { return isPhotoshopPlugin_; }
 
-    // ---- Undo
+    // ---- Undo and revert (VanteloViewControllerUndo.cpp)
     void setUndoManager(UndoManager* undoManager);
     UndoManager* undoManager() const { return undoManager_; }
     bool isUndoDisabled() const { return isUndoDisabled_; }
     void enableUNDO();
     void disableUNDO();
+    // The buttons follow the undo manager, both off while "disableUNDO" holds. While an undo or
+    // redo runs the state is read once it has ended.
     void validateUndoRedoButtonsState() override;
+    // A revalidation waits for the next turn of the event loop.
+    bool isUndoValidationPending() const { return validateUndoCall_.isPending(); }
+    // The Undo and Redo buttons, menu items and keys; ignored while the window's interactions are
+    // off or the buttons are.
+    void buttonUndoClick();
+    void buttonRedoClick();
+    // Revert to Original: asks first, then the photo as it was opened comes back as if newly
+    // opened (no undo history, not edited), keeping its file, properties and type.
+    void revertToOriginalButtonClick();
+    void revertImageToOriginal();
+    // The question while it shows; null otherwise.
+    QMessageBox* revertAlert() const { return revertAlert_; }
 
     // ---- The current photo
     const Picture& image() const { return image_; }
@@ -210,6 +226,10 @@ public:
     // Runs block on the main thread with the result image, computed on a worker thread behind
     // the progress sheet.
     void continueWithResultImage(std::function<void(const Picture&)> block);
+    // The same with more work on the worker thread: work gets the result image there, and what
+    // it returns runs on the main thread once the sheet has ended (unless the window is gone).
+    using ResultImageWork = std::function<std::function<void()>(const Picture&)>;
+    void continueWithResultImageInBackground(ResultImageWork work);
     // A photo is open and either edited or without its file on disk.
     bool needSaveDocument() const;
     // A file exists at the current photo's path.
@@ -299,6 +319,8 @@ public:
     void cancelDelayedSplashView() { showSplashCall_.cancel(); }
     void delayedAlphaAnimation();
     void openImageFromSplashClick();
+    // The Open command.
+    void openImage();
     void openRecentFromSplashClick();
 
     // ---- Backgrounds
@@ -372,13 +394,20 @@ public:
     TLImageInfoView* infoView() const;
     void canvasScaleDidChange();
 
-    // ---- Pasteboard and drops
+    // ---- Pasteboard and drops (VanteloViewControllerPasteboard.cpp)
     static QStringList readableFileTypes();
     static QStringList readablePasteboardTypes();
+    // Whether dropped or pasted data can become the photo (never in plug-in mode), and opening
+    // it: a file list's first file, else the picture.
     bool canReadDataFromPasteboard(const QMimeData& pasteboard) const override;
     void readDataFromPasteboard(const QMimeData& pasteboard) override;
     bool canReadDataFromPasteboard(const QMimeData* data) override;
     void readDataFromPasteboard(const QMimeData* data) override;
+    // Copy: the edited picture at full size onto the clipboard (not in plug-in mode), as TIFF at
+    // its depth and as image data.
+    void copy();
+    // Paste: the clipboard's file or picture opens as a dropped one would.
+    void paste();
 
     // ---- The canvas's owner
     QObject* ownerObject() override { return this; }
@@ -627,8 +656,9 @@ private:
     void dropPainter();
     CIZuradEriraView* painterView() const;
     void clearUndoAdditionalFolder();
-    void undoClick();
-    void redoClick();
+    // The undo manager's replay has ended: the buttons can be read again.
+    void undoReplayDidEnd();
+    void alertRevertImageToOriginalDidEnd(bool revert);
     void zoomCropView(const std::function<void()>& zoom);
 
     AppContext context_;
@@ -707,6 +737,11 @@ private:
     DelayedCall showSplashCall_;
     DelayedCall splashFadeInCall_;
     DelayedCall validateUndoCall_;
+    // The revalidation of this undo or redo was put off once already.
+    bool undoValidationDeferred_ = false;
+    QMetaObject::Connection undoEndedConnection_;
+    QMetaObject::Connection redoEndedConnection_;
+    QPointer<QMessageBox> revertAlert_;
 
     // Waiting.
     QTimer theTimer_;

@@ -6,6 +6,7 @@
 #include "app/VanteloViewController.h"
 
 #include "app/MyDocument.h"
+#include "app/QKDocumentController.h"
 #include "app/services/DocumentSavingService.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLWindow.h"
@@ -60,6 +61,9 @@ void VanteloViewController::closeDocumentWithSaving()
 
 void VanteloViewController::close()
 {
+    // Closing ends the application, whose termination asks for the close again: it runs once.
+    if (closing_)
+        return;
     clearUndoAdditionalFolder();
     if (pluginMode_)
         DistributedNotificationCenter::post(kTerminationCancelNotification);
@@ -69,6 +73,8 @@ void VanteloViewController::close()
 
 void VanteloViewController::closeAfterWritingBack()
 {
+    if (closing_)
+        return;
     clearUndoAdditionalFolder();
     DistributedNotificationCenter::post(kTerminationOkNotification);
     closeWindowAndQuit(0);
@@ -82,10 +88,16 @@ void VanteloViewController::removeImportPhotosFolder()
 void VanteloViewController::closeWindowAndQuit(int exitStatus)
 {
     closing_ = true;
-    // The application ends here, with this status; the window closing must not end it first
-    // with another.
+    // The application ends through its termination, with this status; the window closing must
+    // not end it first with another.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (window_ && !askingToClose_)
         window_->close();
-    QCoreApplication::exit(exitStatus);
+    QKDocumentController* documents = QKDocumentController::sharedDocumentController();
+    if (!documents) {
+        QCoreApplication::exit(exitStatus);
+        return;
+    }
+    documents->decideExitStatus(exitStatus);
+    documents->terminate();
 }

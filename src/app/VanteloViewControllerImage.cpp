@@ -191,16 +191,24 @@ std::function<Picture()> VanteloViewController::resultImageJob()
 
 void VanteloViewController::continueWithResultImage(std::function<void(const Picture&)> block)
 {
+    continueWithResultImageInBackground([block = std::move(block)](const Picture& result) {
+        return std::function<void()>([block, result] { block(result); });
+    });
+}
+
+void VanteloViewController::continueWithResultImageInBackground(ResultImageWork work)
+{
     TLProgress::beginProgressForWindow(window_.get());
     std::function<Picture()> job = resultImageJob();
     QPointer<VanteloViewController> self = this;
-    Dispatch::global(Dispatch::Priority::High).async([self, job = std::move(job), block = std::move(block)] {
-        const Picture result = job();
-        Dispatch::main().async([self, result, block] {
+    Dispatch::global(Dispatch::Priority::High).async([self, job = std::move(job), work = std::move(work)] {
+        std::function<void()> finish = work(job());
+        Dispatch::main().async([self, finish = std::move(finish)] {
             if (!self)
                 return;
             TLProgress::endProgressForWindow(self->window_.get());
-            block(result);
+            if (finish)
+                finish();
         });
     });
 }

@@ -144,8 +144,8 @@ void VanteloViewController::makeTopBar()
                              adjustButton_.data(), cropModeButton_.data(), advancedCompareButton_.data(),
                              frameButton_.data(), fullScreenButton_.data(), share})
         button->setEnabled(false);
-    connect(undoButton_, &TLButton::clicked, this, [this] { undoClick(); });
-    connect(redoButton_, &TLButton::clicked, this, [this] { redoClick(); });
+    connect(undoButton_, &TLButton::clicked, this, [this] { buttonUndoClick(); });
+    connect(redoButton_, &TLButton::clicked, this, [this] { buttonRedoClick(); });
     connect(moveImageButton_, &TLButton::clicked, this, [this] { moveImageButtonClick(); });
 }
 

@@ -75,6 +75,8 @@ void VanteloViewController::loadWindow()
 void VanteloViewController::showWindow()
 {
     loadWindow();
+    // Brought back from the dock or taskbar too: another launch asked for it.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
         VanteloViewController::kValidationMenuItemNotification, &window, [&](const Notification&) { ++validations; });
     menu->validateMenu(help);
-    EXPECT_FALSE(welcome->isEnabled()); // the welcome window is not part of the program yet
+    EXPECT_FALSE(welcome->isEnabled()); // this controller was given no welcome window
 
     QMenu* file = menu->menuBar()->actions().value(1)->menu();
     const auto item = [&](const char* action) {
@@ -322,6 +322,8 @@ TEST_F(MainWindowTest, UndoButtonsFollowTheUndoManager)
     const Picture picture = photo();
     window._setImage(picture, false);
     QCoreApplication::processEvents();
+    // A photo in the window: the start panel is gone, so the window's commands work.
+    window._hideSplashView();
     NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
     EXPECT_TRUE(window.undoButton()->isEnabled());
     EXPECT_EQ(window.tool(), VanteloViewController::kPainterTool);

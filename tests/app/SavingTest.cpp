@@ -244,8 +244,9 @@ TEST_F(Saving, AFailedSaveShowsWhyAndChangesNothing)
         SavePanel* panel = waitForPanel();
         ASSERT_NE(panel, nullptr);
         panel->setOption(QFileDialog::DontConfirmOverwrite);
-        // The folder goes away between the panel and the write.
-        QObject::connect(panel, &QFileDialog::finished, [&] { ASSERT_TRUE(QDir().rename(album, moved)); });
+        // The folder goes away between the panel and the write (accepted comes before the
+        // finished signal the save starts on, and the write starts at once on another thread).
+        QObject::connect(panel, &QFileDialog::accepted, [&] { ASSERT_TRUE(QDir().rename(album, moved)); });
         confirmPanel(QDir(album).filePath(c.overTheOpenedFile ? "photo.jpg" : "photo.tiff"), c.type);
         waitForSaveToEnd();
 

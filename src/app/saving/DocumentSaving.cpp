@@ -7,7 +7,6 @@
 #include "export/SavePanel.h"
 #include "export/TLExportOptionsView.h"
 #include "kit/ServiceUtils.h"
-#include "kit/TLProgress.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/image/ImageDestination.h"
@@ -163,19 +162,13 @@ void DocumentSaving::writeResultImage(const QString& path, const QString& type, 
 {
     saving_ = true;
     QPointer<DocumentSaving> self = this;
-    controller_.continueWithResultImage([self, path, type, properties, written](const Picture& result) {
-        if (!self)
-            return;
-        TLProgress::beginProgressForWindow(self->controller_.window());
-        Dispatch::global(Dispatch::Priority::Default).async([self, result, path, type, properties, written] {
-            const QString failure = writePicture(result, path, type, properties);
-            Dispatch::main().async([self, result, failure, written] {
-                if (!self)
-                    return;
-                self->saving_ = false;
-                TLProgress::endProgressForWindow(self->controller_.window());
-                written(result, failure);
-            });
+    controller_.continueWithResultImageInBackground([self, path, type, properties, written](const Picture& result) {
+        const QString failure = writePicture(result, path, type, properties);
+        return std::function<void()>([self, result, failure, written] {
+            if (!self)
+                return;
+            self->saving_ = false;
+            written(result, failure);
         });
     });
 }
