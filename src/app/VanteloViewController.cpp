@@ -4,6 +4,7 @@
 
 #include "app/MainMenu.h"
 #include "app/MyDocument.h"
+#include "app/SharePopoverMonitor.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
@@ -22,6 +23,7 @@
 #include "kit/TLWindow.h"
 #include "platform/foundation/DistributedNotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "sharing/SharingDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +60,9 @@ VanteloViewController::~VanteloViewController()
     // The menu bar goes back to the main menu rather than down with the window.
     if (context_.mainMenu && context_.mainMenu->menuBar())
         context_.mainMenu->menuBar()->setParent(nullptr);
-    // The pane first: its view leaves the dialog before the dialog goes.
+    // The panes first: their views leave the dialogs before the dialogs go.
+    sharingController_.reset();
+    sharePopoverMonitor_.reset();
     progressViewController_.reset();
     currentDialog_.reset();
     sharingPopoverController_.reset();

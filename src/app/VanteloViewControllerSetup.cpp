@@ -123,6 +123,7 @@ void VanteloViewController::awakeFromNib()
     showSplashCall_.start(std::chrono::milliseconds(0), [this] { _showSplashView(); });
     buttonController_->addButtons({adjustButton_, retouchButton_, eraseButton_});
     registerMenuActions();
+    setUpSharing();
     window_->setFocus();
 }
 

@@ -75,6 +75,7 @@ public:
     void closeDocumentWithSaving() override { ++prompts; }
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()>) override { ++prompts; }
     void saveImage() override {}
+    void saveImageThen(std::function<void()>) override {}
     void onOk() override {}
     bool isSaving() const override { return false; }
     int prompts = 0;
