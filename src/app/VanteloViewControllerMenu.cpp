@@ -6,6 +6,7 @@
 #include "app/MyDocument.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
+#include "export/TLPluginsInstallPane.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -20,6 +21,7 @@ const QString kRedo = QStringLiteral("buttonRedoClick");
 const QString kClose = QStringLiteral("performClose");
 const QString kSave = QStringLiteral("saveImage");
 const QString kQuit = QStringLiteral("closeApplication");
+const QString kInstallPlugins = QStringLiteral("installPluginsMenuItemClick");
 
 // What the start panel still lets the menu do while it covers the window.
 bool isStartPanelAction(const QString& action)
@@ -44,6 +46,8 @@ void VanteloViewController::registerMenuActions()
     actions_[kRedo] = {{}, [this](QAction*) { redoClick(); }};
     actions_[kClose] = {{}, [this](QAction*) { document_.shouldCloseWindowController(*this); }};
     actions_[kQuit] = {{}, [this](QAction*) { closeApplication(); }};
+    actions_[kInstallPlugins] = {
+        {}, [this](QAction*) { TLPluginsInstallPane::installPluginsForWindow(window()); }};
     // In plug-in mode Save is the OK button: the host's file is written back.
     actions_[kSave] = {[this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
                        [this](QAction*) { saveImage(); }};
@@ -68,7 +72,7 @@ bool VanteloViewController::validateUserInterfaceItem(QAction* item)
 {
     NotificationCenter::defaultCenter().post(kValidationMenuItemNotification, this);
     const QString action = MainMenu::actionName(item);
-    if (action == kClose || action == kQuit)
+    if (action == kClose || action == kQuit || action == kInstallPlugins)
         return true;
     if (isDisabledInteraction_)
         return isSplashViewShown() && isStartPanelAction(action) && !pluginMode_;

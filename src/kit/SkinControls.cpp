@@ -1,5 +1,6 @@
 #include "kit/SkinControls.h"
 
+#include "kit/QKTextView.h"
 #include "kit/SkinFont.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/Localisation.h"
@@ -29,4 +30,15 @@ TLButton* SkinControls::makeButton(QWidget* parent, const QString& titleKey, con
     button->setObjectName(titleKey);
     geo::setFrame(*button, frame);
     return button;
+}
+
+QKTextView* SkinControls::makeTextField(QWidget* parent, int style, const QString& text, const geo::Rect& frame,
+                                        const QString& objectName)
+{
+    auto* field = new QKTextView(parent);
+    field->setStyle(style);
+    field->setString(text);
+    field->setObjectName(objectName);
+    geo::setFrame(*field, frame);
+    return field;
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 
+class QKTextView;
 class QLabel;
 class QWidget;
 class TLButton;
@@ -21,5 +22,8 @@ QLabel* makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& fram
                   const QColor& color = kTextColor);
 // A skinned push button with a localised title (a key), named after the key.
 TLButton* makeButton(QWidget* parent, const QString& titleKey, const geo::Rect& frame);
+// A skinned text field of a style (QKTextView) holding a text, named objectName.
+QKTextView* makeTextField(QWidget* parent, int style, const QString& text, const geo::Rect& frame,
+                          const QString& objectName);
 
 } // namespace SkinControls

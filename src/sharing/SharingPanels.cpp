@@ -6,7 +6,10 @@
 
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
+#include "sharing/facebook/TLFacebookViewController.h"
+#include "sharing/flickr/TLFlickrViewController.h"
 #include "sharing/mail/TLMailViewController.h"
+#include "sharing/tumblr/TLTumblrViewController.h"
 #include "sharing/twitter/TLTwitterViewController.h"
 
 namespace {
@@ -27,7 +30,12 @@ SharingPanelRegistry::Factory panelFactory(Arguments... arguments)
 
 void registerSharingPanels(SharingPanelRegistry& registry)
 {
+    registry.registerPanel(kSharingTypeFacebook,
+                           panelFactory<TLFacebookViewController>(int(TLFacebookViewController::kUploadPhoto)),
+                           [](SharingServiceProtocol& panel) { static_cast<TLFacebookViewController&>(panel).run(); });
     registry.registerPanel(kSharingTypeTwitter, panelFactory<TLTwitterViewController>(
                                                     TLTwitterViewController::UploadImage));
+    registry.registerPanel(kSharingTypeTumblr, panelFactory<TLTumblrViewController>());
+    registry.registerPanel(kSharingTypeFlickr, panelFactory<TLFlickrViewController>());
     registry.registerPanel(kSharingTypeMail, panelFactory<TLMailViewController>());
 }

@@ -5,6 +5,7 @@
 
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Localisation.h"
 
 #include <QFile>
 #include <QPointer>
@@ -77,4 +78,9 @@ void SharingPhotoFile::remove()
 QString SharingPhotoFile::takePath()
 {
     return std::exchange(path_, QString());
+}
+
+QString SharingPhotoFile::failureDescription(const Error& error)
+{
+    return error.domain().isEmpty() ? tr_key("kStringSharingNoPicture") : error.localizedDescription();
 }

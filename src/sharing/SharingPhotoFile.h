@@ -39,6 +39,10 @@ public:
     // The file becomes the caller's: it is no longer deleted here.
     QString takePath();
 
+    // What to tell the user about a write that gave no file: the error's description, or that
+    // there was no picture to write.
+    static QString failureDescription(const Error& error);
+
 private:
     void finishWrite(unsigned write, const QString& path, const Error& error, const Completion& done);
 

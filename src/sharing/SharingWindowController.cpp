@@ -7,8 +7,6 @@
 #include "kit/QKDialog.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLButton.h"
-#include "kit/services/DocumentControllerServices.h"
-#include "kit/services/MainWindowServices.h"
 #include "platform/foundation/DeferredDelete.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,15 +23,19 @@ SharingWindowController::SharingWindowController(int sharingType, SharingPanelRe
 
 SharingWindowController::SharingWindowController(int sharingType, SharingPanelRegistry& registry,
                                                  UserDefaults& defaults)
-    : sharingType_(sharingType), registry_(registry), defaults_(defaults)
+    : sharingType_(sharingType), registry_(registry), defaults_(defaults),
+      resolutionList_(defaults, kResolutionsPopoverSelectedCellKey, kResolutionRowHeight)
 {
+    // What the open panel allows, not simply on: closing the list must not offer an upload the
+    // panel cannot make.
+    resolutionList_.setOnClosed([this] { updateControls(); });
 }
 
 SharingWindowController::~SharingWindowController()
 {
     hideProgressDialog();
     dismissViewControllers();
-    closeResolutionList();
+    resolutionList_.close();
     // The JPEGs the panels wrote for their uploads.
     QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName))
         .removeRecursively();
@@ -255,15 +257,6 @@ void SharingWindowController::buttonLogOutClick()
     currentPanel_->logOut();
     updateControls();
     closeSharingDialog();
-}
-
-QWidget* SharingWindowController::hostContentView() const
-{
-    if (MainWindowServices* mainWindow = DocumentControllerServices::currentMainWindow()) {
-        if (QWidget* content = mainWindow->contentView())
-            return content;
-    }
-    return view_ ? view_->window() : nullptr;
 }
 
 void SharingWindowController::closeSharingDialog()

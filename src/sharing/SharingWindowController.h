@@ -20,11 +20,10 @@
 #include "kit/QKView.h"
 #include "kit/TLButton.h"
 #include "kit/TLPopoverView.h"
-#include "kit/TLPopoverViewDataSource.h"
-#include "kit/TLPopoverViewDelegate.h"
 #include "kit/services/TLWindowControllerDelegate.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Geometry.h"
+#include "sharing/ButtonListPopover.h"
 #include "sharing/SharingImage.h"
 #include "sharing/SharingPanelRegistry.h"
 #include "sharing/TLFacebookViewControllerDataSource.h"
@@ -63,13 +62,13 @@ class SharingWindowController : public QObject,
                                 public TLMailViewControllerDelegate,
                                 public TLMailViewControllerDataSource,
                                 public QKDialogDelegate,
-                                public ProgressViewControllerControllerDelegate,
-                                public TLPopoverViewDataSource,
-                                public TLPopoverViewDelegate {
+                                public ProgressViewControllerControllerDelegate {
     Q_OBJECT
 public:
     // The chosen row of the resolution list; removed each time a pane is set up.
     static inline const QString kResolutionsPopoverSelectedCellKey = QStringLiteral("kResolutionsPopoverSelectedCellKey");
+    // Rows of the resolution list, in points.
+    static constexpr int kResolutionRowHeight = 20;
     // Where the opener puts the view in the sharing dialog's panel (y-up).
     static constexpr geo::Point kOffsetInDialog{-77.0, -100.0};
     // The upload progress title when no web-service panel is open.
@@ -133,8 +132,9 @@ public:
     TLButton* resolutionComboBox() const { return resolutionComboBox_; }
     QLabel* infoTextField() const { return infoTextField_; }
     QLabel* sharingTitleLabel() const { return sharingTitleLabel_; }
-    TLPopoverView* resolutionPopoverView() const { return resolutionPopoverView_; }
-    bool isResolutionPopUpActive() const { return isResolutionPopUpActive_; }
+    TLPopoverView* resolutionPopoverView() const { return resolutionList_.popoverView(); }
+    bool isResolutionPopUpActive() const { return resolutionList_.isActive(); }
+    const ButtonListPopover& resolutionList() const { return resolutionList_; }
 
     // ---- What the panels ask and tell
     QVariantMap sharedImageProperties() override;
@@ -169,17 +169,8 @@ public:
     void tlTumblrControllerDidChangePassword(TLTumblrViewController*) override { updateControls(); }
     void tlFlickrControllerDidChangeAuthToken(TLFlickrViewController*) override { updateControls(); }
 
-    // ---- The progress pane and the resolution list
+    // ---- The progress pane
     void modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled) override;
-    int tlPopoverViewTableCellHeight() override;
-    int tlPopoverViewTableViewWidth() override;
-    QStringList tlPopoverViewTableViewCellsArray() override;
-    int tlPopoverViewSelectedCellIndex() override;
-    int tlPopoverViewMaxPopoverHeight() override;
-    QFont tlPopoverViewFont() override;
-    void tlPopoverViewDidSelectCellAtIndex(TLPopoverView* popover, int index) override;
-    void tlPopoverViewWantsRelease(TLPopoverView* popover, bool release) override;
-    bool tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView* popover, int index) override;
 
 private:
     // The view and its set-up.
@@ -207,17 +198,11 @@ private:
     // The resolution list.
     void setUpResolutions();
     void showResolutionTitle(geo::Size size);
-    void openResolutionList();
-    void closeResolutionList();
-    int storedResolutionIndex() const;
 
     // Upload progress.
     void finishUploading();
     void updateUploadProgress(unsigned percent);
     void hideProgressDialog();
-    // Where in-window dialogs and list popovers go: the main window's content view, or the
-    // pane's own window when there is no main window.
-    QWidget* hostContentView() const;
     // Closes the whole sharing dialog through the delegate.
     void closeSharingDialog();
 
@@ -239,8 +224,7 @@ private:
     QPointer<TLButton> resolutionComboBox_;
     QPointer<QLabel> infoTextField_;
     QPointer<QLabel> sharingTitleLabel_;
-    QPointer<TLPopoverView> resolutionPopoverView_;
-    bool isResolutionPopUpActive_ = false;
+    ButtonListPopover resolutionList_;
 
     std::unique_ptr<ProgressViewController> uploadProgressViewController_;
     std::unique_ptr<QKDialog> currentDialog_;

@@ -131,7 +131,7 @@ void SharingWindowController::makeBottomControls()
 void SharingWindowController::awakeFromNib()
 {
     setUpResolutions();
-    closeResolutionList();
+    resolutionList_.close();
     defaults_.removeObject(kResolutionsPopoverSelectedCellKey);
     updateControls();
     view_->setCursor(Qt::ArrowCursor);

@@ -7,6 +7,7 @@
 #include "kit/QKDialog.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/Localisation.h"
+#include "sharing/SharingListPopover.h"
 #include "sharing/SharingServiceProtocol.h"
 #include "sharing/SharingTypeInfo.h"
 
@@ -21,7 +22,7 @@ void SharingWindowController::showUploadProgress()
     currentDialog_->setDelegate(this);
     currentDialog_->setDialogSize({double(pane->width()), double(pane->height())});
     currentDialog_->addSubview(pane);
-    if (QWidget* host = hostContentView())
+    if (QWidget* host = SharingListPopover::hostContentView(view_))
         currentDialog_->showInView(host);
 }
 

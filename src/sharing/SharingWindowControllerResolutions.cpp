@@ -3,27 +3,17 @@
 // size. Sizes are pixels whatever the screen: a high-resolution screen does not halve them.
 #include "sharing/SharingWindowController.h"
 
-#include "kit/SkinFont.h"
-#include "kit/TLButton.h"
-#include "kit/TLPopoverView.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/YFlip.h"
 #include "sharing/SharingResolutions.h"
-
-namespace {
-
-// The list's rows, the room below the button, its tallest height and its font size, in points.
-constexpr int kRowHeight = 20;
-constexpr double kListGap = 10.0;
-constexpr int kMaxPopoverHeight = 800;
-constexpr double kListPointSize = 13.0;
-
-} // namespace
 
 void SharingWindowController::setUpResolutions()
 {
     const geo::Size own{double(sharingImage_.width()), double(sharingImage_.height())};
     possibleResolutions_ = SharingResolutions::forImageSize(own);
+    QStringList titles;
+    for (const geo::Size& size : possibleResolutions_)
+        titles << SharingResolutions::title(size);
+    resolutionList_.setButton(resolutionComboBox_);
+    resolutionList_.setTitles(titles);
     showResolutionTitle(own);
 }
 
@@ -33,107 +23,15 @@ void SharingWindowController::showResolutionTitle(geo::Size size)
         resolutionComboBox_->setTitle(SharingResolutions::title(size));
 }
 
-int SharingWindowController::storedResolutionIndex() const
-{
-    const QVariant stored = defaults_.object(kResolutionsPopoverSelectedCellKey);
-    return stored.isValid() ? int(stored.toLongLong()) : 0;
-}
-
 SharingImage SharingWindowController::imageForSharing() const
 {
-    const int index = storedResolutionIndex();
+    const int index = resolutionList_.selectedIndex();
     if (index <= 0 || index >= int(possibleResolutions_.size()))
         return SharingImage(sharingImage_);
     return SharingImage(sharingImage_, SharingResolutions::pixelSize(possibleResolutions_[std::size_t(index)]));
 }
 
-// The list ----------------------------------------------------------------------------------------
-
 void SharingWindowController::buttonResolutionClick()
 {
-    if (isResolutionPopUpActive_)
-        closeResolutionList();
-    else
-        openResolutionList();
-}
-
-void SharingWindowController::openResolutionList()
-{
-    QWidget* content = hostContentView();
-    if (content == nullptr || !resolutionComboBox_)
-        return;
-    isResolutionPopUpActive_ = true;
-    // The button's bottom-left corner in the content view, the list's top just below it.
-    const QPoint corner = content->mapFromGlobal(resolutionComboBox_->mapToGlobal(QPoint(0, resolutionComboBox_->height())));
-    geo::Point origin = geo::pointInWidget(*content, corner);
-    origin.y -= double(possibleResolutions_.size()) * kRowHeight + kListGap;
-    resolutionPopoverView_ = new TLPopoverView(content, geo::boundsOf(*content), origin);
-    resolutionPopoverView_->setDelegate(this);
-    resolutionPopoverView_->setDataSource(this);
-    resolutionPopoverView_->raise();
-    resolutionPopoverView_->show();
-}
-
-void SharingWindowController::closeResolutionList()
-{
-    isResolutionPopUpActive_ = false;
-    delete resolutionPopoverView_.data();
-}
-
-int SharingWindowController::tlPopoverViewTableCellHeight()
-{
-    return kRowHeight;
-}
-
-int SharingWindowController::tlPopoverViewTableViewWidth()
-{
-    return resolutionComboBox_ ? resolutionComboBox_->width() : 0;
-}
-
-QStringList SharingWindowController::tlPopoverViewTableViewCellsArray()
-{
-    QStringList rows;
-    for (const geo::Size& size : possibleResolutions_)
-        rows << SharingResolutions::title(size);
-    return rows;
-}
-
-int SharingWindowController::tlPopoverViewSelectedCellIndex()
-{
-    return resolutionPopoverView_ ? storedResolutionIndex() : 0;
-}
-
-int SharingWindowController::tlPopoverViewMaxPopoverHeight()
-{
-    return kMaxPopoverHeight;
-}
-
-QFont SharingWindowController::tlPopoverViewFont()
-{
-    return SkinFont::font(kListPointSize);
-}
-
-void SharingWindowController::tlPopoverViewDidSelectCellAtIndex(TLPopoverView* popover, int index)
-{
-    if (popover == nullptr || popover != resolutionPopoverView_ || index < 0 ||
-        index >= int(possibleResolutions_.size()))
-        return;
-    defaults_.setInteger(kResolutionsPopoverSelectedCellKey, index);
-    defaults_.synchronize();
-    showResolutionTitle(possibleResolutions_[std::size_t(index)]);
-}
-
-void SharingWindowController::tlPopoverViewWantsRelease(TLPopoverView* popover, bool)
-{
-    if (popover == nullptr || popover != resolutionPopoverView_)
-        return;
-    closeResolutionList();
-    // What the open panel allows, not simply on: closing the list must not offer an upload the
-    // panel cannot make.
-    updateControls();
-}
-
-bool SharingWindowController::tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int)
-{
-    return false;
+    resolutionList_.toggle();
 }

@@ -2,11 +2,7 @@
 """A host application's side of the plug-in round trip, as a host's plug-in plays it.
 
 The host starts Quorvel as its external editor, `quorvel -TLPluginMode FILE`, and learns how the
-editing ended from the D-Bus signal Posted(name, object) of the interface
-org.quorvel.DistributedNotifications on the session bus:
-
-    "app_termination_ok"      FILE was written back, in its own type; exit status 0
-    "app_termination_cancel"  the editing ended without writing FILE; exit status 1
+editing ended from Quorvel's D-Bus notifications (posted_notifications.py) and its exit status.
 
 Use it under `xvfb-run -a dbus-run-session --` so that the program, its signals and its window
 are the run's own. By hand:
@@ -18,15 +14,8 @@ import argparse
 import sys
 import tempfile
 
-from gi.repository import Gio, GLib
-
 import quorvel_desktop as desktop
-
-INTERFACE = "org.quorvel.DistributedNotifications"
-PATH = "/org/quorvel/DistributedNotifications"
-SIGNAL = "Posted"
-OK = "app_termination_ok"
-CANCEL = "app_termination_cancel"
+from posted_notifications import PostedNotifications
 
 
 class HostSimulator:
@@ -34,31 +23,16 @@ class HostSimulator:
 
     def __init__(self, executable, file, home, deadline, photoshop=False):
         self.deadline = deadline
-        self.notifications = []
-        self._bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        self._subscription = self._bus.signal_subscribe(
-            None, INTERFACE, SIGNAL, PATH, None, Gio.DBusSignalFlags.NONE, self._posted)
+        self._notifications = PostedNotifications()
         arguments = ["-TLPluginMode"] + (["-TLPhotoshopPluginOwner"] if photoshop else []) + [str(file)]
-        self.program = desktop.Program(executable, arguments, desktop.fresh_home(home, desktop.QUIET_FIRST_LAUNCH),
-                                       deadline)
-
-    def _posted(self, _connection, _sender, _path, _interface, _signal, parameters):
-        self.notifications.append(parameters.unpack()[0])
+        self.program = desktop.Program.start(executable, arguments,
+                                             desktop.fresh_home(home, desktop.QUIET_FIRST_LAUNCH), deadline)
 
     def wait_until_editing(self):
-        """Waits until the photo is on the canvas and the window takes commands, then gives the
-        window the keyboard."""
-        self.program.wait_for_node("Photo")
-        self.program.wait_until_idle()
-        self.program.focus()
+        self.program.wait_until_editing()
 
     def received(self):
-        """The notifications so far, once everything the bus already holds has arrived."""
-        # A call to the bus is answered after every message it routed to us before it.
-        self._bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId",
-                            None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None)
-        desktop.pump_events()
-        return list(self.notifications)
+        return self._notifications.received()
 
     def finish(self):
         """Waits for the program to end: its exit status and every notification it posted."""
@@ -67,7 +41,7 @@ class HostSimulator:
 
     def stop(self):
         self.program.stop()
-        self._bus.signal_unsubscribe(self._subscription)
+        self._notifications.stop()
 
 
 def main():

@@ -21,8 +21,8 @@ import numpy
 from PIL import Image, ImageDraw
 
 import quorvel_desktop as desktop
+from photo_checks import ROCKET, check, exif_value
 
-DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 # The whole run: start, open, paint, erase, save, end.
 RUN_SECONDS = 300
 DISC_COLOUR = (255, 0, 255)
@@ -40,26 +40,15 @@ METADATA = {"Exif.Image.Model": ("Ascii", "End To End Camera"),
             "Exif.Photo.ExposureTime": ("Rational", "1/125")}
 
 # Names the program's controls have for screen readers.
-CANVAS = "Photo"
 METHOD_1 = "Rebuilds the marked area from similar parts of the whole photo. Suits most objects."
 ERASE = "Erase the marked objects"
 FILE_NAME_FIELD = "Save As:"
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def exif_value(path, key):
-    found = subprocess.run(["exiv2", "-q", "-Pv", "-g", key, str(path)], capture_output=True, text=True)
-    return found.stdout.strip()
-
-
 def make_photo(folder):
     """The rocket with the disc painted at its centre, and its EXIF; the path and the pixels."""
     path = folder / "disc.jpg"
-    with Image.open(DATA / "rocket.jpg") as rocket:
+    with Image.open(ROCKET) as rocket:
         photo = rocket.convert("RGB")
     width, height = photo.size
     centre = (width // 2, height // 2)
@@ -107,7 +96,7 @@ def erase_disc(program, centre, picture_size):
     method = program.wait_for_node(METHOD_1, "push button")
     erase = program.wait_for_node(ERASE, "push button")
     program.wait_until_idle()
-    screen = PictureOnScreen(program.wait_for_node(CANVAS), picture_size)
+    screen = PictureOnScreen(program.wait_for_node(desktop.CANVAS), picture_size)
     strokes, reach = strokes_over_disc(screen, centre)
     for stroke in strokes:
         desktop.drag(stroke)
@@ -164,9 +153,9 @@ def main():
         folder = pathlib.Path(scratch)
         photo, original = make_photo(folder)
         centre = (original.shape[1] // 2, original.shape[0] // 2)
-        program = desktop.Program(sys.argv[1], [str(photo)],
-                                  desktop.fresh_home(folder / "home", desktop.QUIET_FIRST_LAUNCH),
-                                  desktop.Deadline(RUN_SECONDS))
+        program = desktop.Program.start(sys.argv[1], [str(photo)],
+                                        desktop.fresh_home(folder / "home", desktop.QUIET_FIRST_LAUNCH),
+                                        desktop.Deadline(RUN_SECONDS))
         try:
             reach = erase_disc(program, centre, (original.shape[1], original.shape[0]))
             saved = folder / "erased.jpg"

@@ -14,40 +14,30 @@ Scenarios:
 
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
 
 import quorvel_desktop as desktop
-from host_simulator import CANCEL, OK, HostSimulator
+from host_simulator import HostSimulator
+from photo_checks import ROCKET, check, exif_value, set_camera_model
+from posted_notifications import CANCEL, OK
 
-DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 # The whole run: start, open, save or cancel, end.
 RUN_SECONDS = 180
 CAMERA_MODEL = "Host Test Camera"
 FAILED_SAVE_MESSAGE = "The photo could not be saved."
 
 
-def exif_value(path, key):
-    found = subprocess.run(["exiv2", "-q", "-Pv", "-g", key, str(path)], capture_output=True, text=True)
-    return found.stdout.strip()
-
-
 def host_file(folder, image_format):
     """The host's photo: the rocket in the format, with the camera model written by exiv2."""
     path = folder / ("photo.jpg" if image_format == "JPEG" else "photo.tif")
-    with Image.open(DATA / "rocket.jpg") as rocket:
+    with Image.open(ROCKET) as rocket:
         options = {"quality": 90} if image_format == "JPEG" else {"compression": "tiff_lzw"}
         rocket.convert("RGB").save(path, image_format, **options)
-    subprocess.run(["exiv2", "-M", "set Exif.Image.Model Ascii " + CAMERA_MODEL, str(path)], check=True)
+    set_camera_model(path, CAMERA_MODEL)
     return path
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def edit(program, photo, home, *keys):

@@ -9,6 +9,7 @@ under one deadline for the whole run.
 
 import os
 import pathlib
+import signal
 import subprocess
 import time
 
@@ -73,6 +74,9 @@ def fresh_home(folder, settings=None):
 QUIET_FIRST_LAUNCH = {"showWelcomeScreenOnStartup": "false", "ShowHelpAboutErasingModesOneTime": "true"}
 
 
+# The canvas's name for screen readers.
+CANVAS = "Photo"
+
 # Names of what covers the window while it is busy: the in-window dialog (the erase progress)
 # and the progress sheet (opening, saving).
 BUSY_NAMES = ("Dialog", "Please wait...")
@@ -81,10 +85,22 @@ BUSY_NAMES = ("Dialog", "Please wait...")
 class Program:
     """A running Quorvel process and its place in the accessibility tree."""
 
-    def __init__(self, executable, arguments, environment, deadline):
+    def __init__(self, process, deadline):
         self.deadline = deadline
-        self.process = subprocess.Popen([executable] + list(arguments), env=environment)
+        self.process = process
         self._application = None
+
+    @classmethod
+    def start(cls, executable, arguments, environment, deadline):
+        """Starts the program itself."""
+        return cls(subprocess.Popen([executable] + list(arguments), env=environment), deadline)
+
+    @classmethod
+    def started_by(cls, ancestor, executable, deadline):
+        """The program once another program (a host, or a shell the host runs) has started it,
+        below the process ancestor."""
+        found = deadline.wait_for(lambda: descendant_running(ancestor, executable), "the program to start")
+        return cls(ForeignProcess(found), deadline)
 
     def application(self):
         """The program's node in the accessibility tree, once it has registered."""
@@ -117,6 +133,13 @@ class Program:
         for busy in BUSY_NAMES:
             self.wait_until_gone(busy)
 
+    def wait_until_editing(self):
+        """Waits until the photo is on the canvas and the window takes commands, then gives the
+        window the keyboard."""
+        self.wait_for_node(CANVAS)
+        self.wait_until_idle()
+        self.focus()
+
     def window_id(self):
         """The X window of the program's main window."""
         def search():
@@ -139,6 +162,63 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+class ForeignProcess:
+    """A process another process started: enough of subprocess.Popen to find and stop it. Its
+    exit status belongs to its parent."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def poll(self):
+        """None while it runs (a process that ended and waits for its parent has not)."""
+        fields = process_fields(self.pid)
+        return None if fields and fields[0] not in ("Z", "X") else -1
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+    def wait(self):
+        """Nothing to wait for here: its parent reaps it."""
+
+
+def process_fields(pid):
+    """The fields of the process's /proc stat line after its command's name (state, parent, ...);
+    None once the process is gone."""
+    try:
+        return pathlib.Path("/proc/%d/stat" % pid).read_text().rpartition(")")[2].split()
+    except OSError:
+        return None
+
+
+def parent_of(pid):
+    """The parent process's id; None once the process is gone."""
+    fields = process_fields(pid)
+    return int(fields[1]) if fields else None
+
+
+def descendant_running(ancestor, executable):
+    """A process below ancestor that runs executable; None when there is none (yet)."""
+    wanted = os.path.realpath(executable)
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if os.readlink(entry / "exe") != wanted:
+                continue
+        except OSError:
+            continue
+        pid = int(entry.name)
+        parent = parent_of(pid)
+        while parent and parent != ancestor:
+            parent = parent_of(parent)
+        if parent == ancestor:
+            return pid
+    return None
 
 
 def extents(node):

@@ -153,9 +153,11 @@ TEST_F(MailPanelTest, EachPressComposesAMessageAtTheChosenSizeAndTheDialogStays)
     EXPECT_FALSE(panel->canUpload());
     EXPECT_TRUE(pane->buttonUpload()->isHidden());
     delegate.properties = kProperties;
-    pane->tlPopoverViewDidSelectCellAtIndex(nullptr, 2); // not from the pane's list: ignored
     pane->buttonResolutionClick();
-    pane->tlPopoverViewDidSelectCellAtIndex(pane->resolutionPopoverView(), 2);
+    TLPopoverView* list = pane->resolutionPopoverView();
+    ASSERT_NE(list, nullptr);
+    list->delegate()->tlPopoverViewDidSelectCellAtIndex(nullptr, 2); // not from the pane's list: ignored
+    list->delegate()->tlPopoverViewDidSelectCellAtIndex(list, 2);
 
     panel->sendMailButton()->click();
     panel->sendMailButton()->click();

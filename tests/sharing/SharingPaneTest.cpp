@@ -264,10 +264,12 @@ TEST_F(SharingPaneTest, TheResolutionListChoosesThePictureAndClosingItAsksThePan
     TLPopoverView* list = pane->resolutionPopoverView();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parentWidget(), mainWindow.contentView());
-    EXPECT_EQ(pane->tlPopoverViewTableViewCellsArray(), QStringList({"1000 x 600", "800 x 480", "640 x 384"}));
-    EXPECT_EQ(pane->tlPopoverViewSelectedCellIndex(), 0);
+    EXPECT_EQ(list->dataSource()->tlPopoverViewTableViewCellsArray(),
+              QStringList({"1000 x 600", "800 x 480", "640 x 384"}));
+    EXPECT_EQ(list->dataSource()->tlPopoverViewTableCellHeight(), 20);
+    EXPECT_EQ(list->dataSource()->tlPopoverViewSelectedCellIndex(), 0);
 
-    pane->tlPopoverViewDidSelectCellAtIndex(list, 1);
+    list->delegate()->tlPopoverViewDidSelectCellAtIndex(list, 1);
     EXPECT_EQ(UserDefaults::standard().integer(SharingWindowController::kResolutionsPopoverSelectedCellKey), 1);
     EXPECT_EQ(pane->resolutionComboBox()->title(), "800 x 480");
     EXPECT_EQ(pane->imageForSharing().pixelSize(), QSize(800, 480));
@@ -275,7 +277,7 @@ TEST_F(SharingPaneTest, TheResolutionListChoosesThePictureAndClosingItAsksThePan
 
     pane->buttonUploadClick();
     panels[kSharingTypeTwitter]->uploads = false;
-    pane->tlPopoverViewWantsRelease(list, true);
+    list->delegate()->tlPopoverViewWantsRelease(list, true);
     EXPECT_EQ(pane->resolutionPopoverView(), nullptr);
     EXPECT_FALSE(pane->isResolutionPopUpActive());
     EXPECT_FALSE(pane->buttonUpload()->isEnabled()) << "closing the list gives Upload only if the panel allows it";

@@ -15,12 +15,34 @@ namespace {
 const QString signInPermissions =
     QStringLiteral("photo_upload,user_photos,read_friendlists,friends_photos,read_stream");
 
+// What the older sign-in page, the log-out page's next stop, asks for.
+const QString legacyPermissions =
+    QStringLiteral("user_photos,user_videos,publish_stream,user_likes,photo_upload");
+
 // The delimiters of RFC 2396 and its unreserved marks, which building leaves as they are.
 const QByteArray urlTextCharacters = QByteArrayLiteral("!*'();/?:@&=+$,");
 
 QString escapedAsURLText(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value, urlTextCharacters));
+}
+
+// URL text with the delimiters escaped too: only letters, digits and "-._~$" stay.
+QString escapedWithDelimiters(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("$")));
+}
+
+QUrl legacySignInURL()
+{
+    return urlByAddingParameters(
+        FacebookServiceSettings::graphURL(QStringLiteral("/oauth/authorize")),
+        {
+            {QStringLiteral("client_id"), FacebookServiceSettings::appID()},
+            {QStringLiteral("redirect_uri"), QStringLiteral("fbconnect://success")},
+            {QStringLiteral("type"), QStringLiteral("user_agent")},
+            {QStringLiteral("scope"), legacyPermissions},
+        });
 }
 
 // The "key=value" pairs to search: the fragment's first, then the query's. An address without a
@@ -77,6 +99,21 @@ QUrl signInURL()
     };
     return QUrl(
         FBRequest::serializeURL(FacebookServiceSettings::dialogURL().toString(), parameters));
+}
+
+QUrl logOutURL(const QString& accessToken)
+{
+    const QString next =
+        escapedWithDelimiters(escapedAsURLText(legacySignInURL().toString(QUrl::FullyEncoded)));
+    return urlByAddingParameters(
+        FacebookServiceSettings::wwwURL(QStringLiteral("/logout.php")),
+        {{QStringLiteral("next"), next}, {QStringLiteral("access_token"), accessToken}});
+}
+
+bool isHomePage(const QUrl& url)
+{
+    const QUrl page = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return page == FacebookServiceSettings::wwwURL(QStringLiteral("/home.php"));
 }
 
 std::optional<QString> valueFromURL(const QUrl& url, const QString& key)

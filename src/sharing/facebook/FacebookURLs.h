@@ -28,6 +28,11 @@ QUrl graphURL(const QString& path, const QString& accessToken);
 // The sign-in dialog for this application, asking for the permissions the panel needs and for
 // the answer to go to redirectURL() in the fragment.
 QUrl signInURL();
+// The main site's log-out page for the session of accessToken. It sends the browser on to the
+// service's older sign-in page (its "next" parameter, escaped twice before it is added).
+QUrl logOutURL(const QString& accessToken);
+// Whether url is the main site's home page, where the browser ends after a log-out.
+bool isHomePage(const QUrl& url);
 
 // The value of key in the fragment's pairs, then in the query's; nothing when
 // url has no fragment or no pair names key.

@@ -87,6 +87,46 @@ TEST(FacebookURLsTest, SignInDialogAsksForTheAnswerAtTheApplicationsAddress)
     settings.removeObject(FacebookServiceSettings::appIDKey);
 }
 
+// The log-out page gets the token and, escaped twice over, the older sign-in page to go on to.
+TEST(FacebookURLsTest, LogOutPageCarriesTheTokenAndWhereToGoNext)
+{
+    UserDefaults& settings = UserDefaults::standard();
+    settings.setString(FacebookServiceSettings::wwwKey, "https://127.0.0.1:8443/www");
+    settings.setString(FacebookServiceSettings::graphKey, "https://127.0.0.1:9443");
+    const QUrl logOut = FacebookURLs::logOutURL("EAAB-x_1");
+    EXPECT_EQ(logOut.toString(QUrl::RemoveQuery), "https://127.0.0.1:8443/www/logout.php");
+    const QUrlQuery query(logOut);
+    EXPECT_EQ(query.queryItemValue("access_token"), "EAAB-x_1");
+    QString next = query.queryItemValue("next", QUrl::FullyDecoded);
+    EXPECT_FALSE(next.contains('&')) << "the next page's own parameters stay inside the value";
+    for (int i = 0; i < 2; ++i)
+        next = QUrl::fromPercentEncoding(next.toUtf8());
+    const QUrl legacy(next);
+    EXPECT_EQ(legacy.toString(QUrl::RemoveQuery), "https://127.0.0.1:9443/oauth/authorize");
+    const QUrlQuery legacyQuery(legacy);
+    EXPECT_EQ(legacyQuery.queryItemValue("client_id"), "813406295517340");
+    EXPECT_EQ(legacyQuery.queryItemValue("redirect_uri"), "fbconnect://success");
+    EXPECT_EQ(legacyQuery.queryItemValue("type"), "user_agent");
+    EXPECT_EQ(legacyQuery.queryItemValue("scope"),
+              "user_photos,user_videos,publish_stream,user_likes,photo_upload");
+    settings.removeObject(FacebookServiceSettings::wwwKey);
+    settings.removeObject(FacebookServiceSettings::graphKey);
+}
+
+TEST(FacebookURLsTest, RecognisesTheHomePage)
+{
+    const std::pair<QString, bool> cases[] = {
+        {"https://www.facebook.com/home.php", true},
+        {"https://www.facebook.com/home.php?ref=logout#top", true},
+        {"https://www.facebook.com/home.php/x", false},
+        {"http://www.facebook.com/home.php", false},
+        {"https://m.facebook.com/home.php", false},
+        {"https://www.facebook.com/login.php", false},
+    };
+    for (const auto& [url, home] : cases)
+        EXPECT_EQ(FacebookURLs::isHomePage(QUrl(url)), home) << url.toStdString();
+}
+
 TEST(FacebookURLsTest, ReadsValuesFromTheFragmentThenTheRest)
 {
     struct Case {

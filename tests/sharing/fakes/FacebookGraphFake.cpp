@@ -2,6 +2,8 @@
 // space, as servers do) and answers written with Qt's JSON writer, apart from the product's code.
 #include "sharing/fakes/FacebookGraphFake.h"
 
+#include "support/net/MultipartFormParser.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +47,22 @@ bool carriesToken(const RecordedRequest& request)
     return fieldOf(queryOf(request), "access_token") == FacebookGraphFake::accessToken;
 }
 
+ServerScript invalidParameter(const char* message)
+{
+    return json(400, {{"error", QJsonObject{{"message", message}, {"code", 100}}}});
+}
+
+// Every field of a URL-encoded form, decoded.
+std::map<std::string, std::string> formFields(std::string body)
+{
+    std::replace(body.begin(), body.end(), '+', ' ');
+    std::map<std::string, std::string> fields;
+    for (const auto& [key, value] :
+         QUrlQuery(QString::fromStdString(body)).queryItems(QUrl::FullyDecoded))
+        fields[key.toStdString()] = value.toStdString();
+    return fields;
+}
+
 } // namespace
 
 FacebookGraphFake::FacebookGraphFake()
@@ -53,12 +71,16 @@ FacebookGraphFake::FacebookGraphFake()
     server_.on("/me", [this](const RecordedRequest& request) { return me(request); });
     server_.on("/me/albums",
                [this](const RecordedRequest& request) { return albumsEndpoint(request); });
+    server_.on("/me/feed", [this](const RecordedRequest& request) { return receivePost(request); });
+    servePhotosOf("/me");
 }
 
 void FacebookGraphFake::setAlbums(std::vector<Album> albums)
 {
     std::lock_guard lock(mutex_);
     albums_ = std::move(albums);
+    for (const Album& album : albums_)
+        servePhotosOf("/" + album.id);
 }
 
 std::vector<FacebookGraphFake::Album> FacebookGraphFake::albums() const
@@ -102,7 +124,71 @@ ServerScript FacebookGraphFake::createAlbum(const RecordedRequest& request)
     std::lock_guard lock(mutex_);
     const std::string id = std::to_string(nextAlbumID_++);
     albums_.push_back({id, name, true});
+    servePhotosOf("/" + id);
     return json(200, {{"id", QString::fromStdString(id)}});
+}
+
+std::vector<FacebookGraphFake::Photo> FacebookGraphFake::photos() const
+{
+    std::lock_guard lock(mutex_);
+    return photos_;
+}
+
+std::vector<FacebookGraphFake::Post> FacebookGraphFake::posts() const
+{
+    std::lock_guard lock(mutex_);
+    return posts_;
+}
+
+void FacebookGraphFake::servePhotosOf(const std::string& albumPath)
+{
+    server_.on(albumPath + "/photos",
+               [this](const RecordedRequest& request) { return receivePhoto(request); });
+}
+
+ServerScript FacebookGraphFake::receivePhoto(const RecordedRequest& request)
+{
+    if (!carriesToken(request))
+        return expiredToken();
+    const auto parts = MultipartFormParser::parse(request.header("Content-Type"), request.body);
+    if (request.method != "POST" || !parts)
+        return invalidParameter("(#324) Requires upload file");
+    Photo photo{request.path(), {}, {}, {}};
+    for (const FormPart& part : *parts) {
+        if (part.name == "caption")
+            photo.caption = part.bytes;
+        if (part.name == "media") {
+            photo.media = part.bytes;
+            photo.mediaType = part.contentType;
+        }
+    }
+    if (photo.media.empty())
+        return invalidParameter("(#324) Requires upload file");
+    std::lock_guard lock(mutex_);
+    photos_.push_back(photo);
+    const QString id = QString::number(nextObjectID_++);
+    return json(200, {{"id", id}, {"post_id", "4_" + id}});
+}
+
+ServerScript FacebookGraphFake::receivePost(const RecordedRequest& request)
+{
+    if (!carriesToken(request))
+        return expiredToken();
+    std::lock_guard lock(mutex_);
+    posts_.push_back({request.path(), formFields(request.body)});
+    const std::string id = "4_" + std::to_string(nextObjectID_++);
+    server_.on("/" + id + "/likes",
+               [this](const RecordedRequest& like) { return receiveLike(like); });
+    return json(200, {{"id", QString::fromStdString(id)}});
+}
+
+ServerScript FacebookGraphFake::receiveLike(const RecordedRequest& request)
+{
+    if (!carriesToken(request))
+        return expiredToken();
+    std::lock_guard lock(mutex_);
+    posts_.push_back({request.path(), formFields(request.body)});
+    return ServerScript::respond(200, "true", {{"Content-Type", "application/json"}});
 }
 
 } // namespace testsupport

@@ -1,46 +1,20 @@
-// FlickrFake: queries and form bodies are read with Qt's own parsers, apart from the product's
-// readers; token bodies are written the way the service writes them (percent-encoded pairs).
+// FlickrFake: the sign-in steps of BrowserSignInFake over GET, the REST and upload paths of its
+// own; queries, bodies and redirects as the fakes share them (FakeReplies).
 #include "sharing/fakes/FlickrFake.h"
 
 #include <QString>
-#include <QUrl>
-#include <QUrlQuery>
+
+#include <algorithm>
 
 namespace testsupport {
 namespace {
 
+using namespace FakeReplies;
+
 const std::string oauthPath = "/services/oauth";
 const std::string restPath = "/services/rest/";
 const std::string uploadPath = "/services/upload/";
-
-std::string queryValue(const RecordedRequest& request, const char* name)
-{
-    const QUrl url(QString::fromStdString("https://fake" + request.target));
-    return QUrlQuery(url).queryItemValue(name, QUrl::FullyDecoded).toStdString();
-}
-
-std::string encoded(const std::string& text)
-{
-    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
-}
-
-std::string pairs(const std::vector<std::pair<std::string, std::string>>& values)
-{
-    std::string body;
-    for (const auto& [name, value] : values)
-        body += (body.empty() ? "" : "&") + name + "=" + encoded(value);
-    return body;
-}
-
-ServerScript tokenRefusal(const std::string& problem)
-{
-    return ServerScript::respond(401, "oauth_problem=" + problem, {{"Content-Type", "text/plain"}});
-}
-
-ServerScript formReply(const std::string& body)
-{
-    return ServerScript::respond(200, body, {{"Content-Type", "text/plain; charset=utf-8"}});
-}
+const std::string stepMethod = "GET";
 
 ServerScript xmlReply(const std::string& content)
 {
@@ -59,50 +33,32 @@ ServerScript serviceFailure(int code, const std::string& message)
 } // namespace
 
 FlickrFake::FlickrFake()
-    : server_({.tls = &TestCertificateAuthority::shared().localhost()}),
-      gate_(consumerKey, consumerSecret,
-            [this](const RecordedRequest& request) { return server_.url(request.target); })
+    : BrowserSignInFake(consumerKey, consumerSecret, {requestToken, requestSecret, verifier})
 {
-    server_.on(oauthPath + "/request_token",
-               [this](const RecordedRequest& request) { return requestTokenStep(request); });
-    server_.on(oauthPath + "/authorize",
-               [this](const RecordedRequest& request) { return authorizePage(request); });
-    server_.on(oauthPath + "/access_token",
-               [this](const RecordedRequest& request) { return accessTokenStep(request); });
-    server_.on(restPath, [this](const RecordedRequest& request) { return restCall(request); });
-    server_.on(uploadPath, [this](const RecordedRequest& request) { return upload(request); });
+    server().on(oauthPath + "/request_token", [this](const RecordedRequest& request) {
+        return issueRequestToken(request, stepMethod);
+    });
+    server().on(oauthPath + "/authorize",
+                [this](const RecordedRequest& request) { return authorizePage(request); });
+    server().on(oauthPath + "/access_token",
+                [this](const RecordedRequest& request) { return accessTokenStep(request); });
+    server().on(restPath, [this](const RecordedRequest& request) { return restCall(request); });
+    server().on(uploadPath, [this](const RecordedRequest& request) { return upload(request); });
 }
 
 std::string FlickrFake::OAuthURL() const
 {
-    return server_.url(oauthPath);
+    return server().url(oauthPath);
 }
 
 std::string FlickrFake::RESTURL() const
 {
-    return server_.url(restPath);
+    return server().url(restPath);
 }
 
 std::string FlickrFake::uploadURL() const
 {
-    return server_.url(uploadPath);
-}
-
-std::vector<RecordedRequest> FlickrFake::requestsFor(const std::string& path) const
-{
-    std::vector<RecordedRequest> found;
-    for (const RecordedRequest& request : server_.requests()) {
-        if (request.path() == path)
-            found.push_back(request);
-    }
-    return found;
-}
-
-OAuthlibCheck::Verdict FlickrFake::verify(const RecordedRequest& request,
-                                          const std::string& tokenSecret,
-                                          const OAuthGate::FormFields& formFields) const
-{
-    return gate_.verify(request, tokenSecret, formFields);
+    return server().url(uploadPath);
 }
 
 std::vector<std::vector<FormPart>> FlickrFake::uploads() const
@@ -111,69 +67,32 @@ std::vector<std::vector<FormPart>> FlickrFake::uploads() const
     return uploads_;
 }
 
-std::string FlickrFake::callback() const
-{
-    std::lock_guard lock(mutex_);
-    return callback_;
-}
-
-ServerScript FlickrFake::requestTokenStep(const RecordedRequest& request)
-{
-    if (request.method != "GET")
-        return ServerScript::respond(405, "GET only");
-    const OAuthGate::Admission admission = gate_.admit(request, "");
-    if (admission.refusal)
-        return tokenRefusal("signature_invalid");
-    const std::string callback = admission.verdict.oauthValue("oauth_callback");
-    if (callback.empty())
-        return ServerScript::respond(
-            400, "oauth_problem=parameter_absent&oauth_parameters_absent=oauth_callback");
-    {
-        std::lock_guard lock(mutex_);
-        callback_ = callback;
-    }
-    return formReply(pairs({{"oauth_callback_confirmed", "true"},
-                            {"oauth_token", requestToken},
-                            {"oauth_token_secret", requestSecret}}));
-}
-
 ServerScript FlickrFake::authorizePage(const RecordedRequest& request) const
 {
     const std::string permission = queryValue(request, "perms");
-    if (queryValue(request, "oauth_token") != requestToken || callback().empty())
-        return ServerScript::respond(400, "Unknown request token");
     if (permission != "read" && permission != "write" && permission != "delete")
         return ServerScript::respond(400, "Unknown permission");
-    const std::string target = callback();
-    const std::string separator = target.find('?') == std::string::npos ? "?" : "&";
-    const std::string location =
-        target + separator + pairs({{"oauth_token", requestToken}, {"oauth_verifier", verifier}});
-    return ServerScript::respond(302, "", {{"Location", location}});
+    return redirectToCallback(request);
 }
 
 ServerScript FlickrFake::accessTokenStep(const RecordedRequest& request)
 {
-    if (request.method != "GET")
-        return ServerScript::respond(405, "GET only");
-    const OAuthGate::Admission admission = gate_.admit(request, requestSecret);
-    if (admission.refusal)
-        return tokenRefusal("signature_invalid");
-    const OAuthlibCheck::Verdict& verdict = admission.verdict;
-    if (verdict.oauthValue("oauth_token") != requestToken)
-        return tokenRefusal("token_rejected");
+    OAuthlibCheck::Verdict verdict;
+    if (const auto refusal = refuseAccessTokenRequest(request, stepMethod, verdict))
+        return *refusal;
     if (verdict.oauthValue("oauth_verifier") != verifier)
         return tokenRefusal("verifier_invalid");
-    return formReply(pairs({{"fullname", fullName},
-                            {"oauth_token", accessToken},
-                            {"oauth_token_secret", accessSecret},
-                            {"user_nsid", userNSID},
-                            {"username", userName}}));
+    return formReply({{"fullname", fullName},
+                      {"oauth_token", accessToken},
+                      {"oauth_token_secret", accessSecret},
+                      {"user_nsid", userNSID},
+                      {"username", userName}});
 }
 
 std::optional<ServerScript> FlickrFake::signedWithAccessToken(const RecordedRequest& request,
                                                               const OAuthGate::FormFields& fields)
 {
-    const OAuthGate::Admission admission = gate_.admit(request, accessSecret, fields);
+    const OAuthGate::Admission admission = gate().admit(request, accessSecret, fields);
     // An unknown token is refused as such: its secret, and so the signature, cannot be checked.
     if (admission.verdict.oauthValue("oauth_token") != accessToken)
         return serviceFailure(98, "Invalid auth token");
@@ -201,14 +120,10 @@ ServerScript FlickrFake::upload(const RecordedRequest& request)
     const auto parts = MultipartFormParser::parse(request.header("Content-Type"), request.body);
     if (!parts)
         return serviceFailure(2, "No photo specified");
-    OAuthGate::FormFields fields;
-    bool hasPhoto = false;
-    for (const FormPart& part : *parts) {
-        if (part.fileName.empty())
-            fields.emplace_back(part.name, part.bytes);
-        hasPhoto = hasPhoto || (part.name == "photo" && !part.bytes.empty());
-    }
-    if (const auto refusal = signedWithAccessToken(request, fields))
+    const bool hasPhoto = std::any_of(parts->begin(), parts->end(), [](const FormPart& part) {
+        return part.name == "photo" && !part.bytes.empty();
+    });
+    if (const auto refusal = signedWithAccessToken(request, textFields(*parts)))
         return *refusal;
     if (!hasPhoto)
         return serviceFailure(2, "No photo specified");

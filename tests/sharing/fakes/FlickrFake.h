@@ -12,15 +12,12 @@
 // Every signature is checked with oauthlib and a nonce seen before is refused. The OAuth steps
 // refuse with 401 and an "oauth_problem"; the REST and upload paths answer stat="fail" as the
 // service does. Each path answers what the test enqueued on server() first, if anything.
-#include "sharing/fakes/OAuthGate.h"
+#include "sharing/fakes/BrowserSignInFake.h"
 #include "support/net/MultipartFormParser.h"
-#include "support/net/ScriptedServer.h"
-
-#include <mutex>
 
 namespace testsupport {
 
-class FlickrFake {
+class FlickrFake : public BrowserSignInFake {
 public:
     static inline const std::string consumerKey = "fake-flickr-key";
     static inline const std::string consumerSecret = "fake flickr secret&+";
@@ -36,21 +33,13 @@ public:
 
     FlickrFake();
 
-    ScriptedServer& server() { return server_; }
     std::string OAuthURL() const;
     std::string RESTURL() const;
     std::string uploadURL() const;
-    std::vector<RecordedRequest> requests() const { return server_.requests(); }
-    std::vector<RecordedRequest> requestsFor(const std::string& path) const;
-
-    OAuthlibCheck::Verdict verify(const RecordedRequest& request, const std::string& tokenSecret,
-                                  const OAuthGate::FormFields& formFields = {}) const;
-    std::vector<std::string> refusals() const { return gate_.refusals(); }
     // The parts of each upload the fake accepted, as a server read them.
     std::vector<std::vector<FormPart>> uploads() const;
 
 private:
-    ServerScript requestTokenStep(const RecordedRequest& request);
     ServerScript authorizePage(const RecordedRequest& request) const;
     ServerScript accessTokenStep(const RecordedRequest& request);
     // Nothing when the request is signed with the access token; else the service's refusal.
@@ -58,12 +47,8 @@ private:
                                                       const OAuthGate::FormFields& fields);
     ServerScript restCall(const RecordedRequest& request);
     ServerScript upload(const RecordedRequest& request);
-    std::string callback() const;
 
-    ScriptedServer server_;
-    OAuthGate gate_;
     mutable std::mutex mutex_;
-    std::string callback_;
     std::vector<std::vector<FormPart>> uploads_;
 };
 
