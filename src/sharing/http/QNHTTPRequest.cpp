@@ -345,6 +345,9 @@ void QNHTTPRequest::failWithError(const Error& error)
 
 void QNHTTPRequest::cancel()
 {
+    // The failure is reported from inside this call; a delegate dropping the last reference there
+    // must not destroy the request under our feet.
+    const auto keepAlive = weak_from_this().lock();
     std::lock_guard lock(cancelledLock_);
     if (isCancelled() || complete_)
         return;
