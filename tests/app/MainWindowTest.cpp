@@ -311,7 +311,9 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     EXPECT_TRUE(item("openImage")->isEnabled());
     menu->performItem(item("openImage"));
     EXPECT_EQ(opening.openPanels, 1);
+    // An opened photo takes the start panel away.
     window._setImage(photo(), false);
+    window._hideSplashView();
     menu->validateMenu(file);
     EXPECT_TRUE(item("printDocument")->isEnabled());
 }
