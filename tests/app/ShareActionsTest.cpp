@@ -643,6 +643,15 @@ TEST_F(ShareActions, EditorsOpenThePhotosFileSavedFirstWhenItNeedsToBe)
         applications.pop_back(); // each puts back the folders it replaced
 }
 
+TEST_F(ShareActions, AnEditorThatCannotStartIsReported)
+{
+    testsupport::FakeApplications applications;
+    applications.installUnstartable("org.gimp.GIMP.desktop");
+    openPhoto();
+    window().exportToPhotoshopItemClick();
+    EXPECT_EQ(answerAlert(QStringLiteral("exportAlert")), tr_key("kStringExportEditorNotStarted"));
+}
+
 TEST_F(ShareActions, TheFacebookPageOpensInTheBrowserFromItsSetting)
 {
     testsupport::UrlCatcher browser;

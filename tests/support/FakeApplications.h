@@ -36,9 +36,13 @@ public:
                                "#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
                                .arg(recordFor(desktopId)));
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(QDir(folder_.path()).filePath("home/applications/" + desktopId),
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\" %F\n")
-                      .arg(desktopId, program));
+        writeEntry(desktopId, program);
+    }
+    // An application with that desktop id whose program is missing: it is installed, but no
+    // attempt to start it succeeds.
+    void installUnstartable(const QString& desktopId)
+    {
+        writeEntry(desktopId, QDir(folder_.path()).filePath(desktopId + ".missing"));
     }
     // The files the application was started with, once it has run.
     std::optional<QStringList> filesGivenTo(const QString& desktopId) const
@@ -53,6 +57,12 @@ private:
     QString recordFor(const QString& desktopId) const
     {
         return QDir(folder_.path()).filePath(desktopId + ".files");
+    }
+    void writeEntry(const QString& desktopId, const QString& program) const
+    {
+        writeFile(QDir(folder_.path()).filePath("home/applications/" + desktopId),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\" %F\n")
+                      .arg(desktopId, program));
     }
     static void writeFile(const QString& path, const QString& text)
     {
