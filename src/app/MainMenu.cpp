@@ -83,6 +83,8 @@ std::vector<MenuSpec> menuTable()
           {"Crop", "buttonCropClick"},
           {"Rotate", "enterRotationMode"},
           separator(),
+          {"Photo Details...", "showEXIFInfoForCurrentImage", QKeySequence(QStringLiteral("Ctrl+I"))},
+          separator(),
           {"Enter Full Screen", "toggleFullScreen", QKeySequence::FullScreen}}},
         {"Help", MainMenu::kHelpMenuTag,
          {{"Quorvel Help", "helpMenuItemClick", QKeySequence::HelpContents, MainMenu::kHelpItemTag},

@@ -65,6 +65,8 @@
 #include <vector>
 
 class CIZuradEriraView;
+class HelpVideoWindows;
+class HelpViewController;
 class DocumentSavingService;
 class DrawingToolbarController;
 class ImageOpeningService;
@@ -81,6 +83,8 @@ class SharingDialog;
 class TLButtonController;
 class TLPopoverWindow;
 class TLPopoverWindowController;
+class TLExifViewController;
+class TLImageInfoView;
 class TLWindow;
 class UndoManager;
 class UserDefaults;
@@ -316,14 +320,31 @@ public:
     void closeAdditionalView();
     void exitFromCompare();
     void exitFromHelp();
-    // Quick help over the content view (made by the help overlay's code); null when none shows.
-    QWidget* helpView() const { return helpView_; }
-    void showQuickHelp(QWidget* overlay);
     void applicationWillHide();
     void applicationDidUnhide();
     // One step of both spinners.
     void spinnerAnimation();
     QTimer& spinnerTimer() { return theTimer_; }
+
+    // ---- Quick help, help movies and photo details (...Help.cpp, ...Exif.cpp, ...InfoBar.cpp)
+    // The quick-help overlay while it shows, and its view; null otherwise.
+    HelpViewController* helpViewController() const;
+    QWidget* helpView() const;
+    // A stored help movie by file name (the empty name: the erase tutorial), and an online one by
+    // its identifier (not without a network).
+    void showHelpVideoWithVideoName(const QString& name);
+    void showHelpVideoWithYouTubeVideoName(const QString& name);
+    HelpVideoWindows* helpVideoWindows() const;
+    // The EXIF panel of the photo opened from a file: made anew for each such photo (the old one
+    // hidden), dropped for a photo without a file.
+    void makeExifViewController(const QVariantMap& fileProperties);
+    void releaseExifViewController();
+    TLExifViewController* exifViewController() const;
+    void showEXIFInfoForCurrentImage();
+    // The information bar: hidden, fed the zoom of whichever view shows the photo.
+    TLImageInfoView* infoView() const;
+    void canvasScaleDidChange();
+    void imageScaleDidChange(double scale, TLImageView* view) override;
 
     // ---- Pasteboard and drops
     static QStringList readableFileTypes();
@@ -547,6 +568,8 @@ private:
     void noteVersion();
     void insertWelcomeMenuItem();
     void registerMenuActions();
+    void registerHelpMenuActions();
+    void makeInfoView();
 
     // The start panel.
     void showRecentThumbnail(const QUrl& url);
@@ -634,7 +657,6 @@ private:
     QPointer<TLButton> zoomOutButton_;
     QPointer<TLButton> actualSizeButton_;
     QPointer<TLButton> fitToScreenButton_;
-    QPointer<QWidget> helpView_;
     QPointer<TLButton> eraseButton_;
     QPointer<TLButton> retouchButton_;
     QPointer<TLButton> adjustButton_;
@@ -674,4 +696,10 @@ private:
     QPointer<QWidget> reviewAppViewController_;
     QPointer<QKView> smallProgressView_;
     std::function<void()> continueAfterApplyingBlock_;
+
+    // Help and photo details: children of the controller.
+    QPointer<HelpViewController> helpVC_;
+    QPointer<HelpVideoWindows> helpVideoWindows_;
+    QPointer<TLExifViewController> exifViewController_;
+    QPointer<TLImageInfoView> infoView_;
 };

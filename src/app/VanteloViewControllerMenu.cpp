@@ -6,6 +6,7 @@
 #include "app/MyDocument.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
+#include "export/HelpVideoNames.h"
 #include "export/TLPluginsInstallPane.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -60,6 +61,7 @@ void VanteloViewController::registerMenuActions()
     actions_[QStringLiteral("zoomToActualSizeClick")] =
         zoom(actualSizeButton_, &VanteloViewController::zoomToActualSizeClick);
     actions_[QStringLiteral("zoomToFitClick")] = zoom(fitToScreenButton_, &VanteloViewController::zoomToFitClick);
+    registerHelpMenuActions();
 }
 
 bool VanteloViewController::respondsToAction(const QString& action) const
@@ -72,7 +74,7 @@ bool VanteloViewController::validateUserInterfaceItem(QAction* item)
 {
     NotificationCenter::defaultCenter().post(kValidationMenuItemNotification, this);
     const QString action = MainMenu::actionName(item);
-    if (action == kClose || action == kQuit || action == kInstallPlugins)
+    if (action == kClose || action == kQuit || action == kInstallPlugins || helpVideoForCommand(action))
         return true;
     if (isDisabledInteraction_)
         return isSplashViewShown() && isStartPanelAction(action) && !pluginMode_;

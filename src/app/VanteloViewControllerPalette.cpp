@@ -5,7 +5,7 @@
 // window send them too. The brush, precision, adjustment and retouch values go through one table
 // from the palette's member to the canvas's setter, unchanged.
 //
-// The crop, compare and help-video members belong to those commands: they call what the window
+// The crop and compare members belong to those commands: they call what the window
 // has of them and otherwise do nothing.
 #include "app/VanteloViewController.h"
 
@@ -480,11 +480,6 @@ void VanteloViewController::lockProportionsClick(QObject* /*sender*/)
 }
 
 void VanteloViewController::proportionsComboBoxDidChange(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::drawingToolbarControllerShowHelpVideoWithName(Palette* /*palette*/,
-                                                                          const QString& /*name*/)
 {
 }
 

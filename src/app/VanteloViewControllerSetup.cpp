@@ -108,6 +108,7 @@ void VanteloViewController::awakeFromNib()
     frameAutosave_->setFrameAutosaveName(kFrameAutosaveName);
     noteVersion();
     setUpShadowsAndBackground();
+    makeInfoView();
     theTimer_.start();
     fullScreen_ = false;
     tool_ = kStartUpTool;

@@ -152,6 +152,7 @@ void ImageOpening::finishScaling(quint64 open, LoadedPhoto photo, const QPointer
 
 void ImageOpening::install(const LoadedPhoto& photo)
 {
+    controller_.makeExifViewController(photo.fileProperties);
     controller_.setImageProperties(photo.properties);
     controller_.setImageUTType(photo.typeIdentifier);
     controller_.continueOpenImage(photo.picture);
@@ -217,6 +218,7 @@ void ImageOpening::openNewImage(const Picture& image)
     // Nothing to install changes nothing.
     if (image.isNull())
         return;
+    controller_.releaseExifViewController();
     controller_.setImageProperties({});
     controller_.setImageUTType({});
     controller_._hideSplashView();

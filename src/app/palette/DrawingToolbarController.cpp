@@ -17,7 +17,6 @@
 #include "platform/ui/EventKeyEquivalent.h"
 #include "platform/ui/YFlip.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -274,21 +273,6 @@ void DrawingToolbarController::helpButtonClick()
 void DrawingToolbarController::addImageForErasingButtonClick()
 {
     send(&Delegate::addImageForErasingDrawingToolbarController, this);
-}
-
-void DrawingToolbarController::tlEraseHelpWindowControllerClose(QWidget* window, bool modal, const QString& videoName)
-{
-    if (modal && window) {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->done(0);
-        else
-            window->hide();
-    }
-    if (!videoName.isEmpty())
-        send(&Delegate::drawingToolbarControllerShowHelpVideoWithName, this, videoName);
-    if (eraseHelpWindowController_)
-        eraseHelpWindowController_->deleteLater();
-    eraseHelpWindowController_ = nullptr;
 }
 
 // Delegate and undo plumbing.

@@ -15,12 +15,14 @@
 // "exposureSlider", ...). Its files: DrawingToolbarController.cpp (life cycle, set-up,
 // notifications, keyboard), ...Nib.cpp (the views), ...Tabs.cpp (tabs), ...Tools.cpp (tools, hand,
 // mask), ...Erase.cpp (erase methods and precision), ...Values.cpp (brush, adjustment and retouch
-// values). The crop tool strip joins the column with the crop commands.
+// values), ...Help.cpp (the erase tips). The crop tool strip joins the column with the crop
+// commands.
 #include "app/painter/PainterPalette.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
 #include "canvas/TLHistogramView.h"
+#include "export/TLEraseHelpWindowController.h"
 #include "kit/DelegatePointer.h"
 #include "kit/QKView.h"
 #include "kit/TLButton.h"
@@ -41,7 +43,7 @@ class TLDisablingView;
 class TLImageView;
 class UserDefaults;
 
-class DrawingToolbarController : public QObject, public PainterPalette {
+class DrawingToolbarController : public QObject, public PainterPalette, public TLEraseHelpWindowControllerDelegate {
     Q_OBJECT
 public:
     using Delegate = DrawingToolbarControllerDelegate;
@@ -152,9 +154,13 @@ public:
     void setImageView(TLImageView* imageView) override;
     void helpButtonClick();
     void addImageForErasingButtonClick();
-    // The erase-tips window closed: ends its modal run, plays the chosen help video, lets it go.
-    void tlEraseHelpWindowControllerClose(QWidget* window, bool modal, const QString& videoName);
-    void setEraseHelpWindowController(QWidget* window) { eraseHelpWindowController_ = window; }
+    // The erase-tips window (DrawingToolbarControllerHelp.cpp), opened by the tips button of the
+    // erase controls and made on first use; a chosen topic's movie is asked of the delegate, and
+    // the window is let go once it closes.
+    void showEraseTips();
+    TLEraseHelpWindowController* eraseHelpWindowController() const { return eraseHelpWindowController_; }
+    void tlEraseHelpWindowControllerClose(TLEraseHelpWindowController* controller, bool modal,
+                                          const std::optional<QString>& videoName) override;
 
     // ---- Brush
     TLSlider* currentBrushSlider() const;
@@ -302,7 +308,8 @@ private:
     QPointer<QWidget> backgroundSlidersBox_;
     QPointer<TLButton> helpButton_;
     QPointer<TLHistogramView> histogram_;
-    QPointer<QWidget> eraseHelpWindowController_;
+    QPointer<TLEraseHelpWindowController> eraseHelpWindowController_;
+    QPointer<TLButton> eraseTipsButton_;
     QPointer<TLImageView> imageView_;
     // Erase tab tools.
     QPointer<TLButton> drawMaskButton_;

@@ -56,6 +56,8 @@ constexpr int kPrecisionRowY = 104;
 const QRect kEraseButtonFrame(kMargin, 140, 183, 32);
 const QRect kImagesCountFrame(199, 146, 18, 20);
 const QRect kAddImageFrame(219, 140, 32, 32);
+// The erase tips' button, at the right end of the erase method row's title.
+const QRect kEraseTipsFrame(kMargin + kInnerWidth - 20, 1, 20, 20);
 // Adjust tab: the histogram under the help button, and the sliders below it.
 const QRect kHistogramFrame(kMargin, 48, kInnerWidth, 80);
 constexpr int kAdjustSlidersY = 140;
@@ -275,6 +277,9 @@ void DrawingToolbarController::makeEraseControls(QWidget* page)
     disablingView_->setObjectName(QStringLiteral("disablingView"));
     disablingView_->setGeometry(kEraseControlsFrame);
     label(disablingView_, QRect(kMargin, 4, kInnerWidth, 16), "Erase Method");
+    eraseTipsButton_ = pictureButton(disablingView_, kEraseTipsFrame, "eraseTipsButton", "palette_movie");
+    describe(eraseTipsButton_, "DrawingToolbarControllerEraseTips");
+    connect(eraseTipsButton_, &TLButton::clicked, this, [this] { showEraseTips(); });
     makeMethodButtons(disablingView_);
     label(disablingView_, QRect(kMargin, kPrecisionRowY - 20, kInnerWidth, 16), "Precision");
     makePrecisionButtons(disablingView_);
