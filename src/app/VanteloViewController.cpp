@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/MediaBrowserOwner.h"
 #include "app/MyDocument.h"
+#include "app/SharePopoverMonitor.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
@@ -23,6 +24,8 @@
 #include "kit/TLPopoverWindowController.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/DistributedNotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
+#include "sharing/SharingDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +49,9 @@ VanteloViewController::~VanteloViewController()
     // The menu bar goes back to the main menu rather than down with the window.
     if (context_.mainMenu && context_.mainMenu->menuBar())
         context_.mainMenu->menuBar()->setParent(nullptr);
-    // The pane first: its view leaves the dialog before the dialog goes.
+    // The panes first: their views leave the dialogs before the dialogs go.
+    sharingController_.reset();
+    sharePopoverMonitor_.reset();
     progressViewController_.reset();
     currentDialog_.reset();
     sharingPopoverController_.reset();

@@ -20,7 +20,9 @@
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
 // extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
 // trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
-// rotate and flip), ...Undo.cpp (undo, redo and revert), ...Pasteboard.cpp (copy, paste and drops).
+// rotate and flip), ...Undo.cpp (undo, redo and revert), ...Pasteboard.cpp (copy, paste and drops),
+// ...Sharing.cpp (the share popover and the sharing dialog), ...Export.cpp (export to photo
+// managers and editors), ...FullScreen.cpp (full screen).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
@@ -34,6 +36,7 @@
 #include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
+#include "export/ExportController.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/ProgressViewController.h"
 #include "kit/QKDialogDelegate.h"
@@ -46,6 +49,7 @@
 #include "kit/TLWindowDelegate.h"
 #include "kit/services/MainWindowServices.h"
 #include "kit/services/PasteboardReader.h"
+#include "kit/services/TLWindowControllerDelegate.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Geometry.h"
@@ -82,6 +86,9 @@ class QAction;
 class QKDialog;
 class QMenu;
 class QWheelEvent;
+class SharePopoverMonitor;
+class SharePopoverView;
+class SharingDialog;
 class TLButtonController;
 class TLPopoverWindow;
 class TLPopoverWindowController;
@@ -102,6 +109,7 @@ class VanteloViewController : public QObject,
                               public QKDialogDelegate,
                               public ProgressViewControllerControllerDelegate,
                               public ReviewRequestDelegate,
+                              public TLWindowControllerDelegate,
                               public DrawingToolbarControllerDelegate {
     Q_OBJECT
 public:
@@ -205,7 +213,7 @@ public:
     // The opened file's image properties as saving writes them back; empty for a pasted photo.
     const QVariantMap& imageProperties() const { return imageProperties_; }
     void setImageProperties(const QVariantMap& properties) { imageProperties_ = properties; }
-    QVariantMap sharedImageProperties() const { return imageProperties_; }
+    QVariantMap sharedImageProperties() override { return imageProperties_; }
     // The opened file's type ("public.jpeg"); empty for a pasted photo.
     const QString& imageUTType() const { return imageUTType_; }
     void setImageUTType(const QString& type) { imageUTType_ = type; }
@@ -282,7 +290,7 @@ public:
     TLButton* moveImageButton() const { return moveImageButton_; }
 
     // ---- Views (the nib's outlets)
-    QWidget* contentView() const;
+    QWidget* contentView() const override;
     TLImageView* responderView() const { return responderView_; }
     TLDisablingView* topBarView() const { return topBarView_; }
     QKView* backgroundView() const { return backgroundView_; }
@@ -549,6 +557,42 @@ public:
     void cropResolutionWidth(unsigned width, unsigned height, TLImageView* view) override;
     void imageScaleDidChange(double scale, TLImageView* view) override;
     void setStateForCropButton(bool enabled) override;
+    // ---- Sharing (VanteloViewControllerSharing.cpp): the share button's popover, its actions and
+    // the sharing pane's dialog
+    TLButton* shareButton() const { return shareButton_; }
+    SharePopoverView* sharePopoverView() const;
+    // The share button: toggles the popover, unless a sharing dialog shows.
+    void buttonShareClick();
+    // Opens the popover under sender, or closes it when it is open (sender may then be null).
+    void showSharingPane(QWidget* sender);
+    // The popover's actions. Each closes the popover; Tumblr acts only while it is open.
+    void shareToFacebookClick();
+    void shareToTwitterClick();
+    void shareToTumblrClick();
+    void shareToFlikrClick();
+    void shareToMailClick();
+    void shareToPrintClick();
+    // No system sharing service on this platform: the program's own pane serves every service.
+    static constexpr bool isSystemSharingAvailible() { return false; }
+    // Shows the sharing pane for the type in its dialog over the content view.
+    void showSharingWindowService(int sharingType);
+    SharingDialog* sharingController() const { return sharingController_.get(); }
+    // The dialog's close button, the pane's log-out and the Mail panel close the sharing dialog.
+    void destructiveButtonClickInDialog(QKDialog* dialog) override;
+    void likeToFacebookButtonClick();
+    static inline const QString kFacebookPageURLKey = QStringLiteral("FacebookPageURL");
+
+    // ---- Export (VanteloViewControllerExport.cpp): photo managers get the picture as a JPEG,
+    // editors the photo's saved file
+    void exportToIPhotoItemClick();
+    void exportToApertureItemClick();
+    void exportToPhotoshopItemClick();
+    void exportToPhotoshopElementsItemClick();
+    void exportToLightroomClick();
+
+    // ---- Full screen: the window manager's (VanteloViewControllerFullScreen.cpp)
+    bool isFullScreen() const override;
+    void enterFullScreenMode() override;
 
     // ---- Menus
     bool respondsToAction(const QString& action) const override;
@@ -562,6 +606,30 @@ private:
         std::function<bool()> available;
         std::function<void(QAction*)> perform;
     };
+
+    // Sharing and export.
+    void setUpSharing();
+    void registerExportMenuActions();
+    void closeSharingPopover();
+    void shareToService(int sharingType);
+    // The picture to share or export: the crop view's in the crop tools, else the canvas's
+    // full-size result. Null while the canvas is still making it: retry then runs once it is
+    // ready, under the small spinner.
+    Picture sharingImageOrContinuation(std::function<void()> retry);
+    // The same without the crop view (the exports).
+    Picture resultImageOrContinuation(std::function<void()> retry);
+    void setCropViewDisabled(bool disabled);
+    void setWindowResizable(bool resizable);
+    using PhotoManagerExport = void (ExportController::*)(ExportController::Completion) const;
+    void exportToPhotoManager(PhotoManagerExport exportCall,
+                              void (VanteloViewController::*command)());
+    // Runs the export to an editor, after the photo was saved when it needs to be.
+    void preExportWithAdditionalSelector(std::function<void()> exportStep);
+    void preExportAlertDidEnd(bool save, std::function<void()> exportStep);
+    void exportToPhotoshop();
+    void exportToPhotoshopElements();
+    void exportToLightroom();
+    void exportFileToApplication(const QString& bundleIdentifier);
 
     // Closing: the window goes, then the application ends with the exit status.
     void closeWindowAndQuit(int exitStatus);
@@ -723,6 +791,9 @@ private:
     std::unique_ptr<BackgroundListPopover> backgroundPopover_;
     std::unique_ptr<AuxiliaryWindowHub> auxiliaryWindows_;
     std::unique_ptr<MediaBrowserOwner> mediaBrowser_;
+    QPointer<TLButton> shareButton_;
+    std::unique_ptr<SharePopoverMonitor> sharePopoverMonitor_;
+    std::unique_ptr<SharingDialog> sharingController_;
     WindowFrameAutosave* frameAutosave_ = nullptr; // a child of the window
 
     // Start panel.

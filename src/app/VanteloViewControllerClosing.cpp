@@ -8,17 +8,14 @@
 #include "app/MyDocument.h"
 #include "app/QKDocumentController.h"
 #include "app/services/DocumentSavingService.h"
-#include "kit/ServiceUtils.h"
+#include "export/ExportController.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/DistributedNotificationCenter.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 
-// The exported pictures of the photo libraries wait here until the window closes.
-const QString kImportPhotosFolder = QStringLiteral("ImportPhotos");
 const QString kTerminationCancelNotification = QStringLiteral("app_termination_cancel");
 const QString kTerminationOkNotification = QStringLiteral("app_termination_ok");
 
@@ -82,7 +79,8 @@ void VanteloViewController::closeAfterWritingBack()
 
 void VanteloViewController::removeImportPhotosFolder()
 {
-    QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(kImportPhotosFolder)).removeRecursively();
+    // The exported pictures of the photo managers wait there until the window closes.
+    ExportController::removeExportFolder();
 }
 
 void VanteloViewController::closeWindowAndQuit(int exitStatus)

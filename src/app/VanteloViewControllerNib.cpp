@@ -127,6 +127,7 @@ void VanteloViewController::makeTopBar()
     TLButton* share = makeButton(hidingView_, QStringLiteral("Share"), QStringLiteral("button"));
     share->setObjectName(QStringLiteral("shareButton"));
     share->setGeometry(kHostSlotWidth - kModeButtonWidth, 0, kModeButtonWidth, int(kTopBarButtonHeight));
+    shareButton_ = share;
 
     pluginsView_ = new QWidget(topBarView_);
     pluginsView_->setObjectName(QStringLiteral("pluginsView"));
@@ -140,9 +141,10 @@ void VanteloViewController::makeTopBar()
     connect(ok, &TLButton::clicked, this, [this] { onOk(); });
 
     // Commands whose code is not part of the window yet stay disabled.
-    for (TLButton* button : {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(),
-                             adjustButton_.data(), cropModeButton_.data(), advancedCompareButton_.data(),
-                             frameButton_.data(), fullScreenButton_.data(), share})
+    for (TLButton* button :
+         {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(), adjustButton_.data(),
+          cropModeButton_.data(), advancedCompareButton_.data(), frameButton_.data(),
+          fullScreenButton_.data()})
         button->setEnabled(false);
     connect(undoButton_, &TLButton::clicked, this, [this] { buttonUndoClick(); });
     connect(redoButton_, &TLButton::clicked, this, [this] { buttonRedoClick(); });

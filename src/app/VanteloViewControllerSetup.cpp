@@ -128,6 +128,7 @@ void VanteloViewController::awakeFromNib()
     buttonController_->addButtons({adjustButton_, retouchButton_, eraseButton_});
     registerMenuActions();
     setUpCropCommands();
+    setUpSharing();
     window_->setFocus();
 }
 

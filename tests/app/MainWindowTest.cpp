@@ -75,6 +75,7 @@ public:
     void closeDocumentWithSaving() override { ++prompts; }
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()>) override { ++prompts; }
     void saveImage() override {}
+    void saveImageThen(std::function<void()>) override {}
     void onOk() override {}
     bool isSaving() const override { return false; }
     int prompts = 0;
@@ -310,7 +311,9 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     EXPECT_TRUE(item("openImage")->isEnabled());
     menu->performItem(item("openImage"));
     EXPECT_EQ(opening.openPanels, 1);
+    // An opened photo takes the start panel away.
     window._setImage(photo(), false);
+    window._hideSplashView();
     menu->validateMenu(file);
     EXPECT_TRUE(item("printDocument")->isEnabled());
 }

@@ -41,6 +41,7 @@ public:
         waiting = std::move(continuation);
     }
     void saveImage() override {}
+    void saveImageThen(std::function<void()>) override {}
     void onOk() override {}
     bool isSaving() const override { return false; }
     void answerCancel() { waiting = {}; }

@@ -2,6 +2,7 @@
 // the properties as handed in, the application started with the file through its desktop entry
 // (fake entries in a private applications folder record their arguments), and the failures.
 #include "export/ExportController.h"
+#include "support/FakeApplications.h"
 
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/UserDefaults.h"
@@ -27,55 +28,6 @@ Picture photo(int width, int height)
     return Picture::fromQImage(image);
 }
 
-// Applications only from a folder of this test: the user's and the system's are left out.
-class FakeApplications {
-public:
-    FakeApplications() : oldDataHome_(qgetenv("XDG_DATA_HOME")), oldDataDirs_(qgetenv("XDG_DATA_DIRS"))
-    {
-        QDir(folder_.path()).mkpath("home/applications");
-        QDir(folder_.path()).mkpath("system");
-        qputenv("XDG_DATA_HOME", QDir(folder_.path()).filePath("home").toUtf8());
-        qputenv("XDG_DATA_DIRS", QDir(folder_.path()).filePath("system").toUtf8());
-    }
-    ~FakeApplications()
-    {
-        qputenv("XDG_DATA_HOME", oldDataHome_);
-        qputenv("XDG_DATA_DIRS", oldDataDirs_);
-    }
-
-    // An application with that desktop id whose program records the files it is given.
-    void install(const QString& desktopId)
-    {
-        const QString program = QDir(folder_.path()).filePath(desktopId + ".sh");
-        writeFile(program, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                               .arg(recordFor(desktopId)));
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(QDir(folder_.path()).filePath("home/applications/" + desktopId),
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\" %F\n").arg(desktopId, program));
-    }
-    // The files the application was started with, once it has run.
-    std::optional<QStringList> filesGivenTo(const QString& desktopId) const
-    {
-        QFile record(recordFor(desktopId));
-        if (!record.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString recordFor(const QString& desktopId) const { return QDir(folder_.path()).filePath(desktopId + ".files"); }
-    static void writeFile(const QString& path, const QString& text)
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-    }
-
-    QTemporaryDir folder_;
-    QByteArray oldDataHome_;
-    QByteArray oldDataDirs_;
-};
-
 struct Outcome {
     bool exported = false;
     QString message;
@@ -100,7 +52,7 @@ class ExportControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { QDir(ServiceUtils::applicationCashesDirrectory()).removeRecursively(); }
 
-    FakeApplications applications;
+    testsupport::FakeApplications applications;
 };
 
 TEST_F(ExportControllerTest, PhotoManagersGetTheNextFreeJpegWithThePropertiesAsHandedIn)

@@ -93,8 +93,7 @@ void DocumentSaving::alertDidEnd(SavePrompt::Answer answer, std::function<void()
         continuation();
         break;
     case SavePrompt::Answer::Save:
-        additionalSelectorAfterSaving_ = std::move(continuation);
-        saveImage();
+        saveImageThen(std::move(continuation));
         break;
     case SavePrompt::Answer::Cancel:
         break;
@@ -111,6 +110,17 @@ void DocumentSaving::saveImage()
     }
     if (saving_ || savePanel_)
         return;
+    showSavePanel();
+}
+
+void DocumentSaving::saveImageThen(std::function<void()> afterSaving)
+{
+    // The plug-in mode's save ends the application; a save under way keeps its own follow-up.
+    if (controller_.isPluginMode() || saving_ || savePanel_) {
+        saveImage();
+        return;
+    }
+    additionalSelectorAfterSaving_ = std::move(afterSaving);
     showSavePanel();
 }
 

@@ -38,6 +38,7 @@ public:
     void closeDocumentWithSaving() override;
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation) override;
     void saveImage() override;
+    void saveImageThen(std::function<void()> afterSaving) override;
     void onOk() override;
     bool isSaving() const override { return saving_; }
 

@@ -20,6 +20,10 @@ public:
     // The Save command: the save panel, then the edited picture written to the chosen file; in
     // plug-in mode the same as onOk.
     virtual void saveImage() = 0;
+    // The Save command with work that waits for it: afterSaving runs on the turn after the save
+    // succeeded; a cancelled panel or a failed save drops it. Nothing happens while a save or its
+    // panel is already under way.
+    virtual void saveImageThen(std::function<void()> afterSaving) = 0;
     // Plug-in mode's OK: writes the edited picture over the host's file, tells the host and ends
     // the application; a failed write is shown and the window stays.
     virtual void onOk() = 0;
