@@ -4,6 +4,7 @@
 
 #include "app/MainMenu.h"
 #include "app/MyDocument.h"
+#include "app/compare/CompareDisplayCopies.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
@@ -161,23 +162,9 @@ void VanteloViewController::redoClick()
 void VanteloViewController::setDisabledInteractions(bool disabled)
 {
     isDisabledInteraction_ = disabled;
-    if (topBarView_)
+    // Quick help and compare hold the top bar off themselves while they show.
+    if (topBarView_ && !helpView_ && !compareView_)
         topBarView_->setEnableInteractions(!disabled);
-}
-
-void VanteloViewController::keyDown(QKeyEvent* /*event*/)
-{
-    closeAdditionalView();
-}
-
-void VanteloViewController::applicationWillHide()
-{
-    // Compare, quick help and the sharing dialog step aside here once the window has them.
-}
-
-void VanteloViewController::applicationDidUnhide()
-{
-    // ... and come back here.
 }
 
 void VanteloViewController::spinnerAnimation()

@@ -152,6 +152,7 @@ void VanteloViewController::validateResizebleButtons()
     enable(zoomOutButton_, &TLImageView::canZoomOut);
     enable(actualSizeButton_, &TLImageView::canZoomToActualSize);
     enable(fitToScreenButton_, &TLImageView::canZoomToFit);
+    validateModeButtons();
 }
 
 // ---- The hand and the wheel
@@ -202,11 +203,6 @@ void VanteloViewController::closeAdditionalView()
     exitFromHelp();
 }
 
-void VanteloViewController::exitFromCompare()
-{
-    // The compare overlay is not part of the window yet; its code closes it here.
-}
-
 void VanteloViewController::showQuickHelp(QWidget* overlay)
 {
     QWidget* content = contentView();
@@ -233,8 +229,8 @@ void VanteloViewController::exitFromHelp()
 {
     if (!helpView_)
         return;
-    if (topBarView_)
-        topBarView_->setEnableInteractions(true);
+    if (topBarView_ && !compareView_)
+        topBarView_->setEnableInteractions(!isDisabledInteraction_);
     delete helpView_.data();
     if (CIZuradEriraView* canvas = painterView())
         canvas->setEnabled(true);

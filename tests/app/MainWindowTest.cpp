@@ -311,6 +311,7 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     menu->performItem(item("openImage"));
     EXPECT_EQ(opening.openPanels, 1);
     window._setImage(photo(), false);
+    window._hideSplashView(); // as opening a photo does
     menu->validateMenu(file);
     EXPECT_TRUE(item("printDocument")->isEnabled());
 }
