@@ -108,8 +108,8 @@ void VanteloViewController::layoutCompareView(bool resized)
     if (!compareView_ || !content)
         return;
     compareView_->setGeometry(content->rect());
-    const geo::Size closeSize{double(closeCompareButton_->defaultImage().size().width()),
-                              double(closeCompareButton_->defaultImage().size().height())};
+    const QSizeF closeImage = SkinImage::named(kCloseImage).size();
+    const geo::Size closeSize{closeImage.width(), closeImage.height()};
     const CompareLayout::Frames frames =
         CompareLayout::frames({double(content->width()), double(content->height())}, closeSize, resized);
     geo::setFrame(*closeCompareButton_, frames.closeButton);
