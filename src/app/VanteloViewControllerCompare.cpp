@@ -63,7 +63,8 @@ void VanteloViewController::buttonCompareClick()
     compareResult_ = result;
     compareView_ = new QKView(content);
     compareView_->setObjectName(QStringLiteral("compareView"));
-    compareView_->setPatternImageName(WindowBackgrounds::patternImageName(currentBackgroundIndex()));
+    compareView_->setPatternImageName(
+        WindowBackgrounds::patternImageName(currentBackgroundIndex()));
     compareView_->setAttribute(Qt::WA_AcceptTouchEvents);
     Animation::fade(compareView_, 0.0, 0.0);
 
@@ -110,8 +111,8 @@ void VanteloViewController::layoutCompareView(bool resized)
     compareView_->setGeometry(content->rect());
     const QSizeF closeImage = SkinImage::named(kCloseImage).size();
     const geo::Size closeSize{closeImage.width(), closeImage.height()};
-    const CompareLayout::Frames frames =
-        CompareLayout::frames({double(content->width()), double(content->height())}, closeSize, resized);
+    const CompareLayout::Frames frames = CompareLayout::frames(
+        {double(content->width()), double(content->height())}, closeSize, resized);
     geo::setFrame(*closeCompareButton_, frames.closeButton);
     geo::setFrame(*firstImageView_, frames.firstImage);
     geo::setFrame(*secondImageView_, frames.secondImage);

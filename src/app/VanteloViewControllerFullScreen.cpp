@@ -56,7 +56,8 @@ void VanteloViewController::windowDidExitFullScreen(QWidget* /*window*/)
 {
     if (previouseWindowFrame_.isValid() && window_->geometry() != previouseWindowFrame_)
         window_->setGeometry(previouseWindowFrame_);
-    window_->setWindowFilePath(currentImageURL_.isLocalFile() ? currentImageURL_.toLocalFile() : QString());
+    window_->setWindowFilePath(currentImageURL_.isLocalFile() ? currentImageURL_.toLocalFile()
+                                                              : QString());
     restoreAfterWindowChange();
     if (tool_ != kPainterTool && responderView_ && !responderView_->image().isNull()) {
         responderView_->zoomToFit(true);

@@ -90,7 +90,8 @@ void VanteloViewController::modeButtonClick(TLButton* button,
 void VanteloViewController::selectModeWithTag(int tag)
 {
     if (undoManager_)
-        undoManager_->registerUndo(this, [this, previous = selectedTag_] { selectModeWithTag(previous); });
+        undoManager_->registerUndo(
+            this, [this, previous = selectedTag_] { selectModeWithTag(previous); });
     selectedTag_ = tag;
     buttonController_->selectButtonWithTag(tag);
 }
@@ -98,8 +99,8 @@ void VanteloViewController::selectModeWithTag(int tag)
 void VanteloViewController::validateModeButtons()
 {
     const bool usable = tool_ == kPainterTool && drawingToolbar_;
-    for (TLButton* button : {eraseButton_.data(), retouchButton_.data(), adjustButton_.data(), compareButton_.data(),
-                             advancedCompareButton_.data()}) {
+    for (TLButton* button : {eraseButton_.data(), retouchButton_.data(), adjustButton_.data(),
+                             compareButton_.data(), advancedCompareButton_.data()}) {
         if (button)
             button->setEnabled(usable);
     }

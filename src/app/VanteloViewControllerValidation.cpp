@@ -54,11 +54,13 @@ const std::map<QString, VanteloViewController::MenuRule>& VanteloViewController:
         return MenuRule{step, std::move(enabled)};
     };
     const auto installed = [rule](const QString& identifier) {
-        return rule(MenuStep::OutsidePluginMode,
-                    [identifier](C, QAction*) { return ExportController::isApplicationInstalled(identifier); });
+        return rule(MenuStep::OutsidePluginMode, [identifier](C, QAction*) {
+            return ExportController::isApplicationInstalled(identifier);
+        });
     };
     const auto button = [rule](QPointer<TLButton> VanteloViewController::*member) {
-        return rule(MenuStep::BothModes, [member](C c, QAction*) { return isButtonEnabled(c.*member); });
+        return rule(MenuStep::BothModes,
+                    [member](C c, QAction*) { return isButtonEnabled(c.*member); });
     };
     const auto inRetouchMode = [](C c, QAction*) {
         const CIZuradEriraView* canvas = c.painterView();
@@ -87,7 +89,8 @@ const std::map<QString, VanteloViewController::MenuRule>& VanteloViewController:
         {"onBackgroundMenuItemClick", rule(MenuStep::OutsidePluginMode,
                                            [](C c, QAction* item) {
                                                item->setCheckable(true);
-                                               item->setChecked(MainMenu::tag(item) == c.currentBackgroundIndex());
+                                               item->setChecked(MainMenu::tag(item) ==
+                                                                c.currentBackgroundIndex());
                                                return true;
                                            })},
         {"openImage", rule(MenuStep::OutsidePluginMode, always)},
@@ -96,16 +99,20 @@ const std::map<QString, VanteloViewController::MenuRule>& VanteloViewController:
         {"buttonShareClick", rule(MenuStep::OutsidePluginMode,
                                   [](C c, QAction*) {
                                       return c.window_ &&
-                                             isButtonEnabled(c.window_->findChild<TLButton*>("shareButton"));
+                                             isButtonEnabled(
+                                                 c.window_->findChild<TLButton*>("shareButton"));
                                   })},
         {"saveImage", rule(MenuStep::OutsidePluginMode, always)},
         {"exportToIPhotoItemClick", installed(ExportController::kIPhotoIdentifier)},
         {"exportToApertureItemClick", installed(ExportController::kApertureIdentifier)},
         {"exportToPhotoshopItemClick", installed(ExportController::kPhotoshopIdentifier)},
-        {"exportToPhotoshopElementsItemClick", installed(ExportController::kPhotoshopElementsIdentifier)},
+        {"exportToPhotoshopElementsItemClick",
+         installed(ExportController::kPhotoshopElementsIdentifier)},
         {"exportToLightroomClick",
          rule(MenuStep::OutsidePluginMode,
-              [](C, QAction*) { return !ExportController::installedLightroomIdentifier().isEmpty(); })},
+              [](C, QAction*) {
+                  return !ExportController::installedLightroomIdentifier().isEmpty();
+              })},
         {"importFromIMediaMenuItemClick", rule(MenuStep::OutsidePluginMode, always)},
 
         {"zoomInClick", button(&VanteloViewController::zoomInButton_)},
@@ -116,7 +123,8 @@ const std::map<QString, VanteloViewController::MenuRule>& VanteloViewController:
         {"buttonRedoClick", button(&VanteloViewController::redoButton_)},
         {"buttonCompareClick", rule(MenuStep::BothModes,
                                     [](C c, QAction*) {
-                                        return isButtonEnabled(c.compareButton_) && !c.compareButton_->isHidden();
+                                        return isButtonEnabled(c.compareButton_) &&
+                                               !c.compareButton_->isHidden();
                                     })},
         {"helpMenuItemClick", rule(MenuStep::BothModes, always)},
         {"enterFullScreenMode", rule(MenuStep::BothModes, always)},

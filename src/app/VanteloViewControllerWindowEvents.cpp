@@ -45,7 +45,8 @@ void VanteloViewController::moveSharePopover()
     if (!popover || !popover->isVisible() || !share || !content)
         return;
     // The button's frame in the content view, y-up: the popover's point is below its bottom edge.
-    const QPoint topLeft = share->mapTo(window_.get(), QPoint()) - content->mapTo(window_.get(), QPoint());
+    const QPoint topLeft =
+        share->mapTo(window_.get(), QPoint()) - content->mapTo(window_.get(), QPoint());
     const double bottom = content->height() - (topLeft.y() + share->height());
     sharingPopoverController_->movePopoverToPoint(
         {topLeft.x() + share->width() / 2.0, bottom - kSharePopoverGap});

@@ -44,11 +44,13 @@ TEST_F(FullScreenOnScreen, TheWindowCoversTheScreenAndComesBack)
         QProcess inside;
         inside.setProcessEnvironment(environment);
         inside.setProcessChannelMode(QProcess::ForwardedChannels);
-        inside.start(QStringLiteral("xvfb-run"),
-                     {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
-                      QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        inside.start(
+            QStringLiteral("xvfb-run"),
+            {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(inside.waitForFinished(kRunMilliseconds));
-        EXPECT_EQ(inside.exitCode(), 0) << "the run on the private display failed (its output is above)";
+        EXPECT_EQ(inside.exitCode(), 0)
+            << "the run on the private display failed (its output is above)";
         return;
     }
 
@@ -67,13 +69,15 @@ TEST_F(FullScreenOnScreen, TheWindowCoversTheScreenAndComesBack)
     window().toggleFullScreen();
     EXPECT_TRUE(waitFor([&] { return shown->geometry() == screen && window().isFullScreen(); }))
         << shown->geometry().width() << " x " << shown->geometry().height();
-    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(), VanteloViewController::kFullScreenFrameAutosaveName);
+    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(),
+              VanteloViewController::kFullScreenFrameAutosaveName);
 
     window().toggleFullScreen();
     EXPECT_TRUE(waitFor([&] { return shown->geometry() == normal && !window().isFullScreen(); }))
-        << shown->geometry().x() << ", " << shown->geometry().y() << " " << shown->geometry().width() << " x "
-        << shown->geometry().height();
-    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(), VanteloViewController::kFrameAutosaveName);
+        << shown->geometry().x() << ", " << shown->geometry().y() << " "
+        << shown->geometry().width() << " x " << shown->geometry().height();
+    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(),
+              VanteloViewController::kFrameAutosaveName);
 
     windowManager.terminate();
     windowManager.waitForFinished();

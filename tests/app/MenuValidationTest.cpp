@@ -122,7 +122,8 @@ protected:
     void openInPainter(const QStringList& arguments)
     {
         launch(arguments);
-        openFile(photofiles::write(scratchFile("photo.png"), UniformType::png, canvastest::gradientPicture(60, 40)));
+        openFile(photofiles::write(scratchFile("photo.png"), UniformType::png,
+                                   canvastest::gradientPicture(60, 40)));
         document->undoManager()->removeAllActions();
         window().validateUndoRedoButtonsState();
         window().tlWindow()->findChild<TLButton*>("shareButton")->setEnabled(false);
@@ -151,7 +152,8 @@ TEST_F(MenuValidation, EveryActionOfTheMenuHasItsWrittenOutState)
         listed.insert(expected.action);
     launch();
     for (QAction* menuItem : allItems(menu->menuBar()->actions()))
-        EXPECT_TRUE(listed.contains(MainMenu::actionName(menuItem))) << MainMenu::actionName(menuItem).toStdString();
+        EXPECT_TRUE(listed.contains(MainMenu::actionName(menuItem)))
+            << MainMenu::actionName(menuItem).toStdString();
 }
 
 TEST_F(MenuValidation, StatesNormallyCoveredAndUnderTheStartPanel)
@@ -165,7 +167,8 @@ TEST_F(MenuValidation, StatesNormallyCoveredAndUnderTheStartPanel)
     window()._showSplashView();
     ASSERT_TRUE(window().isSplashViewShown());
     for (const Expected& expected : kExpected)
-        EXPECT_EQ(enabled(expected.action), expected.startPanel) << expected.action << " under the start panel";
+        EXPECT_EQ(enabled(expected.action), expected.startPanel)
+            << expected.action << " under the start panel";
 }
 
 TEST_F(MenuValidation, StatesInPluginMode)
@@ -173,7 +176,8 @@ TEST_F(MenuValidation, StatesInPluginMode)
     openInPainter({"quorvel", "-TLPluginMode"});
     ASSERT_TRUE(window().isPluginMode());
     for (const Expected& expected : kExpected)
-        EXPECT_EQ(enabled(expected.action), expected.plugin) << expected.action << " in plug-in mode";
+        EXPECT_EQ(enabled(expected.action), expected.plugin)
+            << expected.action << " in plug-in mode";
 }
 
 TEST_F(MenuValidation, MaskItemsFollowRetouchModeAndShowMaskCarriesItsState)

@@ -39,7 +39,8 @@ protected:
     std::string modeState()
     {
         return std::to_string(window().buttonController()->selectedButtonTag()) + "/" +
-               std::to_string(canvas()->mode()) + "/" + std::to_string(palette().selectedTabIndex());
+               std::to_string(canvas()->mode()) + "/" +
+               std::to_string(palette().selectedTabIndex());
     }
     int compareViews()
     {
@@ -78,7 +79,7 @@ TEST_F(ModesAndCompare, EachModeClickUndoAndRedoIsOneStep)
     EXPECT_EQ(window().adjustButton()->state(), 1);
 
     const std::pair<void (UndoManager::*)(), std::string> steps[] = {
-        {&UndoManager::undo, retouch}, {&UndoManager::undo, erase}, {&UndoManager::redo, retouch},
+        {&UndoManager::undo, retouch}, {&UndoManager::undo, erase},   {&UndoManager::redo, retouch},
         {&UndoManager::redo, adjust},  {&UndoManager::undo, retouch},
     };
     for (const auto& [step, expected] : steps) {
@@ -144,7 +145,8 @@ TEST_F(ModesAndCompare, TheBeforePictureIsTheSameAtEveryCompareAfterTheSizeChang
     ASSERT_FALSE(kept.isNull());
     // A smaller current picture, as a crop leaves.
     window().applyNewImage(canvastest::gradientPicture(30, 30));
-    ASSERT_TRUE(waitFor([&] { return canvas()->fastResultImageFullSize(false).size() == QSize(30, 30); }));
+    ASSERT_TRUE(
+        waitFor([&] { return canvas()->fastResultImageFullSize(false).size() == QSize(30, 30); }));
     QImage firstBefore;
     for (int round = 0; round < 2; ++round) {
         window().buttonCompareClick();
@@ -165,7 +167,9 @@ TEST_F(ModesAndCompare, TheCanvasComparesWhileTheAdvancedButtonIsOn)
 {
     canvas()->setMode(CIZuradEriraView::Adjust);
     canvas()->setExposure(1.0);
-    const auto shown = [&] { return CanvasGraph::render(canvas()->displayedImage(), 8, ColorSpace()).toQImage(); };
+    const auto shown = [&] {
+        return CanvasGraph::render(canvas()->displayedImage(), 8, ColorSpace()).toQImage();
+    };
     settle();
     ASSERT_TRUE(waitFor([&] { return !canvas()->isBakePending(); }));
     const QImage adjusted = shown();

@@ -7,8 +7,8 @@
 #include "app/compare/CompareImageView.h"
 #include "app/compare/CompareLayout.h"
 #include "kit/QKView.h"
-#include "platform/ui/YFlip.h"
 #include "kit/TLSlider.h"
+#include "platform/ui/YFlip.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,7 +52,8 @@ TEST_F(WindowKeysAndEvents, HeldSpaceAndBackslashIgnoreTheRepeatPairs)
 {
     openLargePhoto();
     holdKey(Qt::Key_Space, " ", [&] { return canvas()->isMoveImageUsingSpace(); });
-    holdKey(Qt::Key_Backslash, "\\", [&] { return window().advancedCompareButton()->state() == 1; });
+    holdKey(Qt::Key_Backslash, "\\",
+            [&] { return window().advancedCompareButton()->state() == 1; });
     EXPECT_FALSE(canvas()->isMoveImageUsingSpace());
 }
 
@@ -101,7 +102,8 @@ TEST_F(WindowKeysAndEvents, FullScreenRoundTripAndEscape)
     const QRect normal = shown->geometry();
     window().toggleFullScreen();
     ASSERT_TRUE(waitFor([&] { return window().isFullScreen() && shown->isFullScreen(); }));
-    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(), VanteloViewController::kFullScreenFrameAutosaveName);
+    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(),
+              VanteloViewController::kFullScreenFrameAutosaveName);
     EXPECT_EQ(window().fullScreenButton()->state(), 1);
 
     // Escape that no control takes leaves full screen.
@@ -110,7 +112,8 @@ TEST_F(WindowKeysAndEvents, FullScreenRoundTripAndEscape)
     ASSERT_TRUE(waitFor([&] { return !window().isFullScreen() && !shown->isFullScreen(); }));
     EXPECT_TRUE(waitFor([&] { return shown->geometry() == normal; }))
         << shown->geometry().width() << " x " << shown->geometry().height();
-    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(), VanteloViewController::kFrameAutosaveName);
+    EXPECT_EQ(window().frameAutosave()->frameAutosaveName(),
+              VanteloViewController::kFrameAutosaveName);
     EXPECT_EQ(window().fullScreenButton()->state(), 0);
     EXPECT_EQ(shown->windowFilePath(), window().currentImageURL().toLocalFile());
 }
@@ -142,8 +145,9 @@ TEST_F(WindowKeysAndEvents, AResizeBurstPostsOneNoticeAndLaysOutCompare)
     ASSERT_TRUE(waitFor([&] { return !window().isLiveResize(); }));
     int notices = 0;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer, VanteloViewController::kWindowDidResizeNotification,
-                                                    nullptr, [&](const Notification&) { ++notices; });
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, VanteloViewController::kWindowDidResizeNotification, nullptr,
+        [&](const Notification&) { ++notices; });
     window().buttonCompareClick();
     ASSERT_TRUE(window().isCompareShown());
     TLWindow* shown = window().tlWindow();

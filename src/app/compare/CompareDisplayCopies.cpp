@@ -34,8 +34,8 @@ QImage CompareDisplayCopies::displayCopy(const Picture& picture, QSize size)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void CompareDisplayCopies::request(const Picture& before, const Picture& after, QSize box, const QObject* owner,
-                                   Delivery deliver)
+void CompareDisplayCopies::request(const Picture& before, const Picture& after, QSize box,
+                                   const QObject* owner, Delivery deliver)
 {
     const QSize afterSize = fittedInside(after.size(), box);
     const QSize beforeSize = shownSize(before.size(), after.size(), box);

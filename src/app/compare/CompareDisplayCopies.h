@@ -25,7 +25,8 @@ public:
 
     // Makes the copies of before and after for a view of box device pixels and hands them to
     // deliver on the main thread, unless owner is gone by then.
-    void request(const Picture& before, const Picture& after, QSize box, const QObject* owner, Delivery deliver);
+    void request(const Picture& before, const Picture& after, QSize box, const QObject* owner,
+                 Delivery deliver);
     // How many before copies are kept.
     std::size_t cachedCount() const { return cache_.size(); }
 

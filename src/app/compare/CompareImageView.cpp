@@ -27,7 +27,8 @@ void CompareImageView::paintEvent(QPaintEvent*)
     const QSizeF shown = logical.width() <= width() && logical.height() <= height()
                              ? logical
                              : logical.scaled(size(), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                        shown);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, image_);
