@@ -8,6 +8,7 @@
 #include "app/MediaBrowserOwner.h"
 #include "app/MyDocument.h"
 #include "app/SharePopoverMonitor.h"
+#include "app/compare/CompareDisplayCopies.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
@@ -108,23 +109,9 @@ CanvasPalette* VanteloViewController::drawingToolbar() const
 void VanteloViewController::setDisabledInteractions(bool disabled)
 {
     isDisabledInteraction_ = disabled;
-    if (topBarView_)
+    // Quick help and compare hold the top bar off themselves while they show.
+    if (topBarView_ && !helpViewController() && !compareView_)
         topBarView_->setEnableInteractions(!disabled);
-}
-
-void VanteloViewController::keyDown(QKeyEvent* /*event*/)
-{
-    closeAdditionalView();
-}
-
-void VanteloViewController::applicationWillHide()
-{
-    // Compare, quick help and the sharing dialog step aside here once the window has them.
-}
-
-void VanteloViewController::applicationDidUnhide()
-{
-    // ... and come back here.
 }
 
 void VanteloViewController::spinnerAnimation()

@@ -18,16 +18,20 @@
 // backgrounds and their menu), ...Popovers.cpp (the background list), ...Hub.cpp (auxiliary
 // windows, media browser), ...Progress.cpp (the erase progress and the small spinner),
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
-// extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
-// trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
-// rotate and flip), ...Undo.cpp (undo, redo and revert), ...Pasteboard.cpp (copy, paste and drops),
-// ...Sharing.cpp (the share popover and the sharing dialog), ...Export.cpp (export to photo
-// managers and editors), ...FullScreen.cpp (full screen).
+// extra source photos), ...Menu.cpp (menu actions), ...Validation.cpp (when each menu item is
+// enabled), ...Saving.cpp (saving and the plug-in round trip), ...Closing.cpp (closing the window,
+// which ends the application), ...Crop.cpp (crop, rotate and flip), ...Undo.cpp (undo, redo and
+// revert), ...Pasteboard.cpp (copy, paste and drops), ...Sharing.cpp (the share popover and the
+// sharing dialog), ...Export.cpp (export to photo managers and editors), ...Modes.cpp (the mode
+// buttons), ...Compare.cpp (before and after), ...Keys.cpp (keys no control took),
+// ...FullScreen.cpp (the program's full screen) and ...WindowEvents.cpp (resizing, minimising,
+// hiding).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
 #include "app/ReviewRequestDelegate.h"
 #include "app/cropping/CropProportionsList.h"
+#include "app/compare/CompareImageView.h"
 #include "app/erasing/ImagesForErasing.h"
 #include "app/imageview/CropRendering.h"
 #include "app/imageview/TLImageView.h"
@@ -39,6 +43,7 @@
 #include "export/ExportController.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/ProgressViewController.h"
+#include "kit/QKDialog.h"
 #include "kit/QKDialogDelegate.h"
 #include "kit/QKDropView.h"
 #include "kit/QKView.h"
@@ -59,6 +64,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -75,6 +81,7 @@ class BackgroundListPopover;
 class CIZuradEriraView;
 class HelpVideoWindows;
 class HelpViewController;
+class CompareDisplayCopies;
 class DocumentSavingService;
 class DrawingToolbarController;
 class PaletteCropStrip;
@@ -83,7 +90,6 @@ class MediaBrowserOwner;
 class MyDocument;
 class PainterToolsService;
 class QAction;
-class QKDialog;
 class QMenu;
 class QWheelEvent;
 class SharePopoverMonitor;
@@ -121,6 +127,8 @@ public:
     static inline const QString kWillHideNotification = QStringLiteral("NSApplicationWillHideNotification");
     static inline const QString kDidUnhideNotification = QStringLiteral("NSApplicationDidUnhideNotification");
     static inline const QString kValidationMenuItemNotification = QStringLiteral("VanteloValidationMenuItem");
+    static inline const QString kFullScreenFrameAutosaveName = QStringLiteral("Fullscreen");
+    static inline const QString kWindowDidResizeNotification = QStringLiteral("kWindowDidResize");
 
     VanteloViewController(const AppContext& context, MyDocument& document);
     ~VanteloViewController() override;
@@ -370,15 +378,82 @@ public:
     void supportMenuItemClick();
 
     // ---- Interactions, keys and overlays
+    // The top bar follows the flag unless quick help or compare shows (they hold it off).
     void setDisabledInteractions(bool disabled) override;
     bool isDisabledInteraction() const { return isDisabledInteraction_; }
+    // Keys no control took (...Keys.cpp): space for the hand, backslash for the before picture,
+    // Escape, the palette's keys. Auto-repeated space and backslash are ignored.
     void keyDown(QKeyEvent* event) override;
+    void keyUp(QKeyEvent* event) override;
+    void escapeDetectorClick();
     // Leaves compare and quick help when they show.
     void closeAdditionalView();
     void exitFromCompare();
     void exitFromHelp();
     void applicationWillHide();
     void applicationDidUnhide();
+
+    // ---- Modes (...Modes.cpp): the erase, retouch and adjust buttons, tags 0, 1 and 2
+    // Each click is one undo step; the palette switches its tab (and the canvas its mode).
+    void eraseButtonClick();
+    void retouchButtonClick();
+    void adjustButtonClick();
+    // Selects the button of the tag, registering the previous tag as the undo.
+    void selectModeWithTag(int tag);
+    int selectedTag() const { return selectedTag_; }
+    // The canvas mode of the selected button: 2 retouch, 3 adjust, 0 for any other tag.
+    int selectedMode() const;
+    static int modeForTag(long tag);
+    int selectedTool() const { return kPainterTool; }
+    // The mode buttons are usable while the painter and its palette are.
+    void validateModeButtons();
+    TLButton* eraseButton() const { return eraseButton_; }
+    TLButton* retouchButton() const { return retouchButton_; }
+    TLButton* adjustButton() const { return adjustButton_; }
+
+    // ---- Before and after (...Compare.cpp)
+    // Opens the side-by-side compare view over the content view, or closes it when it shows.
+    // While the canvas bakes, it waits (small spinner) and opens once the result is ready.
+    void buttonCompareClick();
+    void showCompare();
+    bool isCompareShown() const { return compareView_ != nullptr; }
+    QKView* compareView() const { return compareView_; }
+    CompareImageView* firstImageView() const { return firstImageView_; }
+    CompareImageView* secondImageView() const { return secondImageView_; }
+    TLButton* closeCompareButton() const { return closeCompareButton_; }
+    TLButton* compareButton() const { return compareButton_; }
+    // The zoom of the live view: the canvas's relative to the full-size photo, or the crop
+    // view's; 0 without a picture. The information bar shows it.
+    int scalePercent() const;
+
+    // ---- Full screen (...FullScreen.cpp): the window manager's, entered and left by the
+    // program (F11, the title bar's button, Escape) or by the window manager alike
+    bool isFullScreen() const override { return fullScreen_; }
+    // Toggles full screen.
+    void enterFullScreenMode() override;
+    void toggleFullScreen() { enterFullScreenMode(); }
+    void windowWillEnterFullScreen(QWidget* window) override;
+    void windowDidEnterFullScreen(QWidget* window) override;
+    void windowWillExitFullScreen(QWidget* window) override;
+    void windowDidExitFullScreen(QWidget* window) override;
+
+    // ---- Window events (...WindowEvents.cpp)
+    // The first resize of a burst posts "kWindowDidResize"; a quiet spell ends the burst.
+    void windowDidResize(QWidget* window) override;
+    bool isLiveResize() const { return isLiveResize_; }
+    void windowDidMiniaturize(QWidget* window) override;
+    void windowDidDeminiaturize(QWidget* window) override;
+    // Brings the content view's topmost view back on top.
+    void rearrangeTopView();
+    // The in-window dialog of the sharing pane while it is open.
+    QKDialog* qkDialogSharing() const { return qkDialogSharing_; }
+    void setQkDialogSharing(QKDialog* dialog) { qkDialogSharing_ = dialog; }
+
+    // ---- Mask menu items
+    void invertMask();
+    void clearMask();
+    // Toggles showing the mask; the item's state follows.
+    void showMask(QAction* item);
     // One step of both spinners.
     void spinnerAnimation();
     QTimer& spinnerTimer() { return theTimer_; }
@@ -590,16 +665,24 @@ public:
     void exportToPhotoshopElementsItemClick();
     void exportToLightroomClick();
 
-    // ---- Full screen: the window manager's (VanteloViewControllerFullScreen.cpp)
-    bool isFullScreen() const override;
-    void enterFullScreenMode() override;
-
-    // ---- Menus
+    // ---- Menus (...Menu.cpp performs, ...Validation.cpp enables)
     bool respondsToAction(const QString& action) const override;
     bool validateUserInterfaceItem(QAction* item) override;
     void performAction(const QString& action, QAction* sender) override;
+    // Whether the clipboard holds a photo or a photo file the window can open.
+    bool canPaste() const;
 
 private:
+    // When a menu item is enabled: always, outside plug-in mode while its test holds, or in both
+    // modes while its test holds. The test may also set the item's check mark.
+    enum class MenuStep { Always, OutsidePluginMode, BothModes };
+    struct MenuRule {
+        MenuStep step;
+        std::function<bool(const VanteloViewController&, QAction*)> enabled;
+    };
+    // The rules by action; an action without one is disabled.
+    static const std::map<QString, MenuRule>& menuRules();
+
     // A menu action the controller performs: when it is available (always, without a test), and
     // what it does.
     struct MenuAction {
@@ -630,6 +713,18 @@ private:
     void exportToPhotoshopElements();
     void exportToLightroom();
     void exportFileToApplication(const QString& bundleIdentifier);
+    // Modes, compare, window events.
+    void modeButtonClick(TLButton* button, void (DrawingToolbarController::*selectTab)(TLButton*));
+    void layoutCompareView(bool resized);
+    void showCompareImages();
+    void windowWillStartLiveResize();
+    void windowDidEndLiveResize();
+    void moveSharePopover();
+    // Compare, quick help and the sharing dialog step aside for a window change, and come back.
+    void leaveCompareForWindowChange();
+    void takeSharingDialogDown(bool keepView);
+    void restoreAfterWindowChange();
+    void restoreSharingDialog();
 
     // Closing: the window goes, then the application ends with the exit status.
     void closeWindowAndQuit(int exitStatus);
@@ -752,12 +847,17 @@ private:
     bool closing_ = false;
     bool askingToClose_ = false; // the window asked whether it may close
     bool needApplyRotateChanges_ = false;
+    bool needBackToCompare_ = false;
+    bool isSharingShowed_ = false;
     int tool_ = kNoTool;
+    int selectedTag_ = 0;
+    QRect previouseWindowFrame_;
 
     // The current photo.
     Picture image_;
     Picture originalImage_;
     Picture imageForCompare_;
+    Picture compareResult_; // the edited picture the compare view shows
     QVariantMap imageProperties_;
     QString imageUTType_;
     QUrl currentImageURL_;
@@ -782,6 +882,15 @@ private:
     QPointer<TLButton> advancedCompareButton_;
     QPointer<TLButton> frameButton_;
     QPointer<TLButton> fullScreenButton_;
+    QPointer<TLButton> compareButton_;
+    QPointer<QKView> compareView_;
+    QPointer<TLButton> closeCompareButton_;
+    QPointer<CompareImageView> firstImageView_;
+    QPointer<CompareImageView> secondImageView_;
+    QPointer<QKDialog> qkDialogSharing_;
+    std::unique_ptr<CompareDisplayCopies> compareCopies_;
+    DelayedCall showCompareCall_;
+    DelayedCall liveResizeEndCall_;
     QPointer<QWidget> hidingView_;
     QPointer<QWidget> pluginsView_;
     QPointer<IndeterminateProgressControl> effectCenterProgress_;

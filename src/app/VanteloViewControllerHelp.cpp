@@ -71,8 +71,8 @@ void VanteloViewController::exitFromHelp()
 {
     if (!helpVC_)
         return;
-    if (topBarView_)
-        topBarView_->setEnableInteractions(true);
+    if (topBarView_ && !compareView_)
+        topBarView_->setEnableInteractions(!isDisabledInteraction_);
     // A click on the overlay itself closes it: the overlay goes once that click has been handled.
     helpVC_->removeFromSuperview();
     helpVC_->deleteLater();

@@ -89,7 +89,7 @@ void VanteloViewController::resetToolsForNewPhoto()
             drawingToolbar_->applyRetouchButton()->setEnabled(false);
         if (advancedCompareButton_ && advancedCompareButton_->state() == 1)
             advancedCompareButton_->setState(0);
-        buttonController_->selectButtonWithTag(0);
+        selectModeWithTag(0);
     });
 }
 

@@ -1,18 +1,19 @@
-// The main window's menu actions and their validation. Only actions the window can carry out are
-// registered; the menu disables every other item.
+// The main window's menu actions. Only actions the window can carry out are registered; the menu
+// disables every other item. When each is enabled is in ...Validation.cpp.
 #include "app/VanteloViewController.h"
 
 #include "app/MainMenu.h"
 #include "app/MyDocument.h"
 #include "app/OpenRecentMenu.h"
 #include "app/QKDocumentController.h"
+#include "app/palette/DrawingToolbarController.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
-#include "export/HelpVideoNames.h"
 #include "app/services/WelcomeScreenService.h"
+#include "canvas/CIZuradEriraView.h"
+#include "export/HelpVideoNames.h"
 #include "export/TLPluginsInstallPane.h"
 #include "kit/TLButton.h"
-#include "platform/foundation/NotificationCenter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -35,39 +36,6 @@ const QString kWelcome = QStringLiteral("showWelcomeScreen");
 const QString kInstallPlugins = QStringLiteral("installPluginsMenuItemClick");
 const QString kImport = QStringLiteral("importItemClick");
 const QString kMediaBrowser = QStringLiteral("importFromIMediaMenuItemClick");
-
-// The application's own windows and links, open whatever the window shows.
-bool isApplicationWindowAction(const QString& action)
-{
-    return action == QLatin1String("aboutMenuItemClick") || action == QLatin1String("supportMenuItemClick") ||
-           action == QLatin1String("acknowledgementsMenuItemClick");
-}
-
-// What the start panel still lets the menu do while it covers the window.
-bool isStartPanelAction(const QString& action)
-{
-    return action == kOpenImage || action == OpenRecentMenu::kOpenAction || action == kPaste || action == kImport;
-}
-
-// Actions that bring a photo in or take it out, which must not touch a host application's photo,
-// and the window's own background.
-bool isOutsidePluginModeOnly(const QString& action)
-{
-    return action == kOpenImage || action == OpenRecentMenu::kOpenAction || action == kBackground ||
-           action == kCopy || action == kPaste || action == kImport || action == kMediaBrowser;
-}
-
-bool isAlwaysEnabled(const QString& action)
-{
-    return action == kClose || action == kQuit || action == kWelcome || action == kInstallPlugins ||
-           helpVideoForCommand(action) || isApplicationWindowAction(action);
-}
-
-bool canReadClipboard(const VanteloViewController& window)
-{
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    return clipboard && window.canReadDataFromPasteboard(*clipboard);
-}
 
 void openRecentDocument(const QAction* item)
 {
@@ -110,18 +78,23 @@ void VanteloViewController::registerMenuActions()
     actions_[kQuit] = {{}, [this](QAction*) { closeApplication(); }};
     actions_[kInstallPlugins] = {
         {}, [this](QAction*) { TLPluginsInstallPane::installPluginsForWindow(window()); }};
-    // In plug-in mode Save is the OK button: the host's file is written back.
+    // Plug-in mode saves through the OK button (the host's file is written back), not the menu.
     actions_[kSave] = {[this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
                        [this](QAction*) { saveImage(); }};
-    const auto zoom = [this](const QPointer<TLButton>& button, void (VanteloViewController::*command)()) {
-        return MenuAction{[&button] { return button && button->isEnabled(); },
-                          [this, command](QAction*) { (this->*command)(); }};
+    actions_[QStringLiteral("printDocument")] = {{}, [this](QAction*) { document_.printDocument(); }};
+    const auto command = [this](void (VanteloViewController::*perform)()) {
+        return MenuAction{{}, [this, perform](QAction*) { (this->*perform)(); }};
     };
-    actions_[QStringLiteral("zoomInClick")] = zoom(zoomInButton_, &VanteloViewController::zoomInClick);
-    actions_[QStringLiteral("zoomOutClick")] = zoom(zoomOutButton_, &VanteloViewController::zoomOutClick);
-    actions_[QStringLiteral("zoomToActualSizeClick")] =
-        zoom(actualSizeButton_, &VanteloViewController::zoomToActualSizeClick);
-    actions_[QStringLiteral("zoomToFitClick")] = zoom(fitToScreenButton_, &VanteloViewController::zoomToFitClick);
+    actions_[QStringLiteral("zoomInClick")] = command(&VanteloViewController::zoomInClick);
+    actions_[QStringLiteral("zoomOutClick")] = command(&VanteloViewController::zoomOutClick);
+    actions_[QStringLiteral("zoomToActualSizeClick")] = command(&VanteloViewController::zoomToActualSizeClick);
+    actions_[QStringLiteral("zoomToFitClick")] = command(&VanteloViewController::zoomToFitClick);
+    actions_[QStringLiteral("buttonCompareClick")] = command(&VanteloViewController::buttonCompareClick);
+    actions_[QStringLiteral("toggleFullScreen")] = command(&VanteloViewController::toggleFullScreen);
+    actions_[QStringLiteral("enterFullScreenMode")] = command(&VanteloViewController::enterFullScreenMode);
+    actions_[QStringLiteral("invertMask")] = command(&VanteloViewController::invertMask);
+    actions_[QStringLiteral("clearMask")] = command(&VanteloViewController::clearMask);
+    actions_[QStringLiteral("showMask")] = {{}, [this](QAction* sender) { showMask(sender); }};
     registerHelpMenuActions();
 }
 
@@ -131,32 +104,35 @@ bool VanteloViewController::respondsToAction(const QString& action) const
     return found != actions_.end() && (!found->second.available || found->second.available());
 }
 
-bool VanteloViewController::validateUserInterfaceItem(QAction* item)
-{
-    NotificationCenter::defaultCenter().post(kValidationMenuItemNotification, this);
-    const QString action = MainMenu::actionName(item);
-    if (isAlwaysEnabled(action))
-        return true;
-    if (isDisabledInteraction_ && !(isSplashViewShown() && isStartPanelAction(action)))
-        return false;
-    if (pluginMode_ && isOutsidePluginModeOnly(action))
-        return false;
-    if (action == kPaste)
-        return canReadClipboard(*this);
-    if (action == kCopy)
-        return isPhotoOpen();
-    if (action == kUndo)
-        return undoButton_ && undoButton_->isEnabled();
-    if (action == kRedo)
-        return redoButton_ && redoButton_->isEnabled();
-    if (action == kBackground)
-        item->setChecked(getStateForBackgroundWithIndex(MainMenu::tag(item)) == 1);
-    return true;
-}
-
 void VanteloViewController::performAction(const QString& action, QAction* sender)
 {
     const auto found = actions_.find(action);
     if (found != actions_.end())
         found->second.perform(sender);
+}
+
+// ---- Mask items
+
+void VanteloViewController::invertMask()
+{
+    if (drawingToolbar_)
+        drawingToolbar_->invertMaskButtonClick();
+}
+
+void VanteloViewController::clearMask()
+{
+    if (drawingToolbar_)
+        drawingToolbar_->clearMaskButtonClick();
+}
+
+void VanteloViewController::showMask(QAction* item)
+{
+    CIZuradEriraView* canvas = painterView();
+    if (!item || !canvas || !drawingToolbar_)
+        return;
+    item->setCheckable(true);
+    item->setChecked(!canvas->isShowMask());
+    if (TLButton* button = drawingToolbar_->showMaskButton())
+        button->setState(item->isChecked() ? 1 : 0);
+    drawingToolbar_->showMaskButtonClick(drawingToolbar_->showMaskButton());
 }

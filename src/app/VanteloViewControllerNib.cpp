@@ -40,6 +40,7 @@ constexpr double kTopBarGap = 6.0;
 constexpr int kModeButtonWidth = 86;
 constexpr int kSmallButtonWidth = 64;
 constexpr int kZoomButtonWidth = 30;
+constexpr int kCompareButtonWidth = 110;
 // The slot of the share button, which the plug-in mode's Cancel and OK take over.
 constexpr int kHostSlotWidth = 2 * kSmallButtonWidth + int(kTopBarGap);
 
@@ -110,6 +111,7 @@ void VanteloViewController::makeTopBar()
     adjustButton_ = makeTopBarButton(topBarView_, QStringLiteral("Adjust"), kModeButtonWidth);
     cropModeButton_ = makeTopBarButton(topBarView_, QStringLiteral("Crop"), kModeButtonWidth);
     advancedCompareButton_ = makeTopBarButton(topBarView_, QStringLiteral("Compare"), kModeButtonWidth);
+    compareButton_ = makeTopBarButton(topBarView_, QStringLiteral("Before & After"), kCompareButtonWidth);
     frameButton_ = makeTopBarButton(topBarView_, QStringLiteral("Frame"), kSmallButtonWidth);
     fullScreenButton_ = makeTopBarButton(topBarView_, QStringLiteral("Full Screen"), kModeButtonWidth);
     // The mode buttons are keyed 0 erase, 1 retouch, 2 adjust in their radio group.
@@ -141,11 +143,15 @@ void VanteloViewController::makeTopBar()
     connect(ok, &TLButton::clicked, this, [this] { onOk(); });
 
     // Commands whose code is not part of the window yet stay disabled.
-    for (TLButton* button :
-         {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(), adjustButton_.data(),
-          cropModeButton_.data(), advancedCompareButton_.data(), frameButton_.data(),
-          fullScreenButton_.data()})
+    for (TLButton* button : {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(),
+                             adjustButton_.data(), cropModeButton_.data(), advancedCompareButton_.data(),
+                             compareButton_.data(), frameButton_.data(), fullScreenButton_.data()})
         button->setEnabled(false);
+    connect(eraseButton_, &TLButton::clicked, this, [this] { eraseButtonClick(); });
+    connect(retouchButton_, &TLButton::clicked, this, [this] { retouchButtonClick(); });
+    connect(adjustButton_, &TLButton::clicked, this, [this] { adjustButtonClick(); });
+    connect(compareButton_, &TLButton::clicked, this, [this] { buttonCompareClick(); });
+    connect(fullScreenButton_, &TLButton::clicked, this, [this] { enterFullScreenMode(); });
     connect(undoButton_, &TLButton::clicked, this, [this] { buttonUndoClick(); });
     connect(redoButton_, &TLButton::clicked, this, [this] { buttonRedoClick(); });
     connect(moveImageButton_, &TLButton::clicked, this, [this] { moveImageButtonClick(); });
@@ -269,7 +275,8 @@ void VanteloViewController::layoutTopBar()
     }
     double right = width - kTopBarRightInset;
     for (QWidget* view : {static_cast<QWidget*>(fullScreenButton_), static_cast<QWidget*>(hidingView_),
-                          static_cast<QWidget*>(frameButton_), static_cast<QWidget*>(advancedCompareButton_)}) {
+                          static_cast<QWidget*>(frameButton_), static_cast<QWidget*>(advancedCompareButton_),
+                          static_cast<QWidget*>(compareButton_)}) {
         // The share slot keeps its place while the plug-in buttons stand in it.
         if (!view || (view->isHidden() && view != hidingView_))
             continue;

@@ -240,6 +240,8 @@ void VanteloViewController::showSharingWindowService(int sharingType)
     setWindowResizable(false);
     sharingController_ =
         std::make_unique<SharingDialog>(sharingType, picture, this, this, contentView());
+    // Window changes (minimising, full screen) take the dialog down and bring it back.
+    setQkDialogSharing(&sharingController_->dialog());
 }
 
 void VanteloViewController::destructiveButtonClickInDialog(QKDialog* dialog)
@@ -251,6 +253,7 @@ void VanteloViewController::destructiveButtonClickInDialog(QKDialog* dialog)
         canvas->setEnabled(true);
     setCropViewDisabled(false);
     setWindowResizable(true);
+    setQkDialogSharing(nullptr);
     sharingController_.reset();
 }
 

@@ -136,6 +136,7 @@ void VanteloViewController::validateResizebleButtons()
     enable(zoomOutButton_, &TLImageView::canZoomOut);
     enable(actualSizeButton_, &TLImageView::canZoomToActualSize);
     enable(fitToScreenButton_, &TLImageView::canZoomToFit);
+    validateModeButtons();
 }
 
 // ---- The hand and the wheel
@@ -186,7 +187,3 @@ void VanteloViewController::closeAdditionalView()
     exitFromHelp();
 }
 
-void VanteloViewController::exitFromCompare()
-{
-    // The compare overlay is not part of the window yet; its code closes it here.
-}

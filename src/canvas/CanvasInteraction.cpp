@@ -101,9 +101,6 @@ bool CanvasInteraction::canvasEvent(QEvent* event)
     case QEvent::Leave:
         cursors_->mouseExited();
         return false;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return true;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

@@ -22,8 +22,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // Distance of the buttons below the top of the bar, and the full-screen button's image.
@@ -292,12 +295,44 @@ void TLWindow::willEnterFullScreen()
 {
     TLWindowWithCustomButtons::willEnterFullScreen();
     windowWillEnterFullScreen();
+    // A change that had not finished still gets its end first.
+    if (pendingFullScreenDid_)
+        tellDelegate(std::exchange(pendingFullScreenDid_, nullptr));
+    tellDelegate(&TLWindowDelegate::windowWillEnterFullScreen);
+    pendingFullScreenDid_ = &TLWindowDelegate::windowDidEnterFullScreen;
+    // The new size may have come before the state (X11 reports them apart).
+    QTimer::singleShot(0, this, [this] { finishFullScreenChangeIfSized(false); });
 }
 
 void TLWindow::willExitFullScreen()
 {
     TLWindowWithCustomButtons::willExitFullScreen();
     windowWillExitFullScreen();
+    if (pendingFullScreenDid_)
+        tellDelegate(std::exchange(pendingFullScreenDid_, nullptr));
+    tellDelegate(&TLWindowDelegate::windowWillExitFullScreen);
+    pendingFullScreenDid_ = &TLWindowDelegate::windowDidExitFullScreen;
+    QTimer::singleShot(0, this, [this] { finishFullScreenChangeIfSized(false); });
+}
+
+void TLWindow::finishFullScreenChangeIfSized(bool resized)
+{
+    if (!pendingFullScreenDid_)
+        return;
+    // The first resize after the change is the new size; before it, the size may already be
+    // the new one.
+    const QScreen* shownOn = screen();
+    const bool coversScreen = shownOn && size() == shownOn->geometry().size();
+    const bool entering = pendingFullScreenDid_ == &TLWindowDelegate::windowDidEnterFullScreen;
+    if (!resized && coversScreen != entering)
+        return;
+    tellDelegate(std::exchange(pendingFullScreenDid_, nullptr));
+}
+
+void TLWindow::tellDelegate(DelegateMessage message)
+{
+    if (TLWindowDelegate* owner = delegate())
+        (owner->*message)(this);
 }
 
 void TLWindow::paintEvent(QPaintEvent*)
@@ -311,6 +346,7 @@ void TLWindow::resizeEvent(QResizeEvent* event)
     TLWindowWithCustomButtons::resizeEvent(event);
     layoutTrafficLightsAndContent();
     delegateProxy_->windowDidResize(this);
+    finishFullScreenChangeIfSized(true);
 }
 
 void TLWindow::changeEvent(QEvent* event)
@@ -318,15 +354,32 @@ void TLWindow::changeEvent(QEvent* event)
     TLWindowWithCustomButtons::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         updateTitlebarView();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Only X11 reports minimising; Wayland never tells a client.
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    if (minimized == wasMinimized_)
+        return;
+    wasMinimized_ = minimized;
+    tellDelegate(minimized ? &TLWindowDelegate::windowDidMiniaturize : &TLWindowDelegate::windowDidDeminiaturize);
 }
 
 void TLWindow::keyPressEvent(QKeyEvent* event)
 {
     TLWindowWithCustomButtons::keyPressEvent(event);
-    if (event->key() != Qt::Key_Space)
-        return;
-    if (auto* controller = DocumentControllerServices::currentMainWindow())
+    if (auto* controller = DocumentControllerServices::currentMainWindow()) {
         controller->keyDown(event);
+        event->accept();
+    }
+}
+
+void TLWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    TLWindowWithCustomButtons::keyReleaseEvent(event);
+    if (auto* controller = DocumentControllerServices::currentMainWindow()) {
+        controller->keyUp(event);
+        event->accept();
+    }
 }
 
 void TLWindow::closeEvent(QCloseEvent* event)

@@ -3,8 +3,8 @@
 // 50 in full screen) that its owner fills with a top bar (titleBarView) and may paint with its own
 // drawing block. The window draws its own close, minimise, zoom and full-screen buttons in the bar,
 // moves when the bar is dragged, resizes by its edges, attaches sheets under the bar, forwards
-// space-bar presses to the main window controller, and ends text editing when the user clicks
-// elsewhere in it.
+// the key presses and releases no control took to the main window controller, tells its delegate
+// of full screen and minimising, and ends text editing when the user clicks elsewhere in it.
 //
 // The content view fills the window below the title bar. Layout values are the design's, in
 // y-up terms, converted once per frame.
@@ -96,6 +96,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void willEnterFullScreen() override;
     void willExitFullScreen() override;
@@ -108,6 +109,11 @@ private:
     void updateTitlebarView();
     void repositionContentView();
     double buttonY(double buttonHeight, bool centred) const;
+    using DelegateMessage = void (TLWindowDelegate::*)(QWidget*);
+    void tellDelegate(DelegateMessage message);
+    // The "did" of a full-screen change, once the window has the size of its new state (resized:
+    // called for a resize that came after the change).
+    void finishFullScreenChangeIfSized(bool resized);
 
     double titleBarHeight_ = kStandardTitleBarHeight;
     double cachedTitleBarHeight_ = kStandardTitleBarHeight;
@@ -127,4 +133,6 @@ private:
     TLButton* fullScreenButton_ = nullptr;
     TLAttributedTextField* duplicateTitleName_ = nullptr;
     TextEditingClickMonitor* clickMonitor_ = nullptr;
+    DelegateMessage pendingFullScreenDid_ = nullptr;
+    bool wasMinimized_ = false;
 };

@@ -7,7 +7,7 @@ editing ended from Quorvel's D-Bus notifications (posted_notifications.py) and i
 Use it under `xvfb-run -a dbus-run-session --` so that the program, its signals and its window
 are the run's own. By hand:
 
-    xvfb-run -a dbus-run-session -- tests/e2e/host_simulator.py build/src/quorvel photo.jpg ctrl+s
+    xvfb-run -a dbus-run-session -- tests/e2e/host_simulator.py build/src/quorvel photo.jpg OK
 """
 
 import argparse
@@ -48,15 +48,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program", help="the quorvel executable")
     parser.add_argument("file", help="the host's file")
-    parser.add_argument("keys", nargs="*", help="key chords to press once the photo is shown (ctrl+s, ctrl+q)")
+    parser.add_argument("endings", nargs="*", help="once the photo is shown: OK (the button) or key chords (ctrl+q)")
     parser.add_argument("--seconds", type=float, default=120, help="deadline for the whole run")
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory() as home:
         host = HostSimulator(arguments.program, arguments.file, home, desktop.Deadline(arguments.seconds))
         try:
             host.wait_until_editing()
-            if arguments.keys:
-                desktop.press_keys(*arguments.keys)
+            for ending in arguments.endings:
+                host.program.end_editing(ending)
             status, notifications = host.finish()
         finally:
             host.stop()

@@ -33,7 +33,7 @@ HOSTS = ROOT / "tests" / "data" / "plugins"
 # The whole run: the host starts, Quorvel opens the photo, the user ends it, the host finishes.
 RUN_SECONDS = 180
 CAMERA_MODEL = "Plug-in Test Camera"
-ENDINGS = {"ok": ("ctrl+s", 0, OK), "cancel": ("ctrl+q", 1, CANCEL)}
+ENDINGS = {"ok": (desktop.PLUGIN_OK, 0, OK), "cancel": ("ctrl+q", 1, CANCEL)}
 
 
 class HostFiles:
@@ -145,7 +145,7 @@ def run_host(host, quorvel, scratch, keys):
     try:
         program = desktop.Program.started_by(process.pid, quorvel, deadline)
         program.wait_until_editing()
-        desktop.press_keys(keys)
+        program.end_editing(keys)
         deadline.wait_for(lambda: process.poll() is not None, "the host to finish")
         output = output_file.read_text()
         check(process.returncode == 0, "the host failed with %d: %s" % (process.returncode, output))

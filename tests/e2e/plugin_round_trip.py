@@ -40,13 +40,13 @@ def host_file(folder, image_format):
     return path
 
 
-def edit(program, photo, home, *keys):
-    """Quorvel started on the photo as a host does; the keys pressed once it edits the photo.
-    Its exit status and notifications."""
+def edit(program, photo, home, ending):
+    """Quorvel started on the photo as a host does; the edit ended with the OK button or a key
+    chord. Its exit status and notifications."""
     host = HostSimulator(program, photo, home, desktop.Deadline(RUN_SECONDS))
     try:
         host.wait_until_editing()
-        desktop.press_keys(*keys)
+        host.program.end_editing(ending)
         return host.finish()
     finally:
         host.stop()
@@ -62,7 +62,7 @@ def saved(program, scratch, image_format):
     before = photo.read_bytes()
     with Image.open(photo) as original:
         size = original.size
-    status, notifications = edit(program, photo, scratch / "home", "ctrl+s")
+    status, notifications = edit(program, photo, scratch / "home", desktop.PLUGIN_OK)
     check(status == 0, "exit status %d after saving" % status)
     check(notifications == [OK], "notifications after saving: %s" % notifications)
     check(photo.read_bytes() != before, "the file was not written back")
@@ -90,7 +90,7 @@ def failed_write(program, scratch):
     try:
         host.wait_until_editing()
         folder.rename(moved)
-        desktop.press_keys("ctrl+s")
+        host.program.end_editing(desktop.PLUGIN_OK)
         host.program.wait_for_node(FAILED_SAVE_MESSAGE)
         check(host.received() == [], "notifications after a failed write: %s" % host.received())
         check((moved / photo.name).read_bytes() == before, "the moved file changed")

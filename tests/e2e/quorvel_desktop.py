@@ -76,6 +76,8 @@ QUIET_FIRST_LAUNCH = {"showWelcomeScreenOnStartup": "false", "ShowHelpAboutErasi
 
 # The canvas's name for screen readers.
 CANVAS = "Photo"
+# The button that writes the photo back to the host application.
+PLUGIN_OK = "OK"
 
 # Names of what covers the window while it is busy: the in-window dialog (the erase progress)
 # and the progress sheet (opening, saving).
@@ -139,6 +141,14 @@ class Program:
         self.wait_for_node(CANVAS)
         self.wait_until_idle()
         self.focus()
+
+    def end_editing(self, ending):
+        """Ends a plug-in edit: "OK" clicks the OK button (the menu's Save is off in plug-in mode),
+        anything else is a key chord ("ctrl+q")."""
+        if ending == PLUGIN_OK:
+            click(self.wait_for_node(PLUGIN_OK, "push button"))
+        else:
+            press_keys(ending)
 
     def window_id(self):
         """The X window of the program's main window."""

@@ -37,14 +37,27 @@ public:
     void windowWillClose(QWidget*) override { ++willClose; }
 };
 
-class SpaceRecorder : public MainWindowServices, public DocumentControllerServices {
+class KeyRecorder : public MainWindowServices, public DocumentControllerServices {
 public:
-    int keys = 0;
+    QStringList keys;
     QWidget* window() const override { return nullptr; }
     PaletteServices* drawingToolbar() const override { return nullptr; }
     void setDisabledInteractions(bool) override {}
-    void keyDown(QKeyEvent*) override { ++keys; }
-    MainWindowServices* currentDocumentController() const override { return const_cast<SpaceRecorder*>(this); }
+    void keyDown(QKeyEvent* event) override { keys << "down " + event->text(); }
+    void keyUp(QKeyEvent* event) override { keys << "up " + event->text(); }
+    MainWindowServices* currentDocumentController() const override { return const_cast<KeyRecorder*>(this); }
+};
+
+// What the window tells its delegate of full screen and minimising, in order.
+class StateRecorder : public TLWindowDelegate {
+public:
+    QStringList calls;
+    void windowWillEnterFullScreen(QWidget*) override { calls << "will enter"; }
+    void windowDidEnterFullScreen(QWidget*) override { calls << "did enter"; }
+    void windowWillExitFullScreen(QWidget*) override { calls << "will exit"; }
+    void windowDidExitFullScreen(QWidget*) override { calls << "did exit"; }
+    void windowDidMiniaturize(QWidget*) override { calls << "minimised"; }
+    void windowDidDeminiaturize(QWidget*) override { calls << "restored"; }
 };
 
 } // namespace
@@ -188,18 +201,35 @@ TEST(TLWindow, TheDelegateProxyForwardsAndPlacesSheets)
     EXPECT_EQ(delegate.willClose, 1);
 }
 
-TEST(TLWindow, SpaceKeysGoToTheMainWindowController)
+TEST(TLWindow, KeysNoControlTookGoToTheMainWindowController)
 {
-    SpaceRecorder controller;
+    KeyRecorder controller;
     DocumentControllerServices::setShared(&controller);
     TLWindow window;
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QCoreApplication::sendEvent(&window, &space);
-    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent letter(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
     QCoreApplication::sendEvent(&window, &letter);
     DocumentControllerServices::setShared(nullptr);
-    EXPECT_EQ(controller.keys, 1);
+    EXPECT_EQ(controller.keys, QStringList({"down  ", "up a"}));
     QCoreApplication::sendEvent(&window, &space); // no controller: nothing
+}
+
+TEST(TLWindow, TellsItsDelegateOfFullScreenOnceResizedAndOfMinimising)
+{
+    StateRecorder delegate;
+    TLWindow window;
+    window.setDelegate(&delegate);
+    window.resize(400, 300);
+    ASSERT_TRUE(kittest::showAndWait(window));
+    window.showFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls.size() == 2; }, 20000));
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls.size() == 4; }, 20000));
+    window.showMinimized();
+    window.showNormal();
+    EXPECT_EQ(delegate.calls,
+              QStringList({"will enter", "did enter", "will exit", "did exit", "minimised", "restored"}));
 }
 
 TEST(TLWindowButtons, HoverEditedAndFullScreenStates)

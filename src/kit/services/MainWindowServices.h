@@ -16,8 +16,10 @@ public:
     // Stores the flag and, unless the quick-help overlay or the compare view shows, switches the
     // top bar's interactions to the opposite.
     virtual void setDisabledInteractions(bool disabled) = 0;
-    // The main window's key handling (the window forwards space-bar presses to it).
+    // The main window's key handling: the window forwards the presses and releases that no
+    // control took.
     virtual void keyDown(QKeyEvent* event) = 0;
+    virtual void keyUp(QKeyEvent* /*event*/) {}
 
     // The window's content view, over which in-window dialogs show (the window itself until the
     // controller says otherwise).
