@@ -5,8 +5,8 @@
 
 #include "kit/FormPoster.h"
 #include "kit/NewsletterSubscription.h"
-#include "kit/PkexecRunner.h"
-#include "kit/SystemNetworkReachability.h"
+#include "platform/foundation/PkexecRunner.h"
+#include "platform/foundation/SystemNetworkReachability.h"
 #include "kit/services/DocumentControllerServices.h"
 #include "kit/services/MainWindowServices.h"
 #include "kit/services/PaletteServices.h"

@@ -6,7 +6,7 @@
 
 #include "export/PropertyList.h"
 #include "export/TLYouTubeWindowController.h"
-#include "kit/NetworkReachability.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"

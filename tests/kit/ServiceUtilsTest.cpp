@@ -1,9 +1,9 @@
 // The shared services: version comparison, validation, the plug-in flag, the help list, the
 // network check with its setting, the exported JPEG names, and elevated file operations run as
 // argument vectors on clean paths.
-#include "kit/NetworkReachability.h"
-#include "kit/PkexecRunner.h"
-#include "kit/PrivilegedRunner.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/PkexecRunner.h"
+#include "platform/foundation/PrivilegedRunner.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/ExclusiveFileName.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 // Smart selection over the engine's graph segmentation. The id image is a float grey per pixel so
 // that the "SmartSelection" kernel can pick one segment by its fraction of the segment count,
 // with a tolerance of less than half the step between neighbouring ids.
-#include "canvas/segmentation/SmartSelectionProcessor.h"
+#include "engine/frontend/SmartSelectionProcessor.h"
 
 #include "engine/segment/smart_selection_segment.h"
 #include "platform/ci/Accumulator.h"
