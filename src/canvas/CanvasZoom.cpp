@@ -25,7 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using ZoomGeometry::roundedSingle;
+using geo::roundedSingle;
 
 // Resolution of the scrollers' value model.
 constexpr int kScrollerSteps = 10000;

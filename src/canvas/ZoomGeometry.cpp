@@ -8,6 +8,7 @@ namespace ZoomGeometry {
 
 namespace {
 
+using geo::roundedSingle;
 using ScrollerPanning::kOuterMargin;
 using ScrollerPanning::kPaletteWidth;
 using ScrollerPanning::kScrollerOverlap;
@@ -34,11 +35,6 @@ bool overflowsVertically(const Layout& l, double height)
 }
 
 } // namespace
-
-double roundedSingle(double v)
-{
-    return double(std::round(float(v)));
-}
 
 QRectF imageArea(QSizeF superview)
 {

@@ -9,6 +9,7 @@
 // reserved for the palette when clipping; an edge may stand 10 points inside the area while a
 // scroller shows; a scroller's thickness counts 3 points less than its frame.
 #include "canvas/ScrollerPanning.h"
+#include "platform/ui/Geometry.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -54,9 +55,6 @@ struct Validation {
     double verticalKnob = 0;
     double verticalValue = 0;
 };
-
-// To the nearest whole number in single precision, halves away from zero.
-double roundedSingle(double v);
 
 // The area a fitted picture is centred in.
 QRectF imageArea(QSizeF superview);

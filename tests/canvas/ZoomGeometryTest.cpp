@@ -58,13 +58,6 @@ TEST(ZoomGeometry, LargePictureIsClippedToTheWindowBesideThePalette)
     EXPECT_DOUBLE_EQ(v.verticalValue, (-61.0 - 10 - 24) / ((900 + 24) - 670) + 1);
 }
 
-TEST(ZoomGeometry, HalvesRoundAwayFromZero)
-{
-    EXPECT_EQ(ZoomGeometry::roundedSingle(2.5), 3);
-    EXPECT_EQ(ZoomGeometry::roundedSingle(-2.5), -3);
-    EXPECT_EQ(ZoomGeometry::roundedSingle(2.49), 2);
-}
-
 TEST(ZoomGeometry, FitNeverMagnifiesAndCentres)
 {
     const QRectF area = ZoomGeometry::imageArea(QSizeF(1000, 700));

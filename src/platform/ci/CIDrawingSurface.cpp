@@ -39,12 +39,6 @@ const ci::Image& cloneTargetCursor()
     return cursor;
 }
 
-// Rounded as the view rounds source rectangles: to the nearest whole number in single precision.
-double roundedSingle(double v)
-{
-    return double(std::round(float(v)));
-}
-
 geo::Rect toGeo(const ci::Rect& r)
 {
     return {r.x, r.y, r.width, r.height};
@@ -88,8 +82,8 @@ void CIDrawingSurface::showCloneCursorAtPoint(geo::Point point)
         m_cloneCursor = cloneTargetCursor();
     markForDisplay(m_cloneCursorRect);
     const ci::Rect size = m_cloneCursor.extent();
-    m_cloneCursorRect = geo::Rect(roundedSingle(point.x - size.width * 0.5),
-                                  roundedSingle(point.y - size.height * 0.5), size.width,
+    m_cloneCursorRect = geo::Rect(geo::roundedSingle(point.x - size.width * 0.5),
+                                  geo::roundedSingle(point.y - size.height * 0.5), size.width,
                                   size.height);
     markForDisplay(m_cloneCursorRect);
 }
@@ -132,9 +126,9 @@ std::optional<CIDrawingSurface::Frame> CIDrawingSurface::frameToDraw() const
     if (extent.isEmpty() || extent.isInfinite() || real.isEmpty() || visible.isEmpty())
         return std::nullopt;
     const double k = real.size.width / extent.width; // view points per pixel of the picture
-    ci::Rect source(roundedSingle((frameRect.origin.x - real.origin.x + visible.origin.x) / k),
-                    roundedSingle((visible.origin.y + frameRect.origin.y - real.origin.y) / k),
-                    roundedSingle(visible.size.width / k), roundedSingle(visible.size.height / k));
+    ci::Rect source(geo::roundedSingle((frameRect.origin.x - real.origin.x + visible.origin.x) / k),
+                    geo::roundedSingle((visible.origin.y + frameRect.origin.y - real.origin.y) / k),
+                    geo::roundedSingle(visible.size.width / k), geo::roundedSingle(visible.size.height / k));
     while (source.maxX() > extent.maxX() && source.width > 0)
         source.width -= 1;
     while (source.maxY() > extent.maxY() && source.height > 0)

@@ -7,6 +7,13 @@
 
 namespace geo {
 
+// To the nearest whole number in single precision, halves away from zero: how views whose
+// arithmetic is single precision round, so a frame lands on the same whole point every time.
+inline double roundedSingle(double v)
+{
+    return double(std::round(float(v)));
+}
+
 struct Point {
     double x = 0;
     double y = 0;
