@@ -70,6 +70,7 @@ format:
 # without precompiled headers (clang cannot read GCC's); only the generated moc files are built.
 lint: deps
 	cmake -S . -B $(BUILD_DIR)-lint -G Ninja -DCMAKE_BUILD_TYPE=RelWithAssert -DQUORVEL_PCH=OFF \
+	      -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF \
 	      -DQUORVEL_BENCH=ON
 	cmake --build $(BUILD_DIR)-lint -j $(JOBS) --target \
 	      $$(ninja -C $(BUILD_DIR)-lint -t targets all | sed -n 's/^\([A-Za-z0-9_]*_autogen\): phony$$/\1/p')
