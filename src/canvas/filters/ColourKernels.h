@@ -3,9 +3,12 @@
 // in and out; each function is pure so that it can be checked on a table of pixels.
 #pragma once
 
-#include "canvas/filters/Rgba.h"
+#include "platform/ci/Rgba.h"
 
 namespace ColourKernels {
+
+using ci::clamp01;
+using ci::Rgba;
 
 // "SetAlpha": the same colour at the given alpha (clamped to 0..1). A transparent pixel has no
 // colour to keep and becomes black at that alpha.
@@ -27,4 +30,4 @@ Rgba dodgeLighten(const Rgba& pixel, float amount);
 inline constexpr float detailMidGrey = 0.5f;
 Rgba highPassFilter(const Rgba& picture, const Rgba& blurred);
 
-}  // namespace ColourKernels
+} // namespace ColourKernels

@@ -11,6 +11,7 @@
 #include "platform/ci/filters/BuiltInFilters.h"
 
 #include "platform/ci/Kernel.h"
+#include "platform/ci/Rgba.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,11 @@ namespace ci::filters {
 
 namespace {
 
-constexpr float lumaRed = 0.2126f;
-constexpr float lumaGreen = 0.7152f;
-constexpr float lumaBlue = 0.0722f;
 constexpr float binomial[3] = {1.0f, 2.0f, 1.0f};
 
 inline float luma(const float* p)
 {
-    return lumaRed * p[0] + lumaGreen * p[1] + lumaBlue * p[2];
+    return ci::luma(p[0], p[1], p[2]);
 }
 
 // B(p) for pixel i of the span.
