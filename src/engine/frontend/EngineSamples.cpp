@@ -6,6 +6,8 @@
 // Opaque pixels skip the alpha arithmetic, so their samples go through exactly as before.
 #include "engine/frontend/EngineSamples.h"
 
+#include "platform/image/SampleDepth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -167,14 +169,8 @@ Picture writeResultAs(const Picture& photo, const float* result, const HoleMap& 
 
 void readFrame(const Picture& picture, float* frame)
 {
-    switch (picture.bitsPerComponent()) {
-    case 8:
-        return readFrameAs<std::uint8_t>(picture, frame);
-    case 16:
-        return readFrameAs<std::uint16_t>(picture, frame);
-    default:
-        return readFrameAs<float>(picture, frame);
-    }
+    SampleDepth::visit(picture.bitsPerComponent(),
+                       [&](auto sample) { readFrameAs<decltype(sample)>(picture, frame); });
 }
 
 void readMask(const Picture& mask, int width, int height, float* frame)
@@ -199,26 +195,16 @@ void readMask(const Picture& mask, int width, int height, float* frame)
 float alphaAt(const Picture& picture, int x, int y)
 {
     const std::size_t at = std::size_t(x) * channels + alphaChannel;
-    switch (picture.bitsPerComponent()) {
-    case 8:
-        return alphaIn(picture.row<std::uint8_t>(y)[at]);
-    case 16:
-        return alphaIn(picture.row<std::uint16_t>(y)[at]);
-    default:
-        return picture.row<float>(y)[at];
-    }
+    return SampleDepth::visit(picture.bitsPerComponent(), [&](auto sample) {
+        return alphaIn(picture.row<decltype(sample)>(y)[at]);
+    });
 }
 
 Picture writeResult(const Picture& photo, const float* result, const HoleMap& holes)
 {
-    switch (photo.bitsPerComponent()) {
-    case 8:
-        return writeResultAs<std::uint8_t>(photo, result, holes);
-    case 16:
-        return writeResultAs<std::uint16_t>(photo, result, holes);
-    default:
-        return writeResultAs<float>(photo, result, holes);
-    }
+    return SampleDepth::visit(photo.bitsPerComponent(), [&](auto sample) {
+        return writeResultAs<decltype(sample)>(photo, result, holes);
+    });
 }
 
 } // namespace EngineSamples
