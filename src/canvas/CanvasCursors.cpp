@@ -9,15 +9,13 @@
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasZoom.h"
 #include "canvas/LassoSelection.h"
-#include "kit/SkinImage.h"
+#include "kit/SkinCursor.h"
 #include "kit/services/PasteboardReader.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/Vector.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 
 #include <cmath>
 
@@ -59,25 +57,10 @@ void drawMark(QPainter& painter, int m, bool eraser, double alpha)
     painter.fillRect(QRectF(m - 2, m, 5, 1), black(alpha));
 }
 
-double screenRatio()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-QCursor cursorFromImage(const QImage& image, QPointF hotSpot)
-{
-    return QCursor(QPixmap::fromImage(image), int(hotSpot.x()), int(hotSpot.y()));
-}
-
 // A skin cursor with its hot spot at the middle; the crosshair when the skin has no such image.
 QCursor skinCursor(const QString& name)
 {
-    const SkinImage image = SkinImage::named(name);
-    if (image.isNull())
-        return QCursor(Qt::CrossCursor);
-    const QSizeF size = image.size();
-    return cursorFromImage(image.toImage(screenRatio()), {size.width() / 2, size.height() / 2});
+    return SkinCursor::named(name, QCursor(Qt::CrossCursor));
 }
 
 bool inProgress(const CIZuradEriraView& canvas)
@@ -163,12 +146,12 @@ CanvasCursors::Situation CanvasCursors::situation() const
 
 CanvasCursors::Made CanvasCursors::brushCursorMade(int diameter, bool drawing) const
 {
-    const double ratio = screenRatio();
+    const double ratio = SkinCursor::devicePixelRatio();
     const QImage ring = brushRing(diameter, canvas_._brushSoftness, canvas_._eraseMask,
                                   canvas_._mode, drawing, ratio);
     if (diameter > kMaximumCursorSide)
         return {QCursor(Qt::BlankCursor), ring};
-    return {cursorFromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
+    return {SkinCursor::fromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
 }
 
 QCursor CanvasCursors::currentBrushCursor()
