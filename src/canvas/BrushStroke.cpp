@@ -10,12 +10,14 @@
 
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasGraph.h"
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasSurface.h"
 #include "canvas/CanvasZoom.h"
 #include "canvas/LassoSelection.h"
 #include "canvas/filters/CIFilterRadialBrush.h"
+#include "kit/QKView.h"
 #include "platform/ci/Accumulator.h"
 #include "platform/ci/CIDrawingSurface.h"
 #include "platform/ci/Filter.h"
@@ -29,7 +31,8 @@
 
 namespace {
 
-const QString kUndoStackChanged = QStringLiteral("UndoManagerStackChanged");
+using CanvasNotifications::kStartDrawingRetouch;
+using CanvasNotifications::kUndoManagerStackChanged;
 // Extra canvas points redrawn round a dab's box (antialiased edges, rounding).
 constexpr double kRedrawMargin = 2;
 
@@ -73,7 +76,7 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
 {
     CIZuradEriraView& c = canvas_;
     if (!c._isEnabled) {
-        c.postNotification(QStringLiteral("CloseCompareIfNeed"));
+        c.postNotification(QKView::kCloseCompareIfNeedNotification);
         return;
     }
     if (!event.shift())
@@ -143,7 +146,7 @@ void BrushStroke::startStroke()
     }
     if (c._needUndo && !clone) {
         c.registerMaskUndoWithOwner();
-        c.postNotification(kUndoStackChanged);
+        c.postNotification(kUndoManagerStackChanged);
     }
 }
 
@@ -153,7 +156,7 @@ bool BrushStroke::openStrokeIfNeeded()
     if (c._drawing)
         return false;
     c.registerMaskUndoWithOwner();
-    c.postNotification(kUndoStackChanged);
+    c.postNotification(kUndoManagerStackChanged);
     c.zoom().setDragged(false);
     c._drawing = true;
     c._lastDrawedPoint = {};
@@ -330,7 +333,7 @@ void BrushStroke::finishStroke()
             surface->hideCloneCursor();
         c.fastSaveCurrentStateWithProgress(c._needProgressAfterUndo, false);
     } else if (c._mode == CIZuradEriraView::Retouch && hasMask) {
-        c.postNotification(QStringLiteral("StartDrawingRetouch"));
+        c.postNotification(kStartDrawingRetouch);
     }
     if (c._mode != CIZuradEriraView::CloneStamp) {
         c.needUndoAgain();

@@ -51,8 +51,7 @@
 
 namespace {
 
-const QString kUndoStackChanged = QStringLiteral("UndoManagerStackChanged");
-const QString kUnselectMethodButtons = QStringLiteral("kUnselectMethodButtons");
+using namespace CanvasNotifications;
 const QString kShowErasingHintKey = QStringLiteral("ShowHelpAboutErasingModesOneTime");
 // How long fast drawing lasts after the last request.
 constexpr int kFastDrawMilliseconds = 1000;
@@ -143,9 +142,9 @@ void CIZuradEriraView::setUpFilters()
 void CIZuradEriraView::observeNotifications()
 {
     auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("retouchApplyButtonsReseted"), nullptr,
+    center.addObserver(this, kRetouchApplyButtonsReseted, nullptr,
                        [this](const Notification&) { retouchApplyButtonsReseted(); });
-    center.addObserver(this, QStringLiteral("kResetEraseDictionary"), nullptr,
+    center.addObserver(this, kResetEraseDictionary, nullptr,
                        [this](const Notification&) { resetEraseDictionary(); });
 }
 
@@ -463,7 +462,7 @@ void CIZuradEriraView::setStartPoint(QPointF point)
     if (point == _startPoint)
         return;
     registerUndo([this, old = _startPoint] { setStartPoint(old); });
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     _startPoint = point;
 }
 
@@ -472,7 +471,7 @@ void CIZuradEriraView::setCloneCenter(QPointF point)
     if (point == _cloneCenter)
         return;
     registerUndo([this, old = _cloneCenter] { setCloneCenter(old); });
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     _cloneCenter = point;
 }
 
@@ -510,7 +509,7 @@ void CIZuradEriraView::applyMask(const ci::Image& mask)
         setHaveChanges(true);
     if (_undoManager && _undoManager->isUndoRegistrationEnabled())
         registerMaskUndoWithOwner();
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     if (!mask.isNull()) {
         // A full-size mask is brought to working resolution.
         const double width = mask.extent().width;
@@ -525,8 +524,8 @@ void CIZuradEriraView::applyMask(const ci::Image& mask)
     _neeUpdateAccumulator = true;
     undoMask();
     if (isUndoingOrRedoing() && _mode == Retouch) {
-        postNotification(QStringLiteral("retouchApplyButtonsReseted"));
-        postNotification(QStringLiteral("StartDrawingRetouch"));
+        postNotification(kRetouchApplyButtonsReseted);
+        postNotification(kStartDrawingRetouch);
     }
     _lastDrawedPoint = {};
 }
@@ -542,7 +541,7 @@ void CIZuradEriraView::invertMask()
     if (_mask.isNull())
         return;
     registerMaskUndoWithOwner();
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     setMaskImage(CanvasGraph::colorInverted(_mask));
     _previousMask = {};
     validateMask();
@@ -573,7 +572,7 @@ void CIZuradEriraView::setImageAccumulator(std::shared_ptr<ci::Accumulator> accu
     if (accumulator == _imageAccumulator)
         return;
     registerUndo([this, old = _imageAccumulator] { setImageAccumulator(old); });
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     _imageAccumulator = std::move(accumulator);
 }
 
@@ -796,7 +795,7 @@ void CIZuradEriraView::applyNewImage(const Picture& picture)
         undoMask();
     }
     validateMask();
-    postNotification(kUndoStackChanged);
+    postNotification(kUndoManagerStackChanged);
     _bakes.newPicture();
 }
 
@@ -812,9 +811,9 @@ void CIZuradEriraView::applyNewImageFromPath(const SnapshotHandle& snapshot)
 
 void CIZuradEriraView::saveToDiskImage(const Picture& picture)
 {
-    postNotification(QStringLiteral("disableUNDO"));
+    postNotification(kDisableUndo);
     _preparedPathForUndo = _snapshots->save(picture, [](bool) {
-        NotificationCenter::defaultCenter().postOnMain(Notification{QStringLiteral("enableUNDO"), nullptr, {}});
+        NotificationCenter::defaultCenter().postOnMain(Notification{kEnableUndo, nullptr, {}});
     });
 }
 
@@ -862,7 +861,7 @@ void CIZuradEriraView::fastSaveCurrentStateWithProgress(bool progress, bool need
             applyMask({});
         }
         const BakeBookkeeping::Ticket ticket = _bakes.begin();
-        postNotification(QStringLiteral("disableUNDO"));
+        postNotification(kDisableUndo);
         if (progress && _owner)
             _owner->startSmallProgress();
         saveCurrentStateForCIImageInBackground(full, ticket);
@@ -943,7 +942,7 @@ void CIZuradEriraView::actOnBakeOutcome(BakeBookkeeping::Outcome outcome, const 
             _owner->stopSmallProgress();
         if (outcome == Outcome::Apply)
             applyNewImage(picture);
-        postNotification(kDidFinishGeneratingNotification);
+        postNotification(kDidFinishGenerating);
         break;
     }
 }

@@ -11,6 +11,7 @@
 // erase and the bakes.
 #include "canvas/Adjustments.h"
 #include "canvas/BakeBookkeeping.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/EraseResultCache.h"
 #include "canvas/ScrollerPanning.h"
 #include "canvas/SnapshotStore.h"
@@ -63,9 +64,9 @@ public:
     // Runs an application-modal alert (message, informative text, button).
     using AlertRunner = std::function<void(const QString&, const QString&, const QString&)>;
 
-    // Notification names posted by the canvas.
-    static inline const QString kDidFinishGeneratingNotification =
-        QStringLiteral("CIZuradEriraImageDidFinishGeneratingInBackgroundNotification");
+    // Posted when a full-size bake is done (the names the canvas uses: CanvasNotifications).
+    static inline const QString& kDidFinishGeneratingNotification =
+        CanvasNotifications::kDidFinishGenerating;
 
     CIZuradEriraView(const QRect& frame, const Picture& frontImage, QWidget* parent = nullptr,
                      Surface surface = Surface::Automatic);

@@ -6,6 +6,7 @@
 #include "canvas/BrushStroke.h"
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasZoom.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-const QString kLassoStateNotification = QStringLiteral("changePoligonalLassoState");
-const QString kMenuValidationNotification = QStringLiteral("VanteloValidationMenuItem");
+using CanvasNotifications::kChangePoligonalLassoState;
+using CanvasNotifications::kValidationMenuItem;
 
 QPointF rounded(QPointF p)
 {
@@ -36,7 +37,7 @@ QPointF rounded(QPointF p)
 
 void postLassoState(bool open)
 {
-    NotificationCenter::defaultCenter().post(kLassoStateNotification, nullptr, {{"object", open}});
+    NotificationCenter::defaultCenter().post(kChangePoligonalLassoState, nullptr, {{"object", open}});
 }
 
 } // namespace
@@ -141,7 +142,7 @@ void LassoSelection::openPolygon(const CanvasPointerEvent& event)
 {
     if (canvas_._owner && canvas_._owner->ownerObject()) {
         NotificationCenter::defaultCenter().addObserver(
-            this, kMenuValidationNotification, canvas_._owner->ownerObject(),
+            this, kValidationMenuItem, canvas_._owner->ownerObject(),
             [this](const Notification&) { cancelLasso(); });
         observingMenus_ = true;
     }
@@ -257,7 +258,7 @@ QRectF LassoSelection::applyOutline(const QPainterPath& outline)
     const ci::Rect box = ci::Rect::fromQRectF(pixels.boundingRect().toAlignedRect())
                              .intersected(accumulator->extent());
     canvas_.registerMaskUndoWithOwner();
-    canvas_.postNotification(QStringLiteral("UndoManagerStackChanged"));
+    canvas_.postNotification(CanvasNotifications::kUndoManagerStackChanged);
     if (!box.isEmpty()) {
         filter->setValue("inputImage", lassoImage(pixels, box));
         filter->setValue("inputImageSecond", canvas_._mask);
@@ -286,7 +287,7 @@ void LassoSelection::addMonitors()
 void LassoSelection::clearMonitors()
 {
     if (observingMenus_) {
-        NotificationCenter::defaultCenter().removeObservers(this, kMenuValidationNotification);
+        NotificationCenter::defaultCenter().removeObservers(this, kValidationMenuItem);
         observingMenus_ = false;
     }
     if (!monitorsInstalled_)
