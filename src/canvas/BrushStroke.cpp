@@ -10,8 +10,8 @@
 
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
-#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasGraph.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasSurface.h"
 #include "canvas/CanvasZoom.h"
@@ -24,6 +24,8 @@
 #include "platform/ci/Vector.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/ui/YFlip.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QWidget>
 
@@ -37,9 +39,14 @@ using CanvasNotifications::kUndoManagerStackChanged;
 constexpr double kRedrawMargin = 2;
 
 // A clone point: the whole pixel nearest to the point, held as that pixel's centre.
-QPointF pixelCentre(QPointF pixel)
+geo::Point pixelCentre(geo::Point pixel)
 {
-    return {std::round(pixel.x()) + 0.5, std::round(pixel.y()) + 0.5};
+    return {std::round(pixel.x) + 0.5, std::round(pixel.y) + 0.5};
+}
+
+bool isNone(geo::Point point)
+{
+    return point == geo::Point{};
 }
 
 ci::Image opaqueBlack(const ci::Rect& extent)
@@ -82,7 +89,7 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
     if (!event.shift())
         c._lastDrawedPoint = {};
     if (event.control()) {
-        c.zoom().zoomInWithScaleModifier(ZoomGeometry::kZoomStep);
+        c.zoom().zoomInWithScaleModifier(ZoomMetrics::kZoomStep);
         return;
     }
     c.cursors().setMouseEntered(true);
@@ -101,7 +108,7 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
             c.zoom().beginHandPan(event);
         return;
     }
-    if (c._mode == CIZuradEriraView::CloneStamp && c._cloneCenter.isNull()) {
+    if (c._mode == CIZuradEriraView::CloneStamp && isNone(c._cloneCenter)) {
         c.runAlert(tr_key("Source Point Undefined"),
                    tr_key("You must option-click on the image to define a source point"),
                    tr_key("Ok"));
@@ -118,7 +125,7 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
 void BrushStroke::chooseCloneSource(const CanvasPointerEvent& event)
 {
     CIZuradEriraView& c = canvas_;
-    const QPointF source = pixelCentre(c.zoom().imagePixelAt(event.location));
+    const geo::Point source = pixelCentre(c.zoom().imagePixelAt(event.location));
     if (c._undoManager)
         c._undoManager->beginUndoGrouping();
     c.setCloneCenter(source);
@@ -197,10 +204,10 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
     if (!c._eraseImagesDictionary.isEmpty())
         c.resetEraseDictionary();
 
-    const QPointF pixel = c.zoom().imagePixelAt(event.location);
-    const QPointF previous = c._lastDrawedPoint;
+    const geo::Point pixel = c.zoom().imagePixelAt(event.location);
+    const geo::Point previous = c._lastDrawedPoint;
     c._lastDrawedPoint = pixel;
-    const std::optional<QRectF> clip =
+    const std::optional<geo::Rect> clip =
         mode == CIZuradEriraView::CloneStamp ? cloneClip(event, pixel) : std::nullopt;
     const float pressure = float(event.pressure);
     const DabWalk::Radii radii =
@@ -212,7 +219,7 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
     if (radii.extent() < 1)
         return;
 
-    const bool hasPrevious = !previous.isNull();
+    const bool hasPrevious = !isNone(previous);
     if (hasPrevious) {
         if (baseIsBlack_) {
             accumulator->setImage(opaqueBlack(accumulator->extent()));
@@ -224,10 +231,11 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
             c._lastDrawedPoint = previous;
             return;
         }
-        for (const QPointF& centre : DabWalk::centresBetween(previous, pixel, step))
+        for (const geo::Point& centre : DabWalk::centresBetween(previous, pixel, step))
             storeDab(centre, radii.outer, clip);
     }
-    const QRectF box = DabWalk::coveredBox(hasPrevious ? &previous : nullptr, pixel, radii.outer);
+    const geo::Rect box =
+        DabWalk::coveredBox(hasPrevious ? &previous : nullptr, pixel, radii.outer);
     if (mode != CIZuradEriraView::MarkForErase)
         c.setHaveChanges(true);
     storeDab(pixel, radii.outer, clip);
@@ -236,43 +244,42 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
     composeStrokeMask();
     lastDrawnPixels_ = box;
     updateStrokeCursor(box, pressure);
-    const QRectF dirty = c.zoom().canvasRectOfPixels(box).adjusted(-kRedrawMargin, -kRedrawMargin,
-                                                                   kRedrawMargin, kRedrawMargin);
-    c.validateImageInDirtyRect(dirty);
+    c.validateImageInDirtyRect(
+        c.zoom().canvasRectOfPixels(box).insetBy(-kRedrawMargin, -kRedrawMargin));
     c.updateHistogram();
 }
 
-std::optional<QRectF> BrushStroke::cloneClip(const CanvasPointerEvent& event, QPointF pixel)
+std::optional<geo::Rect> BrushStroke::cloneClip(const CanvasPointerEvent& event, geo::Point pixel)
 {
     CIZuradEriraView& c = canvas_;
-    if (c._startPoint.isNull())
+    if (isNone(c._startPoint))
         c._startPoint = pixelCentre(pixel);
-    const QPointF offset = c._startPoint - c._cloneCenter;
+    const geo::Point offset{c._startPoint.x - c._cloneCenter.x, c._startPoint.y - c._cloneCenter.y};
     const double scale = c.scale();
     if (CIDrawingSurface* surface = drawingSurface())
         surface->showCloneCursorAtPoint(
-            {event.location.x() - offset.x() * scale, event.location.y() - offset.y() * scale});
-    const QRectF real = c.zoom().realFrame();
-    return QRectF(offset.x(), offset.y(), std::floor(float(real.width() / scale)),
-                  std::floor(float(real.height() / scale)));
+            {event.location.x - offset.x * scale, event.location.y - offset.y * scale});
+    const geo::Rect real = c.zoom().realFrame();
+    return geo::Rect(offset.x, offset.y, std::floor(float(real.size.width / scale)),
+                     std::floor(float(real.size.height / scale)));
 }
 
-void BrushStroke::storeDab(QPointF centre, float outerRadius, const std::optional<QRectF>& clip)
+void BrushStroke::storeDab(geo::Point centre, float outerRadius,
+                           const std::optional<geo::Rect>& clip)
 {
     CIZuradEriraView& c = canvas_;
     ci::Accumulator& accumulator = *c._imageAccumulator;
     ci::Filter& composite = c._eraseMask ? *c.compositeEraseFilter : *c.compositeFilter;
-    c.brushFilter->setValue("inputCenter", ci::Vector::point(centre.x(), centre.y()));
+    c.brushFilter->setValue("inputCenter", ci::Vector::point(centre.x, centre.y));
     const ci::Image base = baseIsBlack_ ? opaqueBlack(accumulator.extent()) : accumulator.image();
     composite.setValue("inputImage", c.brushFilter->outputImage());
     composite.setValue("inputImageSecond", base);
-    QRectF dirty =
-        CIFilterRadialBrush::dabRect(float(centre.x()), float(centre.y()), outerRadius).toQRectF();
+    ci::Rect dirty = CIFilterRadialBrush::dabRect(float(centre.x), float(centre.y), outerRadius);
     if (clip)
-        dirty = dirty.intersected(*clip);
+        dirty = dirty.intersected(ci::Rect::fromGeo(*clip));
     if (dirty.isEmpty())
         return;
-    accumulator.setImage(composite.outputImage(), ci::Rect::fromQRectF(dirty));
+    accumulator.setImage(composite.outputImage(), dirty);
     ++lastDabCount_;
 }
 
@@ -293,14 +300,14 @@ void BrushStroke::composeStrokeMask()
     c._mask = composite.outputImage();
 }
 
-void BrushStroke::updateStrokeCursor(const QRectF& pixels, float pressure)
+void BrushStroke::updateStrokeCursor(const geo::Rect& pixels, float pressure)
 {
     CIZuradEriraView& c = canvas_;
-    const QRectF whole(std::floor(pixels.x()), std::floor(pixels.y()), std::ceil(pixels.width()),
-                       std::ceil(pixels.height()));
-    const QRectF shown = c.zoom().canvasRectOfPixels(whole);
-    const QRectF bounds(0, 0, c.width(), c.height());
-    if (shown.intersects(bounds) || bounds.contains(shown.topLeft()))
+    const geo::Rect whole(std::floor(pixels.origin.x), std::floor(pixels.origin.y),
+                          std::ceil(pixels.size.width), std::ceil(pixels.size.height));
+    const geo::Rect shown = c.zoom().canvasRectOfPixels(whole);
+    const geo::Rect bounds = geo::boundsOf(c);
+    if (shown.intersects(bounds) || bounds.containsOrTouches(shown.origin))
         c.cursors().showDrawingCursor(pressure * c._brushSize);
     else
         c.cursors().showArrowCursor();
@@ -358,7 +365,7 @@ void BrushStroke::releaseCommonEnd(bool panWasOpen)
     if (panWasOpen || c._moveImageUsingSpace)
         c.zoom().setNeedsDisplayYES();
     else
-        c.validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
+        c.validateImageInDirtyRect(ci::Rect::infinite().toGeo());
     c._drawing = false;
     c.zoom().setDragged(false);
     c._needProgressAfterUndo = false;
@@ -368,5 +375,5 @@ void BrushStroke::releaseCommonEnd(bool panWasOpen)
 void BrushStroke::rightMouseDown(const CanvasPointerEvent& event)
 {
     if (event.control())
-        canvas_.zoom().zoomOutWithScaleModifier(ZoomGeometry::kZoomStep);
+        canvas_.zoom().zoomOutWithScaleModifier(ZoomMetrics::kZoomStep);
 }

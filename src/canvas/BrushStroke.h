@@ -12,9 +12,7 @@
 // other and the zero point still means "no source".
 #include "canvas/DabWalk.h"
 #include "platform/ci/Image.h"
-
-#include <QPointF>
-#include <QRectF>
+#include "platform/ui/Geometry.h"
 
 #include <optional>
 
@@ -39,7 +37,7 @@ public:
 
     // The box of working pixels the last event drew, for tests and benchmarks; empty when it drew
     // nothing.
-    QRectF lastDrawnPixels() const { return lastDrawnPixels_; }
+    geo::Rect lastDrawnPixels() const { return lastDrawnPixels_; }
     // The number of dabs the last event stored (the walk plus the final dab).
     int lastDabCount() const { return lastDabCount_; }
 
@@ -48,10 +46,10 @@ private:
     void chooseCloneSource(const CanvasPointerEvent& event);
     void startStroke();
     bool openStrokeIfNeeded();
-    std::optional<QRectF> cloneClip(const CanvasPointerEvent& event, QPointF pixel);
-    void storeDab(QPointF centre, float outerRadius, const std::optional<QRectF>& clip);
+    std::optional<geo::Rect> cloneClip(const CanvasPointerEvent& event, geo::Point pixel);
+    void storeDab(geo::Point centre, float outerRadius, const std::optional<geo::Rect>& clip);
     void composeStrokeMask();
-    void updateStrokeCursor(const QRectF& pixels, float pressure);
+    void updateStrokeCursor(const geo::Rect& pixels, float pressure);
     void finishStroke();
     void releaseCommonEnd(bool panWasOpen);
     CIDrawingSurface* drawingSurface() const;
@@ -60,6 +58,6 @@ private:
     bool beginDrawing_ = false;
     // The first step of a stroke paints over black rather than over the accumulator's pixels.
     bool baseIsBlack_ = false;
-    QRectF lastDrawnPixels_;
+    geo::Rect lastDrawnPixels_;
     int lastDabCount_ = 0;
 };

@@ -26,7 +26,6 @@
 #include "canvas/ImageProcessorEngine.h"
 #include "canvas/LassoSelection.h"
 #include "canvas/MaskRule.h"
-#include "canvas/ScrollerPanning.h"
 #include "canvas/SnapshotTiff.h"
 #include "canvas/TLHistogramView.h"
 #include "canvas/filters/CustomFilterRegistration.h"
@@ -97,7 +96,9 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     _surface->setBoundsChangedHandler([this](const QRectF& bounds) { viewBoundsDidChange(bounds); });
     // The surface fills the canvas: it wants the picture's frame in the canvas's coordinates.
     _surface->setPictureFrameProvider([this] {
-        return _realFrame.isNull() ? QRectF() : _realFrame.translated(-zoom().frame().topLeft());
+        const geo::Rect real = realFrame();
+        const geo::Point origin = zoom().frame().origin;
+        return real.size == geo::Size{} ? geo::Rect() : real.offsetBy(-origin.x, -origin.y);
     });
     _interaction = std::make_unique<CanvasInteraction>(*this);
     _fastDrawTimer = new QTimer(this);
@@ -343,7 +344,7 @@ void CIZuradEriraView::showCompareView()
 
 void CIZuradEriraView::hideCompareView()
 {
-    validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
+    validateImageInDirtyRect(ci::Rect::infinite().toGeo());
 }
 
 void CIZuradEriraView::setNeedFastDraw(bool needFastDraw)
@@ -371,23 +372,22 @@ void CIZuradEriraView::cancelFastDraw()
 void CIZuradEriraView::setControlVerticalScroller(TLScroller* vertical, TLScroller* horizontal,
                                                   QWidget* square)
 {
-    if (vertical && vertical != _vScroller) {
-        _vScroller = vertical;
-        vertical->hide();
-        connect(vertical, &QAbstractSlider::actionTriggered, this,
-                [this, vertical](int action) { verticalScroll(vertical, action); });
-    }
-    if (horizontal && horizontal != _hScroller) {
-        _hScroller = horizontal;
-        horizontal->hide();
-        connect(horizontal, &QAbstractSlider::actionTriggered, this,
-                [this, horizontal](int action) { horizontalScroll(horizontal, action); });
-    }
-    if (square && square != _scrollerSqare) {
-        _scrollerSqare = square;
-        square->hide();
-    }
-    _widthMargin = 0;
+    zoom().setControlVerticalScroller(vertical, horizontal, square);
+}
+
+void CIZuradEriraView::horizontalScroll(TLScroller* scroller, int action)
+{
+    zoom().horizontalScroll(scroller, action);
+}
+
+void CIZuradEriraView::verticalScroll(TLScroller* scroller, int action)
+{
+    zoom().verticalScroll(scroller, action);
+}
+
+geo::Rect CIZuradEriraView::realFrame() const
+{
+    return zoom().validatedRealFrame();
 }
 
 void CIZuradEriraView::setEnabled(bool enabled)
@@ -418,15 +418,16 @@ void CIZuradEriraView::setBrushSize(double size)
 {
     if (size == _brushSize)
         return;
-    if (scale() > 0 && size / scale() >= 1) {
+    const bool accepted = scale() > 0 && size / scale() >= 1;
+    if (accepted) {
         _brushSize = size;
-        if (!_isZoom)
-            storedBrushSize = 0;
+        zoom().brushSizeWasSet(true);
         cursors().resetCursorRects();
-    } else if (_owner && _owner->drawingToolbar()) {
-        _owner->drawingToolbar()->setBrushSize(scale());
+        return;
     }
-    _isZoom = false;
+    zoom().brushSizeWasSet(false);
+    if (_owner && _owner->drawingToolbar())
+        _owner->drawingToolbar()->setBrushSize(scale());
 }
 
 void CIZuradEriraView::setEraseMask(bool eraseMask)
@@ -457,7 +458,7 @@ void CIZuradEriraView::setMoveImageUsingSpace(bool moveImageUsingSpace)
         cursors().setCurrentCursorForced();
 }
 
-void CIZuradEriraView::setStartPoint(QPointF point)
+void CIZuradEriraView::setStartPoint(geo::Point point)
 {
     if (point == _startPoint)
         return;
@@ -466,7 +467,7 @@ void CIZuradEriraView::setStartPoint(QPointF point)
     _startPoint = point;
 }
 
-void CIZuradEriraView::setCloneCenter(QPointF point)
+void CIZuradEriraView::setCloneCenter(geo::Point point)
 {
     if (point == _cloneCenter)
         return;
@@ -599,7 +600,7 @@ void CIZuradEriraView::setShowMask(bool showMask)
 
 void CIZuradEriraView::validateMask()
 {
-    validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
+    validateImageInDirtyRect(ci::Rect::infinite().toGeo());
     updateHistogram();
 }
 
@@ -677,12 +678,13 @@ ci::Image CIZuradEriraView::colorizeBackgroundImage(const ci::Image& image) cons
 
 ci::Image CIZuradEriraView::cloneShifted(const ci::Image& base, bool fullSize) const
 {
-    const QPointF shift = _startPoint - _cloneCenter;
+    const double dx = _startPoint.x - _cloneCenter.x;
+    const double dy = _startPoint.y - _cloneCenter.y;
     if (!fullSize)
-        return base.translated(shift.x(), shift.y());
+        return base.translated(dx, dy);
     // The move is made in working-resolution units.
     const ci::Image small = CanvasGraph::scaledImageFromImage(base, 1.0 / _scaleFactorFromOriginal);
-    return CanvasGraph::scaledImageFromImage(small.translated(shift.x(), shift.y()), _scaleFactorFromOriginal);
+    return CanvasGraph::scaledImageFromImage(small.translated(dx, dy), _scaleFactorFromOriginal);
 }
 
 ci::Image CIZuradEriraView::composedImage(const ci::Image& base, const ci::Image& mask, bool overlay,
@@ -732,7 +734,7 @@ ci::Image CIZuradEriraView::currentFullSizeCIImageForDisplay(bool overlay) const
     return composedImage(originA, fullSizeMask(), overlay, 1.0, true);
 }
 
-void CIZuradEriraView::validateImageInDirtyRect(const QRectF& dirtyRect)
+void CIZuradEriraView::validateImageInDirtyRect(const geo::Rect& dirtyRect)
 {
     if (_noNeedRedraw || displayedImage().isNull())
         return;
@@ -760,7 +762,7 @@ void CIZuradEriraView::rebuildWorkingImage()
                                                     _bitsPerComponent, _colorSpaceRef);
         imageA = ci::Image::fromPicture(working);
     }
-    _originalImageSize = imageA.isNull() ? QSizeF() : imageA.extent().toQRectF().size();
+    _originalImageSize = imageA.isNull() ? geo::Size() : imageA.extent().toGeo().size;
 }
 
 void CIZuradEriraView::applyNewImage(const Picture& picture)
@@ -1284,67 +1286,6 @@ void CIZuradEriraView::resetEraseDictionary()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Scrollers
-
-namespace {
-
-// The scroller part a slider action stands for (0: none that moves the picture).
-int hitPartOf(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderPageStepSub:
-        return ScrollerPanning::DecrementPage;
-    case QAbstractSlider::SliderMove:
-        return ScrollerPanning::Knob;
-    case QAbstractSlider::SliderPageStepAdd:
-        return ScrollerPanning::IncrementPage;
-    default:
-        return 0;
-    }
-}
-
-double knobValueOf(const QScrollBar* scroller)
-{
-    const int span = scroller->maximum() - scroller->minimum();
-    return span > 0 ? double(scroller->sliderPosition() - scroller->minimum()) / span : 0.0;
-}
-
-} // namespace
-
-ScrollerPanning::Layout CIZuradEriraView::scrollerLayout() const
-{
-    ScrollerPanning::Layout layout;
-    layout.frame = _realFrame;
-    layout.vertical = _vScroller ? QRectF(_vScroller->geometry()) : QRectF();
-    layout.horizontal = _hScroller ? QRectF(_hScroller->geometry()) : QRectF();
-    layout.superviewSize = parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF(size());
-    layout.verticalShown = _vScroller && _vScroller->isVisible();
-    layout.horizontalShown = _hScroller && _hScroller->isVisible();
-    layout.margin = _widthMargin;
-    return layout;
-}
-
-void CIZuradEriraView::panWithScroller(TLScroller* scroller, int action, ScrollerPan pan)
-{
-    setNeedFastDraw(true);
-    const int part = hitPartOf(action);
-    if (!scroller || part == 0)
-        return;
-    zoom().setFrame(zoom().validateFrame(pan(scrollerLayout(), part, knobValueOf(scroller))));
-    zoom().setNeedsDisplayYES();
-}
-
-void CIZuradEriraView::horizontalScroll(TLScroller* scroller, int action)
-{
-    panWithScroller(scroller, action, ScrollerPanning::horizontalScroll);
-}
-
-void CIZuradEriraView::verticalScroll(TLScroller* scroller, int action)
-{
-    panWithScroller(scroller, action, ScrollerPanning::verticalScroll);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Interaction parts and the histogram
 
 CanvasZoom& CIZuradEriraView::zoom() const
@@ -1365,6 +1306,11 @@ LassoSelection& CIZuradEriraView::lasso() const
 CanvasCursors& CIZuradEriraView::cursors() const
 {
     return _interaction->cursors();
+}
+
+CanvasSurface& CIZuradEriraView::surface() const
+{
+    return *_surface;
 }
 
 TLHistogramView* CIZuradEriraView::histogram() const

@@ -13,12 +13,12 @@
 #include "canvas/BakeBookkeeping.h"
 #include "canvas/CanvasNotifications.h"
 #include "canvas/EraseResultCache.h"
-#include "canvas/ScrollerPanning.h"
 #include "canvas/SnapshotStore.h"
 #include "canvas/WorkingResolution.h"
 #include "platform/ci/Image.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/image/Picture.h"
+#include "platform/ui/Geometry.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -109,7 +109,7 @@ public:
     int bitsPerComponent() const { return _bitsPerComponent; }
     const ColorSpace& colorSpace() const { return _colorSpaceRef; }
     double scaleFactorFromOriginal() const { return _scaleFactorFromOriginal; }
-    QSizeF originalImageSize() const { return _originalImageSize; }
+    geo::Size originalImageSize() const { return _originalImageSize; }
     static QSizeF maxSizeForSmallResolution() { return WorkingResolution::maxSizeForSmallResolution(); }
     // View points per working-image pixel (the drawing surface's scale).
     double scale() const;
@@ -129,14 +129,17 @@ public:
     void setMoveImage(bool moveImage);
     bool isMoveImageUsingSpace() const { return _moveImageUsingSpace; }
     void setMoveImageUsingSpace(bool moveImageUsingSpace);
-    QPointF startPoint() const { return _startPoint; }
-    void setStartPoint(QPointF point);
-    QPointF cloneCenter() const { return _cloneCenter; }
-    void setCloneCenter(QPointF point);
+    // The clone stamp's points in working pixels: where the stroke started and the source chosen
+    // with Alt; the zero point means none.
+    geo::Point startPoint() const { return _startPoint; }
+    void setStartPoint(geo::Point point);
+    geo::Point cloneCenter() const { return _cloneCenter; }
+    void setCloneCenter(geo::Point point);
     // A disabled canvas takes no input (the owner disables it while an erase runs).
     bool isEnabled() const { return _isEnabled; }
     void setEnabled(bool enabled);
-    QRectF realFrame() const { return _realFrame; }
+    // The whole zoomed picture in the superview; empty before the first zoom validation.
+    geo::Rect realFrame() const;
 
     // ---- Erase mask ----
     void applyMask(const ci::Image& mask);
@@ -195,7 +198,8 @@ public:
     ci::Image colorizeBackgroundImage(const ci::Image& image) const;
     ci::Image currentZoomedCIImage(bool overlay) const;
     ci::Image currentFullSizeCIImageForDisplay(bool overlay) const;
-    void validateImageInDirtyRect(const QRectF& dirtyRect);
+    // Redraws the dirty rectangle (canvas points; ci::Rect::infinite() for everything).
+    void validateImageInDirtyRect(const geo::Rect& dirtyRect);
     // Feeds the attached histogram view (nothing attaches one yet) with the current picture.
     void updateHistogram();
     TLHistogramView* histogram() const;
@@ -246,6 +250,8 @@ public:
     BrushStroke& strokes() const;
     LassoSelection& lasso() const;
     CanvasCursors& cursors() const;
+    // The drawing surface the picture is shown on.
+    CanvasSurface& surface() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -268,9 +274,6 @@ private:
     void setUpFilters();
     void observeNotifications();
     void leaveMode(int mode);
-    ScrollerPanning::Layout scrollerLayout() const;
-    using ScrollerPan = QRectF (*)(const ScrollerPanning::Layout&, int, double);
-    void panWithScroller(TLScroller* scroller, int action, ScrollerPan pan);
     void registerUndo(std::function<void()> inverse);
     void registerMaskUndoWithOwner();
     bool isUndoingOrRedoing() const;
@@ -318,7 +321,7 @@ private:
     int _bitsPerComponent = 8;
     ColorSpace _colorSpaceRef;
     double _scaleFactorFromOriginal = 1.0;
-    QSizeF _originalImageSize;
+    geo::Size _originalImageSize;
     ci::Image _advancedCompareCIImage;
     ci::Image _advancedCompareCIImageSmall;
     std::shared_ptr<std::mutex> _compareMutex = std::make_shared<std::mutex>();
@@ -339,22 +342,15 @@ private:
     std::unique_ptr<ci::Filter> compositeEraseFilter; // removes a dab from the mask
     std::unique_ptr<ci::Filter> pixelizeFilter;       // full-size pixels shown crisply
     double _brushSize = 40;
-    double storedBrushSize = 0;
     double _brushSoftness = 100;
     double _brushOpacity = 1;
 
     // Stroke, clone and view state.
     bool _drawing = false;
-    QPointF _startPoint;
-    QPointF _cloneCenter;
-    QPointF _lastDrawedPoint;
+    geo::Point _startPoint;
+    geo::Point _cloneCenter;
+    geo::Point _lastDrawedPoint;
     bool _noNeedRedraw = false;
-    QRectF _realFrame;
-    double _widthMargin = 0;
-    QPointer<TLScroller> _vScroller;
-    QPointer<TLScroller> _hScroller;
-    QPointer<QWidget> _scrollerSqare;
-    bool _isZoom = false;
     bool _needUpdateCursor = false;
     bool _moveImage = false;
     bool _moveImageUsingSpace = false;

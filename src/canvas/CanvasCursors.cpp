@@ -13,6 +13,7 @@
 #include "kit/services/PasteboardReader.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/Vector.h"
+#include "platform/ui/YFlip.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -94,8 +95,7 @@ QImage CanvasCursors::brushRing(int diameter, double softness, bool eraser, int 
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, d);
-    painter.scale(1, -1);
+    painter.setTransform(geo::YFlip(d).qtTransform());
     const double ringAlpha = drawing ? 1.0 : kRingAlpha;
 
     const QRectF outer(1, 1, d - 2, d - 2);
@@ -322,9 +322,8 @@ void CanvasCursors::setEnabled(bool enabled)
         return;
     canvas_._isEnabled = enabled;
     resetCursorRects();
-    // Only the scroller layout of the stored picture frame matters here; the frame stays.
-    if (enabled && !canvas_._realFrame.isNull())
-        canvas_.zoom().validateFrame(canvas_._realFrame);
+    if (enabled)
+        canvas_.zoom().revalidateScrollers();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,7 +377,7 @@ void CanvasCursors::mouseMoved(const CanvasPointerEvent& event)
 
 bool CanvasCursors::isEventInsideImage(const CanvasPointerEvent& event) const
 {
-    return canvas_.zoom().frame().contains(event.superviewLocation);
+    return canvas_.zoom().frame().containsOrTouches(event.superviewLocation);
 }
 
 // ---------------------------------------------------------------------------------------------

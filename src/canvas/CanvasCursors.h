@@ -10,9 +10,10 @@
 // While a polygonal lasso is open its cursor shows over the whole application (an override
 // cursor). Keys reaching the canvas are swallowed; drops of pictures go to the owner when it can
 // read pasteboards (PasteboardReader).
+#include "platform/ui/Geometry.h"
+
 #include <QCursor>
 #include <QImage>
-#include <QPointF>
 #include <QPointer>
 #include <QSize>
 
@@ -130,6 +131,6 @@ private:
     bool overrideCursorPushed_ = false;
     bool mouseEntered_ = false;
     Qt::KeyboardModifiers modifiers_;
-    QPointF lastMoveLocation_;
+    geo::Point lastMoveLocation_;
     bool hasLastMove_ = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/ci/Filter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/image/Picture.h"
+#include "platform/ui/YFlip.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -30,14 +31,15 @@ namespace {
 using CanvasNotifications::kChangePoligonalLassoState;
 using CanvasNotifications::kValidationMenuItem;
 
-QPointF rounded(QPointF p)
+geo::Point rounded(geo::Point p)
 {
-    return {std::round(p.x()), std::round(p.y())};
+    return {std::round(p.x), std::round(p.y)};
 }
 
 void postLassoState(bool open)
 {
-    NotificationCenter::defaultCenter().post(kChangePoligonalLassoState, nullptr, {{"object", open}});
+    NotificationCenter::defaultCenter().post(kChangePoligonalLassoState, nullptr,
+                                             {{"object", open}});
 }
 
 } // namespace
@@ -73,7 +75,7 @@ void LassoSelection::mouseDown(const CanvasPointerEvent& event)
     // withholds them).
     if (!isOpen())
         return;
-    if (lassoView_->startPointLassoRect().contains(event.location))
+    if (lassoView_->startPointLassoRect().containsOrTouches(event.location))
         finishLassoWithEvent(event);
     else
         addCorner(event.location);
@@ -102,7 +104,7 @@ void LassoSelection::mouseUp(const CanvasPointerEvent& event)
     if (event.clickCount == 2) {
         lassoView_->lassoBezierPath().removeLastPoint();
         finishLassoWithEvent(event);
-    } else if (lassoView_->startPointLassoRect().contains(event.location)) {
+    } else if (lassoView_->startPointLassoRect().containsOrTouches(event.location)) {
         finishLassoWithEvent(event);
     } else {
         addCorner(event.location);
@@ -114,8 +116,8 @@ void LassoSelection::mouseMoved(const CanvasPointerEvent& event)
     if (!poligonalLasso_ || !isOpen())
         return;
     lastPointer_ = event.location;
-    QPointF point = event.location;
-    const bool atStart = lassoView_->startPointLassoRect().contains(point);
+    geo::Point point = event.location;
+    const bool atStart = lassoView_->startPointLassoRect().containsOrTouches(point);
     if (atStart)
         point = lassoView_->startPoint();
     lassoView_->setShowStartPoint(atStart);
@@ -126,7 +128,7 @@ void LassoSelection::mouseMoved(const CanvasPointerEvent& event)
     lassoView_->redraw();
 }
 
-void LassoSelection::openLassoView(QPointF location)
+void LassoSelection::openLassoView(geo::Point location)
 {
     auto* view = new TLLassoView(&canvas_); // owned by the canvas until removed
     view->setGeometry(canvas_.rect());
@@ -155,7 +157,7 @@ void LassoSelection::openPolygon(const CanvasPointerEvent& event)
     addMonitors();
 }
 
-void LassoSelection::addCorner(QPointF location)
+void LassoSelection::addCorner(geo::Point location)
 {
     lassoView_->lassoBezierPath().lineTo(rounded(location));
     lassoView_->redraw();
@@ -184,11 +186,11 @@ void LassoSelection::finishLassoWithEvent(const CanvasPointerEvent& event)
     finishLassoAt(event.location);
 }
 
-void LassoSelection::finishLassoAt(QPointF location)
+void LassoSelection::finishLassoAt(geo::Point location)
 {
     postLassoState(false);
     canvas_.cursors().setShouldShowPoligonalCursor(false);
-    QRectF changed;
+    geo::Rect changed;
     if (lassoView_ && lassoView_->lassoBezierPath().elementCount() > 0) {
         LassoOutline& path = lassoView_->lassoBezierPath();
         path.lineTo(rounded(location));
@@ -219,8 +221,8 @@ QPainterPath LassoSelection::outlineInPixels(const QPainterPath& outline) const
     const double scale = canvas_.scale();
     if (scale <= 0)
         return {};
-    const QPointF origin = canvas_.zoom().imagePixelAt({0, 0});
-    return QTransform(1 / scale, 0, 0, 1 / scale, origin.x(), origin.y()).map(outline);
+    const geo::Point origin = canvas_.zoom().imagePixelAt({0, 0});
+    return QTransform(1 / scale, 0, 0, 1 / scale, origin.x, origin.y).map(outline);
 }
 
 ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect& extent)
@@ -233,8 +235,7 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, height);
-    painter.scale(1, -1);
+    painter.setTransform(geo::YFlip(height).qtTransform());
     painter.translate(-extent.x, -extent.y);
     QPainterPath filled = outline;
     filled.setFillRule(Qt::WindingFill);
@@ -243,7 +244,7 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
     return ci::Image::fromPicture(Picture::fromQImage(image, 8)).translated(extent.x, extent.y);
 }
 
-QRectF LassoSelection::applyOutline(const QPainterPath& outline)
+geo::Rect LassoSelection::applyOutline(const QPainterPath& outline)
 {
     ci::Accumulator* accumulator = canvas_._imageAccumulator.get();
     if (!accumulator || canvas_._mask.isNull())
@@ -267,7 +268,7 @@ QRectF LassoSelection::applyOutline(const QPainterPath& outline)
     canvas_._mask = accumulator->image();
     canvas_.needUndoAgain();
     canvas_._previousMask = {};
-    return canvas_.zoom().canvasRectOfPixels(box.toQRectF()).adjusted(-1, -1, 1, 1);
+    return canvas_.zoom().canvasRectOfPixels(box.toGeo()).insetBy(-1, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +329,7 @@ bool LassoSelection::eventFilter(QObject* watched, QEvent* event)
 bool LassoSelection::monitorPointerEvent(QObject* watched, QEvent* event)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF inCanvas = canvas_.mapFromGlobal(mouse->globalPosition());
+    const QPointF inCanvas = canvas_.mapFromGlobal(mouse->globalPosition()); // Qt's y-down
     const CanvasPointerEvent pointer =
         CanvasPointerEvent::at(canvas_, inCanvas, mouse->modifiers(), monitoredClickCount_);
     switch (event->type()) {

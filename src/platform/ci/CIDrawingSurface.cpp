@@ -34,14 +34,10 @@ const ci::Image& cloneTargetCursor()
         } else {
             image.load(Bundle::pathForResource("clone_target_cursor", "png"));
         }
-        return image.isNull() ? ci::Image::empty() : ci::Image::fromPicture(Picture::fromQImage(image));
+        return image.isNull() ? ci::Image::empty()
+                              : ci::Image::fromPicture(Picture::fromQImage(image));
     }();
     return cursor;
-}
-
-geo::Rect toGeo(const ci::Rect& r)
-{
-    return {r.x, r.y, r.width, r.height};
 }
 
 } // namespace
@@ -63,7 +59,7 @@ void CIDrawingSurface::setImage(const ci::Image& image, const ci::Rect& dirtyRec
     if (dirtyRect.isInfinite())
         markAllForDisplay();
     else
-        markForDisplay(toGeo(dirtyRect));
+        markForDisplay(dirtyRect.toGeo());
 }
 
 ci::Image CIDrawingSurface::scaledImageFromImage(const ci::Image& image, double scale) const
@@ -82,9 +78,9 @@ void CIDrawingSurface::showCloneCursorAtPoint(geo::Point point)
         m_cloneCursor = cloneTargetCursor();
     markForDisplay(m_cloneCursorRect);
     const ci::Rect size = m_cloneCursor.extent();
-    m_cloneCursorRect = geo::Rect(geo::roundedSingle(point.x - size.width * 0.5),
-                                  geo::roundedSingle(point.y - size.height * 0.5), size.width,
-                                  size.height);
+    m_cloneCursorRect =
+        geo::Rect(geo::roundedSingle(point.x - size.width * 0.5),
+                  geo::roundedSingle(point.y - size.height * 0.5), size.width, size.height);
     markForDisplay(m_cloneCursorRect);
 }
 
@@ -128,7 +124,8 @@ std::optional<CIDrawingSurface::Frame> CIDrawingSurface::frameToDraw() const
     const double k = real.size.width / extent.width; // view points per pixel of the picture
     ci::Rect source(geo::roundedSingle((frameRect.origin.x - real.origin.x + visible.origin.x) / k),
                     geo::roundedSingle((visible.origin.y + frameRect.origin.y - real.origin.y) / k),
-                    geo::roundedSingle(visible.size.width / k), geo::roundedSingle(visible.size.height / k));
+                    geo::roundedSingle(visible.size.width / k),
+                    geo::roundedSingle(visible.size.height / k));
     while (source.maxX() > extent.maxX() && source.width > 0)
         source.width -= 1;
     while (source.maxY() > extent.maxY() && source.height > 0)
@@ -148,10 +145,9 @@ std::optional<CIDrawingSurface::Blit> CIDrawingSurface::renderFrame(const ci::Co
     if (target.isEmpty())
         return std::nullopt;
     const double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const geo::Rect device =
-        geo::Rect(target.origin.x * dpr, target.origin.y * dpr, target.size.width * dpr,
-                  target.size.height * dpr)
-            .integral();
+    const geo::Rect device = geo::Rect(target.origin.x * dpr, target.origin.y * dpr,
+                                       target.size.width * dpr, target.size.height * dpr)
+                                 .integral();
     const double perPointX = frame.source.width / frame.target.size.width;
     const double perPointY = frame.source.height / frame.target.size.height;
     const geo::Rect shown(device.origin.x / dpr, device.origin.y / dpr, device.size.width / dpr,

@@ -3,12 +3,12 @@
 // The box a turned picture needs is its true bounding box (|w cos| + |h sin| by |w sin| + |h cos|),
 // so a fitted picture never overflows the view at any angle; a plain turned size vector would
 // shrink to nothing at 45 degrees and let the picture spill out.
-#include "app/imageview/ZoomGeometry.h"
+#include "app/imageview/ImageViewZoomGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ZoomGeometry {
+namespace ImageViewZoomGeometry {
 
 namespace {
 
@@ -85,7 +85,8 @@ bool canZoomIn(double scale)
 
 bool canZoomOut(geo::Size pixels, double scale)
 {
-    return !(pixels.width * scale < kSmallestZoomedSide && pixels.height * scale < kSmallestZoomedSide);
+    return !(pixels.width * scale < ZoomMetrics::kMinimumZoomedSide &&
+             pixels.height * scale < ZoomMetrics::kMinimumZoomedSide);
 }
 
 bool canZoomToFit(const FitState& state)
@@ -149,4 +150,4 @@ geo::Rect comparePreviewFrame(const geo::Rect& area, geo::Size scaled)
             geo::roundedSingle(middleY - scaled.height / 2), scaled.width, scaled.height};
 }
 
-} // namespace ZoomGeometry
+} // namespace ImageViewZoomGeometry
