@@ -134,10 +134,10 @@ CanvasCursors::~CanvasCursors()
 CanvasCursors::Situation CanvasCursors::situation() const
 {
     Situation s;
-    s.disabled = !canvas_._isEnabled;
+    s.disabled = !canvas_.isEnabled();
     s.handTool = showHandForDragging_;
     s.panOpen = canvas_.zoom().isDragged();
-    s.mode = canvas_._mode;
+    s.mode = canvas_.mode();
     s.crossForClone = showCroossForClone_;
     s.lassoTool = canvas_.lasso().isLassoTool();
     s.polygonal = canvas_.lasso().isPoligonalLasso();
@@ -147,8 +147,8 @@ CanvasCursors::Situation CanvasCursors::situation() const
 CanvasCursors::Made CanvasCursors::brushCursorMade(int diameter, bool drawing) const
 {
     const double ratio = SkinCursor::devicePixelRatio();
-    const QImage ring = brushRing(diameter, canvas_._brushSoftness, canvas_._eraseMask,
-                                  canvas_._mode, drawing, ratio);
+    const QImage ring = brushRing(diameter, canvas_.brushSoftness(), canvas_.isEraseMask(),
+                                  canvas_.mode(), drawing, ratio);
     if (diameter > kMaximumCursorSide)
         return {QCursor(Qt::BlankCursor), ring};
     return {SkinCursor::fromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
@@ -184,7 +184,7 @@ QCursor CanvasCursors::currentBrushCursor()
             firstRing = false;
             mouseEntered_ = true;
         }
-        current_ = brushCursorMade(int(std::lround(canvas_._brushSize)), false);
+        current_ = brushCursorMade(int(std::lround(canvas_.brushSize())), false);
         break;
     }
     }
@@ -194,16 +194,16 @@ QCursor CanvasCursors::currentBrushCursor()
 QCursor CanvasCursors::additionalDrawingCursorWithDiametr(double diameter)
 {
     if (diameter == 0)
-        diameter = canvas_._brushSize;
+        diameter = canvas_.brushSize();
     const int d = std::max(kMinimumDrawingCursorSide, int(std::lround(diameter)));
-    const double inner = (1 - canvas_._brushSoftness / 200) * d;
+    const double inner = (1 - canvas_.brushSoftness() / 200) * d;
     if (d == lastDiametr_ && inner == insideLastDiametr_ &&
-        canvas_._brushOpacity == lastBrushOpacity_ && !canvas_._needUpdateCursor)
+        canvas_.brushOpacity() == lastBrushOpacity_ && !ringOutdated_)
         return drawing_.cursor;
-    canvas_._needUpdateCursor = false;
+    ringOutdated_ = false;
     lastDiametr_ = d;
     insideLastDiametr_ = inner;
-    lastBrushOpacity_ = canvas_._brushOpacity;
+    lastBrushOpacity_ = canvas_.brushOpacity();
     drawing_ = brushCursorMade(d, true);
     return drawing_.cursor;
 }
@@ -290,7 +290,7 @@ void CanvasCursors::unhideCursor()
 
 void CanvasCursors::validateShowHandForDragging()
 {
-    showHandForDragging_ = canvas_._moveImage || canvas_._moveImageUsingSpace;
+    showHandForDragging_ = canvas_.isHandTool();
 }
 
 void CanvasCursors::setShouldShowPoligonalCursor(bool show)
@@ -316,16 +316,6 @@ void CanvasCursors::updateTrackingAreas()
     canvas_.setMouseTracking(true);
 }
 
-void CanvasCursors::setEnabled(bool enabled)
-{
-    if (enabled == canvas_._isEnabled)
-        return;
-    canvas_._isEnabled = enabled;
-    resetCursorRects();
-    if (enabled)
-        canvas_.zoom().revalidateScrollers();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Pointer and keys
 
@@ -337,10 +327,10 @@ void CanvasCursors::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void CanvasCursors::flagsChanged()
 {
-    const bool handTool = canvas_._moveImage || canvas_._moveImageUsingSpace;
+    const bool handTool = canvas_.isHandTool();
     showHandForDragging_ = handTool;
     showCroossForClone_ = !handTool && modifiers_.testFlag(Qt::AltModifier) &&
-                          canvas_._mode == CIZuradEriraView::CloneStamp;
+                          canvas_.mode() == CIZuradEriraView::CloneStamp;
     validateCursor();
     hideClonePreviewIfNeaded();
 }
@@ -359,7 +349,7 @@ void CanvasCursors::mouseExited()
         return;
     mouseEntered_ = false;
     resetCursorRects();
-    if (canvas_._mode == CIZuradEriraView::CloneStamp)
+    if (canvas_.mode() == CIZuradEriraView::CloneStamp)
         canvas_.validateMask();
 }
 
@@ -385,13 +375,13 @@ bool CanvasCursors::isEventInsideImage(const CanvasPointerEvent& event) const
 
 bool CanvasCursors::draggingEntered(const QMimeData& data) const
 {
-    const auto* reader = dynamic_cast<const PasteboardReader*>(canvas_._owner);
+    const auto* reader = dynamic_cast<const PasteboardReader*>(canvas_.owner());
     return reader && reader->canReadDataFromPasteboard(data);
 }
 
 bool CanvasCursors::performDragOperation(const QMimeData& data)
 {
-    auto* reader = dynamic_cast<PasteboardReader*>(canvas_._owner);
+    auto* reader = dynamic_cast<PasteboardReader*>(canvas_.owner());
     if (!reader || !reader->canReadDataFromPasteboard(data))
         return false;
     reader->readDataFromPasteboard(data);

@@ -86,7 +86,8 @@ public:
     bool shouldShowPoligonalCursor() const { return shouldShowPoligonalCursor_; }
     void setShouldShowPoligonalCursor(bool show);
     void updateTrackingAreas();
-    void setEnabled(bool enabled);
+    // The brush ring's look changed (the eraser state): the painting ring is drawn again.
+    void brushRingChanged() { ringOutdated_ = true; }
 
     // Pointer and keys.
     void flagsChanged(Qt::KeyboardModifiers modifiers);
@@ -125,6 +126,7 @@ private:
     double lastDiametr_ = -1;
     double insideLastDiametr_ = -1;
     double lastBrushOpacity_ = -1;
+    bool ringOutdated_ = false;
     bool showHandForDragging_ = false;
     bool showCroossForClone_ = false;
     bool shouldShowPoligonalCursor_ = false;

@@ -6,6 +6,7 @@
 #include "canvas/BrushStroke.h"
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
+#include "canvas/CanvasMask.h"
 #include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPointerEvent.h"
@@ -63,9 +64,9 @@ TLLassoView* LassoSelection::lassoView() const
 
 void LassoSelection::mouseDown(const CanvasPointerEvent& event)
 {
-    if (!canvas_._eraseImagesDictionary.isEmpty())
+    if (!canvas_.eraseImagesDictionary().isEmpty())
         canvas_.resetEraseDictionary();
-    canvas_._blackMaskImageNumber.reset();
+    canvas_.setBlackMaskImageNumber({});
     if (!poligonalLasso_) {
         removeLassoView();
         openLassoView(event.location);
@@ -142,10 +143,10 @@ void LassoSelection::openLassoView(geo::Point location)
 
 void LassoSelection::openPolygon(const CanvasPointerEvent& event)
 {
-    if (canvas_._owner && canvas_._owner->ownerObject()) {
+    QObject* owner = canvas_.owner() ? canvas_.owner()->ownerObject() : nullptr;
+    if (owner) {
         NotificationCenter::defaultCenter().addObserver(
-            this, kValidationMenuItem, canvas_._owner->ownerObject(),
-            [this](const Notification&) { cancelLasso(); });
+            this, kValidationMenuItem, owner, [this](const Notification&) { cancelLasso(); });
         observingMenus_ = true;
     }
     postLassoState(true);
@@ -175,7 +176,7 @@ void LassoSelection::removeLassoView()
 
 void LassoSelection::enableUndoRegistration()
 {
-    BrushStroke::enableUndoRegistrationIfOff(canvas_._undoManager);
+    BrushStroke::enableUndoRegistrationIfOff(canvas_.undoManager());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,28 +247,26 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
 
 geo::Rect LassoSelection::applyOutline(const QPainterPath& outline)
 {
-    ci::Accumulator* accumulator = canvas_._imageAccumulator.get();
-    if (!accumulator || canvas_._mask.isNull())
+    CanvasMask& mask = canvas_.maskLayer();
+    ci::Accumulator* accumulator = mask.accumulator();
+    if (!accumulator || mask.image().isNull())
         return {};
-    ci::Filter* filter =
-        canvas_._eraseMask ? canvas_.compositeEraseFilter.get() : canvas_.compositeFilter.get();
-    if (!filter)
-        return {};
+    ci::Filter& filter = mask.composite(canvas_.isEraseMask());
     // The accumulator holds the mask; only the outline's box of it is composed again.
     canvas_.undoMask();
     const QPainterPath pixels = outlineInPixels(outline);
     const ci::Rect box = ci::Rect::fromQRectF(pixels.boundingRect().toAlignedRect())
                              .intersected(accumulator->extent());
     canvas_.registerMaskUndoWithOwner();
-    canvas_.postNotification(CanvasNotifications::kUndoManagerStackChanged);
+    NotificationCenter::defaultCenter().post(CanvasNotifications::kUndoManagerStackChanged);
     if (!box.isEmpty()) {
-        filter->setValue("inputImage", lassoImage(pixels, box));
-        filter->setValue("inputImageSecond", canvas_._mask);
-        accumulator->setImage(filter->outputImage(), box);
+        filter.setValue("inputImage", lassoImage(pixels, box));
+        filter.setValue("inputImageSecond", mask.image());
+        accumulator->setImage(filter.outputImage(), box);
     }
-    canvas_._mask = accumulator->image();
+    mask.readAccumulator();
     canvas_.needUndoAgain();
-    canvas_._previousMask = {};
+    mask.forgetMaskAtPress();
     return canvas_.zoom().canvasRectOfPixels(box.toGeo()).insetBy(-1, -1);
 }
 
