@@ -39,14 +39,14 @@
 
 namespace {
 
-const QString sharingFolderName = QStringLiteral("SharingPhotos");
-const QString exportBaseName = QStringLiteral("QuorvelExportedImage");
-const QString exportExtension = QStringLiteral("jpg");
-const QString applicationName = QStringLiteral("QuorvelAppstore");
+const QString kSharingFolderName = QStringLiteral("SharingPhotos");
+const QString kExportBaseName = QStringLiteral("QuorvelExportedImage");
+const QString kExportExtension = QStringLiteral("jpg");
+const QString kApplicationName = QStringLiteral("QuorvelAppstore");
 // The status code of a failed image write, as callers expect it.
-constexpr long writeFailedStatus = -36;
+constexpr long kWriteFailedStatus = -36;
 
-const QString asciiLettersAndDigits =
+const QString kAsciiLettersAndDigits =
     QStringLiteral("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM0123456789");
 
 struct Services {
@@ -77,8 +77,8 @@ std::shared_ptr<FormPoster> formPoster()
 // The integer value of a version part: its leading digits (after blanks and a sign), 0 for none.
 long versionPart(const QString& part)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = leadingNumber.match(part);
+    static const QRegularExpression kLeadingNumber(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto match = kLeadingNumber.match(part);
     return match.hasMatch() ? match.captured(1).toLong() : 0;
 }
 
@@ -97,8 +97,8 @@ int compareVersionParts(const QStringList& a, const QStringList& b, qsizetype co
 // "12" or "6.1.0-18-amd64" as "12.0.0" and "6.1.0".
 QString threePartVersion(const QString& text)
 {
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const auto match = numbers.match(text.trimmed());
+    static const QRegularExpression kNumbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
+    const auto match = kNumbers.match(text.trimmed());
     if (!match.hasMatch())
         return {};
     const auto part = [&](int i) { return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i); };
@@ -117,7 +117,8 @@ bool beginsWithWhiteSpace(const QString& text)
 
 bool onlyAsciiLettersAndDigits(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return asciiLettersAndDigits.contains(c); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return kAsciiLettersAndDigits.contains(c); });
 }
 
 // An absolute, clean path whose existing folders are resolved; the last component is kept as it
@@ -171,7 +172,7 @@ QString ServiceUtils::applicationCashesDirrectory()
 
 QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties)
 {
-    const QString folder = QDir(applicationCashesDirrectory()).filePath(sharingFolderName);
+    const QString folder = QDir(applicationCashesDirrectory()).filePath(kSharingFolderName);
     if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink()) {
         std::error_code creation;
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), creation);
@@ -185,10 +186,10 @@ QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& ima
         return {};
     const auto writeFailed = [error] {
         if (error != nullptr)
-            *error = Error(Error::osStatusDomain, writeFailedStatus);
+            *error = Error(Error::osStatusDomain, kWriteFailedStatus);
         return QString();
     };
-    const QString path = ExclusiveFileName::reserve(folder, exportBaseName, exportExtension);
+    const QString path = ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension);
     if (path.isEmpty())
         return writeFailed();
     ImageDestination destination(path, QStringLiteral("public.jpeg"));
@@ -271,7 +272,7 @@ bool ServiceUtils::isPluginMode(const QStringList& arguments)
 
 bool ServiceUtils::connectedToNetwork()
 {
-    if (UserDefaults::standard().boolValue(alwaysOnlineKey))
+    if (UserDefaults::standard().boolValue(kAlwaysOnlineKey))
         return true;
     std::shared_ptr<NetworkReachability> reachability;
     {
@@ -283,7 +284,7 @@ bool ServiceUtils::connectedToNetwork()
 
 QString ServiceUtils::getApplicationName()
 {
-    return applicationName;
+    return kApplicationName;
 }
 
 // User-interface services.

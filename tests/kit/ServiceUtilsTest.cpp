@@ -108,9 +108,9 @@ TEST(ServiceUtilsTest, NetworkCheckAndTheAlwaysOnlineSetting)
 {
     ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(false));
     EXPECT_FALSE(ServiceUtils::connectedToNetwork());
-    UserDefaults::standard().setBool(ServiceUtils::alwaysOnlineKey, true);
+    UserDefaults::standard().setBool(ServiceUtils::kAlwaysOnlineKey, true);
     EXPECT_TRUE(ServiceUtils::connectedToNetwork());
-    UserDefaults::standard().removeObject(ServiceUtils::alwaysOnlineKey);
+    UserDefaults::standard().removeObject(ServiceUtils::kAlwaysOnlineKey);
     ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(true));
     EXPECT_TRUE(ServiceUtils::connectedToNetwork());
     ServiceUtils::setNetworkReachability(nullptr);

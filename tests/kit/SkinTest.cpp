@@ -168,7 +168,7 @@ TEST(StyledText, MeasuresLinesAndIgnoresATrailingLineBreak)
     StyledText text;
     text.font = SkinFont::font(13);
     text.text = "One line";
-    const QSizeF one = text.sizeForWidth(StyledText::unlimited, StyledText::unlimited);
+    const QSizeF one = text.sizeForWidth(StyledText::kUnlimited, StyledText::kUnlimited);
     EXPECT_GT(one.width(), 10);
     EXPECT_GT(one.height(), 10);
     text.text = "One line\n";

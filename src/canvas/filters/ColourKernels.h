@@ -22,12 +22,12 @@ Rgba cropColorValues(const Rgba& pixel);
 // (or at c when c is already above 1).
 // Black stays black and light tones reach white first. Amounts near 1 would divide by almost
 // nothing, so the amount is held below maxDodgeAmount.
-inline constexpr float maxDodgeAmount = 0.99f;
+inline constexpr float kMaxDodgeAmount = 0.99f;
 Rgba dodgeLighten(const Rgba& pixel, float amount);
 
 // "HighPassFilter": the detail layer, picture minus its blurred copy around a mid grey of 0.5,
 // at the picture's alpha. A flat area gives 0.5 everywhere.
-inline constexpr float detailMidGrey = 0.5f;
+inline constexpr float kDetailMidGrey = 0.5f;
 Rgba highPassFilter(const Rgba& picture, const Rgba& blurred);
 
 } // namespace ColourKernels

@@ -160,8 +160,8 @@ std::map<std::string, std::shared_ptr<const ci::Kernel>> buildKernels()
 
 const std::map<std::string, std::shared_ptr<const ci::Kernel>>& allKernels()
 {
-    static const auto kernels = buildKernels();
-    return kernels;
+    static const auto kErnels = buildKernels();
+    return kErnels;
 }
 
 } // namespace

@@ -14,9 +14,9 @@ namespace ToneKernels {
 using ci::clamp01;
 using ci::Rgba;
 
-inline constexpr float maxCurveGain = 3.0f;
+inline constexpr float kMaxCurveGain = 3.0f;
 // A mean darker than this is taken as this, so a black picture still has a threshold.
-inline constexpr float minimumMeanLuminance = 0.02f;
+inline constexpr float kMinimumMeanLuminance = 0.02f;
 
 // "ShadowsHelper": how dark the picture is against its mean luminance, 1 at black falling to 0
 // at (1 + reach) x the mean; a larger reach takes in lighter tones.

@@ -27,8 +27,8 @@ namespace http = boost::beast::http;
 using boost::system::error_code;
 
 // The largest piece of body written at once, and of answer read at once.
-constexpr std::size_t writeChunkSize = 64 * 1024;
-constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr std::size_t kWriteChunkSize = 64 * 1024;
+constexpr std::size_t kReadChunkSize = 64 * 1024;
 
 HttpResponseHead headOf(const http::response_header<>& header)
 {
@@ -233,7 +233,7 @@ asio::awaitable<void> HttpReadStream::writeRequest()
 
 asio::awaitable<bool> HttpReadStream::writeBody(std::shared_ptr<HttpConnection> connection)
 {
-    std::vector<char> chunk(writeChunkSize);
+    std::vector<char> chunk(kWriteChunkSize);
     std::uint64_t remaining = settings_.body->length();
     while (remaining > 0) {
         co_await waitUntilScheduled();
@@ -280,7 +280,7 @@ asio::awaitable<bool> HttpReadStream::readResponseHead()
 asio::awaitable<bool> HttpReadStream::readResponseBody()
 {
     const auto connection = connection_;
-    std::vector<char> chunk(readChunkSize);
+    std::vector<char> chunk(kReadChunkSize);
     while (!parser_->is_done()) {
         co_await waitUntilScheduled();
         if (closed_)

@@ -8,17 +8,17 @@ namespace ci::detail {
 
 PictureNode::PictureNode(Picture picture)
     : Node(Kind::Source, Rect(0, 0, picture.width(), picture.height()), {}),
-      m_picture(std::move(picture))
+      picture_(std::move(picture))
 {
 }
 
 void PictureNode::readRow(int x, int y, int count, float* out) const
 {
-    const int pictureRow = m_picture.height() - 1 - y;
+    const int pictureRow = picture_.height() - 1 - y;
     const std::size_t offset = std::size_t(x) * 4;
-    SampleDepth::visit(m_picture.bitsPerComponent(), [&](auto sample) {
+    SampleDepth::visit(picture_.bitsPerComponent(), [&](auto sample) {
         using Sample = decltype(sample);
-        rowToWorking(m_picture.row<Sample>(pictureRow) + offset, count, out);
+        rowToWorking(picture_.row<Sample>(pictureRow) + offset, count, out);
     });
 }
 

@@ -18,15 +18,15 @@ namespace {
 template <class Component, bool SwapRedBlue>
 void writeRGBAScalar(const float* pixels, int count, Component* out, float scale)
 {
-    constexpr int red = SwapRedBlue ? 2 : 0;
-    constexpr int blue = SwapRedBlue ? 0 : 2;
+    constexpr int kRed = SwapRedBlue ? 2 : 0;
+    constexpr int kBlue = SwapRedBlue ? 0 : 2;
     for (int i = 0; i < count; ++i) {
         const float* p = pixels + 4 * i;
         Component* o = out + 4 * i;
         const float a = clamp01(p[3]);
-        o[red] = Component(std::min(std::max(p[0], 0.0f), a) * scale + 0.5f);
+        o[kRed] = Component(std::min(std::max(p[0], 0.0f), a) * scale + 0.5f);
         o[1] = Component(std::min(std::max(p[1], 0.0f), a) * scale + 0.5f);
-        o[blue] = Component(std::min(std::max(p[2], 0.0f), a) * scale + 0.5f);
+        o[kBlue] = Component(std::min(std::max(p[2], 0.0f), a) * scale + 0.5f);
         o[3] = Component(a * scale + 0.5f);
     }
 }
@@ -62,16 +62,16 @@ template <bool SwapRedBlue> void writeRGBA8(const float* pixels, int count, std:
 
 void rowToWorking(const std::uint8_t* components, int count, float* out)
 {
-    constexpr float scale = 1.0f / 255.0f;
+    constexpr float kScale = 1.0f / 255.0f;
     for (int i = 0; i < 4 * count; ++i)
-        out[i] = float(components[i]) * scale;
+        out[i] = float(components[i]) * kScale;
 }
 
 void rowToWorking(const std::uint16_t* components, int count, float* out)
 {
-    constexpr float scale = 1.0f / 65535.0f;
+    constexpr float kScale = 1.0f / 65535.0f;
     for (int i = 0; i < 4 * count; ++i)
-        out[i] = float(components[i]) * scale;
+        out[i] = float(components[i]) * kScale;
 }
 
 void rowToWorking(const float* components, int count, float* out)

@@ -20,7 +20,7 @@ namespace ci::filters {
 
 namespace {
 
-constexpr float binomial[3] = {1.0f, 2.0f, 1.0f};
+constexpr float kBinomial[3] = {1.0f, 2.0f, 1.0f};
 
 inline float luma(const float* p)
 {
@@ -34,7 +34,7 @@ inline void binomialBlur(const KernelInput& in, int i, float* out)
         out[c] = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const float w = binomial[dx + 1] * binomial[dy + 1] / 16.0f;
+            const float w = kBinomial[dx + 1] * kBinomial[dy + 1] / 16.0f;
             const float* q = in.at(i, dx, dy);
             for (int c = 0; c < 4; ++c)
                 out[c] += w * q[c];
