@@ -14,6 +14,24 @@ function(quorvel_precompile target header)
   endforeach()
 endfunction()
 
+# Moc's step depends only on the headers it saw last time, so a header with Q_OBJECT added to an
+# existing build folder never got its moc file and the link failed. When the list of a target's
+# headers changes, its step is made to run again.
+function(quorvel_rerun_moc_on_new_headers target)
+  set(headers ${ARGN})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  string(SHA1 digest "${headers}")
+  set(digest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen_headers.sha1)
+  set(previous "")
+  if(EXISTS ${digest_file})
+    file(READ ${digest_file} previous)
+  endif()
+  if(NOT previous STREQUAL digest)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+  file(WRITE ${digest_file} ${digest})
+endfunction()
+
 # One library per module, its sources found by glob so that adding a file needs no CMake edit.
 # A module with no sources yet is an interface library carrying its include path.
 function(quorvel_module name)
@@ -27,6 +45,7 @@ function(quorvel_module name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} STATIC ${sources})
+    quorvel_rerun_moc_on_new_headers(${name} ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     if(ARG_NO_QT)
@@ -45,8 +64,11 @@ endfunction()
 # (one label, or a list such as "image;engine"). Qt tests run on the offscreen platform unless a
 # test sets its own.
 function(quorvel_tests dir labels)
-  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
   if(NOT sources)
     return()
   endif()

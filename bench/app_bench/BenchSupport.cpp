@@ -1,9 +1,13 @@
 // What the main window benchmarks share (see the header).
 #include "BenchSupport.h"
 
-#include <QCoreApplication>
+#include "BenchWindow.h"
+
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 
@@ -39,6 +43,22 @@ void processEventsUntil(const std::function<bool()>& done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+int runBenchmarks(int argc, char** argv, const char* applicationName)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(applicationName));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    releaseBenchWindow();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace appbench

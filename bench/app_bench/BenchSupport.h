@@ -20,4 +20,9 @@ Picture paintedPhoto(int width, int height, int depth);
 
 void processEventsUntil(const std::function<bool()>& done);
 
+// A benchmark program's main: an offscreen application named applicationName whose settings,
+// snapshots and caches stay in a temporary home, the benchmarks chosen on the command line, and
+// the main window released before the application goes.
+int runBenchmarks(int argc, char** argv, const char* applicationName);
+
 } // namespace appbench

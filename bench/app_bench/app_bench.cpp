@@ -143,16 +143,5 @@ BENCHMARK(BM_InstallToFirstFrame)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home; // settings, snapshots and caches stay out of the user's folders
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("QuorvelAppBench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    appbench::releaseBenchWindow();
-    benchmark::Shutdown();
-    return 0;
+    return appbench::runBenchmarks(argc, argv, "QuorvelAppBench");
 }

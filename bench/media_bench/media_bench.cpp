@@ -13,12 +13,12 @@
 #include "export/MediaObjectListModel.h"
 #include "export/PicturesFolderParser.h"
 #include "support/ExifPhoto.h"
+#include "support/PaintedPhoto.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,23 +31,9 @@ constexpr int kPhotoCount = 200;
 const QSize kPhotoSize(6000, 4000);
 const QSize kPreviewSize(160, 107);
 
-// A photo-like picture: a painted gradient with soft discs and fine detail, so the JPEG has a
-// camera-like size.
 QImage photo()
 {
-    QImage image(kPhotoSize, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kPhotoSize.height());
-    sky.setColorAt(0, QColor(120, 170, 220));
-    sky.setColorAt(1, QColor(60, 90, 40));
-    painter.fillRect(image.rect(), sky);
-    painter.setPen(Qt::NoPen);
-    for (int y = 0; y < kPhotoSize.height(); y += 37)
-        for (int x = 0; x < kPhotoSize.width(); x += 41) {
-            painter.setBrush(QColor((x * 7) % 256, (y * 3) % 256, (x ^ y) % 256, 90));
-            painter.drawEllipse(QPoint(x, y), 19 + x % 13, 15 + y % 11);
-        }
-    return image;
+    return testsupport::paintedPhoto(kPhotoSize);
 }
 
 // A folder of kPhotoCount hard links of one photo, with or without its EXIF preview.

@@ -1,6 +1,8 @@
 // Reading the launch arguments once, into flags and files.
 #include "app/LaunchArguments.h"
 
+#include "sharing/CallbackRouter.h"
+
 LaunchArguments LaunchArguments::parse(const QStringList& arguments)
 {
     LaunchArguments parsed;
@@ -12,6 +14,8 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments)
             parsed.photoshopPluginOwner = true;
         else if (argument == kScreenshotOption && i + 1 < arguments.size())
             parsed.screenshotPath = arguments[++i];
+        else if (argument.startsWith(CallbackRouter::scheme + QLatin1Char(':'), Qt::CaseInsensitive))
+            parsed.callbackURLs.append(argument);
         else if (!argument.startsWith(QLatin1Char('-')))
             parsed.files.append(argument);
     }

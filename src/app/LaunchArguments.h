@@ -1,7 +1,7 @@
 #pragma once
 // What the process was started with: the host plug-in flags, given by a host application that
-// starts the program as its external editor, and the files to open. Flags count only as whole
-// arguments ("-TLPluginModeX" is not the flag).
+// starts the program as its external editor, the files to open and the sign-in addresses to hand
+// on. Flags count only as whole arguments ("-TLPluginModeX" is not the flag).
 #include <QStringList>
 
 struct LaunchArguments {
@@ -13,6 +13,9 @@ struct LaunchArguments {
     bool pluginMode = false;
     bool photoshopPluginOwner = false;
     QString screenshotPath;
+    // Addresses of the program's own scheme ("quorvel:..."), as the browser hands back a web
+    // sign-in; they go to the running Quorvel.
+    QStringList callbackURLs;
     // Every other argument that does not start with "-", in order.
     QStringList files;
 

@@ -36,8 +36,8 @@ ItemSpec separator()
     return {nullptr, nullptr};
 }
 
-// The menus of the menu bar. Submenus (the export list, the background list, the help videos and
-// tutorials) are added in buildMenus.
+// The menus of the menu bar. Submenus (the recent documents, the export list, the background list,
+// the help videos and tutorials) are added in buildMenus.
 std::vector<MenuSpec> menuTable()
 {
     return {
@@ -47,7 +47,7 @@ std::vector<MenuSpec> menuTable()
           {"Preferences...", "preferencesMenuItemClick", QKeySequence::Preferences},
           {"Install Plug-ins...", "installPluginsMenuItemClick", {}, MainMenu::kInstallPluginsItemTag},
           separator(),
-          {"Quit Quorvel", "closeApplication", QKeySequence::Quit}}},
+          {"Quit Quorvel", "terminate", QKeySequence::Quit}}},
         {"File", 0,
          {{"Open...", "openImage", QKeySequence::Open},
           {"Import from Camera or Scanner...", "importItemClick"},
@@ -82,6 +82,8 @@ std::vector<MenuSpec> menuTable()
           {"Compare", "buttonCompareClick"},
           {"Crop", "buttonCropClick"},
           {"Rotate", "enterRotationMode"},
+          separator(),
+          {"Photo Details...", "showEXIFInfoForCurrentImage", QKeySequence(QStringLiteral("Ctrl+I"))},
           separator(),
           {"Enter Full Screen", "toggleFullScreen", QKeySequence::FullScreen}}},
         {"Help", MainMenu::kHelpMenuTag,
@@ -270,6 +272,7 @@ void MainMenu::buildMenus()
         parent->insertAction(before, holder);
     };
     QMenu* file = submenu(menuBar_->actions().value(1));
+    addSubmenu(file, itemWithAction(file, "importItemClick"), "Open Recent", kOpenRecentMenuTag, {});
     addSubmenu(file, itemWithAction(file, "revertToOriginalButtonClick"), "Export", 0, exportItems());
     QMenu* view = submenu(itemWithTag(kViewMenuTag));
     addSubmenu(view, itemWithAction(view, "toggleFullScreen"), "Background", kBackgroundItemTag, {});

@@ -6,7 +6,8 @@
 //
 // Tags the window code relies on: kInstallPluginsItemTag (hidden in plug-in mode), kHelpMenuTag
 // with kHelpItemTag in its submenu (the welcome item follows it), kViewMenuTag with
-// kBackgroundItemTag in its submenu (the background list).
+// kBackgroundItemTag in its submenu (the background list), kOpenRecentMenuTag (the File menu's
+// Open Recent list, filled by OpenRecentMenu).
 #include <QList>
 #include <QMenuBar>
 #include <QObject>
@@ -28,6 +29,7 @@ public:
     static constexpr int kHelpItemTag = 7991;
     static constexpr int kViewMenuTag = 120312;
     static constexpr int kBackgroundItemTag = 120313;
+    static constexpr int kOpenRecentMenuTag = 120314;
 
     // The targets to ask, in order, at the moment of asking.
     using TargetChain = std::function<QList<MenuActionTarget*>()>;

@@ -6,6 +6,7 @@
 #include "app/VanteloViewController.h"
 #include "app/opening/ImageOpening.h"
 #include "app/painter/PainterTools.h"
+#include "app/saving/DocumentSaving.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/Localisation.h"
@@ -45,6 +46,15 @@ bool drawPicture(QPrinter& printer, const Picture& picture)
 MyDocument::MyDocument(const AppContext& context)
     : context_(context), undoManager_(std::make_unique<TLUndoManager>())
 {
+    followUndoManager();
+}
+
+void MyDocument::followUndoManager()
+{
+    TLUndoManager* undo = undoManager_.get();
+    QObject::connect(undo, &UndoManager::didRecordStep, undo, [this] { updateChangeCount(ChangeType::Done); });
+    QObject::connect(undo, &UndoManager::didUndoChange, undo, [this] { updateChangeCount(ChangeType::Undone); });
+    QObject::connect(undo, &UndoManager::didRedoChange, undo, [this] { updateChangeCount(ChangeType::Redone); });
 }
 
 MyDocument::~MyDocument()
@@ -61,6 +71,8 @@ VanteloViewController* MyDocument::vanteloViewController()
         vanteloViewController_ = std::make_unique<VanteloViewController>(context_, *this);
         vanteloViewController_->setUndoManager(undoManager_.get());
         vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
+        vanteloViewController_->setDocumentSaving(
+            std::make_unique<DocumentSaving>(*vanteloViewController_, *context_.defaults));
         auto painter = std::make_unique<PainterTools>(*vanteloViewController_);
         painter->setPaletteMaker([controller = vanteloViewController_.get()] {
             return controller->makeDrawingToolbar();
@@ -83,14 +95,31 @@ void MyDocument::showWindows()
 
 void MyDocument::updateChangeCount(ChangeType change)
 {
+    switch (change) {
+    case ChangeType::Done:
+        // Undone past the saved state, a new change drops the redo steps that led back to it.
+        if (changeCount_ < 0)
+            savedStateLost_ = true;
+        ++changeCount_;
+        break;
+    case ChangeType::Undone:
+        --changeCount_;
+        break;
+    case ChangeType::Redone:
+        ++changeCount_;
+        break;
+    case ChangeType::Cleared:
+        changeCount_ = 0;
+        savedStateLost_ = false;
+        break;
+    }
     if (vanteloViewController_ && vanteloViewController_->tlWindow())
-        vanteloViewController_->tlWindow()->setDocumentEdited(change == ChangeType::Done);
+        vanteloViewController_->tlWindow()->setDocumentEdited(isDocumentEdited());
 }
 
 bool MyDocument::isDocumentEdited() const
 {
-    return vanteloViewController_ && vanteloViewController_->tlWindow() &&
-           vanteloViewController_->tlWindow()->isDocumentEdited();
+    return changeCount_ != 0 || savedStateLost_;
 }
 
 void MyDocument::shouldCloseWindowController(VanteloViewController& controller)

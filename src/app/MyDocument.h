@@ -1,6 +1,6 @@
 #pragma once
 // The one document of the application. It owns the undo manager and the main window controller,
-// validates the menu items that act on the document (printing: enabled only while a photo is
+// keeps the edited state, validates the menu items that act on the document (printing: enabled only while a photo is
 // open) and prints the edited picture. It reads and writes no file itself: photos come in and go
 // out through the main window controller.
 #include "app/AppContext.h"
@@ -38,8 +38,11 @@ public:
     void makeWindowControllers();
     void showWindows();
 
-    // The window's edited state: a cleared change count marks the window not edited.
-    enum class ChangeType { Done, Cleared };
+    // The edited state follows the undo manager: every recorded step is a change done, undo and
+    // redo count back and forth, and a save (or a new photo) clears the count. The document is
+    // edited while the count is not zero, and for good once a change was done after undoing past
+    // the saved state (the way back to it is gone). The window shows the state.
+    enum class ChangeType { Done, Undone, Redone, Cleared };
     void updateChangeCount(ChangeType change);
     bool isDocumentEdited() const;
 
@@ -73,8 +76,12 @@ private:
     // Fills error with the print error; always false.
     static bool printError(Error* error);
 
+    void followUndoManager();
+
     AppContext context_;
     std::unique_ptr<TLUndoManager> undoManager_;
+    int changeCount_ = 0;
+    bool savedStateLost_ = false;
     std::unique_ptr<VanteloViewController> vanteloViewController_;
     std::unique_ptr<QPrinter> printInfo_;
 };

@@ -4,6 +4,10 @@
 #include "app/MainMenu.h"
 #include "app/QKDocumentController.h"
 #include "app/VanteloViewController.h"
+#include "app/WelcomeScreenGate.h"
+#include "app/instance/InstanceRequests.h"
+#include "app/instance/LaunchHandover.h"
+#include "app/instance/RunningInstance.h"
 #include "app/services/ImageOpeningService.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLProgress.h"
@@ -11,11 +15,15 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sharing/SharingPanels.h"
 #include "sharing/http/HttpFormPoster.h"
+#include "sharing/mail/MailAttachmentFolder.h"
 
+#include <QDBusConnection>
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -40,8 +48,12 @@ void nameApplication()
 int QuorvelApplication::applicationMain(int argc, char** argv)
 {
     QuorvelApplication application(argc, argv);
+    if (const std::optional<int> handedOver = application.handOverToRunningInstance())
+        return *handedOver;
     application.finishLaunching();
-    return application.exec();
+    const int loopStatus = application.exec();
+    // Decided once, by the close that ended the application; nothing later overrides it.
+    return application.documentController().exitStatus().value_or(loopStatus);
 }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -54,15 +66,45 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
     ServiceUtils::setFormPoster(std::make_unique<HttpFormPoster>());
     setQuitOnLastWindowClosed(true);
     launchArguments_ = LaunchArguments::parse(arguments());
+    registerSharingPanels();
     mainMenu_ = std::make_unique<MainMenu>();
     documentController_ =
         std::make_unique<QKDocumentController>(AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
+    documentController_->setWelcomeScreen(std::make_unique<WelcomeScreenGate>(UserDefaults::standard()));
     connect(this, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { postVisibilityNotifications(state); });
+    followSessionEnd();
+}
+
+void QuorvelApplication::followSessionEnd()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool interactionAllowed = manager.allowsInteraction();
+        const bool mayEnd = documentController_->commitDataRequest(interactionAllowed);
+        if (interactionAllowed)
+            manager.release();
+        // The save question is up: the session waits for the user's answer.
+        if (!mayEnd)
+            manager.cancel();
+    });
+#endif
+}
+
+std::optional<int> QuorvelApplication::handOverToRunningInstance()
+{
+    runningInstance_ = std::make_unique<RunningInstance>();
+    const std::optional<int> handedOver =
+        LaunchHandover::run(launchArguments_, QDBusConnection::sessionBus(), *runningInstance_);
+    if (runningInstance_->isClaimed())
+        instanceRequests_ = std::make_unique<InstanceRequests>(*documentController_, *runningInstance_);
+    return handedOver;
 }
 
 QuorvelApplication::~QuorvelApplication()
 {
+    instanceRequests_.reset();
+    runningInstance_.reset();
     documentController_.reset();
     mainMenu_.reset();
     UserDefaults::standard().synchronize();
@@ -70,9 +112,12 @@ QuorvelApplication::~QuorvelApplication()
 
 void QuorvelApplication::finishLaunching()
 {
-    documentController_->openUntitledDocumentAndDisplay();
+    // Photos handed to the mail client in earlier runs that it has had a day to read.
+    MailAttachmentFolder::removeExpiredInBackground();
+    QList<QUrl> files;
     for (const QString& file : launchArguments_.files)
-        documentController_->openDocumentWithContentsOfURL(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        files.append(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    documentController_->finishLaunching(files);
     if (!launchArguments_.screenshotPath.isEmpty())
         takeScreenshotWhenSettled(launchArguments_.screenshotPath);
 }

@@ -1,9 +1,13 @@
-// The main window controller's state: services, closing, undo, tools, the current image, and
-// what the canvas, the crop view and the drop views ask of their owner.
+// The main window controller's state: services, interactions and what the canvas asks of its
+// owner.
 #include "app/VanteloViewController.h"
 
+#include "app/AuxiliaryWindowHub.h"
+#include "app/BackgroundListPopover.h"
 #include "app/MainMenu.h"
+#include "app/MediaBrowserOwner.h"
 #include "app/MyDocument.h"
+#include "app/SharePopoverMonitor.h"
 #include "app/imageview/TLImageView.h"
 #include "app/services/DocumentSavingService.h"
 #include "app/services/ImageOpeningService.h"
@@ -12,7 +16,6 @@
 #include "canvas/SnapshotStore.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/QKDialog.h"
-#include "kit/QKDropView.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLButton.h"
 #include "kit/TLButtonController.h"
@@ -22,27 +25,13 @@
 #include "kit/TLWindow.h"
 #include "platform/foundation/DistributedNotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "sharing/SharingDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QMimeData>
 
 #include <utility>
-
-namespace {
-
-// The file types the window opens, by extension (lower case; two stand twice, as listed).
-const QString kReadableFileTypes =
-    QStringLiteral("tiff/tif/jpg/jpeg/png/bmp/nef/crw/cr2/nrw/orf/raw/rw2/ptx/ptx/3fr/erf/raf/raw/rwl/dng/mrw/"
-                   "mos/arw/srf/sr2/pef/jp2/exr");
-const QString kTiffType = QStringLiteral("image/tiff");
-const QString kUriListType = QStringLiteral("text/uri-list");
-// The exported pictures of the photo libraries wait here until the window closes.
-const QString kImportPhotosFolder = QStringLiteral("ImportPhotos");
-
-} // namespace
 
 VanteloViewController::VanteloViewController(const AppContext& context, MyDocument& document)
     : context_(context),
@@ -60,7 +49,9 @@ VanteloViewController::~VanteloViewController()
     // The menu bar goes back to the main menu rather than down with the window.
     if (context_.mainMenu && context_.mainMenu->menuBar())
         context_.mainMenu->menuBar()->setParent(nullptr);
-    // The pane first: its view leaves the dialog before the dialog goes.
+    // The panes first: their views leave the dialogs before the dialogs go.
+    sharingController_.reset();
+    sharePopoverMonitor_.reset();
     progressViewController_.reset();
     currentDialog_.reset();
     sharingPopoverController_.reset();
@@ -75,43 +66,6 @@ QWidget* VanteloViewController::window() const
 TLPopoverWindow* VanteloViewController::sharingPopoverWindow() const
 {
     return sharingPopoverController_ ? sharingPopoverController_->popoverWindow() : nullptr;
-}
-
-// ---- Closing
-
-bool VanteloViewController::windowShouldClose(QWidget* /*window*/)
-{
-    if (closing_)
-        return true;
-    // The document decides; when it lets the window go, close() runs meanwhile and the window
-    // closes as asked.
-    askingToClose_ = true;
-    document_.shouldCloseWindowController(*this);
-    askingToClose_ = false;
-    return closing_;
-}
-
-bool VanteloViewController::shouldCloseDocument()
-{
-    if (!window_ || !window_->isDocumentEdited() || !documentSaving_)
-        return true;
-    documentSaving_->closeDocumentWithSaving();
-    return false;
-}
-
-void VanteloViewController::close()
-{
-    clearUndoAdditionalFolder();
-    if (pluginMode_) {
-        // The host waits for these: the editing ended without a result, and the program is done.
-        DistributedNotificationCenter::post(QStringLiteral("app_termination_cancel"));
-        DistributedNotificationCenter::post(QStringLiteral("app_termination_ok"));
-    }
-    QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(kImportPhotosFolder)).removeRecursively();
-    closing_ = true;
-    if (window_ && !askingToClose_)
-        window_->close();
-    QCoreApplication::quit();
 }
 
 void VanteloViewController::clearUndoAdditionalFolder()
@@ -149,52 +103,6 @@ CanvasPalette* VanteloViewController::drawingToolbar() const
     return painterTools_ ? painterTools_->drawingToolbar() : nullptr;
 }
 
-// ---- Undo
-
-void VanteloViewController::setUndoManager(UndoManager* undoManager)
-{
-    undoManager_ = undoManager;
-}
-
-void VanteloViewController::enableUNDO()
-{
-    isUndoDisabled_ = false;
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::disableUNDO()
-{
-    isUndoDisabled_ = true;
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::validateUndoRedoButtonsState()
-{
-    if (!undoButton_ || !redoButton_)
-        return;
-    if (undoManager_ && (undoManager_->isUndoing() || undoManager_->isRedoing())) {
-        validateUndoCall_.start(std::chrono::milliseconds(0), [this] { validateUndoRedoButtonsState(); });
-        return;
-    }
-    const bool usable = undoManager_ && !isUndoDisabled_;
-    undoButton_->setEnabled(usable && undoManager_->canUndo());
-    redoButton_->setEnabled(usable && undoManager_->canRedo());
-}
-
-void VanteloViewController::undoClick()
-{
-    if (undoManager_ && undoButton_ && undoButton_->isEnabled())
-        undoManager_->undo();
-    validateUndoRedoButtonsState();
-}
-
-void VanteloViewController::redoClick()
-{
-    if (undoManager_ && redoButton_ && redoButton_->isEnabled())
-        undoManager_->redo();
-    validateUndoRedoButtonsState();
-}
-
 // ---- Interactions and overlays
 
 void VanteloViewController::setDisabledInteractions(bool disabled)
@@ -225,47 +133,6 @@ void VanteloViewController::spinnerAnimation()
         if (spinner)
             spinner->advance();
     }
-}
-
-// ---- Pasteboard and drops
-
-QStringList VanteloViewController::readableFileTypes()
-{
-    return kReadableFileTypes.split(QLatin1Char('/'));
-}
-
-QStringList VanteloViewController::readablePasteboardTypes()
-{
-    return {kTiffType, kUriListType};
-}
-
-bool VanteloViewController::canReadDataFromPasteboard(const QMimeData& pasteboard) const
-{
-    if (pluginMode_ || !imageOpening_)
-        return false;
-    if (pasteboard.hasFormat(kTiffType) || pasteboard.hasImage())
-        return true;
-    if (!pasteboard.hasUrls() || pasteboard.urls().isEmpty())
-        return false;
-    const QUrl first = pasteboard.urls().first();
-    return first.isLocalFile() && readableFileTypes().contains(QFileInfo(first.toLocalFile()).suffix().toLower());
-}
-
-void VanteloViewController::readDataFromPasteboard(const QMimeData& pasteboard)
-{
-    if (canReadDataFromPasteboard(pasteboard))
-        imageOpening_->readDataFromPasteboard(pasteboard);
-}
-
-bool VanteloViewController::canReadDataFromPasteboard(const QMimeData* data)
-{
-    return data && canReadDataFromPasteboard(*data);
-}
-
-void VanteloViewController::readDataFromPasteboard(const QMimeData* data)
-{
-    if (data)
-        readDataFromPasteboard(*data);
 }
 
 // ---- The canvas's owner

@@ -15,14 +15,21 @@
 // Its files: VanteloViewController.cpp (state, owner services), ...Image.cpp (the current photo
 // and its installation), ...Tools.cpp (tool switching, zoom, overlays), ...Nib.cpp (the views),
 // ...Setup.cpp (the set-up), ...Splash.cpp (the start panel), ...Backgrounds.cpp (window
-// backgrounds and their menu), ...Progress.cpp (the erase progress and the small spinner),
+// backgrounds and their menu), ...Popovers.cpp (the background list), ...Hub.cpp (auxiliary
+// windows, media browser), ...Progress.cpp (the erase progress and the small spinner),
 // ...Palette.cpp (the palette's calls handed on to the canvas), ...Erase.cpp (the erase and its
-// extra source photos), ...Menu.cpp (menu actions).
+// extra source photos), ...Menu.cpp (menu actions), ...Saving.cpp (saving and the plug-in round
+// trip), ...Closing.cpp (closing the window, which ends the application), ...Crop.cpp (crop,
+// rotate and flip), ...Undo.cpp (undo, redo and revert), ...Pasteboard.cpp (copy, paste and drops),
+// ...Sharing.cpp (the share popover and the sharing dialog), ...Export.cpp (export to photo
+// managers and editors), ...FullScreen.cpp (full screen).
 #include "app/AppContext.h"
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
-#include "app/TLReviewAppViewControllerDelegate.h"
+#include "app/ReviewRequestDelegate.h"
+#include "app/cropping/CropProportionsList.h"
 #include "app/erasing/ImagesForErasing.h"
+#include "app/imageview/CropRendering.h"
 #include "app/imageview/TLImageView.h"
 #include "app/imageview/TLImageViewDelegate.h"
 #include "app/painter/PaletteParts.h"
@@ -30,6 +37,7 @@
 #include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
+#include "export/ExportController.h"
 #include "kit/IndeterminateProgressControl.h"
 #include "kit/ProgressViewController.h"
 #include "kit/QKDialogDelegate.h"
@@ -42,12 +50,14 @@
 #include "kit/TLWindowDelegate.h"
 #include "kit/services/MainWindowServices.h"
 #include "kit/services/PasteboardReader.h"
+#include "kit/services/TLWindowControllerDelegate.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Geometry.h"
 
 #include <QBrush>
 #include <QLabel>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -58,21 +68,33 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class AuxiliaryWindowHub;
+class BackgroundListPopover;
 class CIZuradEriraView;
+class HelpVideoWindows;
+class HelpViewController;
 class DocumentSavingService;
 class DrawingToolbarController;
+class PaletteCropStrip;
 class ImageOpeningService;
+class MediaBrowserOwner;
 class MyDocument;
 class PainterToolsService;
 class QAction;
 class QKDialog;
 class QMenu;
 class QWheelEvent;
+class SharePopoverMonitor;
+class SharePopoverView;
+class SharingDialog;
 class TLButtonController;
 class TLPopoverWindow;
 class TLPopoverWindowController;
+class TLExifViewController;
+class TLImageInfoView;
 class TLWindow;
 class UndoManager;
 class UserDefaults;
@@ -87,7 +109,8 @@ class VanteloViewController : public QObject,
                               public MenuActionTarget,
                               public QKDialogDelegate,
                               public ProgressViewControllerControllerDelegate,
-                              public TLReviewAppViewControllerDelegate,
+                              public ReviewRequestDelegate,
+                              public TLWindowControllerDelegate,
                               public DrawingToolbarControllerDelegate {
     Q_OBJECT
 public:
@@ -116,8 +139,11 @@ public:
     void windowDidLoad();
     // Asks the document, which closes the window through close() when it may.
     bool windowShouldClose(QWidget* window) override;
-    // Closes the window, after which the application ends.
+    // Closes the window, after which the application ends (in plug-in mode telling the host
+    // that nothing was written back, and with exit status 1). Runs once; later calls do nothing.
     void close();
+    // The window's close has begun: the application is ending.
+    bool isClosing() const { return closing_; }
     // Whether the window may close now; otherwise the save prompt runs and answers later.
     bool shouldCloseDocument();
 
@@ -128,17 +154,56 @@ public:
     void setPainterTools(std::unique_ptr<PainterToolsService> service);
     PainterToolsService* painterTools() const { return painterTools_.get(); }
 
+    // ---- Saving and closing (VanteloViewControllerSaving.cpp, ...Closing.cpp)
+    DocumentSavingService* documentSaving() const { return documentSaving_.get(); }
+    // The Save command (in plug-in mode the OK), the plug-in mode's OK and Cancel buttons.
+    void saveImage();
+    void onOk();
+    void onCancel();
+    // The Quit command: the save prompt first when the window is edited, then close.
+    void closeApplication();
+    void closeDocumentWithSaving();
+    // The path of the current photo's file; empty for a pasted photo.
+    QString representedFilePath() const;
+    // A save succeeded: the window is clean, the saved picture is the current image, and the
+    // saved file (of the chosen type) is the photo's file and a recent document.
+    void imageDidSave(const Picture& result, const QUrl& url, const QString& type);
+    // The alert of a failed save: the message and the reason.
+    void showSavingAlert(const QString& message, const QString& reason);
+    // The review request after saves, over the content view; the window's controls and the
+    // canvas are off until it is answered.
+    void showWriteReviewAlert();
+    // Plug-in mode: the host's file was written back; tells the host, closes the window and ends
+    // the application with exit status 0.
+    void closeAfterWritingBack();
+    // The application's exit status after the plug-in mode's Cancel or close.
+    static constexpr int kPluginCancelExitStatus = 1;
+
     // ---- Launch state
     bool isPluginMode() const { return pluginMode_; }
     bool isPhotoshopPlugin() const { return isPhotoshopPlugin_; }
 
-    // ---- Undo
+    // ---- Undo and revert (VanteloViewControllerUndo.cpp)
     void setUndoManager(UndoManager* undoManager);
     UndoManager* undoManager() const { return undoManager_; }
     bool isUndoDisabled() const { return isUndoDisabled_; }
     void enableUNDO();
     void disableUNDO();
+    // The buttons follow the undo manager, both off while "disableUNDO" holds. While an undo or
+    // redo runs the state is read once it has ended.
     void validateUndoRedoButtonsState() override;
+    // A revalidation waits for the next turn of the event loop.
+    bool isUndoValidationPending() const { return validateUndoCall_.isPending(); }
+    // The Undo and Redo buttons, menu items and keys; ignored while the window's interactions are
+    // off or the buttons are.
+    void buttonUndoClick();
+    void buttonRedoClick();
+    // Revert to Original: asks first, then the photo as it was opened comes back as if newly
+    // opened (no undo history, not edited), keeping its file, properties and type.
+    void revertToOriginalButtonClick();
+    void revertImageToOriginal();
+    // The question while it shows; null otherwise.
+    QMessageBox* revertAlert() const { return revertAlert_; }
 
     // ---- The current photo
     const Picture& image() const { return image_; }
@@ -149,7 +214,7 @@ public:
     // The opened file's image properties as saving writes them back; empty for a pasted photo.
     const QVariantMap& imageProperties() const { return imageProperties_; }
     void setImageProperties(const QVariantMap& properties) { imageProperties_ = properties; }
-    QVariantMap sharedImageProperties() const { return imageProperties_; }
+    QVariantMap sharedImageProperties() override { return imageProperties_; }
     // The opened file's type ("public.jpeg"); empty for a pasted photo.
     const QString& imageUTType() const { return imageUTType_; }
     void setImageUTType(const QString& type) { imageUTType_ = type; }
@@ -170,6 +235,10 @@ public:
     // Runs block on the main thread with the result image, computed on a worker thread behind
     // the progress sheet.
     void continueWithResultImage(std::function<void(const Picture&)> block);
+    // The same with more work on the worker thread: work gets the result image there, and what
+    // it returns runs on the main thread once the sheet has ended (unless the window is gone).
+    using ResultImageWork = std::function<std::function<void()>(const Picture&)>;
+    void continueWithResultImageInBackground(ResultImageWork work);
     // A photo is open and either edited or without its file on disk.
     bool needSaveDocument() const;
     // A file exists at the current photo's path.
@@ -179,8 +248,9 @@ public:
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation);
 
     // ---- Alerts and notices of opening
-    // A warning sheet on the window with one button; ended runs when it is dismissed.
-    void showAlertSheet(const QString& message, const QString& informative, const QString& button,
+    // A warning sheet on the window with one button; ended runs when it is dismissed. Returns
+    // the sheet, which deletes itself when it closes.
+    QMessageBox* showAlertSheet(const QString& message, const QString& informative, const QString& button,
                         std::function<void()> ended = {});
     // The alert for an extra source photo that cannot be read.
     void showErrorOpeningFile();
@@ -211,7 +281,7 @@ public:
     void zoomOutClick();
     void zoomToActualSizeClick();
     void zoomToFitClick();
-    void validateResizebleButtons();
+    void validateResizebleButtons() override;
     void moveImageButtonClick();
     void scrollWheel(QWheelEvent* event);
     TLButton* zoomInButton() const { return zoomInButton_; }
@@ -221,7 +291,7 @@ public:
     TLButton* moveImageButton() const { return moveImageButton_; }
 
     // ---- Views (the nib's outlets)
-    QWidget* contentView() const;
+    QWidget* contentView() const override;
     TLImageView* responderView() const { return responderView_; }
     TLDisablingView* topBarView() const { return topBarView_; }
     QKView* backgroundView() const { return backgroundView_; }
@@ -258,6 +328,8 @@ public:
     void cancelDelayedSplashView() { showSplashCall_.cancel(); }
     void delayedAlphaAnimation();
     void openImageFromSplashClick();
+    // The Open command.
+    void openImage();
     void openRecentFromSplashClick();
 
     // ---- Backgrounds
@@ -268,9 +340,35 @@ public:
     void validateBackgroundForIndex(int index);
     void validateBackgroundForIndex();
     void onBackgroundMenuItemClick(QAction* sender);
+    // Stores the background and shows it (the menu's and the background list's choice).
+    void chooseBackground(int index);
     void _createBackgroundsMenu();
     // The background list of the View menu; nullptr without a main menu.
     QMenu* _backgroundMenu() const;
+    // 1 when index is the stored background (the tick of its menu item), else 0.
+    int getStateForBackgroundWithIndex(int index) const;
+
+    // ---- Popovers and auxiliary windows (VanteloViewControllerPopovers.cpp, ...Hub.cpp)
+    // Available once the window is loaded.
+    // The crop view's right click: the background list at point (y-up in the content view).
+    void showBackgroundPopUpFromPoint(geo::Point point, TLImageView* view) override;
+    BackgroundListPopover* backgroundPopover() const { return backgroundPopover_.get(); }
+    // Closes the open lists (the window was resized, miniaturised, or changed full screen).
+    void removePopovers();
+    // The preferences, about, acknowledgements and import windows, one controller of each; about
+    // and import run modally, their commands returning once they end.
+    void preferencesMenuItemClick();
+    void aboutMenuItemClick();
+    void acknowledgementsMenuItemClick();
+    void importItemClick();
+    AuxiliaryWindowHub* auxiliaryWindows() const { return auxiliaryWindows_.get(); }
+    // Ends the modal import and about windows (the document is closing).
+    void closeModalWindows();
+    // The media browser: shown, or hidden when it shows.
+    void importFromIMediaMenuItemClick();
+    MediaBrowserOwner* mediaBrowser() const { return mediaBrowser_.get(); }
+    // Opens the support page ("kStringSupportLink") in the browser.
+    void supportMenuItemClick();
 
     // ---- Interactions, keys and overlays
     void setDisabledInteractions(bool disabled) override;
@@ -280,22 +378,45 @@ public:
     void closeAdditionalView();
     void exitFromCompare();
     void exitFromHelp();
-    // Quick help over the content view (made by the help overlay's code); null when none shows.
-    QWidget* helpView() const { return helpView_; }
-    void showQuickHelp(QWidget* overlay);
     void applicationWillHide();
     void applicationDidUnhide();
     // One step of both spinners.
     void spinnerAnimation();
     QTimer& spinnerTimer() { return theTimer_; }
 
-    // ---- Pasteboard and drops
+    // ---- Quick help, help movies and photo details (...Help.cpp, ...Exif.cpp, ...InfoBar.cpp)
+    // The quick-help overlay while it shows, and its view; null otherwise.
+    HelpViewController* helpViewController() const;
+    QWidget* helpView() const;
+    // A stored help movie by file name (the empty name: the erase tutorial), and an online one by
+    // its identifier (not without a network).
+    void showHelpVideoWithVideoName(const QString& name);
+    void showHelpVideoWithYouTubeVideoName(const QString& name);
+    HelpVideoWindows* helpVideoWindows() const;
+    // The EXIF panel of the photo opened from a file: made anew for each such photo (the old one
+    // hidden), dropped for a photo without a file.
+    void makeExifViewController(const QVariantMap& fileProperties);
+    void releaseExifViewController();
+    TLExifViewController* exifViewController() const;
+    void showEXIFInfoForCurrentImage();
+    // The information bar: hidden, fed the zoom of whichever view shows the photo.
+    TLImageInfoView* infoView() const;
+    void canvasScaleDidChange();
+
+    // ---- Pasteboard and drops (VanteloViewControllerPasteboard.cpp)
     static QStringList readableFileTypes();
     static QStringList readablePasteboardTypes();
+    // Whether dropped or pasted data can become the photo (never in plug-in mode), and opening
+    // it: a file list's first file, else the picture.
     bool canReadDataFromPasteboard(const QMimeData& pasteboard) const override;
     void readDataFromPasteboard(const QMimeData& pasteboard) override;
     bool canReadDataFromPasteboard(const QMimeData* data) override;
     void readDataFromPasteboard(const QMimeData* data) override;
+    // Copy: the edited picture at full size onto the clipboard (not in plug-in mode), as TIFF at
+    // its depth and as image data.
+    void copy();
+    // Paste: the clipboard's file or picture opens as a dropped one would.
+    void paste();
 
     // ---- The canvas's owner
     QObject* ownerObject() override { return this; }
@@ -411,6 +532,69 @@ public:
     void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value) override;
     void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value) override;
 
+    // ---- Crop, rotate and flip (...Crop.cpp)
+    // The crop strip of the current palette; nullptr before the palette is made.
+    PaletteCropStrip* cropStrip() const;
+    // Toggles the crop mode; sender: the user's control, nullptr for a replay or a command.
+    void cropButtonClick(QObject* sender);
+    void rotateLeftButtonClick();
+    void rotateRightButtonClick();
+    void flipHorizontalClick();
+    void flipVerticalClick();
+    void updateProportion();
+    void setCropProportionTitleForIndex(int index);
+    CropProportionsList* cropProportionsList() const { return cropProportionsList_.get(); }
+    void showCropToolbarAnimated(bool animated);
+    void hideCropToolbarAnimated(bool animated);
+    // An Apply is under way (its crop being rendered).
+    bool isApplyingCrop() const { return applyingCrop_; }
+    // How Apply renders the crop, on a worker thread (tests slow it down).
+    using CropRenderer =
+        std::function<std::optional<CropRendering::CropResult>(const CropRendering::CropRequest&)>;
+    void setCropRenderer(CropRenderer renderer);
+    // The crop view's reports.
+    void finalizeRotationGesture() override;
+    void showCropErrorWithMessage(const QString& message, const QString& info) override;
+    void cropResolutionWidth(unsigned width, unsigned height, TLImageView* view) override;
+    void imageScaleDidChange(double scale, TLImageView* view) override;
+    void setStateForCropButton(bool enabled) override;
+    // ---- Sharing (VanteloViewControllerSharing.cpp): the share button's popover, its actions and
+    // the sharing pane's dialog
+    TLButton* shareButton() const { return shareButton_; }
+    SharePopoverView* sharePopoverView() const;
+    // The share button: toggles the popover, unless a sharing dialog shows.
+    void buttonShareClick();
+    // Opens the popover under sender, or closes it when it is open (sender may then be null).
+    void showSharingPane(QWidget* sender);
+    // The popover's actions. Each closes the popover; Tumblr acts only while it is open.
+    void shareToFacebookClick();
+    void shareToTwitterClick();
+    void shareToTumblrClick();
+    void shareToFlikrClick();
+    void shareToMailClick();
+    void shareToPrintClick();
+    // No system sharing service on this platform: the program's own pane serves every service.
+    static constexpr bool isSystemSharingAvailible() { return false; }
+    // Shows the sharing pane for the type in its dialog over the content view.
+    void showSharingWindowService(int sharingType);
+    SharingDialog* sharingController() const { return sharingController_.get(); }
+    // The dialog's close button, the pane's log-out and the Mail panel close the sharing dialog.
+    void destructiveButtonClickInDialog(QKDialog* dialog) override;
+    void likeToFacebookButtonClick();
+    static inline const QString kFacebookPageURLKey = QStringLiteral("FacebookPageURL");
+
+    // ---- Export (VanteloViewControllerExport.cpp): photo managers get the picture as a JPEG,
+    // editors the photo's saved file
+    void exportToIPhotoItemClick();
+    void exportToApertureItemClick();
+    void exportToPhotoshopItemClick();
+    void exportToPhotoshopElementsItemClick();
+    void exportToLightroomClick();
+
+    // ---- Full screen: the window manager's (VanteloViewControllerFullScreen.cpp)
+    bool isFullScreen() const override;
+    void enterFullScreenMode() override;
+
     // ---- Menus
     bool respondsToAction(const QString& action) const override;
     bool validateUserInterfaceItem(QAction* item) override;
@@ -423,6 +607,34 @@ private:
         std::function<bool()> available;
         std::function<void(QAction*)> perform;
     };
+
+    // Sharing and export.
+    void setUpSharing();
+    void registerExportMenuActions();
+    void closeSharingPopover();
+    void shareToService(int sharingType);
+    // The picture to share or export: the crop view's in the crop tools, else the canvas's
+    // full-size result. Null while the canvas is still making it: retry then runs once it is
+    // ready, under the small spinner.
+    Picture sharingImageOrContinuation(std::function<void()> retry);
+    // The same without the crop view (the exports).
+    Picture resultImageOrContinuation(std::function<void()> retry);
+    void setCropViewDisabled(bool disabled);
+    void setWindowResizable(bool resizable);
+    using PhotoManagerExport = void (ExportController::*)(ExportController::Completion) const;
+    void exportToPhotoManager(PhotoManagerExport exportCall,
+                              void (VanteloViewController::*command)());
+    // Runs the export to an editor, after the photo was saved when it needs to be.
+    void preExportWithAdditionalSelector(std::function<void()> exportStep);
+    void preExportAlertDidEnd(bool save, std::function<void()> exportStep);
+    void exportToPhotoshop();
+    void exportToPhotoshopElements();
+    void exportToLightroom();
+    void exportFileToApplication(const QString& bundleIdentifier);
+
+    // Closing: the window goes, then the application ends with the exit status.
+    void closeWindowAndQuit(int exitStatus);
+    void removeImportPhotosFolder();
 
     // The nib: the window and its views.
     void loadViews();
@@ -446,6 +658,13 @@ private:
     void noteVersion();
     void insertWelcomeMenuItem();
     void registerMenuActions();
+    void registerHelpMenuActions();
+    void makeInfoView();
+    // The popovers, the auxiliary windows and the media browser, with their menu actions.
+    void setUpAuxiliaryWindows();
+    // Opens a photo that the import window or the media browser hands over, after the offer to
+    // save an edited photo.
+    void openHandedOverImage(const QUrl& url);
 
     // The start panel.
     void showRecentThumbnail(const QUrl& url);
@@ -475,6 +694,29 @@ private:
     void dropStaleImagesForErasing();
     void showCountOfImagesForErasing();
 
+    // Crop, rotate and flip (...Crop.cpp).
+    void setUpCropCommands();
+    bool isReplayingUndo() const;
+    int askCropQuestion(const QString& messageKey, const QString& yesKey, const QString& noKey);
+    // The "apply the crop?" question of leaving; true when the answer applied the crop.
+    bool askToApplyCropBeforeLeaving(QObject* sender);
+    void askToApplyRetouchBeforeCropping();
+    void enterCropMode();
+    void leaveCropMode();
+    void setCropModeControlsEnabled(bool enabled);
+    int canvasModeOfSelectedButton() const;
+    void renderCropWhenTurnsAreIn();
+    void installRenderedCrop(const CropRendering::CropRequest& request,
+                             const std::optional<CropRendering::CropResult>& crop);
+    void finishCropApply();
+    void rotateByQuarter(double (TLImageView::*turn)(bool), const QString& actionKey,
+                         void (VanteloViewController::*inverse)());
+    void registerRotateStep(const QString& actionKey, std::function<void()> inverse);
+    // The stored proportion index; -1 when none is stored.
+    int storedProportionIndex() const;
+    int selectedProportionRow() const;
+    void showLock(bool locked);
+
     // Undo and the current image.
     void setImage(const Picture& image);
     // The work of resultImage that may run off the main thread (what needs it runs here first).
@@ -483,8 +725,9 @@ private:
     void dropPainter();
     CIZuradEriraView* painterView() const;
     void clearUndoAdditionalFolder();
-    void undoClick();
-    void redoClick();
+    // The undo manager's replay has ended: the buttons can be read again.
+    void undoReplayDidEnd();
+    void alertRevertImageToOriginalDidEnd(bool revert);
     void zoomCropView(const std::function<void()>& zoom);
 
     AppContext context_;
@@ -533,7 +776,6 @@ private:
     QPointer<TLButton> zoomOutButton_;
     QPointer<TLButton> actualSizeButton_;
     QPointer<TLButton> fitToScreenButton_;
-    QPointer<QWidget> helpView_;
     QPointer<TLButton> eraseButton_;
     QPointer<TLButton> retouchButton_;
     QPointer<TLButton> adjustButton_;
@@ -547,6 +789,12 @@ private:
     QPointer<IndeterminateProgressControl> resizeSpinner_;
     std::unique_ptr<TLButtonController> buttonController_;
     std::unique_ptr<TLPopoverWindowController> sharingPopoverController_;
+    std::unique_ptr<BackgroundListPopover> backgroundPopover_;
+    std::unique_ptr<AuxiliaryWindowHub> auxiliaryWindows_;
+    std::unique_ptr<MediaBrowserOwner> mediaBrowser_;
+    QPointer<TLButton> shareButton_;
+    std::unique_ptr<SharePopoverMonitor> sharePopoverMonitor_;
+    std::unique_ptr<SharingDialog> sharingController_;
     WindowFrameAutosave* frameAutosave_ = nullptr; // a child of the window
 
     // Start panel.
@@ -561,6 +809,11 @@ private:
     DelayedCall showSplashCall_;
     DelayedCall splashFadeInCall_;
     DelayedCall validateUndoCall_;
+    // The revalidation of this undo or redo was put off once already.
+    bool undoValidationDeferred_ = false;
+    QMetaObject::Connection undoEndedConnection_;
+    QMetaObject::Connection redoEndedConnection_;
+    QPointer<QMessageBox> revertAlert_;
 
     // Waiting.
     QTimer theTimer_;
@@ -570,4 +823,16 @@ private:
     QPointer<QWidget> reviewAppViewController_;
     QPointer<QKView> smallProgressView_;
     std::function<void()> continueAfterApplyingBlock_;
+
+    // Help and photo details: children of the controller.
+    QPointer<HelpViewController> helpVC_;
+    QPointer<HelpVideoWindows> helpVideoWindows_;
+    QPointer<TLExifViewController> exifViewController_;
+    QPointer<TLImageInfoView> infoView_;
+
+    // Crop.
+    std::unique_ptr<CropProportionsList> cropProportionsList_;
+    CropRenderer cropRenderer_;
+    bool applyingCrop_ = false;
+    QMetaObject::Connection cropTurnsWait_;
 };

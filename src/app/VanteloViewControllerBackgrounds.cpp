@@ -73,12 +73,21 @@ void VanteloViewController::validateBackgroundForIndex()
 
 void VanteloViewController::onBackgroundMenuItemClick(QAction* sender)
 {
-    const int index = MainMenu::tag(sender);
+    chooseBackground(MainMenu::tag(sender));
+}
+
+void VanteloViewController::chooseBackground(int index)
+{
     defaults_.setInteger(LaunchDefaults::kBackgroundKey, index);
     defaults_.synchronize();
     validateBackgroundForIndex(index);
     if (backgroundView_)
         backgroundView_->update();
+}
+
+int VanteloViewController::getStateForBackgroundWithIndex(int index) const
+{
+    return currentBackgroundIndex() == index ? 1 : 0;
 }
 
 QMenu* VanteloViewController::_backgroundMenu() const

@@ -191,16 +191,24 @@ std::function<Picture()> VanteloViewController::resultImageJob()
 
 void VanteloViewController::continueWithResultImage(std::function<void(const Picture&)> block)
 {
+    continueWithResultImageInBackground([block = std::move(block)](const Picture& result) {
+        return std::function<void()>([block, result] { block(result); });
+    });
+}
+
+void VanteloViewController::continueWithResultImageInBackground(ResultImageWork work)
+{
     TLProgress::beginProgressForWindow(window_.get());
     std::function<Picture()> job = resultImageJob();
     QPointer<VanteloViewController> self = this;
-    Dispatch::global(Dispatch::Priority::High).async([self, job = std::move(job), block = std::move(block)] {
-        const Picture result = job();
-        Dispatch::main().async([self, result, block] {
+    Dispatch::global(Dispatch::Priority::High).async([self, job = std::move(job), work = std::move(work)] {
+        std::function<void()> finish = work(job());
+        Dispatch::main().async([self, finish = std::move(finish)] {
             if (!self)
                 return;
             TLProgress::endProgressForWindow(self->window_.get());
-            block(result);
+            if (finish)
+                finish();
         });
     });
 }
@@ -229,8 +237,8 @@ void VanteloViewController::saveDocumentIfUserNeededWithContinueSelector(std::fu
 
 // ---- Alerts and the down-scaling notice
 
-void VanteloViewController::showAlertSheet(const QString& message, const QString& informative, const QString& button,
-                                           std::function<void()> ended)
+QMessageBox* VanteloViewController::showAlertSheet(const QString& message, const QString& informative,
+                                                   const QString& button, std::function<void()> ended)
 {
     auto* alert = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window_.get());
     alert->setObjectName(QStringLiteral("openingAlert"));
@@ -241,6 +249,7 @@ void VanteloViewController::showAlertSheet(const QString& message, const QString
     if (ended)
         connect(alert, &QMessageBox::finished, this, [ended = std::move(ended)] { ended(); });
     alert->open();
+    return alert;
 }
 
 void VanteloViewController::showErrorOpeningFile()

@@ -127,26 +127,27 @@ void VanteloViewController::makeTopBar()
     TLButton* share = makeButton(hidingView_, QStringLiteral("Share"), QStringLiteral("button"));
     share->setObjectName(QStringLiteral("shareButton"));
     share->setGeometry(kHostSlotWidth - kModeButtonWidth, 0, kModeButtonWidth, int(kTopBarButtonHeight));
+    shareButton_ = share;
 
     pluginsView_ = new QWidget(topBarView_);
     pluginsView_->setObjectName(QStringLiteral("pluginsView"));
     TLButton* cancel = makeButton(pluginsView_, QStringLiteral("Cancel"), QStringLiteral("button"));
     cancel->setObjectName(QStringLiteral("pluginCancelButton"));
     cancel->setGeometry(0, 0, kSmallButtonWidth, int(kTopBarButtonHeight));
-    connect(cancel, &TLButton::clicked, this, [this] { close(); });
+    connect(cancel, &TLButton::clicked, this, [this] { onCancel(); });
     TLButton* ok = makeButton(pluginsView_, QStringLiteral("OK"), QStringLiteral("button"));
     ok->setObjectName(QStringLiteral("pluginOkButton"));
     ok->setGeometry(kSmallButtonWidth + int(kTopBarGap), 0, kSmallButtonWidth, int(kTopBarButtonHeight));
-    // Writing the picture back to the host comes with saving.
-    ok->setEnabled(false);
+    connect(ok, &TLButton::clicked, this, [this] { onOk(); });
 
     // Commands whose code is not part of the window yet stay disabled.
-    for (TLButton* button : {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(),
-                             adjustButton_.data(), cropModeButton_.data(), advancedCompareButton_.data(),
-                             frameButton_.data(), fullScreenButton_.data(), share})
+    for (TLButton* button :
+         {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(), adjustButton_.data(),
+          cropModeButton_.data(), advancedCompareButton_.data(), frameButton_.data(),
+          fullScreenButton_.data()})
         button->setEnabled(false);
-    connect(undoButton_, &TLButton::clicked, this, [this] { undoClick(); });
-    connect(redoButton_, &TLButton::clicked, this, [this] { redoClick(); });
+    connect(undoButton_, &TLButton::clicked, this, [this] { buttonUndoClick(); });
+    connect(redoButton_, &TLButton::clicked, this, [this] { buttonRedoClick(); });
     connect(moveImageButton_, &TLButton::clicked, this, [this] { moveImageButtonClick(); });
 }
 

@@ -5,7 +5,7 @@
 // window send them too. The brush, precision, adjustment and retouch values go through one table
 // from the palette's member to the canvas's setter, unchanged.
 //
-// The crop, compare and help-video members belong to those commands: they call what the window
+// The crop and compare members belong to those commands: they call what the window
 // has of them and otherwise do nothing.
 #include "app/VanteloViewController.h"
 
@@ -461,31 +461,6 @@ void VanteloViewController::validateCropButton()
 {
     if (responderView_)
         responderView_->validateCropButton();
-}
-
-void VanteloViewController::cancelCropButtonClick()
-{
-}
-
-void VanteloViewController::resetCropProportions()
-{
-}
-
-void VanteloViewController::applyCropClick(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::lockProportionsClick(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::proportionsComboBoxDidChange(QObject* /*sender*/)
-{
-}
-
-void VanteloViewController::drawingToolbarControllerShowHelpVideoWithName(Palette* /*palette*/,
-                                                                          const QString& /*name*/)
-{
 }
 
 void VanteloViewController::compareDidClickInDrawingToolbarController(Palette* /*palette*/)

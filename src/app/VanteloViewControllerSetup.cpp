@@ -75,6 +75,8 @@ void VanteloViewController::loadWindow()
 void VanteloViewController::showWindow()
 {
     loadWindow();
+    // Brought back from the dock or taskbar too: another launch asked for it.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -108,12 +110,14 @@ void VanteloViewController::awakeFromNib()
     frameAutosave_->setFrameAutosaveName(kFrameAutosaveName);
     noteVersion();
     setUpShadowsAndBackground();
+    makeInfoView();
     theTimer_.start();
     fullScreen_ = false;
     tool_ = kStartUpTool;
     setTool(kNoTool);
     validateUndoRedoButtonsState();
     _createBackgroundsMenu();
+    setUpAuxiliaryWindows();
     if (undoManager_)
         undoManager_->setLevelsOfUndo(kUndoLevels);
     LaunchDefaults::forgetCropProportion(defaults_);
@@ -123,6 +127,8 @@ void VanteloViewController::awakeFromNib()
     showSplashCall_.start(std::chrono::milliseconds(0), [this] { _showSplashView(); });
     buttonController_->addButtons({adjustButton_, retouchButton_, eraseButton_});
     registerMenuActions();
+    setUpCropCommands();
+    setUpSharing();
     window_->setFocus();
 }
 

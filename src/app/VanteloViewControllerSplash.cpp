@@ -121,7 +121,7 @@ void VanteloViewController::openImageFromSplashClick()
     if (window_)
         window_->setDocumentEdited(false);
     document_.updateChangeCount(MyDocument::ChangeType::Cleared);
-    imageOpening_->openImage();
+    openImage();
 }
 
 void VanteloViewController::openRecentFromSplashClick()

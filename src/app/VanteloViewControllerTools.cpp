@@ -17,26 +17,6 @@
 #include <QCoreApplication>
 #include <QWheelEvent>
 
-namespace {
-
-// Puts view right above below among their siblings (above everything when below has no sibling
-// over it).
-void stackJustAbove(QWidget& view, const QWidget& below)
-{
-    const QObjectList siblings = below.parentWidget()->children();
-    const qsizetype index = siblings.indexOf(const_cast<QWidget*>(&below));
-    view.raise();
-    for (qsizetype next = index + 1; next < siblings.size(); ++next) {
-        auto* sibling = qobject_cast<QWidget*>(siblings[next]);
-        if (sibling && sibling != &view) {
-            view.stackUnder(sibling);
-            return;
-        }
-    }
-}
-
-} // namespace
-
 // ---- The tool switch
 
 void VanteloViewController::setTool(int tool)
@@ -203,44 +183,4 @@ void VanteloViewController::closeAdditionalView()
 void VanteloViewController::exitFromCompare()
 {
     // The compare overlay is not part of the window yet; its code closes it here.
-}
-
-void VanteloViewController::showQuickHelp(QWidget* overlay)
-{
-    QWidget* content = contentView();
-    if (!overlay || !content)
-        return;
-    exitFromHelp();
-    helpView_ = overlay;
-    overlay->setParent(content);
-    overlay->setGeometry(content->rect());
-    overlay->setAttribute(Qt::WA_AcceptTouchEvents);
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->setEnabled(false);
-    QWidget* palette = painterTools_ ? painterTools_->paletteView() : nullptr;
-    if (palette && palette->parentWidget() == content)
-        stackJustAbove(*overlay, *palette);
-    else
-        overlay->raise();
-    overlay->show();
-    if (topBarView_)
-        topBarView_->setEnableInteractions(false);
-}
-
-void VanteloViewController::exitFromHelp()
-{
-    if (!helpView_)
-        return;
-    if (topBarView_)
-        topBarView_->setEnableInteractions(true);
-    delete helpView_.data();
-    if (CIZuradEriraView* canvas = painterView())
-        canvas->setEnabled(true);
-}
-
-void VanteloViewController::fastHelpClick(const QVariantList& /*helps*/)
-{
-    // Quick help is made by its own code and shown through showQuickHelp; this closes it.
-    if (helpView_)
-        exitFromHelp();
 }

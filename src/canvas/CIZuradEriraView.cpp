@@ -18,6 +18,7 @@
 #include "kit/TLScroller.h"
 #include "platform/ci/Accumulator.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Localisation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoSteps.h"
 
@@ -65,6 +66,8 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
         *this, std::make_unique<SnapshotStore>(SnapshotStore::defaultFolder(), SnapshotTiff::write,
                                                SnapshotTiff::read));
     setGeometry(frame);
+    // Screen readers and test drivers find the picture by this name.
+    setAccessibleName(tr_key("Photo"));
     makeSurface(surface);
     interaction_ = std::make_unique<CanvasInteraction>(*this);
     fastDrawTimer_ = new QTimer(this);

@@ -2,10 +2,10 @@
 // behaviour.
 #include "export/AuxiliaryWindowViews.h"
 
+#include "kit/SkinControls.h"
 #include "kit/SkinFont.h"
 #include "kit/TLButton.h"
 #include "platform/foundation/Localisation.h"
-#include "platform/ui/YFlip.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -60,23 +60,11 @@ QLabel* AuxiliaryWindowViews::makeLabel(QWidget* parent, const QString& textKey,
                                         const geo::Rect& frame, qreal pointSize,
                                         const QColor& color)
 {
-    auto* label = new QLabel(tr_key(textKey), parent);
-    label->setWordWrap(true);
-    label->setFont(SkinFont::font(pointSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    geo::setFrame(*label, frame);
-    return label;
+    return SkinControls::makeLabel(parent, textKey, frame, pointSize, color);
 }
 
 TLButton* AuxiliaryWindowViews::makeButton(QWidget* parent, const QString& titleKey,
                                            const geo::Rect& frame)
 {
-    auto* button = new TLButton(parent);
-    button->setThreePartImageName(QStringLiteral("button"));
-    button->setTitle(titleKey);
-    button->setObjectName(titleKey);
-    geo::setFrame(*button, frame);
-    return button;
+    return SkinControls::makeButton(parent, titleKey, frame);
 }

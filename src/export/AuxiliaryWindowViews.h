@@ -2,6 +2,7 @@
 // The parts every auxiliary window is built of, in one look: a fixed-size dark window, labels in
 // the interface font, the kit's skinned buttons. Frames are y-up within the parent, as the
 // windows' layouts are written; give the parent its final size before placing children in it.
+#include "kit/SkinControls.h"
 #include "platform/ui/Geometry.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ class TLButton;
 namespace AuxiliaryWindowViews {
 
 // Label text colours: ordinary text, dimmer notes, and warnings.
-const QColor kTextColor = QColor(0xd9, 0xd9, 0xd9);
+const QColor kTextColor = SkinControls::kTextColor;
 const QColor kNoteColor = QColor(0x8c, 0x8c, 0x8c);
 const QColor kWarningColor = QColor(0xe0, 0x7a, 0x1f);
 

@@ -1,14 +1,18 @@
-// helpVideoForCommand: the menu's help-movie commands and their movies.
+// The menu's help-movie commands and their movies, in one table.
 #include "export/HelpVideoNames.h"
 
-#include <QHash>
+#include <array>
+#include <utility>
 
-std::optional<QString> helpVideoForCommand(const QString& action)
+namespace {
+
+const std::array<std::pair<QString, QString>, 11>& commandMovies()
 {
-    static const QHash<QString, QString> movies{
+    static const std::array<std::pair<QString, QString>, 11> movies{{
         {QStringLiteral("removeSingleObjectClick"), TLRemoveUnwantedObjectTutorialHelpVideo},
         {QStringLiteral("removeMultipleObjectClick"), TLRemoveMultipleObjectsHelpVideo},
-        {QStringLiteral("removeObjectsUsing2AlgorithmsClick"), TLRemoveObjectsusing2algorithmsHelpVideo},
+        {QStringLiteral("removeObjectsUsing2AlgorithmsClick"),
+         TLRemoveObjectsusing2algorithmsHelpVideo},
         {QStringLiteral("removeSkinClick"), TLRemoveskinimperfecttionsHelpVideo},
         {QStringLiteral("removeWatermarksClick"), TLWatermarksRemovalVideoTutorialHelpVideo},
         {QStringLiteral("removeWiresClick"), TLWiresRetouchTutorialHelpVideo},
@@ -17,9 +21,25 @@ std::optional<QString> helpVideoForCommand(const QString& action)
         {QStringLiteral("adjustHelpVideoClick"), TLAdjustHelpVideo},
         {QStringLiteral("cropHelpVideoClick"), TLCropHelpVideo},
         {QStringLiteral("eraseHelpVideosClick"), QString()},
-    };
-    const auto found = movies.constFind(action);
-    if (found == movies.cend())
-        return std::nullopt;
-    return found.value();
+    }};
+    return movies;
+}
+
+} // namespace
+
+std::optional<QString> helpVideoForCommand(const QString& action)
+{
+    for (const auto& [command, movie] : commandMovies()) {
+        if (command == action)
+            return movie;
+    }
+    return std::nullopt;
+}
+
+QStringList helpVideoCommands()
+{
+    QStringList commands;
+    for (const auto& entry : commandMovies())
+        commands << entry.first;
+    return commands;
 }

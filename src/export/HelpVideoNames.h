@@ -2,6 +2,7 @@
 // The file names of the tutorial movies. The movies are data files outside the program (see
 // TLVideoHelpWindowController for where they are looked up).
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,3 +21,5 @@ inline const QString TLCropHelpVideo = QStringLiteral("CropImageVideoTutorial.mo
 // ..., "eraseHelpVideosClick" → the empty name (the movie window plays the erase tutorial for it);
 // nothing for any other command.
 std::optional<QString> helpVideoForCommand(const QString& action);
+// Every help-movie command (the tutorials first, the erase list last).
+QStringList helpVideoCommands();

@@ -28,7 +28,7 @@ class HelpViewController : public QObject {
     Q_OBJECT
 public:
     // The size, in points, of the overlay the help entries' rectangles are written for.
-    static constexpr geo::Size kDesignSize{1280.0, 731.0};
+    static constexpr geo::Size kDesignSize{1280.0, 677.0};
     // The dim layer: black at this alpha.
     static constexpr double kBackgroundAlpha = 0.6;
     // The pointer line's pattern image.

@@ -105,6 +105,8 @@ void QKDialog::loadView()
 {
     view_ = new QKView();
     view_->setObjectName(QStringLiteral("QKDialogView"));
+    // While it shows, the window behind it takes no commands: screen readers announce it.
+    view_->setAccessibleName(tr_key("Dialog"));
     view_->hide();
     dialogCenterView_ = new QKView(view_);
     dialogCenterView_->setObjectName(QStringLiteral("dialogCenterView"));
@@ -256,6 +258,18 @@ void QKDialog::hideDialogWithEndHandler(std::function<void()> endHandler)
                         if (endHandler)
                             endHandler();
                     });
+}
+
+void QKDialog::dismiss(std::unique_ptr<QKDialog> dialog)
+{
+    if (!dialog)
+        return;
+    dialog->setDelegate(nullptr);
+    const QPointer<QKDialog> hiding = dialog.release();
+    hiding->hideDialogWithEndHandler([hiding] {
+        if (hiding)
+            hiding->deleteLater();
+    });
 }
 
 void QKDialog::hideDialogWithoutAnimation()

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QKeySequence;
 
@@ -70,6 +71,9 @@ public:
     void hideDialogWithEndHandler(std::function<void()> endHandler);
     // Takes the dialog away at once; the last dialog taken away gives the top bar back.
     void hideDialogWithoutAnimation();
+    // Fades a dialog the caller is done with out and deletes it once hidden; its delegate is not
+    // called any more. Nothing for a null dialog.
+    static void dismiss(std::unique_ptr<QKDialog> dialog);
     // Takes the dialog away at once without giving the top bar back (the window leaves full
     // screen or is miniaturised); showInView shows it again.
     void hideView();

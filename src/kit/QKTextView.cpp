@@ -402,15 +402,19 @@ QString QKTextView::cryptedPassword() const
     return passwordStoreKey_;
 }
 
-void QKTextView::setCryptedPassword(const QString& key)
+void QKTextView::setCryptedPassword(const QString& key, std::function<void()> arrived)
 {
     if (key.isEmpty())
         return;
     passwordStoreKey_ = key;
     const QPointer<QKTextView> self(this);
-    SecretStore::shared().readSecret(key, [self](std::optional<QString> secret, const QString&) {
-        if (self && secret)
-            self->setOriginalPassword(*secret);
+    SecretStore::shared().readSecret(key, [self, arrived = std::move(arrived)](std::optional<QString> secret,
+                                                                                const QString&) {
+        if (!self || !secret)
+            return;
+        self->setOriginalPassword(*secret);
+        if (arrived)
+            arrived();
     });
 }
 

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <functional>
+
 class QKTextView : public QLineEdit {
     Q_OBJECT
 public:
@@ -92,8 +94,9 @@ public:
     // Stores the password in the secret store and returns the key it is filed under; empty
     // without a password.
     QString cryptedPassword() const;
-    // Reads the password filed under key from the secret store (when it answers).
-    void setCryptedPassword(const QString& key);
+    // Reads the password filed under key from the secret store (when it answers); arrived runs
+    // once the stored password is in the field, not when none is stored.
+    void setCryptedPassword(const QString& key, std::function<void()> arrived = {});
     QString passwordStoreKey() const { return passwordStoreKey_; }
     void setPasswordStoreKey(const QString& key) { passwordStoreKey_ = key; }
 

@@ -39,7 +39,6 @@
 
 namespace {
 
-const QString kSharingFolderName = QStringLiteral("SharingPhotos");
 const QString kExportBaseName = QStringLiteral("QuorvelExportedImage");
 const QString kExportExtension = QStringLiteral("jpg");
 const QString kApplicationName = QStringLiteral("QuorvelAppstore");
@@ -172,7 +171,13 @@ QString ServiceUtils::applicationCashesDirrectory()
 
 QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties)
 {
-    const QString folder = QDir(applicationCashesDirrectory()).filePath(kSharingFolderName);
+    return preparedImagePathToExport(error, image, imageProperties, sharingPhotosFolderName);
+}
+
+QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties,
+                                                const QString& cachesSubfolder)
+{
+    const QString folder = QDir(applicationCashesDirrectory()).filePath(cachesSubfolder);
     if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink()) {
         std::error_code creation;
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), creation);
@@ -184,20 +189,24 @@ QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& ima
     }
     if (image.isNull())
         return {};
-    const auto writeFailed = [error] {
+    // The status the callers expect, with what went wrong for the user to read.
+    const auto writeFailed = [error](const QString& description) {
         if (error != nullptr)
-            *error = Error(Error::osStatusDomain, kWriteFailedStatus);
+            *error = Error(Error::osStatusDomain, kWriteFailedStatus,
+                           {{Error::localizedDescriptionKey, description}});
         return QString();
     };
-    const QString path = ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension);
+    int reserveError = 0;
+    const QString path = ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension, &reserveError);
     if (path.isEmpty())
-        return writeFailed();
+        return writeFailed(Error::fromErrno(reserveError).localizedDescription());
+    // The destination writes a temporary file beside the taken name and renames it over the name.
     ImageDestination destination(path, QStringLiteral("public.jpeg"));
     destination.addImage(image, imageProperties);
     if (!destination.isValid() || !destination.finalize()) {
         // The name was taken for this write only; give it back rather than leave an empty file.
         QFile::remove(path);
-        return writeFailed();
+        return writeFailed(destination.errorString());
     }
     return path;
 }

@@ -28,10 +28,16 @@ public:
     static QString applicationCashesDirrectory();
     // Writes image as a JPEG with properties into "SharingPhotos" of the caches folder, named
     // "QuorvelExportedImage.jpg" or "QuorvelExportedImage <n>.jpg" with the first free n from 2;
-    // the name is taken atomically, so two callers never get the same file. Empty on failure:
-    // the folder's error, no error for a null image, or NSOSStatusErrorDomain -36 for a failed
-    // write.
+    // the name is taken atomically, so two callers never get the same file. The JPEG is written
+    // under a temporary name and renamed onto the taken name once complete, so the name never
+    // holds part of a JPEG, and a failure leaves nothing. Empty on failure: the folder's error,
+    // no error for a null image, or NSOSStatusErrorDomain -36 with the reason as its description
+    // for a failed write. Safe on any thread.
     static QString preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties);
+    // The same into another subfolder of the caches folder, made when missing.
+    static QString preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties,
+                                             const QString& cachesSubfolder);
+    static inline const QString sharingPhotosFolderName = QStringLiteral("SharingPhotos");
     static QString appDocumentsDir();
     static QString appLibraryDir();
 

@@ -140,6 +140,10 @@ void TLButton::setUpThreePartSkin()
 void TLButton::setImage(const SkinImage& image)
 {
     image_ = image;
+    // After the set-up the new image is also what the button goes back to after a hover or a
+    // disabled spell.
+    if (initialized_)
+        defaultImage_ = image;
     update();
 }
 

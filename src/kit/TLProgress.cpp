@@ -10,6 +10,7 @@
 #include "kit/TLAttributedTextField.h"
 #include "kit/TLSpinner.h"
 #include "kit/WindowSheet.h"
+#include "platform/foundation/Localisation.h"
 #include "platform/ui/YFlip.h"
 
 #include <QPointer>
@@ -82,6 +83,8 @@ QKView* makeSheet(const QString& titleKey)
     title->awakeFromNib();
     if (!titleKey.isEmpty())
         title->setStringValue(titleKey);
+    // Screen readers learn from it that the window is busy.
+    sheet->setAccessibleName(titleKey.isEmpty() ? kDefaultTitle : tr_key(titleKey));
     layOutSheet(*sheet, *spinner, *title);
     return sheet;
 }

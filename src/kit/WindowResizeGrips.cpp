@@ -120,12 +120,19 @@ void WindowResizeGrips::layOut()
 {
     if (!window_)
         return;
-    const bool resizable = !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool resizable =
+        resizable_ && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     for (QWidget* grip : grips_) {
         grip->setGeometry(gripFrame(static_cast<ResizeGrip*>(grip)->edges(), window_->size()));
         grip->setVisible(resizable);
         grip->raise();
     }
+}
+
+void WindowResizeGrips::setResizable(bool resizable)
+{
+    resizable_ = resizable;
+    layOut();
 }
 
 bool WindowResizeGrips::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 // Resize handles for a window without a frame: thin invisible strips along the edges and squares
 // at the corners, above the window's content, that hand the resize to the window manager (or, where
 // it cannot take it, resize the window themselves). They hide while the window is maximised or
-// full screen.
+// full screen, and while its owner makes it not resizable.
 #include <QObject>
 #include <QPointer>
 
@@ -21,6 +21,9 @@ public:
 
     // Places the grips along the window's current edges and raises them over its content.
     void layOut();
+    // Whether the user may resize the window by its edges (true at first).
+    bool isResizable() const { return resizable_; }
+    void setResizable(bool resizable);
     const std::vector<QWidget*>& grips() const { return grips_; }
 
 protected:
@@ -29,4 +32,5 @@ protected:
 private:
     QPointer<QWidget> window_;
     std::vector<QWidget*> grips_; // children of the window
+    bool resizable_ = true;
 };

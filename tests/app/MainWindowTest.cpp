@@ -74,6 +74,10 @@ class RecordingSaving : public DocumentSavingService {
 public:
     void closeDocumentWithSaving() override { ++prompts; }
     void saveDocumentIfUserNeededWithContinueSelector(std::function<void()>) override { ++prompts; }
+    void saveImage() override {}
+    void saveImageThen(std::function<void()>) override {}
+    void onOk() override {}
+    bool isSaving() const override { return false; }
     int prompts = 0;
 };
 
@@ -289,7 +293,7 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
         VanteloViewController::kValidationMenuItemNotification, &window,
         [&](const Notification&) { ++validations; });
     menu->validateMenu(help);
-    EXPECT_FALSE(welcome->isEnabled()); // the welcome window is not part of the program yet
+    EXPECT_FALSE(welcome->isEnabled()); // this controller was given no welcome window
 
     QMenu* file = menu->menuBar()->actions().value(1)->menu();
     const auto item = [&](const char* action) {
@@ -313,7 +317,9 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     EXPECT_TRUE(item("openImage")->isEnabled());
     menu->performItem(item("openImage"));
     EXPECT_EQ(opening.openPanels, 1);
+    // An opened photo takes the start panel away.
     window._setImage(photo(), false);
+    window._hideSplashView();
     menu->validateMenu(file);
     EXPECT_TRUE(item("printDocument")->isEnabled());
 }
@@ -325,6 +331,8 @@ TEST_F(MainWindowTest, UndoButtonsFollowTheUndoManager)
     const Picture picture = photo();
     window._setImage(picture, false);
     QCoreApplication::processEvents();
+    // A photo in the window: the start panel is gone, so the window's commands work.
+    window._hideSplashView();
     NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
     EXPECT_TRUE(window.undoButton()->isEnabled());
     EXPECT_EQ(window.tool(), VanteloViewController::kPainterTool);

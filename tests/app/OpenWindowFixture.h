@@ -40,6 +40,10 @@ public:
         ++questions;
         waiting = std::move(continuation);
     }
+    void saveImage() override {}
+    void saveImageThen(std::function<void()>) override {}
+    void onOk() override {}
+    bool isSaving() const override { return false; }
     void answerCancel() { waiting = {}; }
     void answerDontSave() { std::exchange(waiting, {})(); }
 

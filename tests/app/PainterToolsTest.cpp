@@ -218,9 +218,8 @@ TEST_F(PainterToolsTest, ZoomGoesToTheLiveViewAndTheHandFollowsTheScrollers)
 {
     openCoffee();
     const double fitted = canvas()->scale();
-    auto* overlay = new QWidget;
-    window().showQuickHelp(overlay);
-    EXPECT_EQ(window().helpView(), overlay);
+    window().fastHelpClick({});
+    ASSERT_NE(window().helpView(), nullptr);
     EXPECT_FALSE(window().topBarView()->interactionsEnabled());
 
     window().zoomInButton()->click();

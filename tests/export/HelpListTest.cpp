@@ -4,11 +4,16 @@
 #include "export/HelpBook.h"
 #include "export/HelpBookWindow.h"
 #include "export/HelpEntry.h"
+#include "export/HelpImageViewController.h"
+#include "export/HelpMoreInfoButton.h"
+#include "export/QKHelpImageWithBackground.h"
 #include "export/HelpViewController.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Localisation.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -37,6 +42,26 @@ TEST(HelpListTest, EveryEntryReadsFitsTheDesignSizeAndLinksIntoTheBook)
         }
     }
     EXPECT_TRUE(anchors.contains("tab2")) << "the canvas's erase hint links there";
+}
+
+TEST(HelpListTest, EveryBubbleHoldsItsWholeText)
+{
+    const QByteArray list = Bundle::dataForResource("HelpList", "json");
+    for (unsigned tab = 0; tab < 4; ++tab) {
+        for (const QVariant& element : ServiceUtils::helpArrayAt(list, tab)) {
+            HelpImageViewController bubble(element.toMap());
+            const geo::Rect frame = bubble.entry().backgroundViewFrame;
+            QWidget* view = bubble.view();
+            view->resize(int(frame.width()), int(frame.height()));
+            view->show();
+            QCoreApplication::processEvents();
+            const QLabel& text = *bubble.textField();
+            EXPECT_LE(text.heightForWidth(text.width()), text.height())
+                << "tab " << tab << ", " << bubble.entry().helpText.toStdString() << ": the text is cut off";
+            EXPECT_TRUE(view->rect().contains(bubble.moreInfoButton()->geometry()))
+                << "tab " << tab << ", " << bubble.entry().helpText.toStdString() << ": the link is cut off";
+        }
+    }
 }
 
 TEST(HelpListTest, BookAddressesForAnchors)

@@ -59,9 +59,9 @@ TEST(HelpViewControllerTest, OverlayFillsTheHostAndKeepsTopAndRightDistancesWhen
 
     QWidget& line = *controller.lineViews().front();
     QWidget& bubble = *controller.bubbles().front()->view();
-    // y-up 420..426 in a 731-high overlay: Qt top at 731 - 426.
-    EXPECT_EQ(line.geometry(), QRect(968, 305, 74, 6));
-    EXPECT_EQ(bubble.geometry(), QRect(704, 261, 305, 95));
+    // y-up 420..426 in a 677-high overlay: Qt top at 677 - 426.
+    EXPECT_EQ(line.geometry(), QRect(968, 251, 74, 6));
+    EXPECT_EQ(bubble.geometry(), QRect(704, 207, 305, 95));
     const auto lineDistances = topAndRightDistance(line);
     const auto bubbleDistances = topAndRightDistance(bubble);
 
@@ -98,7 +98,7 @@ TEST(HelpViewControllerTest, EmptyListShowsOnlyTheDimLayer)
 TEST(HelpViewControllerTest, PartsThatDoNotReadStayHidden)
 {
     QWidget host;
-    host.resize(1280, 731);
+    host.resize(int(HelpViewController::kDesignSize.width), int(HelpViewController::kDesignSize.height));
     HelpViewController controller(geo::boundsOf(host), {entry("not a rectangle", "{{968,420},{74,6}}"),
                                                         entry("{{10,10},{100,50}}", "{{1,2},{3}}"), QVariant(42)});
     controller.showInView(&host);

@@ -191,8 +191,9 @@ TEST_F(PluginPayloadTest, DarktableRoundTripKeepsTheEditBesideTheOriginalOnlyAft
         QFile::remove(log);
         ASSERT_TRUE(writeFile(exported, "original"));
         const QStringList before = entriesBelow(photos);
-        const ToolRun run = runTool(
-            "lua5.4", {hostFolder + "/darktable_host.lua", photos, exported}, c.status, luaPath);
+        const ToolRun run =
+            runTool("lua5.4", {hostFolder + "/darktable_host.lua", photos + "/photo.CR2", exported},
+                    c.status, luaPath);
         ASSERT_EQ(run.exitCode, 0) << c.ending << ": " << run.errors.toStdString();
         QMap<QString, QString> report;
         for (const QString& line : QString::fromUtf8(run.output).split('\n', Qt::SkipEmptyParts))

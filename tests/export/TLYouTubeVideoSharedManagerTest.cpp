@@ -6,9 +6,9 @@
 
 #include "export/PropertyList.h"
 #include "export/TLYouTubeWindowController.h"
-#include "platform/foundation/NetworkReachability.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/FixedReachability.h"
 #include "support/TestData.h"
 
 #include <QDateTime>
@@ -69,14 +69,7 @@ private:
     std::optional<QByteArray> body_;
 };
 
-class FixedReachability : public NetworkReachability {
-public:
-    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
-};
+using testsupport::FixedReachability;
 
 class TLYouTubeVideoSharedManagerTest : public ::testing::Test {
 protected:

@@ -317,9 +317,14 @@ TEST(QKTextView, PasswordShowsBulletsAndGoesOnlyToTheSecretStore)
 
         QKTextView restored;
         restored.setSequired(true);
-        restored.setCryptedPassword(stored);
+        int arrivals = 0;
+        restored.setCryptedPassword(stored, [&] { ++arrivals; });
         EXPECT_EQ(restored.originalPassword(), "axy");
         EXPECT_EQ(restored.string(), QString(3, QKTextView::kBullet));
+        EXPECT_EQ(arrivals, 1);
+        restored.setCryptedPassword(QStringLiteral("nothing filed here"), [&] { ++arrivals; });
+        EXPECT_EQ(arrivals, 1) << "no arrival without a stored password";
+        EXPECT_EQ(restored.originalPassword(), "axy");
 
         QKTextView empty;
         EXPECT_TRUE(empty.cryptedPassword().isEmpty());

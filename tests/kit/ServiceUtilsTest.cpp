@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/image/Picture.h"
 
+#include "support/FixedReachability.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -95,14 +96,7 @@ TEST(ServiceUtilsTest, HelpArrayOfTheTabOrTheLast)
     EXPECT_EQ(ServiceUtils::getSelectedDrawingToolbarIndex(), 0u) << "no main window: 0";
 }
 
-class FixedReachability : public NetworkReachability {
-public:
-    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
-};
+using testsupport::FixedReachability;
 
 TEST(ServiceUtilsTest, NetworkCheckAndTheAlwaysOnlineSetting)
 {

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using kittest::NotificationCounter;
 
 namespace {
@@ -256,6 +258,39 @@ TEST(WindowResizeGrips, LineTheEdgesAndResizeWithoutAWindowManager)
     QCoreApplication::sendEvent(right, &drag);
     QTest::mouseRelease(right, Qt::LeftButton, {}, inside + QPoint(50, 0));
     EXPECT_EQ(window.width(), 450);
+}
+
+// The owner's "not resizable" and the window's own state both hide the grips; neither undoes the
+// other.
+TEST(WindowResizeGrips, StayHiddenWhileTheOwnerForbidsResizingWhateverTheWindowDoes)
+{
+    TLWindow window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WindowResizeGrips& grips = *window.resizeGrips();
+    const auto visibleGrips = [&] {
+        return std::count_if(grips.grips().begin(), grips.grips().end(),
+                             [](QWidget* grip) { return grip->isVisible(); });
+    };
+    const auto gripsShown = [&] { return visibleGrips() == 8; };
+    const auto gripsHidden = [&] { return visibleGrips() == 0; };
+    ASSERT_TRUE(gripsShown());
+
+    grips.setResizable(false);
+    EXPECT_TRUE(gripsHidden());
+    window.showMaximized();
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gripsHidden()) << "a restored window is still not resizable";
+
+    window.showMaximized();
+    QCoreApplication::processEvents();
+    grips.setResizable(true);
+    EXPECT_TRUE(gripsHidden()) << "a maximised window has no grips";
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gripsShown());
 }
 
 TEST(TextEditingClickMonitor, AClickWhileEditingPostsOnceAndIsStillDelivered)

@@ -1,10 +1,13 @@
 // A probe the reachability tests run inside a network namespace of its own (where only a
 // loopback that is down exists). It watches four monitors, then changes the namespace's network
-// with `ip`, one step per argument (each argument one command line of ip), and prints one line at
-// the start and one after each step, once every notifier has caught up with the routes: each
-// monitor's status and the number of notifications it posted, as in
+// with `ip`. Its arguments are the state expected at the start, then pairs of one ip command line
+// and the state expected after it. A state is each monitor's status and the number of
+// notifications it posted, as in
 //   10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1
-// Exit status: 0 done, 2 a step failed, 3 a notifier did not start, 4 the notifiers fell behind.
+// It prints one line at the start and one after each step: the expected state once every notifier
+// has caught up and the monitors show it, or whatever they show when the wait runs out (the kernel's
+// news and the name lookups arrive in their own time, so a state read at once may be stale).
+// Exit status: 0 done, 2 a step failed, 3 a notifier did not start.
 #include "platform/foundation/NotificationCenter.h"
 #include "sharing/http/Reachability.h"
 
@@ -21,7 +24,7 @@
 
 namespace {
 
-// How long the notifiers may take to catch up with one step.
+// How long the monitors may take to reach the expected state after one step.
 constexpr int catchUpMilliseconds = 30000;
 
 struct WatchedMonitor {
@@ -60,7 +63,7 @@ bool caughtUp(const std::list<WatchedMonitor>& monitors)
     return true;
 }
 
-void printState(const std::list<WatchedMonitor>& monitors)
+QString stateOf(const std::list<WatchedMonitor>& monitors)
 {
     QStringList parts;
     for (const auto& watched : monitors)
@@ -68,7 +71,16 @@ void printState(const std::list<WatchedMonitor>& monitors)
                      .arg(watched.monitor->key())
                      .arg(watched.monitor->currentReachabilityStatus())
                      .arg(watched.notifications);
-    std::printf("%s\n", qPrintable(parts.join(' ')));
+    return parts.join(' ');
+}
+
+void printStateOnceSettled(const std::list<WatchedMonitor>& monitors, const QString& expected)
+{
+    const bool settled = QTest::qWaitFor(
+        [&] { return caughtUp(monitors) && stateOf(monitors) == expected; }, catchUpMilliseconds);
+    if (!settled)
+        std::fprintf(stderr, "the monitors did not come to: %s\n", qPrintable(expected));
+    std::printf("%s\n", qPrintable(stateOf(monitors)));
     std::fflush(stdout);
 }
 
@@ -117,13 +129,12 @@ int main(int argc, char** argv)
             return 3;
         }
     }
-    printState(monitors);
-    for (const QString& step : application.arguments().mid(1)) {
-        if (!runIp(ip, step))
+    const QStringList arguments = application.arguments().mid(1);
+    printStateOnceSettled(monitors, arguments.value(0));
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (!runIp(ip, arguments[i]))
             return 2;
-        if (!QTest::qWaitFor([&] { return caughtUp(monitors); }, catchUpMilliseconds))
-            return 4;
-        printState(monitors);
+        printStateOnceSettled(monitors, arguments[i + 1]);
     }
     return 0;
 }

@@ -25,13 +25,6 @@ QString pathIn(const ScratchDir& folder, const std::string& name)
     return QString::fromStdString(folder.file(name).string());
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // The body wherever the request collected it.
 QByteArray bodyOf(const QNHTTPRequest& request)
 {

@@ -72,6 +72,20 @@ TEST_F(QNHTTPRequestLifecycleTest, CancelFailsOnceWithCode4AndNothingAfter)
     EXPECT_FALSE(quick->error());
 }
 
+TEST_F(QNHTTPRequestLifecycleTest, ADelegateMayDropTheLastReferenceWhenToldOfTheCancel)
+{
+    RecordingDelegate delegate;
+    auto request = QNHTTPRequest::requestWithURL(QUrl("http://127.0.0.1:9/"));
+    request->setDelegate(&delegate);
+    delegate.onFailure = [&](QNHTTPRequest&) { request.reset(); };
+    QNHTTPRequest* const raw = request.get();
+    raw->cancel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(request);
+    ASSERT_EQ(delegate.failures.size(), 1u);
+    EXPECT_EQ(delegate.failures[0].code(), 4);
+}
+
 TEST_F(QNHTTPRequestLifecycleTest, CallbacksOnTheirWayReachNoDelegateThatLeft)
 {
     ScriptedServer server;

@@ -1,12 +1,16 @@
-// Requests against real server programs started by the tests: a web server over HTTP and HTTPS,
-// an HTTP proxy (named by the request or by the environment) and a SOCKS proxy.
+// Requests against real server programs started by the tests: a web server over HTTP and HTTPS
+// (also asking for Basic and Digest credentials), an HTTP proxy (named by the request or by the
+// environment, also asking for credentials) and a SOCKS proxy.
 #include "RequestTestSupport.h"
 
+#include "platform/foundation/MemorySecretStore.h"
+#include "sharing/http/QNHTTPRequestError.h"
 #include "support/TestData.h"
 #include "support/net/ExternalServer.h"
 #include "support/net/ScriptedServer.h"
 #include "support/net/TestCertificateAuthority.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <fstream>
@@ -18,7 +22,26 @@ using testsupport::TestCertificateAuthority;
 
 namespace {
 
-class QNHTTPRequestRealPeersTest : public RequestTest {};
+class QNHTTPRequestRealPeersTest : public RequestTest {
+protected:
+    void SetUp() override
+    {
+        RequestTest::SetUp();
+        // Saved proxy credentials are looked up on a 407: from memory here, not the desktop's
+        // keyring.
+        SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    }
+    void TearDown() override { SecretStore::setShared(nullptr); }
+};
+
+// A line of an htdigest file: user, realm and the hash of "user:realm:password".
+std::string htdigestLine(const std::string& user, const std::string& realm,
+                         const std::string& password, QCryptographicHash::Algorithm algorithm)
+{
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromStdString(user + ":" + realm + ":" + password), algorithm);
+    return user + ":" + realm + ":" + hash.toHex().toStdString() + "\n";
+}
 
 std::string local(const char* scheme, unsigned short port, const char* path)
 {
@@ -29,7 +52,8 @@ TEST_F(QNHTTPRequestRealPeersTest, AFileFromAWebServerOverHttpAndHttpsOnOneConne
 {
     testsupport::ScratchDir root;
     std::ofstream(root.file("hello.txt")) << "hello from a real server";
-    const auto server = ExternalServer::lighttpd(root.path(), &TestCertificateAuthority::shared().localhost());
+    const auto server = ExternalServer::lighttpd(
+        root.path(), {.tls = &TestCertificateAuthority::shared().localhost()});
     ASSERT_TRUE(server) << "lighttpd did not start";
     for (const std::string& url : {local("http", server->port(), "/hello.txt"), local("https", server->tlsPort(), "/hello.txt")}) {
         SCOPED_TRACE(url);
@@ -116,6 +140,88 @@ TEST_F(QNHTTPRequestRealPeersTest, ASocksProxyCarriesPlainAndSecureRequests)
         ASSERT_EQ(delegate.count("finished"), 1) << socks->log();
         EXPECT_EQ(request->responseString(), "via socks");
         EXPECT_EQ(server->requests().at(0).requestLine, "GET /s HTTP/1.1");
+    }
+}
+
+TEST_F(QNHTTPRequestRealPeersTest, AWebServerAsksForBasicAndDigestCredentials)
+{
+    testsupport::ScratchDir root;
+    const std::string realm = "Quorvel tests";
+    std::ofstream(root.file("htdigest"))
+        << htdigestLine("ann", realm, "right pass", QCryptographicHash::Md5)
+        << htdigestLine("ann", realm, "right pass", QCryptographicHash::Sha256);
+    for (const char* folder : {"basic", "digest", "md5"}) {
+        std::filesystem::create_directory(root.file(folder));
+        std::ofstream(root.file(folder) / "photo.txt") << "behind " << folder;
+    }
+    ExternalServer::LighttpdOptions options;
+    options.htdigestFile = root.file("htdigest");
+    options.realm = realm;
+    options.protectedAreas = {{"/basic/", "basic", ""},
+                              {"/digest/", "digest", "SHA-256|MD5"},
+                              {"/md5/", "digest", "MD5"}};
+    const auto server = ExternalServer::lighttpd(root.path(), options);
+    ASSERT_TRUE(server) << "lighttpd with mod_auth did not start";
+    struct Case {
+        const char* folder;
+        const char* password;
+        bool finished;
+        const char* scheme;
+    };
+    // lighttpd pauses a second before each refusal: one wrong password is enough.
+    const std::vector<Case> cases{
+        {"basic", "right pass", true, "Basic"},
+        {"digest", "right pass", true, "Digest"},
+        {"digest", "wrong", false, "Digest"},
+        {"md5", "right pass", true, "Digest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.password);
+        auto request = QNHTTPRequest::requestWithURL(
+            urlOf(local("http", server->port(), "/") + c.folder + "/photo.txt"));
+        request->setUsername("ann");
+        request->setPassword(c.password);
+        request->setShouldPresentCredentialsBeforeChallenge(false);
+        request->setUseSessionPersistence(false);
+        RecordingDelegate delegate;
+        run(request, delegate);
+        ASSERT_EQ(delegate.count("finished"), c.finished ? 1 : 0) << server->log();
+        EXPECT_EQ(request->authenticationScheme(), c.scheme);
+        EXPECT_EQ(request->authenticationRetryCount(), 1);
+        if (c.finished)
+            EXPECT_EQ(request->responseString(), QString("behind ") + c.folder);
+        else
+            EXPECT_EQ(delegate.failures.at(0).code(), QNHTTPRequestError::Authentication);
+    }
+}
+
+TEST_F(QNHTTPRequestRealPeersTest, AProxyAsksForCredentialsPlainAndTunnelled)
+{
+    const auto proxy = ExternalServer::tinyproxy("ann", "proxy-pass");
+    ASSERT_TRUE(proxy) << "tinyproxy did not start";
+    ScriptedServer plain;
+    ScriptedServer secure({.tls = &TestCertificateAuthority::shared().localhost()});
+    struct Case {
+        ScriptedServer* server;
+        int applications;
+    };
+    // The tunnel's CONNECT is asked (407) and let through; the session's proxy credentials then go
+    // with the plain request at once.
+    for (const Case& c : {Case{&secure, 1}, Case{&plain, 0}}) {
+        ScriptedServer* server = c.server;
+        SCOPED_TRACE(server->url());
+        server->on("/photos", [](const auto&) { return ServerScript::respond(200, "through"); });
+        auto request = QNHTTPRequest::requestWithURL(urlOf(server->url("/photos")));
+        request->setProxyHost("127.0.0.1");
+        request->setProxyPort(proxy->port());
+        request->setProxyUsername("ann");
+        request->setProxyPassword("proxy-pass");
+        RecordingDelegate delegate;
+        run(request, delegate);
+        ASSERT_EQ(delegate.count("finished"), 1) << proxy->log();
+        EXPECT_EQ(request->responseString(), "through");
+        EXPECT_EQ(request->proxyAuthenticationRetryCount(), c.applications);
+        EXPECT_FALSE(server->requests().at(0).hasHeader("Proxy-Authorization"));
     }
 }
 

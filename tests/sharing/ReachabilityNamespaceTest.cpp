@@ -10,7 +10,8 @@
 
 namespace {
 
-// Generous: every step waits on its own deadline inside the probe.
+// Generous: every step waits on its own deadline inside the probe, which is told the state to wait
+// for and prints what it saw.
 constexpr int probeDeadlineMilliseconds = 120000;
 
 struct Step {
@@ -57,12 +58,13 @@ QString namespaceUnavailable(const QStringList& setUp)
 
 void runProbe(const std::vector<Step>& steps)
 {
-    QStringList commands;
+    QStringList arguments;
     for (const Step& step : steps) {
         if (!step.ipCommand.isEmpty())
-            commands << step.ipCommand;
+            arguments << step.ipCommand;
+        arguments << step.expected;
     }
-    const Outcome outcome = runInNamespace(QUORVEL_REACHABILITY_PROBE, commands);
+    const Outcome outcome = runInNamespace(QUORVEL_REACHABILITY_PROBE, arguments);
     EXPECT_TRUE(outcome.ran) << outcome.errors.toStdString();
     ASSERT_EQ(outcome.lines.size(), static_cast<qsizetype>(steps.size())) << outcome.lines.join('\n').toStdString();
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Dispatch.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -46,6 +47,20 @@ void RecordingDelegate::requestDidReceiveData(QNHTTPRequest&, const QByteArray& 
     data += bytes;
 }
 
+void RecordingDelegate::authenticationNeededForRequest(QNHTTPRequest& request)
+{
+    note("authentication");
+    if (onAuthentication)
+        onAuthentication(request);
+}
+
+void RecordingDelegate::proxyAuthenticationNeededForRequest(QNHTTPRequest& request)
+{
+    note("proxy authentication");
+    if (onAuthentication)
+        onAuthentication(request);
+}
+
 int RecordingDelegate::count(const std::string& call) const
 {
     return int(std::count(calls.begin(), calls.end(), call));
@@ -80,4 +95,17 @@ void RequestTest::run(const std::shared_ptr<QNHTTPRequest>& request, RecordingDe
 QUrl urlOf(const std::string& url)
 {
     return QUrl(QString::fromStdString(url));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the request tests share: a delegate that records what it heard and on which thread, a
 // wait that lets the main thread's queue run until a condition holds (under one generous
-// deadline), and a fixture that clears the proxy variables, so the tests' own servers are
-// reached directly whatever the machine's settings.
+// deadline), a fixture that clears the proxy variables, so the tests' own servers are reached
+// directly whatever the machine's settings, and whole-file reading and writing.
 #include "sharing/http/QNHTTPRequest.h"
 
 #include <QByteArray>
@@ -21,6 +21,12 @@ public:
     void requestFailed(QNHTTPRequest& request) override;
     void requestDidReceiveData(QNHTTPRequest& request, const QByteArray& data) override;
     bool receivesResponseData() const override { return takesData; }
+    // Noted as "authentication" and "proxy authentication"; answered by onAuthentication when
+    // answersQuestions is set.
+    void authenticationNeededForRequest(QNHTTPRequest& request) override;
+    void proxyAuthenticationNeededForRequest(QNHTTPRequest& request) override;
+    bool answersAuthentication() const override { return answersQuestions; }
+    bool answersProxyAuthentication() const override { return answersQuestions; }
 
     bool takesData = false;
     std::vector<std::string> calls;
@@ -29,6 +35,8 @@ public:
     bool allOnMainThread = true;
     // Runs inside requestFailed (a delegate may act on the request there).
     std::function<void(QNHTTPRequest&)> onFailure;
+    bool answersQuestions = false;
+    std::function<void(QNHTTPRequest&)> onAuthentication;
 
     int count(const std::string& call) const;
     bool ended() const { return count("finished") + count("failed") > 0; }
@@ -50,3 +58,8 @@ protected:
 };
 
 QUrl urlOf(const std::string& url);
+
+// Writes bytes to a new or emptied file (a failed write fails the test).
+void writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray readFile(const QString& path);

@@ -12,6 +12,7 @@
 // Set-up: the view makes its picture layer, its cursors and listens for
 // "CancelChangesForRotationTab". It posts "kAngleDegreesChanged" (userInfo "object": the angle
 // in degrees as a float) after each rotation step while the crop frame is on.
+#include "app/imageview/CropRendering.h"
 #include "app/imageview/ImageViewCursors.h"
 #include "app/imageview/LayerAnimator.h"
 #include "app/imageview/TLImageViewDataSource.h"
@@ -149,6 +150,11 @@ public:
     // Installs the crop of the picture with the pending rotation and flips; false (nothing
     // changes) when the crop frame holds no pixel of the picture.
     bool applyCrop();
+    // applyCrop in two halves, so that the rendering between them can run on a worker thread:
+    // what to render (take it once no quarter turn is pending), and installing what was rendered
+    // from that request.
+    CropRendering::CropRequest cropRequest();
+    void installCrop(const CropRendering::CropResult& crop);
     bool haveChanges() const { return haveChanges_; }
     bool isFlippedHorizontal() const { return flippedHorizontal_; }
     bool isFlippedVertical() const { return flippedVertical_; }

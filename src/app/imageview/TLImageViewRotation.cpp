@@ -352,6 +352,15 @@ void TLImageView::validateCropLayerFrame()
 bool TLImageView::applyCrop()
 {
     waitForPendingRotations();
+    const std::optional<CropRendering::CropResult> crop = CropRendering::croppedImage(cropRequest());
+    if (!crop)
+        return false;
+    installCrop(*crop);
+    return true;
+}
+
+CropRendering::CropRequest TLImageView::cropRequest()
+{
     LayerGeometry unturned = imageLayer()->model;
     unturned.transform = {};
     CropRendering::CropRequest request;
@@ -362,19 +371,19 @@ bool TLImageView::applyCrop()
     request.flippedHorizontal = flippedHorizontal_;
     request.flippedVertical = flippedVertical_;
     request.cropFrame = cropFrame_;
-    const std::optional<CropRendering::CropResult> crop = CropRendering::croppedImage(request);
-    if (!crop)
-        return false;
+    return request;
+}
 
+void TLImageView::installCrop(const CropRendering::CropResult& crop)
+{
     haveChanges_ = false;
-    adoptImage(crop->picture);
+    adoptImage(crop.picture);
     rotationAngle_ = 0;
     removeLayer(imageLayer_);
-    const geo::Rect& e = crop->extent;
+    const geo::Rect& e = crop.extent;
     imageLayer()->setFrame({e.origin.x * scale_, e.origin.y * scale_, e.size.width * scale_,
                             e.size.height * scale_});
     setNeedsDisplay(imageLayer_);
     flippedHorizontal_ = false;
     flippedVertical_ = false;
-    return true;
 }

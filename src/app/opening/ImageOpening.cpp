@@ -4,7 +4,8 @@
 #include "app/MyDocument.h"
 #include "app/VanteloViewController.h"
 #include "app/opening/OpenPanel.h"
-#include "app/opening/PasteboardPicture.h"
+#include "app/pasteboard/PasteboardContents.h"
+#include "app/pasteboard/PasteboardPicture.h"
 #include "app/opening/PhotoLoader.h"
 #include "kit/QKDialog.h"
 #include "kit/TLProgress.h"
@@ -152,6 +153,7 @@ void ImageOpening::finishScaling(quint64 open, LoadedPhoto photo, const QPointer
 
 void ImageOpening::install(const LoadedPhoto& photo)
 {
+    controller_.makeExifViewController(photo.fileProperties);
     controller_.setImageProperties(photo.properties);
     controller_.setImageUTType(photo.typeIdentifier);
     controller_.continueOpenImage(photo.picture);
@@ -217,6 +219,7 @@ void ImageOpening::openNewImage(const Picture& image)
     // Nothing to install changes nothing.
     if (image.isNull())
         return;
+    controller_.releaseExifViewController();
     controller_.setImageProperties({});
     controller_.setImageUTType({});
     controller_._hideSplashView();
@@ -227,15 +230,19 @@ void ImageOpening::openNewImage(const Picture& image)
 
 void ImageOpening::readDataFromPasteboard(const QMimeData& pasteboard)
 {
-    // A file list wins over picture data on the same pasteboard; only its first file opens.
-    const QList<QUrl> urls = pasteboard.urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        openWithSavingCurrentImageURL(urls.first());
+    const QUrl file = PasteboardContents(pasteboard).fileToOpen();
+    if (!file.isEmpty()) {
+        openWithSavingCurrentImageURL(file);
         return;
     }
-    const Picture picture = PasteboardPicture::read(pasteboard);
-    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0)
-        openWithSavingCurrentImageNewImage(picture);
+    const PasteboardPicture::Reading reading = PasteboardPicture::read(pasteboard);
+    if (reading.undecodable) {
+        controller_.showErrorOpeningFile();
+        return;
+    }
+    // A picture without pixels (a side of 0) is nothing to open.
+    if (!reading.picture.isNull())
+        openWithSavingCurrentImageNewImage(reading.picture);
 }
 
 Picture ImageOpening::imageFromURL(const QUrl& url)

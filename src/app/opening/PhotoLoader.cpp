@@ -50,7 +50,8 @@ LoadedPhoto load(const QString& path)
     photo.picture = source.createImage(&error);
     if (photo.picture.isNull())
         return failed(photo, LoadedPhoto::Failure::NoImage, error);
-    photo.properties = OpenedImageProperties::cleaned(source.properties(), OpenedImageProperties::software());
+    photo.fileProperties = source.properties();
+    photo.properties = OpenedImageProperties::cleaned(photo.fileProperties, OpenedImageProperties::software());
     photo.typeIdentifier = source.typeIdentifier();
     return photo;
 }

@@ -275,6 +275,8 @@ void PainterTools::makeCanvas()
     painterView_->setObjectName(QStringLiteral("painterView"));
     painterView_->setUndoManager(controller_.undoManager());
     painterView_->setOwner(&controller_);
+    VanteloViewController* controller = &controller_;
+    connect(&painterView_->zoom(), &CanvasZoom::scaleChanged, controller, [controller] { controller->canvasScaleDidChange(); });
     painterView_->setAcceptDrops(true);
     painterView_->initializeAdvancedCompareCIImageWithImage(controller_.originalImage());
     if (palette_.histogram)

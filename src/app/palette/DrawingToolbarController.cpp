@@ -18,7 +18,6 @@
 #include "platform/ui/EventKeyEquivalent.h"
 #include "platform/ui/YFlip.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,7 +117,6 @@ void DrawingToolbarController::awakeFromNib()
     hideRetouchRowsShownLater();
     placeBackgroundSlidersBox();
     nudgePrecisionButtonsForLanguage();
-    // The crop tool strip's set-up goes here when the strip joins the column.
     precisionButtonController_.addButtons({precisionButtons_[0], precisionButtons_[1], precisionButtons_[2]});
     tempButton_ = drawMaskButton_;
     view_->setPatternImageName(QStringLiteral("sidebar_back"));
@@ -255,6 +253,7 @@ TLImageView* DrawingToolbarController::imageView() const
 void DrawingToolbarController::setImageView(TLImageView* imageView)
 {
     imageView_ = imageView;
+    cropStrip_.setImageView(imageView);
 }
 
 void DrawingToolbarController::disable()
@@ -275,21 +274,6 @@ void DrawingToolbarController::helpButtonClick()
 void DrawingToolbarController::addImageForErasingButtonClick()
 {
     send(&Delegate::addImageForErasingDrawingToolbarController, this);
-}
-
-void DrawingToolbarController::tlEraseHelpWindowControllerClose(QWidget* window, bool modal, const QString& videoName)
-{
-    if (modal && window) {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->done(0);
-        else
-            window->hide();
-    }
-    if (!videoName.isEmpty())
-        send(&Delegate::drawingToolbarControllerShowHelpVideoWithName, this, videoName);
-    if (eraseHelpWindowController_)
-        eraseHelpWindowController_->deleteLater();
-    eraseHelpWindowController_ = nullptr;
 }
 
 // Delegate and undo plumbing.

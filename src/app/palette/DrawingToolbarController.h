@@ -15,13 +15,16 @@
 // "exposureSlider", ...). Its files: DrawingToolbarController.cpp (life cycle, set-up,
 // notifications, keyboard), ...Nib.cpp (the views), ...Tabs.cpp (tabs), ...Tools.cpp (tools, hand,
 // mask), ...Erase.cpp (erase methods and precision), ...Values.cpp (brush, adjustment and retouch
-// values). The crop tool strip joins the column with the crop commands.
+// values), ...Help.cpp (the erase tips). The crop strip (PaletteCropStrip) is the palette's too:
+// the main window shows it under the crop view while the crop tool is on.
 #include "app/painter/PainterPalette.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
+#include "app/palette/PaletteCropStrip.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
 #include "canvas/CanvasNotifications.h"
 #include "canvas/TLHistogramView.h"
+#include "export/TLEraseHelpWindowController.h"
 #include "kit/DelegatePointer.h"
 #include "kit/QKView.h"
 #include "kit/TLButton.h"
@@ -42,7 +45,7 @@ class TLDisablingView;
 class TLImageView;
 class UserDefaults;
 
-class DrawingToolbarController : public QObject, public PainterPalette {
+class DrawingToolbarController : public QObject, public PainterPalette, public TLEraseHelpWindowControllerDelegate {
     Q_OBJECT
 public:
     using Delegate = DrawingToolbarControllerDelegate;
@@ -76,6 +79,8 @@ public:
     void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
     // How the "Apply Retouch Changes?" question is asked (a modal message box unless replaced).
     void setAlertRunner(AlertRunner runner) { alertRunner_ = std::move(runner); }
+    // The main window asks its crop questions through the same runner.
+    const AlertRunner& alertRunner() const { return alertRunner_; }
     // The values a retouch reset returns to (the bundled resource unless replaced).
     void setRetouchDefaults(const RetouchDefaultValues& defaults) { retouchDefaults_ = defaults; }
 
@@ -149,14 +154,19 @@ public:
     void disable();
     void enable();
     void customizeAsPhotoshopPlugin() override {}
-    // The crop view of the main window, for the crop tool strip.
+    // The crop strip, and the crop view of the main window it acts on.
+    PaletteCropStrip& cropStrip() { return cropStrip_; }
     TLImageView* imageView() const;
     void setImageView(TLImageView* imageView) override;
     void helpButtonClick();
     void addImageForErasingButtonClick();
-    // The erase-tips window closed: ends its modal run, plays the chosen help video, lets it go.
-    void tlEraseHelpWindowControllerClose(QWidget* window, bool modal, const QString& videoName);
-    void setEraseHelpWindowController(QWidget* window) { eraseHelpWindowController_ = window; }
+    // The erase-tips window (DrawingToolbarControllerHelp.cpp), opened by the tips button of the
+    // erase controls and made on first use; a chosen topic's movie is asked of the delegate, and
+    // the window is let go once it closes.
+    void showEraseTips();
+    TLEraseHelpWindowController* eraseHelpWindowController() const { return eraseHelpWindowController_; }
+    void tlEraseHelpWindowControllerClose(TLEraseHelpWindowController* controller, bool modal,
+                                          const std::optional<QString>& videoName) override;
 
     // ---- Brush
     TLSlider* currentBrushSlider() const;
@@ -282,6 +292,7 @@ private:
     QPointer<UndoManager> undoManager_;
     AlertRunner alertRunner_;
     RetouchDefaultValues retouchDefaults_;
+    PaletteCropStrip cropStrip_{[this] { return delegate_.get(); }};
 
     // State.
     unsigned selectedModeIndex_ = EraseTab;
@@ -304,7 +315,8 @@ private:
     QPointer<QWidget> backgroundSlidersBox_;
     QPointer<TLButton> helpButton_;
     QPointer<TLHistogramView> histogram_;
-    QPointer<QWidget> eraseHelpWindowController_;
+    QPointer<TLEraseHelpWindowController> eraseHelpWindowController_;
+    QPointer<TLButton> eraseTipsButton_;
     QPointer<TLImageView> imageView_;
     // Erase tab tools.
     QPointer<TLButton> drawMaskButton_;

@@ -32,6 +32,8 @@ public:
     // Crop toolbar.
     virtual void cancelCropButtonClick() = 0;
     virtual void validateCropButton() = 0;
+    // A quarter turn changed what the zoom buttons can do.
+    virtual void validateResizebleButtons() {}
 
     // Help, mask queries and mask commands.
     virtual void fastHelpClick(const QVariantList& helps) = 0;

@@ -4,6 +4,7 @@
 // sliders' box is placed y-up, by the set-up. Every control gets an accessible name from its title
 // or tooltip, made distinct where titles repeat.
 #include "app/palette/DrawingToolbarController.h"
+#include "app/palette/PaletteControls.h"
 
 #include "canvas/TLHistogramView.h"
 #include "kit/QKTextView.h"
@@ -22,6 +23,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using PaletteControls::describe;
+using PaletteControls::label;
+using PaletteControls::pictureButton;
+using PaletteControls::textButton;
 
 // The column's first height, before the main window gives it the content view's.
 constexpr int kInitialHeight = 640;
@@ -56,6 +62,8 @@ constexpr int kPrecisionRowY = 104;
 const QRect kEraseButtonFrame(kMargin, 140, 183, 32);
 const QRect kImagesCountFrame(199, 146, 18, 20);
 const QRect kAddImageFrame(219, 140, 32, 32);
+// The erase tips' button, at the right end of the erase method row's title.
+const QRect kEraseTipsFrame(kMargin + kInnerWidth - 20, 1, 20, 20);
 // Adjust tab: the histogram under the help button, and the sliders below it.
 const QRect kHistogramFrame(kMargin, 48, kInnerWidth, 80);
 constexpr int kAdjustSlidersY = 140;
@@ -72,60 +80,6 @@ constexpr std::array kRetouchRows = {
 };
 constexpr std::array kRetouchRowsShownLater = {PaletteValue::BlurBackground, PaletteValue::TemperatureBackground,
                                                PaletteValue::TintBackground};
-
-// The skin's button face with a picture centred on it; state "_on" gives the on state's face.
-SkinImage face(const QString& state, const QString& picture, QSizeF size)
-{
-    const SkinDrawing::ThreeParts parts =
-        SkinDrawing::threeParts("button_left" + state, "button_center" + state, "button_right" + state);
-    const SkinImage plate = SkinDrawing::threePartImage(parts, size);
-    const SkinImage art = SkinImage::named(picture);
-    return SkinImage::composed(size, [plate, art](QPainter& painter, const QRectF& rect) {
-        plate.draw(painter, rect);
-        const QSizeF artSize = art.size();
-        art.draw(painter, QRectF(rect.center() - QPointF(artSize.width() / 2, artSize.height() / 2), artSize));
-    });
-}
-
-TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name, const QString& picture)
-{
-    auto* button = new TLButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setImage(face(QString(), picture, frame.size()));
-    button->setAlternateImage(face(QStringLiteral("_on"), picture, frame.size()));
-    button->initialize();
-    return button;
-}
-
-TLButton* textButton(QWidget* parent, const QRect& frame, const QString& name, const QString& titleKey)
-{
-    auto* button = new TLButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setThreePartImageName(QStringLiteral("button"));
-    button->setTitle(titleKey);
-    button->setAccessibleName(tr_key(titleKey));
-    button->initialize();
-    return button;
-}
-
-// A tooltip that also names the control for screen readers.
-void describe(QWidget* control, const QString& key)
-{
-    control->setToolTip(tr_key(key));
-    control->setAccessibleName(tr_key(key));
-}
-
-TLAttributedTextField* label(QWidget* parent, const QRect& frame, const QString& key)
-{
-    auto* field = new TLAttributedTextField(parent);
-    field->setFont(SkinFont::font(11));
-    field->setGeometry(frame);
-    field->setStringValue(key);
-    field->awakeFromNib();
-    return field;
-}
 
 void separator(QWidget* parent, int y)
 {
@@ -275,6 +229,9 @@ void DrawingToolbarController::makeEraseControls(QWidget* page)
     disablingView_->setObjectName(QStringLiteral("disablingView"));
     disablingView_->setGeometry(kEraseControlsFrame);
     label(disablingView_, QRect(kMargin, 4, kInnerWidth, 16), "Erase Method");
+    eraseTipsButton_ = pictureButton(disablingView_, kEraseTipsFrame, "eraseTipsButton", "palette_movie");
+    describe(eraseTipsButton_, "DrawingToolbarControllerEraseTips");
+    connect(eraseTipsButton_, &TLButton::clicked, this, [this] { showEraseTips(); });
     makeMethodButtons(disablingView_);
     label(disablingView_, QRect(kMargin, kPrecisionRowY - 20, kInnerWidth, 16), "Precision");
     makePrecisionButtons(disablingView_);

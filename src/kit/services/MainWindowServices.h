@@ -18,4 +18,12 @@ public:
     virtual void setDisabledInteractions(bool disabled) = 0;
     // The main window's key handling (the window forwards space-bar presses to it).
     virtual void keyDown(QKeyEvent* event) = 0;
+
+    // The window's content view, over which in-window dialogs show (the window itself until the
+    // controller says otherwise).
+    virtual QWidget* contentView() const { return window(); }
+    // Whether the window is in the program's own full-screen mode, and switching that mode (on
+    // when off, off when on). Without a full-screen mode the window is never in it.
+    virtual bool isFullScreen() const { return false; }
+    virtual void enterFullScreenMode() {}
 };

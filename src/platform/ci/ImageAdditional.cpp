@@ -240,7 +240,7 @@ ci::Image accumulatedImageFromImage(const ci::Image& image)
 bool saveJPEGPath(const Picture& picture, const QString& path)
 {
     return savePicture(picture, path, UniformType::jpeg,
-                       {{ImageProperties::kLossyCompressionQualityKey, 1.0}});
+                       {{ImageProperties::lossyCompressionQualityKey, 1.0}});
 }
 
 bool savePNGPath(const Picture& picture, const QString& path)
@@ -250,7 +250,7 @@ bool savePNGPath(const Picture& picture, const QString& path)
 
 bool saveTIFFPath(const Picture& picture, const QString& path)
 {
-    const QVariantMap tiff{{ImageProperties::kCompressionKey, 5}};
+    const QVariantMap tiff{{ImageProperties::compressionKey, 5}};
     return savePicture(picture, path, UniformType::tiff, {{ImageProperties::tiffGroup, tiff}});
 }
 

@@ -181,13 +181,17 @@ void UndoManager::closeGroup()
     emit checkpoint();
     emit willCloseUndoGroup();
     --depth_;
+    bool recorded = false;
     if (depth_ == 0) {
         automaticGroupOpen_ = false;
         Group step = std::exchange(building_, Group{});
+        recorded = !step.entries.empty() && !undoing_ && !redoing_;
         if (!step.entries.empty())
             pushStep(undoing_ ? redoStack_ : undoStack_, std::move(step));
     }
     emit didCloseUndoGroup();
+    if (recorded)
+        emit didRecordStep();
 }
 
 void UndoManager::openAutomaticGroup()

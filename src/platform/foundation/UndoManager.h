@@ -69,6 +69,9 @@ public:
 
 signals:
     void checkpoint();
+    // A change was recorded: an outermost group with registrations closed outside undo and redo
+    // (what marks a document edited; empty groups record nothing).
+    void didRecordStep();
     void didOpenUndoGroup();
     void willCloseUndoGroup();
     void didCloseUndoGroup();

@@ -266,7 +266,7 @@ void read(const Exiv2::ExifData& exif, QVariantMap& properties)
     if (!exifGroup.isEmpty())
         properties.insert(ImageProperties::exifGroup, exifGroup);
     if (!gps.isEmpty())
-        properties.insert(ImageProperties::kGpsGroup, gps);
+        properties.insert(ImageProperties::gpsGroup, gps);
     if (tiff.contains(ImageProperties::orientationKey))
         properties.insert(ImageProperties::orientationKey,
                           tiff.value(ImageProperties::orientationKey));
@@ -277,7 +277,7 @@ void write(const QVariantMap& properties, QSize pixelSize, Exiv2::ExifData& exif
     writeTiffGroup(properties.value(ImageProperties::tiffGroup).toMap(), exif);
     if (properties.contains(ImageProperties::exifGroup))
         writeExifGroup(properties.value(ImageProperties::exifGroup).toMap(), pixelSize, exif);
-    writeGpsGroup(properties.value(ImageProperties::kGpsGroup).toMap(), exif);
+    writeGpsGroup(properties.value(ImageProperties::gpsGroup).toMap(), exif);
     if (properties.contains(ImageProperties::orientationKey))
         setTag(exif, "Exif.Image.Orientation", properties.value(ImageProperties::orientationKey));
 }

@@ -31,6 +31,9 @@ namespace {
 // The JPEG 2000 encoder splits a picture into six resolution levels and writes no usable file
 // for a side shorter than 2^5 pixels.
 constexpr int kSmallestJpeg2000Side = 32;
+// The JPEG format holds at most this many pixels on a side; the encoder ends the whole program
+// when asked for more, so larger pictures are refused before it is called.
+constexpr int kLargestJpegSide = 65500;
 
 // What is written, resolved from the type, the picture and the properties.
 struct WriteOptions {
@@ -52,7 +55,7 @@ int depthForType(const QString& type, int requested, int pictureDepth)
         requested == 8 || requested == 16 || requested == 32 ? requested : pictureDepth;
     if (type == UniformType::jpeg || type == UniformType::bmp)
         return 8;
-    if (type == UniformType::kOpenExr)
+    if (type == UniformType::openExr)
         return 32;
     if (type == UniformType::tiff)
         return wanted;
@@ -63,7 +66,7 @@ std::string tiffCompression(const QVariantMap& properties)
 {
     const QVariant code = properties.value(ImageProperties::tiffGroup)
                               .toMap()
-                              .value(ImageProperties::kCompressionKey);
+                              .value(ImageProperties::compressionKey);
     if (!code.isValid())
         return "none";
     switch (code.toInt()) {
@@ -83,7 +86,7 @@ std::string jpegCompression(const QVariantMap& properties)
 {
     constexpr double kDefaultQuality = 0.85;
     bool ok = false;
-    double quality = properties.value(ImageProperties::kLossyCompressionQualityKey).toDouble(&ok);
+    double quality = properties.value(ImageProperties::lossyCompressionQualityKey).toDouble(&ok);
     if (!ok)
         quality = kDefaultQuality;
     const int percent = std::clamp(int(quality * 100 + 0.5), 1, 100);
@@ -130,6 +133,18 @@ OIIO::ImageSpec outputSpec(const OIIO::ImageBuf& pixels, const WriteOptions& opt
         spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(icc.size())),
                        icc.constData());
     return spec;
+}
+
+// Why the type cannot hold a picture of this size; empty when it can.
+QString sizeProblem(const QString& type, const Picture& picture)
+{
+    if (type == UniformType::jpeg2000 && std::min(picture.width(), picture.height()) < kSmallestJpeg2000Side)
+        return QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as JPEG 2000.")
+            .arg(kSmallestJpeg2000Side);
+    if (type == UniformType::jpeg && std::max(picture.width(), picture.height()) > kLargestJpegSide)
+        return QStringLiteral("Pictures larger than %1 pixels on a side cannot be saved as JPEG.")
+            .arg(kLargestJpegSide);
+    return {};
 }
 
 QString folderOf(const QString& path)
@@ -220,13 +235,9 @@ bool ImageDestination::finalize()
         error_ = QStringLiteral("There is no picture to save.");
         return false;
     }
-    if (typeIdentifier_ == UniformType::kJpeg2000 &&
-        std::min(picture_.width(), picture_.height()) < kSmallestJpeg2000Side) {
-        error_ = QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as "
-                                "JPEG 2000.")
-                     .arg(kSmallestJpeg2000Side);
+    error_ = sizeProblem(typeIdentifier_, picture_);
+    if (!error_.isEmpty())
         return false;
-    }
     const QString target = resolvedTarget(path_);
     const QString folder = folderOf(target);
     if (!QFileInfo(folder).isDir()) {

@@ -91,7 +91,7 @@ bool writeToFile(const QString& path, const QVariantMap& properties, QSize pixel
 bool typeHoldsMetadata(const QString& typeIdentifier)
 {
     return typeIdentifier == UniformType::jpeg || typeIdentifier == UniformType::png ||
-           typeIdentifier == UniformType::tiff || typeIdentifier == UniformType::kJpeg2000;
+           typeIdentifier == UniformType::tiff || typeIdentifier == UniformType::jpeg2000;
 }
 
 } // namespace ImageProperties

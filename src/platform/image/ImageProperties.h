@@ -17,8 +17,8 @@ namespace ImageProperties {
 // Groups.
 inline const QString exifGroup = QStringLiteral("{Exif}");
 inline const QString tiffGroup = QStringLiteral("{TIFF}");
-inline const QString kGpsGroup = QStringLiteral("{GPS}");
-inline const QString kIptcGroup = QStringLiteral("{IPTC}");
+inline const QString gpsGroup = QStringLiteral("{GPS}");
+inline const QString iptcGroup = QStringLiteral("{IPTC}");
 
 // Top-level keys.
 inline const QString orientationKey = QStringLiteral("Orientation"); // EXIF 1-8
@@ -27,17 +27,17 @@ inline const QString pixelHeightKey = QStringLiteral("PixelHeight");
 inline const QString dpiWidthKey = QStringLiteral("DPIWidth");
 inline const QString dpiHeightKey = QStringLiteral("DPIHeight");
 inline const QString depthKey = QStringLiteral("Depth"); // bits per component
-inline const QString kIsFloatKey = QStringLiteral("IsFloat");
+inline const QString isFloatKey = QStringLiteral("IsFloat");
 inline const QString hasAlphaKey = QStringLiteral("HasAlpha");
 inline const QString colorModelKey = QStringLiteral("ColorModel"); // "RGB" or "Gray"
 inline const QString profileNameKey = QStringLiteral("ProfileName");
 
 // Keys inside "{TIFF}".
 inline const QString softwareKey = QStringLiteral("Software");
-inline const QString kCompressionKey = QStringLiteral("Compression"); // TIFF compression code
+inline const QString compressionKey = QStringLiteral("Compression"); // TIFF compression code
 
 // Options read by image destinations (top level).
-inline const QString kLossyCompressionQualityKey = QStringLiteral("LossyCompressionQuality");
+inline const QString lossyCompressionQualityKey = QStringLiteral("LossyCompressionQuality");
 
 // TIFF compression codes a destination writes.
 enum TiffCompression {

@@ -157,7 +157,7 @@ void addPictureFacts(const OIIO::ImageSpec& spec, const ColorSpace& colorSpace,
         spec.get_int_attribute("oiio:BitsPerSample", int(spec.format.size() * 8));
     properties.insert(ImageProperties::depthKey, bitsPerSample);
     if (spec.format.is_floating_point())
-        properties.insert(ImageProperties::kIsFloatKey, true);
+        properties.insert(ImageProperties::isFloatKey, true);
     properties.insert(ImageProperties::hasAlphaKey, spec.alpha_channel >= 0);
     properties.insert(ImageProperties::colorModelKey,
                       spec.nchannels < 3 ? QStringLiteral("Gray") : QStringLiteral("RGB"));

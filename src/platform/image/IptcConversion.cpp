@@ -103,15 +103,15 @@ void read(const Exiv2::IptcData& iptc, QVariantMap& properties)
         appendValue(group, key, decodedText(datum.toString()));
     }
     if (!group.isEmpty())
-        properties.insert(ImageProperties::kIptcGroup, group);
+        properties.insert(ImageProperties::iptcGroup, group);
 }
 
 void write(const QVariantMap& properties, Exiv2::IptcData& iptc)
 {
-    if (!properties.contains(ImageProperties::kIptcGroup))
+    if (!properties.contains(ImageProperties::iptcGroup))
         return;
     iptc.clear();
-    const QVariantMap group = properties.value(ImageProperties::kIptcGroup).toMap();
+    const QVariantMap group = properties.value(ImageProperties::iptcGroup).toMap();
     for (auto it = group.begin(); it != group.end(); ++it) {
         const std::string keyName = "Iptc.Application2." + renamed(it.key(), false).toStdString();
         const QStringList values = it.value().typeId() == QMetaType::QStringList ||

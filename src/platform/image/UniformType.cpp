@@ -91,7 +91,7 @@ QString forReaderFormat(const QString& readerFormat, const QString& extension)
 {
     if (readerFormat == QLatin1String("raw")) {
         const TypeEntry* entry = entryForExtension(extension);
-        return entry && !entry->readerFormat ? QString::fromLatin1(entry->identifier) : kCameraRaw;
+        return entry && !entry->readerFormat ? QString::fromLatin1(entry->identifier) : cameraRaw;
     }
     for (const TypeEntry& entry : kTypeTable)
         if (entry.readerFormat && readerFormat == QLatin1String(entry.readerFormat))
@@ -101,7 +101,7 @@ QString forReaderFormat(const QString& readerFormat, const QString& extension)
 
 bool isCameraRaw(const QString& typeIdentifier)
 {
-    if (typeIdentifier == kCameraRaw)
+    if (typeIdentifier == cameraRaw)
         return true;
     const TypeEntry* entry = entryForIdentifier(typeIdentifier);
     return entry && !entry->readerFormat;
@@ -130,7 +130,7 @@ QString preferredExtension(const QString& typeIdentifier)
 
 QString displayName(const QString& typeIdentifier)
 {
-    if (typeIdentifier == kCameraRaw)
+    if (typeIdentifier == cameraRaw)
         return QStringLiteral("Camera raw image");
     const TypeEntry* entry = entryForIdentifier(typeIdentifier);
     return entry ? QString::fromLatin1(entry->name) : typeIdentifier;

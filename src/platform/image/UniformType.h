@@ -11,9 +11,9 @@ inline const QString jpeg = QStringLiteral("public.jpeg");
 inline const QString png = QStringLiteral("public.png");
 inline const QString tiff = QStringLiteral("public.tiff");
 inline const QString bmp = QStringLiteral("com.microsoft.bmp");
-inline const QString kJpeg2000 = QStringLiteral("public.jpeg-2000");
-inline const QString kOpenExr = QStringLiteral("com.ilm.openexr-image");
-inline const QString kCameraRaw = QStringLiteral("public.camera-raw-image");
+inline const QString jpeg2000 = QStringLiteral("public.jpeg-2000");
+inline const QString openExr = QStringLiteral("com.ilm.openexr-image");
+inline const QString cameraRaw = QStringLiteral("public.camera-raw-image");
 inline const QString image = QStringLiteral("public.image");
 
 // The type of a file extension (without the dot, any case): camera raw extensions give their

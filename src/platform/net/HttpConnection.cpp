@@ -2,6 +2,8 @@
 // each step can say what failed without exceptions crossing the event loop.
 #include "platform/net/HttpConnection.h"
 
+#include "platform/net/HttpRequestMessage.h"
+
 #include "platform/net/Socks5Handshake.h"
 #include "platform/net/TlsContext.h"
 
@@ -44,33 +46,44 @@ StreamError handshakeFailure(const error_code& error, SSL* ssl)
                     QStringLiteral("certificate verify failed: ") + reason}})};
 }
 
-QString authority(const QString& host, quint16 port)
-{
-    const bool ipv6 = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
-    return (ipv6 ? '[' + host + ']' : host) + ':' + QString::number(port);
-}
-
 } // namespace
 
 HttpConnection::HttpConnection(asio::io_context& context, Target target)
     : context_(context), target_(std::move(target)), socket_(context)
 {
+    // The parser reads no more than the buffer's free room (at least 512 bytes) at a time: without
+    // room set aside a large answer would arrive in pieces of half a kilobyte.
+    buffer_.reserve(readBufferSize);
 }
 
-asio::awaitable<std::optional<StreamError>> HttpConnection::open()
+bool HttpConnection::needsTunnel() const
 {
-    if (auto error = co_await connectSocket())
-        co_return error;
-    if (target_.proxy.type == ProxySettings::Type::Socks) {
-        if (auto error = co_await Socks5Handshake::run(socket_, target_.host, target_.port))
+    return target_.proxy.type == ProxySettings::Type::Http && target_.tls;
+}
+
+bool HttpConnection::needsOpening() const
+{
+    return !socket_.is_open() || (needsTunnel() && !tunnelled_);
+}
+
+asio::awaitable<std::optional<StreamError>> HttpConnection::open(QString tunnelAuthorization)
+{
+    if (!socket_.is_open()) {
+        if (auto error = co_await connectSocket())
             co_return error;
-    } else if (target_.proxy.type == ProxySettings::Type::Http && target_.tls) {
-        if (auto error = co_await openTunnel())
+        if (target_.proxy.type == ProxySettings::Type::Socks) {
+            if (auto error = co_await Socks5Handshake::run(socket_, target_.host, target_.port))
+                co_return error;
+        }
+    }
+    if (needsTunnel() && !tunnelled_) {
+        if (auto error = co_await openTunnel(tunnelAuthorization))
             co_return error;
         if (proxyRefusal_)
             co_return std::nullopt;
+        tunnelled_ = true;
     }
-    if (target_.tls)
+    if (target_.tls && !tls_)
         co_return co_await handshake();
     co_return std::nullopt;
 }
@@ -91,10 +104,15 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::connectSocket()
     co_return failure(error);
 }
 
-asio::awaitable<std::optional<StreamError>> HttpConnection::openTunnel()
+asio::awaitable<std::optional<StreamError>> HttpConnection::openTunnel(const QString& authorization)
 {
-    const std::string target = authority(target_.host, target_.port).toStdString();
-    const std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n";
+    const std::string target =
+        HttpRequestMessage::authority(target_.host, target_.port).toStdString();
+    std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+    // The proxy's credentials go on the CONNECT alone, never into the tunnel to the server.
+    if (!authorization.isEmpty() && HttpHeaders::isValidValue(authorization))
+        request += "Proxy-Authorization: " + authorization.toStdString() + "\r\n";
+    request += "\r\n";
     error_code error;
     co_await asio::async_write(socket_, asio::buffer(request), asio::redirect_error(asio::use_awaitable, error));
     auto parser = std::make_unique<ResponseParser>();

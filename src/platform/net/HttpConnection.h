@@ -4,7 +4,8 @@
 // makes the TLS handshake, sending the server's name (SNI) and checking the certificate against
 // that name or address. A proxy that refuses a CONNECT (407 asking for credentials, say) answers
 // with a response of its own: it is kept, read up to its body, for the stream to report as the
-// answer to the request.
+// answer to the request. Such a connection, kept alive, is not yet a tunnel: opening it again
+// sends a new CONNECT (with the proxy's credentials, which NTLM needs on the same connection).
 //
 // A connection lives on one io_context and is used from that context's thread only.
 #include "platform/net/ProxySettings.h"
@@ -38,8 +39,11 @@ public:
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
 
-    // Makes the connection ready for a request; the reason when it cannot be.
-    boost::asio::awaitable<std::optional<StreamError>> open();
+    // Makes the connection ready for a request, taking only the steps still missing; the reason
+    // when it cannot be. tunnelAuthorization is the Proxy-Authorization value for a CONNECT.
+    boost::asio::awaitable<std::optional<StreamError>> open(QString tunnelAuthorization = {});
+    // True until open() has made the connection ready (again, after a refused tunnel).
+    bool needsOpening() const;
     // The response of a proxy that refused the tunnel, if it did (taken once).
     std::unique_ptr<ResponseParser> takeProxyRefusal() { return std::move(proxyRefusal_); }
 
@@ -60,7 +64,8 @@ public:
 
 private:
     boost::asio::awaitable<std::optional<StreamError>> connectSocket();
-    boost::asio::awaitable<std::optional<StreamError>> openTunnel();
+    boost::asio::awaitable<std::optional<StreamError>> openTunnel(const QString& authorization);
+    bool needsTunnel() const;
     boost::asio::awaitable<std::optional<StreamError>> handshake();
     void prepareTls();
 
@@ -70,11 +75,15 @@ private:
         return tls_ ? operation(*tls_) : operation(socket_);
     }
 
+    // Bytes read from the connection at once.
+    static constexpr std::size_t readBufferSize = 64 * 1024;
+
     boost::asio::io_context& context_;
     Target target_;
     boost::asio::ip::tcp::socket socket_;
     std::optional<boost::asio::ssl::stream<boost::asio::ip::tcp::socket&>> tls_;
     boost::beast::flat_buffer buffer_;
     std::unique_ptr<ResponseParser> proxyRefusal_;
+    bool tunnelled_ = false;
     int useCount_ = 0;
 };

@@ -197,10 +197,12 @@ asio::awaitable<bool> HttpReadStream::connect()
     connection_ = settings_.connectionId ? HttpConnectionCache::shared().take(settings_.connectionId, target(), context_)
                                          : nullptr;
     reused_ = connection_ != nullptr;
-    if (!connection_) {
-        const auto connection = std::make_shared<HttpConnection>(context_, target());
-        connection_ = connection;
-        auto failure = co_await connection->open();
+    if (!connection_)
+        connection_ = std::make_shared<HttpConnection>(context_, target());
+    // A new connection, or a kept one whose tunnel the proxy refused last time.
+    if (connection_->needsOpening()) {
+        const auto connection = connection_;
+        auto failure = co_await connection->open(settings_.proxyAuthorization);
         if (closed_)
             co_return false;
         if (failure) {
@@ -217,8 +219,11 @@ asio::awaitable<void> HttpReadStream::writeRequest()
     auto self = shared_from_this();
     const auto& body = settings_.body;
     const bool absoluteForm = settings_.proxy.type == ProxySettings::Type::Http && !settings_.message.usesTls();
-    const std::string head = settings_.message.serialiseHead(
-        absoluteForm, body ? std::optional(body->length()) : std::nullopt);
+    HttpRequestMessage message = settings_.message;
+    if (absoluteForm && !settings_.proxyAuthorization.isEmpty())
+        message.setHeader(QStringLiteral("Proxy-Authorization"), settings_.proxyAuthorization);
+    const std::string head =
+        message.serialiseHead(absoluteForm, body ? std::optional(body->length()) : std::nullopt);
     co_await waitUntilScheduled();
     // Held here, so that a close while a write is under way cannot destroy the connection.
     const auto connection = connection_;
@@ -280,15 +285,18 @@ asio::awaitable<bool> HttpReadStream::readResponseHead()
 asio::awaitable<bool> HttpReadStream::readResponseBody()
 {
     const auto connection = connection_;
-    std::vector<char> chunk(kReadChunkSize);
     while (!parser_->is_done()) {
         co_await waitUntilScheduled();
         if (closed_)
             co_return false;
+        // The parser writes the body straight after the bytes not yet taken.
+        const std::size_t kept = available_.size();
+        available_.resize(kept + kReadChunkSize);
         auto& body = parser_->get().body();
-        body.data = chunk.data();
-        body.size = chunk.size();
+        body.data = available_.data() + kept;
+        body.size = kReadChunkSize;
         error_code error = co_await connection->readSome(*parser_);
+        available_.resize(kept + kReadChunkSize - parser_->get().body().size);
         if (error == http::error::need_buffer)
             error = {};
         if (error && isEndOfInput(error) && parser_->need_eof())
@@ -297,8 +305,6 @@ asio::awaitable<bool> HttpReadStream::readResponseBody()
             co_await failReading(error);
             co_return false;
         }
-        const std::size_t received = chunk.size() - parser_->get().body().size;
-        available_.insert(available_.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(received));
         co_await offerAvailableBytes();
     }
     co_return !closed_;

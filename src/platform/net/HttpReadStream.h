@@ -7,7 +7,9 @@
 //
 // A stream that is not scheduled does nothing: it neither reads nor writes nor reports, which is
 // how a request is held off the network. Streams given the same connection id take turns on one
-// kept-alive connection (HttpConnectionCache); id 0 keeps a connection to itself.
+// kept-alive connection (HttpConnectionCache); id 0 keeps a connection to itself. The proxy's
+// credentials, when given, go to the HTTP proxy alone: in the request's head when the proxy
+// forwards it, on the CONNECT when it tunnels to an https server.
 //
 //   auto stream = HttpReadStream::create(context, {message, body, true, ProxySettings::direct(), 7});
 //   stream->setClient(client);
@@ -44,6 +46,7 @@ public:
         bool validatesCertificate = true;
         ProxySettings proxy;
         std::uint64_t connectionId = 0;
+        QString proxyAuthorization; // the Proxy-Authorization value, if any
     };
 
     static std::shared_ptr<HttpReadStream> create(boost::asio::io_context& context, Settings settings);
@@ -66,6 +69,8 @@ public:
     const std::optional<StreamError>& error() const { return error_; }
     // True when the exchange ran over a connection that an earlier exchange had used.
     bool reusedConnection() const { return reused_; }
+    // True once any byte of an answer has arrived.
+    bool receivedResponseBytes() const { return head_.has_value() || (parser_ && parser_->got_some()); }
 
     // Any thread: request body bytes written so far.
     std::uint64_t bytesWritten() const { return bytesWritten_; }

@@ -51,6 +51,11 @@ bool HttpRequestMessage::setHeader(const QString& name, const QString& value)
     return true;
 }
 
+QString HttpRequestMessage::authority(const QString& host, quint16 port)
+{
+    return (host.contains(':') ? '[' + host + ']' : host) + ':' + QString::number(port);
+}
+
 QString HttpRequestMessage::hostField() const
 {
     QString host = url_.host(QUrl::FullyEncoded);

@@ -36,10 +36,14 @@ public:
     std::string serialiseHead(bool absoluteForm, std::optional<std::uint64_t> bodyLength) const;
     // The value of the Host field: the host, with the port when it is not the scheme's default.
     QString hostField() const;
+    // What the request line names: the path and query, or the whole URL (absolute form).
+    QString requestTarget(bool absoluteForm) const;
+    // What a proxy's CONNECT names for this URL: host and port.
+    QString tunnelTarget() const { return authority(url_.host(QUrl::FullyEncoded), port()); }
+    // "host:port", an IPv6 address in brackets.
+    static QString authority(const QString& host, quint16 port);
 
 private:
-    QString requestTarget(bool absoluteForm) const;
-
     QString method_ = QStringLiteral("GET");
     QUrl url_;
     bool useHttp10_ = false;

@@ -1,10 +1,9 @@
-// BandwidthThrottle: made once, never destroyed (requests may still count while the process exits).
+// BandwidthThrottle: every request and body stream shares the one limiter.
 #include "sharing/http/BandwidthThrottle.h"
 
-#include "sharing/http/UnthrottledBandwidth.h"
+#include "sharing/http/BandwidthLimiter.h"
 
 BandwidthThrottle& BandwidthThrottle::shared()
 {
-    static auto* throttle = new UnthrottledBandwidth;
-    return *throttle;
+    return BandwidthLimiter::shared();
 }

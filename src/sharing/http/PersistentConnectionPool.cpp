@@ -6,6 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A request keeps its connection for the next attempt while the place is the same; a connection
+// that carries no sign-in yet becomes the signed-in one when the attempt brings an identity.
+bool fitsPrevious(const PersistentConnection::Key& previous, const PersistentConnection::Key& next)
+{
+    if (previous == next)
+        return true;
+    PersistentConnection::Key adopted = previous;
+    adopted.identity = next.identity;
+    return previous.identity.isEmpty() && adopted == next;
+}
+
+} // namespace
+
 PersistentConnectionPool& PersistentConnectionPool::shared()
 {
     static auto* pool = new PersistentConnectionPool;
@@ -39,9 +54,10 @@ std::shared_ptr<PersistentConnection> PersistentConnectionPool::choose(
     std::shared_ptr<PersistentConnection> entry;
     const bool previousExpired = previous && previous->expires && *previous->expires <= now;
     const bool previousFree = previous && (!previous->requestID || *previous->requestID == requestID);
-    if (previous && previous->key == key && previousFree && !previousExpired)
+    if (previous && fitsPrevious(previous->key, key) && previousFree && !previousExpired) {
         entry = previous;
-    else if (previousExpired)
+        entry->key = key;
+    } else if (previousExpired)
         remove(previous);
     if (!entry)
         entry = findIdle(key);

@@ -19,8 +19,9 @@ public:
     // Removes the idle entries whose time has passed.
     void expireIdle(Clock::time_point now);
     // The entry for a request with requestID: its previous one while that still fits the key and
-    // has not expired (an expired one is removed); else the last idle entry with the key; else a
-    // new entry. The entry is marked as used by the request.
+    // has not expired (an expired one is removed; one without identity takes the key's identity,
+    // as a connection does when an attempt signs it in); else the last idle entry with the key;
+    // else a new entry. The entry is marked as used by the request.
     std::shared_ptr<PersistentConnection> choose(const std::shared_ptr<PersistentConnection>& previous,
                                                  const PersistentConnection::Key& key, std::uint64_t requestID,
                                                  Clock::time_point now);

@@ -7,11 +7,13 @@
 #include "platform/net/HttpConnectionCache.h"
 #include "platform/net/NetworkLoop.h"
 #include "platform/net/OperationQueue.h"
+#include "sharing/http/DelegateAuthenticationLock.h"
 #include "sharing/http/Gzip.h"
 #include "sharing/http/PersistentConnectionPool.h"
 #include "sharing/http/QNHTTPRequestError.h"
 #include "sharing/http/UserAgent.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -26,6 +28,9 @@ namespace {
 
 // How many requests of the shared queue run at once.
 constexpr int concurrentRequests = 4;
+// How long a synchronous request on the main thread lets events run at a time while it waits for
+// an answer given there.
+constexpr int mainThreadSliceMilliseconds = 10;
 
 std::atomic<double>& defaultTimeOut()
 {
@@ -40,7 +45,19 @@ std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url)
     return std::make_shared<QNHTTPRequest>(url);
 }
 
-QNHTTPRequest::QNHTTPRequest(const QUrl& url) : url_(url), timeOutSeconds_(defaultTimeOutSeconds()) {}
+std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
+                                                             int cachePolicy)
+{
+    auto request = requestWithURL(url);
+    request->setDownloadCache(std::move(cache));
+    request->setCachePolicy(cachePolicy);
+    return request;
+}
+
+QNHTTPRequest::QNHTTPRequest(const QUrl& url)
+    : url_(url), timeOutSeconds_(defaultTimeOutSeconds()), downloadCache_(defaultCache())
+{
+}
 
 QNHTTPRequest::~QNHTTPRequest()
 {
@@ -51,6 +68,7 @@ QNHTTPRequest::~QNHTTPRequest()
             PersistentConnectionPool::shared().removeRunningRequest();
         readStream_->close(connectionCanBeReused_);
     }
+    closeDownloadFile(allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty());
     if (didCreateTemporaryPostDataFile_ && !postBodyFilePath_.isEmpty())
         ::unlink(QFile::encodeName(postBodyFilePath_).constData());
     if (!compressedPostBodyFilePath_.isEmpty())
@@ -172,12 +190,12 @@ void QNHTTPRequest::startSynchronous()
     }
     if (!isCancelled() && !complete_) {
         main();
-        while (!isFinished())
-            context->run_one();
+        runUntilFinished(*context);
     }
     {
         std::lock_guard lock(cancelledLock_);
         inProgress_ = false;
+        stopTimers();
         destroyReadStream();
         context_ = nullptr;
         privateContext_.reset();
@@ -187,6 +205,21 @@ void QNHTTPRequest::startSynchronous()
     work.reset();
     context->restart();
     context->poll();
+}
+
+void QNHTTPRequest::runUntilFinished(boost::asio::io_context& context)
+{
+    // The main thread also answers the keyring and the delegate: a request run there lets its
+    // events through while it waits for them.
+    const bool onMainThread = Dispatch::isMainThread();
+    while (!isFinished()) {
+        if (onMainThread && awaitsMainThread()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, mainThreadSliceMilliseconds);
+            context.run_one_for(std::chrono::milliseconds(mainThreadSliceMilliseconds));
+        } else {
+            context.run_one();
+        }
+    }
 }
 
 void QNHTTPRequest::main()
@@ -222,6 +255,9 @@ void QNHTTPRequest::runMainSteps()
     buildRequestHeaders();
     if (error_)
         return;
+    if (applyCachePolicyBeforeSending())
+        return;
+    applyAuthorizationHeader();
     if (!buildMessage()) {
         failWithError(QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
         return;
@@ -244,9 +280,35 @@ bool QNHTTPRequest::buildMessage()
 
 // --- Ending ---
 
+// True when the request has been finished from the cache and nothing goes out.
+bool QNHTTPRequest::applyCachePolicyBeforeSending()
+{
+    if (requestMethod_ != QLatin1String("GET"))
+        downloadCache_.reset();
+    if (!downloadCache_)
+        return false;
+    if (cachePolicy_ == QNCacheDelegate::DefaultCachePolicy)
+        cachePolicy_ = downloadCache_->defaultCachePolicy();
+    if (cachePolicy_ == QNCacheDelegate::OnlyLoadIfNotCachedCachePolicy && useDataFromCache())
+        return true;
+    if (cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy) {
+        if (const auto headers = downloadCache_->cachedHeadersForRequest(*this)) {
+            if (headers->contains(QStringLiteral("Etag")))
+                addRequestHeader(QStringLiteral("If-None-Match"), headers->value(QStringLiteral("Etag")));
+            if (headers->contains(QStringLiteral("Last-Modified")))
+                addRequestHeader(QStringLiteral("If-Modified-Since"), headers->value(QStringLiteral("Last-Modified")));
+        }
+    }
+    return false;
+}
+
 void QNHTTPRequest::markAsFinished()
 {
     inProgress_ = false;
+    awaiting_ = Awaiting::Nothing;
+    // A finished request neither looks for credentials any more nor waits for its turn to.
+    DelegateAuthenticationLock::shared().release(this);
+    stopTimers();
     if (context_)
         boost::asio::post(*context_, [] {}); // wakes a synchronous caller
     markFinished();
@@ -260,19 +322,15 @@ void QNHTTPRequest::failWithError(const Error& error)
                            (error.code() == QNHTTPRequestError::Authentication ||
                             error.code() == QNHTTPRequestError::TooMuchRedirection);
     if (!stepError) {
-        {
-            auto& pool = PersistentConnectionPool::shared();
-            std::lock_guard poolLock(pool.mutex());
-            pool.remove(connectionInfo_);
-            connectionInfo_.reset();
-            connectionCanBeReused_ = false;
-        }
+        forgetConnection();
         destroyReadStream();
     }
     if (connectionCanBeReused_ && connectionInfo_)
         connectionInfo_->expires = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
     if (isCancelled() || error_)
+        return;
+    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::AskServerIfModifiedCachePolicy && useDataFromCache())
         return;
     error_ = error;
     if (auto main = mainRequest()) {
@@ -287,6 +345,9 @@ void QNHTTPRequest::failWithError(const Error& error)
 
 void QNHTTPRequest::cancel()
 {
+    // The failure is reported from inside this call; a delegate dropping the last reference there
+    // must not destroy the request under our feet.
+    const auto keepAlive = weak_from_this().lock();
     std::lock_guard lock(cancelledLock_);
     if (isCancelled() || complete_)
         return;

@@ -6,7 +6,15 @@
 // main thread: started, headers received, data, finished or failed (only the first failure; a
 // cancel is one failure with code 4). The exchange goes out over HTTP or HTTPS, direct or
 // through a proxy (named, from the environment or the desktop), on a kept-alive connection when
-// one made for the same place is free.
+// one made for the same place is free. The answer is read with its status, headers, cookies and
+// text encoding; redirects are followed (five at most, never from https down to http); the body
+// arrives decoded into memory, into a file (resumable, replacing the destination only once it is
+// whole) or to the delegate. A status check four times a second reports progress on the main
+// thread, times out stalled requests (retrying them when asked), and applies the bandwidth limit
+// shared by all requests, which pauses connections rather than threads. A server or proxy that
+// asks for credentials (Basic, Digest or NTLM) is answered from the URL, the request, the
+// session's store, the desktop keyring or, on the main thread, the delegate; credentials stay with
+// the origin they were given for.
 //
 //   auto request = QNHTTPRequest::requestWithURL(QUrl("https://example.org/upload"));
 //   request->addRequestHeader("Authorization", token);
@@ -17,27 +25,40 @@
 // Requests are always owned by a std::shared_ptr (requestWithURL makes one); queued work and
 // callbacks on their way keep a request alive until they have run.
 //
-// The class is written in three files: the lifecycle and callbacks (QNHTTPRequest.cpp), the
-// message and the network exchange (QNHTTPRequestSending.cpp), and the answer
-// (QNHTTPRequestReading.cpp).
+// The class is written in several files: the lifecycle and callbacks (QNHTTPRequest.cpp), the
+// message and the network exchange (QNHTTPRequestSending.cpp), the answer
+// (QNHTTPRequestReading.cpp), the response cache and the class-wide session and throttle
+// (QNHTTPRequestShared.cpp), the status check with its progress messages
+// (QNHTTPRequestStatus.cpp), and authentication with its stores (QNHTTPRequestAuthentication.cpp).
 #include "kit/DelegatePointer.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/SecretStore.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/Cookie.h"
+#include "platform/net/HTTPAuthentication.h"
+#include "platform/net/HTTPCredentials.h"
 #include "platform/net/HttpHeaders.h"
 #include "platform/net/HttpReadStream.h"
 #include "platform/net/HttpRequestMessage.h"
 #include "platform/net/Operation.h"
+#include "sharing/http/DownloadFile.h"
+#include "sharing/http/QNCacheDelegate.h"
 #include "sharing/http/QNHTTPRequestDelegate.h"
 #include "sharing/http/QNProgressDelegate.h"
+#include "sharing/http/RedirectRule.h"
+#include "sharing/http/SessionCredentialStore.h"
+
+#include <boost/asio/steady_timer.hpp>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
-#include <QStringConverter>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +77,7 @@ public:
     using Selector = QNHTTPRequestDelegate::Selector;
     using DataSelector = QNHTTPRequestDelegate::DataSelector;
     using Clock = std::chrono::steady_clock;
+    using RedirectKind = RedirectRule::Kind;
 
     // Proxy types.
     static inline const QString proxyTypeHTTP = QStringLiteral("HTTP");
@@ -63,6 +85,8 @@ public:
     static inline const QString proxyTypeSOCKS = QStringLiteral("SOCKS");
 
     static std::shared_ptr<QNHTTPRequest> requestWithURL(const QUrl& url);
+    static std::shared_ptr<QNHTTPRequest> requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
+                                                         int cachePolicy = QNCacheDelegate::DefaultCachePolicy);
     // Use requestWithURL: a request must be owned by a shared pointer before it starts.
     explicit QNHTTPRequest(const QUrl& url);
     ~QNHTTPRequest() override;
@@ -93,6 +117,66 @@ public:
     static QString mimeTypeForFileAtPath(const QString& path);
     static std::optional<QByteArray> compressData(const QByteArray& bytes);
     static int compressDataFromFile(const QString& source, const QString& destination);
+    // Decoded gzip or zlib data, nothing when it is not valid.
+    static std::optional<QByteArray> uncompressZippedData(const QByteArray& bytes);
+    // 0 on success; see Gzip::uncompressFile for the other results.
+    static int uncompressZippedDataFromFile(const QString& source, const QString& destination);
+    // The date of an HTTP header, invalid when the text is not one.
+    static QDateTime dateFromRFC1123String(const QString& text);
+
+    // The response cache every new request takes (none unless set).
+    static std::shared_ptr<QNCacheDelegate> defaultCache();
+    static void setDefaultCache(std::shared_ptr<QNCacheDelegate> cache);
+
+    // The cookies received by all requests that keep cookies, for the life of the process.
+    static QList<Cookie> sessionCookies();
+    // Replaces the list; the cookies of the old list leave the shared cookie storage.
+    static void setSessionCookies(const QList<Cookie>& cookies);
+    static void addSessionCookie(const Cookie& cookie);
+    // Forgets the session's cookies, its server credentials and the default cache's session
+    // responses.
+    static void clearSession();
+
+    // The credentials of the session (see SessionCredentialStore).
+    using SessionCredentials = SessionCredentialStore::Entry;
+    static std::vector<SessionCredentials> sessionCredentialsStore();
+    static std::vector<SessionCredentials> sessionProxyCredentialsStore();
+    static void storeAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
+    static void storeProxyAuthenticationCredentialsInSessionStore(const SessionCredentials& entry);
+    static void removeAuthenticationCredentialsFromSessionStore(
+        const std::shared_ptr<const HTTPCredentials>& credentials);
+    static void removeProxyAuthenticationCredentialsFromSessionStore(
+        const std::shared_ptr<const HTTPCredentials>& credentials);
+
+    // Credentials kept in the desktop keyring for a server's or a proxy's protection space; the
+    // completions run on the main thread. protocol is the URL's scheme; for a proxy it plays no
+    // part.
+    using SavedCredentialsCompletion = std::function<void(std::optional<HTTPCredentials>)>;
+    static void saveCredentials(const HTTPCredentials& credentials, const QString& host, int port,
+                                const QString& protocol, const QString& realm,
+                                SecretStore::WriteCompletion done = {});
+    static void saveCredentialsForProxy(const HTTPCredentials& credentials, const QString& host,
+                                        int port, const QString& realm,
+                                        SecretStore::WriteCompletion done = {});
+    static void savedCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                        const QString& realm, SavedCredentialsCompletion done);
+    static void savedCredentialsForProxy(const QString& host, int port, const QString& protocol,
+                                         const QString& realm, SavedCredentialsCompletion done);
+    static void removeCredentialsForHost(const QString& host, int port, const QString& protocol,
+                                         const QString& realm,
+                                         SecretStore::WriteCompletion done = {});
+    static void removeCredentialsForProxy(const QString& host, int port, const QString& realm,
+                                          SecretStore::WriteCompletion done = {});
+    // Standard base64 with "=" padding and no line breaks.
+    static QString base64forData(const QByteArray& data);
+
+    // The bandwidth limit shared by all requests, in bytes per second (0: none), and the use.
+    static bool isBandwidthThrottled();
+    static std::uint64_t maxBandwidthPerSecond();
+    static void setMaxBandwidthPerSecond(std::uint64_t bytes);
+    static std::uint64_t averageBandwidthUsedPerSecond();
+    // The largest answer kept in memory, and the largest a compressed one may decode to.
+    static constexpr std::uint64_t defaultMaximumResponseDataLength = 512ull << 20;
 
     // The request.
     const QUrl& url() const { return url_; }
@@ -139,9 +223,9 @@ public:
     QNHTTPRequestDelegate* queue() const { return read(queue_); }
     void setQueue(QNHTTPRequestDelegate* queue) { write(queue_, queue); }
     QNProgressDelegate* uploadProgressDelegate() const { return read(uploadProgressDelegate_); }
-    void setUploadProgressDelegate(QNProgressDelegate* delegate) { write(uploadProgressDelegate_, delegate); }
+    void setUploadProgressDelegate(QNProgressDelegate* delegate);
     QNProgressDelegate* downloadProgressDelegate() const { return read(downloadProgressDelegate_); }
-    void setDownloadProgressDelegate(QNProgressDelegate* delegate) { write(downloadProgressDelegate_, delegate); }
+    void setDownloadProgressDelegate(QNProgressDelegate* delegate);
     Selector didStartSelector() const { return didStartSelector_; }
     void setDidStartSelector(Selector selector) { didStartSelector_ = selector; }
     Selector didReceiveResponseHeadersSelector() const { return didReceiveResponseHeadersSelector_; }
@@ -166,9 +250,10 @@ public:
     int redirectCount() const { return redirectCount_; }
     bool allowCompressedResponse() const { return allowCompressedResponse_; }
     void setAllowCompressedResponse(bool value) { allowCompressedResponse_ = value; }
-    QStringConverter::Encoding defaultResponseEncoding() const { return defaultResponseEncoding_; }
-    void setDefaultResponseEncoding(QStringConverter::Encoding encoding) { defaultResponseEncoding_ = encoding; }
-    QStringConverter::Encoding responseEncoding() const { return responseEncoding_; }
+    // Text encodings by their StringEncoding number.
+    StringEncoding::Number defaultResponseEncoding() const { return defaultResponseEncoding_; }
+    void setDefaultResponseEncoding(StringEncoding::Number encoding) { defaultResponseEncoding_ = encoding; }
+    StringEncoding::Number responseEncoding() const { return responseEncoding_; }
     bool showAccurateProgress() const { return showAccurateProgress_; }
     void setShowAccurateProgress(bool value) { showAccurateProgress_ = value; }
     bool shouldResetUploadProgress() const { return shouldResetUploadProgress_; }
@@ -201,6 +286,17 @@ public:
     void setTemporaryFileDownloadPath(const QString& path) { temporaryFileDownloadPath_ = path; }
     std::uint64_t partialDownloadSize() const { return partialDownloadSize_; }
 
+    // The response cache (not consulted for methods other than GET) and how it is used.
+    const std::shared_ptr<QNCacheDelegate>& downloadCache() const { return downloadCache_; }
+    void setDownloadCache(std::shared_ptr<QNCacheDelegate> cache) { downloadCache_ = std::move(cache); }
+    int cachePolicy() const { return cachePolicy_; }
+    void setCachePolicy(int policy) { cachePolicy_ = policy; }
+    int cacheStoragePolicy() const { return cacheStoragePolicy_; }
+    void setCacheStoragePolicy(int policy) { cacheStoragePolicy_ = policy; }
+    double secondsToCache() const { return secondsToCache_; }
+    void setSecondsToCache(double seconds) { secondsToCache_ = seconds; }
+    bool didUseCachedResponse() const { return didUseCachedResponse_; }
+
     // Credentials and proxies.
     const QString& username() const { return username_; }
     void setUsername(const QString& value) { username_ = value; }
@@ -223,10 +319,41 @@ public:
     const QUrl& PACurl() const { return PACurl_; }
     void setPACurl(const QUrl& url) { PACurl_ = url; }
 
+    // Who asked for credentials.
+    enum class AuthenticationTarget { Server, Proxy };
+    // Authentication: what the last challenge asked for, the credentials last applied and how
+    // often credentials were applied, for the server and for the proxy.
+    const QString& authenticationScheme() const { return serverAuthentication_.scheme; }
+    const QString& authenticationRealm() const { return serverAuthentication_.realm; }
+    const QString& proxyAuthenticationScheme() const { return proxyAuthentication_.scheme; }
+    const QString& proxyAuthenticationRealm() const { return proxyAuthentication_.realm; }
+    std::shared_ptr<const HTTPCredentials> requestCredentials() const
+    {
+        return serverAuthentication_.credentials;
+    }
+    std::shared_ptr<const HTTPCredentials> proxyCredentials() const
+    {
+        return proxyAuthentication_.credentials;
+    }
+    int authenticationRetryCount() const { return serverAuthentication_.retryCount; }
+    int proxyAuthenticationRetryCount() const { return proxyAuthentication_.retryCount; }
+    // Sets an Authorization header presenting the pair with Basic authentication.
+    void addBasicAuthenticationHeaderWithUsername(const QString& user, const QString& password);
+    // For a delegate that was asked for credentials: try again once username and password (or the
+    // proxy's) are set, or give up, which fails the request with code 3. Either may be called from
+    // any thread; the step runs on the request's network loop.
+    void retryUsingSuppliedCredentials();
+    void cancelAuthentication();
+
     // Results.
     int responseStatusCode() const { return responseStatusCode_; }
     const QString& responseStatusMessage() const { return responseStatusMessage_; }
     const HttpHeaders& responseHeaders() const { return responseHeaders_; }
+    const QList<Cookie>& responseCookies() const { return responseCookies_; }
+    // 1 when the server asked for credentials (401), 2 when the proxy did (407).
+    int authenticationNeeded() const { return authenticationNeeded_; }
+    bool needsRedirect() const { return needsRedirect_; }
+    bool downloadComplete() const { return downloadComplete_; }
     // The answer's bytes as received; empty when there are none (see hasRawResponseData).
     const QByteArray& rawResponseData() const;
     bool hasRawResponseData() const { return rawResponseData_.has_value(); }
@@ -239,6 +366,8 @@ public:
     std::uint64_t contentLength() const { return contentLength_; }
     std::uint64_t totalBytesRead() const { return totalBytesRead_; }
     std::uint64_t totalBytesSent() const { return totalBytesSent_; }
+    // What sat in the system's send buffer at the first measurement of a large upload.
+    std::uint64_t uploadBufferSize() const { return uploadBufferSize_; }
     const std::optional<Error>& error() const { return error_; }
     bool complete() const { return complete_; }
     bool inProgress() const { return inProgress_; }
@@ -247,7 +376,8 @@ public:
     std::uint64_t connectionID() const;
     bool connectionCanBeReused() const { return connectionCanBeReused_; }
 
-    // Taking the stream off the network while bandwidth is throttled (called by the body stream).
+    // Taking the stream off the network while bandwidth is throttled, and back on once the
+    // throttle wakes (each network event and status check; also called by the body stream).
     void performThrottling();
 
 protected:
@@ -255,6 +385,9 @@ protected:
     virtual std::shared_ptr<QNHTTPRequest> makeRequest(const QUrl& url) const;
     // Fails the request; only the first failure is reported.
     void failWithError(const Error& error);
+    // The largest answer kept in memory (beyond it the request fails), and the largest a
+    // compressed one may decode to (beyond it the decoded data is nothing).
+    virtual std::uint64_t maximumResponseDataLength() const { return defaultMaximumResponseDataLength; }
 
 private:
     // The delegate slots are read and written under the request's lock.
@@ -271,12 +404,25 @@ private:
         slot = delegate;
     }
 
+    // What a request knows of one side's authentication (the server's or the proxy's).
+    struct AuthenticationState {
+        std::shared_ptr<HTTPAuthentication> authentication;
+        std::shared_ptr<const HTTPCredentials> credentials; // last applied
+        QString scheme;
+        QString realm;
+        int retryCount = 0;
+    };
+    // Who is to answer while the request waits for credentials; no time-out runs meanwhile.
+    enum class Awaiting { Nothing, Keyring, Delegate };
+
     // Lifecycle and callbacks (QNHTTPRequest.cpp).
     void copySettingsInto(QNHTTPRequest& copy) const;
     void copyConnectionSettingsInto(QNHTTPRequest& copy) const;
     void runMainSteps();
+    void runUntilFinished(boost::asio::io_context& context);
     bool isHEADRequest() const { return !mainRequest_.expired(); }
     void markAsFinished();
+    bool applyCachePolicyBeforeSending();
     void requestStarted();
     void requestReceivedResponseHeaders();
     void requestFinished();
@@ -301,20 +447,119 @@ private:
     void scheduleReadStream();
     void unscheduleReadStream();
     void destroyReadStream();
+    // Takes the connection out of the pool of kept-alive ones.
+    void forgetConnection();
     void cancelLoad();
     void removePostDataFile();
     bool ownsBodyFiles() const;
     void lookUpProxies();
+    void takeBackUploadProgress();
+    void resetProgressIndicators();
 
     // Reading (QNHTTPRequestReading.cpp).
     void handleStreamEvent(HttpReadStream& stream, HttpReadStream::Event event) override;
-    void readResponseHeaders();
+    // False when the answer went no further: taken from the cache, or asked for again.
+    bool readResponseHeaders();
     void parseStringEncodingFromHeaders();
+    void storeResponseCookies();
+    void notePendingRedirect();
+    void sizeDownload();
+    void decideConnectionReuse(const HttpResponseHead& head);
     void handleBytesAvailable();
+    bool delegateTakesData() const;
+    bool keepsBytesInMemory() const;
+    void noteBytesRead(std::size_t count);
+    void readIntoMemory(std::size_t size);
+    void readAndPassOn(std::size_t size);
+    void writeToDownloadFile(const QByteArray& bytes);
+    bool openDownloadFile(Error& reason);
+    bool askedForRange() const;
+    bool resumesPartialDownload() const;
+    bool answersAnotherRange() const;
+    void restartWithoutRange();
     void handleStreamComplete();
-    void handleStreamError();
+    void finishDownloadFile();
     void deliverData(const QByteArray& bytes);
     void releaseConnection();
+    void performRedirect();
+    void redirectAsGet();
+    void redirectRepeatingRequest(const QUrl& previous);
+    void closeDownloadFile(bool keepPartialFile);
+
+    // The cache and the class-wide session (QNHTTPRequestShared.cpp).
+    bool useDataFromCache();
+    void takeCachedResponse(QNHTTPRequest& target, const HttpHeaders& headers, const QString& path);
+
+    // Authentication (QNHTTPRequestAuthentication.cpp).
+    AuthenticationState& authenticationState(AuthenticationTarget target);
+    AuthenticationTarget challengedTarget() const;
+    static int statusOf(AuthenticationTarget target);
+    // True when the answer is a 401 or 407 carrying a challenge to answer.
+    bool hasPendingChallenge() const;
+    bool mayPresentOwnCredentials() const;
+    void applyAuthorizationHeader();
+    void applyServerCredentialsBeforeChallenge();
+    void applyProxyCredentialsBeforeChallenge();
+    bool presentBeforeChallenge(const SessionCredentials& entry, AuthenticationTarget target);
+    void storeCredentialsThatGotThrough();
+    void attemptToApplyCredentialsAndResume();
+    bool takeChallenge(AuthenticationState& state, AuthenticationTarget target);
+    void answerRefusedCredentials(AuthenticationTarget target);
+    void answerChallenge(AuthenticationTarget target);
+    void takeAuthenticationTurn(AuthenticationTarget target,
+                                void (QNHTTPRequest::*step)(AuthenticationTarget));
+    void releaseAuthenticationTurn();
+    bool stopsLooking();
+    void retryRefusedWithSession(AuthenticationTarget target);
+    void lookForCredentials(AuthenticationTarget target);
+    void continueWithFoundCredentials(AuthenticationTarget target,
+                                      std::optional<HTTPCredentials> found);
+    std::optional<HTTPCredentials> credentialsOfRequest(AuthenticationTarget target) const;
+    QString accountDomainFor(AuthenticationTarget target);
+    std::optional<SessionCredentials> findSessionAuthenticationCredentials() const;
+    std::optional<SessionCredentials> findSessionProxyAuthenticationCredentials() const;
+    bool applySessionCredentials(AuthenticationTarget target);
+    bool applyCredentials(AuthenticationTarget target,
+                          const std::shared_ptr<const HTTPCredentials>& credentials);
+    std::optional<QString> authorizationFor(HTTPAuthentication& authentication,
+                                            const HTTPCredentials& credentials,
+                                            AuthenticationTarget target);
+    void setAuthorization(AuthenticationTarget target, const QString& value);
+    void saveCredentialsToKeychain(AuthenticationTarget target, const HTTPCredentials& credentials);
+    QString keychainKey(AuthenticationTarget target) const;
+    bool askDelegateForCredentials(AuthenticationTarget target);
+    void waitFor(Awaiting answerer);
+    void resumeAfterAnswer(std::function<void()> step);
+    bool awaitsMainThread() const;
+    void failAuthentication(const Error& error);
+    void forgetServerAuthentication();
+    QString connectionIdentity() const;
+    void restartWithCredentials();
+
+    // The status check, time-outs, retries and progress (QNHTTPRequestStatus.cpp).
+    void startStatusTimer();
+    void scheduleStatusCheck(const std::shared_ptr<boost::asio::steady_timer>& timer);
+    bool updateStatus(const std::shared_ptr<boost::asio::steady_timer>& timer);
+    void stopTimers();
+    void checkRequestStatus();
+    bool shouldTimeOut() const;
+    void retryAfterTimeOut();
+    // A new attempt with the message built again, on a new connection unless keepConnection.
+    void startAgain(bool keepConnection = false);
+    void handleStreamError();
+    bool retryUsingNewConnection(const HttpReadStream& stream, const StreamError& error);
+    void armWakeTimer();
+    void updateProgressIndicators();
+    void updateUploadProgress();
+    void updateDownloadProgress();
+    void incrementUploadSizeBy(long long amount);
+    void incrementDownloadSizeBy(long long amount);
+    void onMainThread(std::function<void(QNHTTPRequest&)> work);
+    using ProgressSlot = DelegatePointer<QNProgressDelegate> QNHTTPRequest::*;
+    using ProgressMessage = void (QNProgressDelegate::*)(QNHTTPRequest&, long long);
+    void sendProgress(ProgressSlot slot, ProgressMessage message, long long amount);
+    void updateProgressIndicator(ProgressSlot slot, std::uint64_t progress, std::uint64_t total);
+    void sendMaxValue(ProgressSlot slot);
 
     mutable std::recursive_mutex cancelledLock_;
 
@@ -357,8 +602,8 @@ private:
     bool shouldUseRFC2616RedirectBehaviour_ = false;
     int redirectCount_ = 0;
     bool allowCompressedResponse_ = true;
-    QStringConverter::Encoding defaultResponseEncoding_ = QStringConverter::Latin1;
-    QStringConverter::Encoding responseEncoding_ = QStringConverter::Latin1;
+    StringEncoding::Number defaultResponseEncoding_ = StringEncoding::ISOLatin1;
+    StringEncoding::Number responseEncoding_ = StringEncoding::ISOLatin1;
     bool showAccurateProgress_ = true;
     bool shouldResetUploadProgress_ = true;
     bool shouldResetDownloadProgress_ = true;
@@ -375,6 +620,13 @@ private:
     QString downloadDestinationPath_;
     QString temporaryFileDownloadPath_;
     std::uint64_t partialDownloadSize_ = 0;
+    std::unique_ptr<DownloadFile> fileDownload_;
+    std::optional<Error> fileError_;
+    std::shared_ptr<QNCacheDelegate> downloadCache_;
+    int cachePolicy_ = QNCacheDelegate::DefaultCachePolicy;
+    int cacheStoragePolicy_ = 0;
+    double secondsToCache_ = 0;
+    bool didUseCachedResponse_ = false;
 
     QString username_, password_, domain_;
     QString proxyUsername_, proxyPassword_, proxyDomain_;
@@ -383,17 +635,29 @@ private:
     QString proxyType_;
     QUrl PACurl_;
     int authenticationNeeded_ = 0;
+    AuthenticationState serverAuthentication_;
+    AuthenticationState proxyAuthentication_;
+    // The Proxy-Authorization value: for the proxy only (on the tunnel's CONNECT for https).
+    QString proxyAuthorization_;
+    std::atomic<Awaiting> awaiting_{Awaiting::Nothing};
 
     int responseStatusCode_ = 0;
     QString responseStatusMessage_;
     HttpHeaders responseHeaders_;
+    QList<Cookie> responseCookies_;
     bool haveReadResponseHeaders_ = false;
+    bool needsRedirect_ = false;
+    QUrl redirectURL_;
+    RedirectKind redirectKind_ = RedirectKind::None;
     std::optional<QByteArray> rawResponseData_;
+    QByteArray readBuffer_;
     std::uint64_t contentLength_ = 0;
     std::uint64_t totalBytesRead_ = 0;
     std::uint64_t totalBytesSent_ = 0;
     std::uint64_t lastBytesRead_ = 0;
     std::uint64_t lastBytesSent_ = 0;
+    std::uint64_t uploadBufferSize_ = 0;
+    bool updatedProgress_ = false;
     bool downloadComplete_ = false;
     std::optional<Error> error_;
     std::atomic<bool> complete_{false};
@@ -408,5 +672,7 @@ private:
     bool readStreamIsScheduled_ = false;
     std::shared_ptr<PersistentConnection> connectionInfo_;
     bool connectionCanBeReused_ = false;
-    Clock::time_point lastActivityTime_{};
+    std::optional<Clock::time_point> lastActivityTime_;
+    std::shared_ptr<boost::asio::steady_timer> statusTimer_;
+    std::shared_ptr<boost::asio::steady_timer> wakeTimer_;
 };

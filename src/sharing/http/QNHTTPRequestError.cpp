@@ -71,6 +71,11 @@ Error QNHTTPRequestError::connectionFailure(const StreamError& error)
     return make(ConnectionFailure, description, error.underlying());
 }
 
+Error QNHTTPRequestError::insecureRedirection()
+{
+    return localisedError(TooMuchRedirection, "The request was redirected from a secure to an insecure address");
+}
+
 Error QNHTTPRequestError::unhandledException()
 {
     const QString name = demangledName(abi::__cxa_current_exception_type());

@@ -33,6 +33,8 @@ public:
     static Error make(Code code, const QString& description, const std::optional<Error>& underlying = std::nullopt);
     // Code 1: a connection failure, named an SSL problem when TLS failed.
     static Error connectionFailure(const StreamError& error);
+    // Code 9 for a redirect from https to http, which is never followed.
+    static Error insecureRedirection();
     // Code 10, for the exception being handled: its type as description, its text as reason.
     static Error unhandledException();
 };

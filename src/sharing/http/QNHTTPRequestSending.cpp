@@ -4,7 +4,7 @@
 #include "sharing/http/QNHTTPRequest.h"
 
 #include "platform/net/CookieJar.h"
-#include "sharing/http/BandwidthThrottle.h"
+#include "sharing/http/BandwidthLimiter.h"
 #include "sharing/http/Gzip.h"
 #include "sharing/http/PersistentConnectionPool.h"
 #include "sharing/http/QNHTTPRequestError.h"
@@ -247,11 +247,13 @@ void QNHTTPRequest::startRequest()
     lastBytesRead_ = 0;
     if (redirectCount_ == 0)
         originalURL_ = url_;
+    if (lastBytesSent_ > 0)
+        takeBackUploadProgress();
     lastBytesSent_ = 0;
     contentLength_ = 0;
     responseHeaders_ = {};
     haveReadResponseHeaders_ = false;
-    rawResponseData_ = QByteArray();
+    rawResponseData_ = downloadDestinationPath_.isEmpty() ? std::optional(QByteArray()) : std::nullopt;
     readStreamIsScheduled_ = false;
     bool bodyUnreadable = false;
     postBodyReadStream_ = makeBodyStream(bodyUnreadable);
@@ -321,14 +323,25 @@ ProxySettings QNHTTPRequest::proxySettings() const
 
 void QNHTTPRequest::openReadStream()
 {
-    HttpReadStream::Settings settings{message_, postBodyReadStream_, validatesSecureCertificate_, proxySettings(), 0};
+    const ProxySettings proxy = proxySettings();
+    const QString proxyAuthorization =
+        proxy.type == ProxySettings::Type::Http ? proxyAuthorization_ : QString();
+    HttpReadStream::Settings settings{
+        message_, postBodyReadStream_, validatesSecureCertificate_, proxy, 0, proxyAuthorization};
     expirePersistentConnections();
     chooseConnection(settings.connectionId);
     readStream_ = HttpReadStream::create(*context_, std::move(settings));
     readStream_->setClient(weak_from_this());
-    scheduleReadStream();
+    // A new attempt waits while the bandwidth throttle keeps requests off the network.
+    if (BandwidthLimiter::shared().isAsleep())
+        armWakeTimer();
+    else
+        scheduleReadStream();
     readStream_->open();
+    if (!isHEADRequest())
+        resetProgressIndicators();
     lastActivityTime_ = Clock::now();
+    startStatusTimer();
 }
 
 void QNHTTPRequest::chooseConnection(std::uint64_t& connectionId)
@@ -345,8 +358,9 @@ void QNHTTPRequest::chooseConnection(std::uint64_t& connectionId)
         connectionInfo_.reset();
         return;
     }
-    const PersistentConnection::Key key{url_.host().toLower(), url_.scheme().toLower(), std::max(url_.port(), 0),
-                                        validatesSecureCertificate_, proxySettings(), {}};
+    const PersistentConnection::Key key{url_.host().toLower(),    url_.scheme().toLower(),
+                                        std::max(url_.port(), 0), validatesSecureCertificate_,
+                                        proxySettings(),          connectionIdentity()};
     connectionInfo_ = pool.choose(connectionInfo_, key, requestID_, Clock::now());
     connectionId = connectionInfo_->id;
 }
@@ -370,15 +384,16 @@ void QNHTTPRequest::unscheduleReadStream()
     readStreamIsScheduled_ = false;
 }
 
-void QNHTTPRequest::performThrottling()
-{
-    std::lock_guard lock(cancelledLock_);
-    // With a limit, the throttle decides when the stream may go on; without one it always may.
-    if (readStream_ && !BandwidthThrottle::shared().isBandwidthThrottled())
-        scheduleReadStream();
-}
-
 // --- Tear-down ---
+
+void QNHTTPRequest::forgetConnection()
+{
+    auto& pool = PersistentConnectionPool::shared();
+    std::lock_guard lock(pool.mutex());
+    pool.remove(connectionInfo_);
+    connectionInfo_.reset();
+    connectionCanBeReused_ = false;
+}
 
 void QNHTTPRequest::destroyReadStream()
 {
@@ -407,6 +422,8 @@ void QNHTTPRequest::cancelLoad()
     destroyReadStream();
     postBodyReadStream_.reset();
     rawResponseData_.reset();
+    // A partial download is kept for a later request only when it may resume it.
+    closeDownloadFile(allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty());
     if (authenticationNeeded_ == 0 && ownsBodyFiles()) {
         removePostDataFile();
         didCreateTemporaryPostDataFile_ = false;

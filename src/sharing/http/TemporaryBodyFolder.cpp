@@ -1,9 +1,10 @@
-// TemporaryBodyFolder: each folder on the way is checked with lstat after creation, so a link or
+// TemporaryBodyFolder: each folder on the way is made a private one (PrivateFolder), so a link or
 // a folder of another user put there in advance is refused rather than written into.
 #include "sharing/http/TemporaryBodyFolder.h"
 
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/StringPhotoFiltersAdditonal.h"
+#include "sharing/http/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,26 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Makes path a private folder of the user's: 0 when it is one, else the errno value.
-int makePrivateFolder(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
-        return errno;
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return EPERM;
-    if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
-        return errno;
-    return 0;
-}
 
 bool processIsGone(const QString& name)
 {
@@ -55,7 +39,7 @@ bool TemporaryBodyFolder::prepare(Error* error)
     std::call_once(prepared_, [this] {
         QDir().mkpath(QFileInfo(root_).absolutePath());
         const QString mine = QDir(root_).filePath(QString::number(::getpid()));
-        if (const int code = makePrivateFolder(root_)) {
+        if (const int code = PrivateFolder::make(root_)) {
             failure_ = Error::fromErrno(code);
             return;
         }
@@ -63,7 +47,7 @@ bool TemporaryBodyFolder::prepare(Error* error)
             if (processIsGone(entry) || QDir(root_).filePath(entry) == mine)
                 QDir(QDir(root_).filePath(entry)).removeRecursively();
         }
-        if (const int code = makePrivateFolder(mine))
+        if (const int code = PrivateFolder::make(mine))
             failure_ = Error::fromErrno(code);
         else
             folder_ = mine;

@@ -13,4 +13,13 @@ QString cutToLength(const QString& text, qsizetype maxUnits)
     return text.left(length);
 }
 
+QString withLink(const QString& text, const QString& link, qsizetype maxUnits)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    if (link.isEmpty())
+        return cutToLength(composed, maxUnits);
+    const QString kept = cutToLength(composed, maxUnits - link.size() - 1);
+    return kept.isEmpty() ? link : kept + QLatin1Char(' ') + link;
+}
+
 } // namespace TwitterText

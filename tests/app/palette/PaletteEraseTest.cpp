@@ -3,12 +3,13 @@
 // drives it, and choosing methods while results show.
 #include "PaletteFixture.h"
 
+#include "export/HelpVideoNames.h"
 #include "kit/QKTextView.h"
 #include "kit/TLDisablingView.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/NotificationCenter.h"
 
-#include <QDialog>
+#include <QCoreApplication>
 
 namespace {
 
@@ -221,15 +222,23 @@ TEST_F(PaletteErase, CallsOfTheMainWindow)
     click("addImageButton");
     EXPECT_EQ(delegate.count("addImage"), 1);
 
-    // The erase-tips window closing with a topic: its modal run ends and the video is asked for.
-    QPointer<QDialog> tips = new QDialog;
-    palette->setEraseHelpWindowController(tips);
-    tips->open();
-    palette->tlEraseHelpWindowControllerClose(tips, true, "Remove Wires");
-    EXPECT_FALSE(tips->isVisible());
-    EXPECT_EQ(delegate.last("helpVideo").toString(), "Remove Wires");
+    // The erase tips: a topic closes the window and asks for its movie; the window is let go.
+    click("eraseTipsButton");
+    QPointer<TLEraseHelpWindowController> tips = palette->eraseHelpWindowController();
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->window()->isVisible());
+    tips->removeWiresClick();
+    EXPECT_FALSE(tips->window()->isVisible());
+    EXPECT_EQ(delegate.last("helpVideo").toString(), TLWiresRetouchTutorialHelpVideo);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tips.isNull()) << "the palette lets the window go";
-    palette->tlEraseHelpWindowControllerClose(nullptr, false, QString());
+
+    // Closed with its close button: no movie, and a new window the next time.
+    click("eraseTipsButton");
+    tips = palette->eraseHelpWindowController();
+    ASSERT_TRUE(tips);
+    tips->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tips.isNull());
     EXPECT_EQ(delegate.count("helpVideo"), 1) << "no topic, no video";
 }

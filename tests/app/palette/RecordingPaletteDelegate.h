@@ -54,6 +54,7 @@ public:
 
     void cancelCropButtonClick() override { record("cancelCrop"); }
     void validateCropButton() override { record("validateCrop"); }
+    void validateResizebleButtons() override { record("validateResizeble"); }
     void fastHelpClick(const QVariantList& helps) override { record("fastHelp", helps); }
     bool isMaskClear() override { return maskClear; }
     bool isMaskCleared() override { return maskCleared; }

@@ -59,4 +59,30 @@ TEST(LocalisationTest, CurrentLocalisationUsesTheBuiltInEnglishTable)
     EXPECT_EQ(tr_key("no such key"), "no such key");
 }
 
+// Modules keep their own parts of a table; a key two parts define must not get two texts, or the
+// text shown would depend on which part happens to be read last.
+TEST(LocalisationTest, BuiltInTablePartsNeverGiveOneKeyTwoTexts)
+{
+    for (const QString& language : Localisation::availableLanguages()) {
+        const QDir folder(QStringLiteral(":/localisation/") + language);
+        QHash<QString, std::pair<QString, QString>> seen; // "table/key" → part file, text
+        for (const QString& part : folder.entryList({QStringLiteral("*.strings")}, QDir::Files)) {
+            QFile file(folder.filePath(part));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << part.toStdString();
+            const QString table = part.section('.', 0, 0);
+            const auto entries = Localisation::parseTable(QString::fromUtf8(file.readAll()));
+            for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+                const QString id = table + "/" + entry.key();
+                const auto earlier = seen.constFind(id);
+                if (earlier != seen.constEnd())
+                    EXPECT_EQ(earlier->second, entry.value())
+                        << id.toStdString() << " in " << earlier->first.toStdString() << " and "
+                        << part.toStdString();
+                else
+                    seen.insert(id, {part, entry.value()});
+            }
+        }
+    }
+}
+
 } // namespace

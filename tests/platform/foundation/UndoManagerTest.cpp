@@ -313,6 +313,29 @@ TEST_F(UndoManagerTest, ChangeNotifications)
     EXPECT_GE(checkpoints.count(), 4);
 }
 
+TEST_F(UndoManagerTest, OnlyClosedGroupsWithRegistrationsOutsideUndoAndRedoRecordSteps)
+{
+    QSignalSpy recorded(&undo, &UndoManager::didRecordStep);
+    counter.set(1);
+    EXPECT_EQ(recorded.count(), 0) << "the automatic group is still open";
+    endEventTurn();
+    EXPECT_EQ(recorded.count(), 1);
+    undo.beginUndoGrouping();
+    undo.beginUndoGrouping();
+    counter.set(2);
+    undo.endUndoGrouping();
+    EXPECT_EQ(recorded.count(), 1) << "a nested group is no step of its own";
+    undo.endUndoGrouping();
+    endEventTurn();
+    EXPECT_EQ(recorded.count(), 2);
+    undo.beginUndoGrouping();
+    undo.endUndoGrouping();
+    endEventTurn();
+    undo.undo();
+    undo.redo();
+    EXPECT_EQ(recorded.count(), 2) << "empty groups, undo and redo record nothing";
+}
+
 TEST_F(UndoManagerTest, RegistrationWithoutTargetIsIgnored)
 {
     undo.registerUndo(nullptr, [] {});

@@ -98,8 +98,8 @@ TEST(ImageDestination, WritesEachTypeAtItsDepth)
         {UniformType::jpeg, 16, 8},     {UniformType::png, 0, 16},
         {UniformType::png, 8, 8},       {UniformType::tiff, 16, 16},
         {UniformType::tiff, 8, 8},      {UniformType::tiff, 0, 16},
-        {UniformType::bmp, 16, 8},      {UniformType::kJpeg2000, 16, 16},
-        {UniformType::kOpenExr, 8, 32},
+        {UniformType::bmp, 16, 8},      {UniformType::jpeg2000, 16, 16},
+        {UniformType::openExr, 8, 32},
     };
     testsupport::ScratchDir dir;
     int index = 0;
@@ -149,7 +149,7 @@ TEST(ImageDestination, TiffCompressionFollowsTheCode)
     for (const auto& [code, expected] : cases) {
         SCOPED_TRACE(code);
         const QString path = qpath(dir.file("c" + std::to_string(code) + ".tif"));
-        const QVariantMap properties{{ip::tiffGroup, QVariantMap{{ip::kCompressionKey, code}}}};
+        const QVariantMap properties{{ip::tiffGroup, QVariantMap{{ip::compressionKey, code}}}};
         ASSERT_TRUE(
             save(path, UniformType::tiff, fixtures::solidPicture(40, 40, 10, 20, 30), properties));
         EXPECT_EQ(storedAttribute(path, "Compression"), expected);
@@ -165,8 +165,8 @@ TEST(ImageDestination, JpegQualityChangesTheFile)
             .createImage();
     const QString low = qpath(dir.file("low.jpg"));
     const QString high = qpath(dir.file("high.jpg"));
-    ASSERT_TRUE(save(low, UniformType::jpeg, photo, {{ip::kLossyCompressionQualityKey, 0.2}}));
-    ASSERT_TRUE(save(high, UniformType::jpeg, photo, {{ip::kLossyCompressionQualityKey, 1.0}}));
+    ASSERT_TRUE(save(low, UniformType::jpeg, photo, {{ip::lossyCompressionQualityKey, 0.2}}));
+    ASSERT_TRUE(save(high, UniformType::jpeg, photo, {{ip::lossyCompressionQualityKey, 1.0}}));
     EXPECT_LT(QFileInfo(low).size() * 2, QFileInfo(high).size());
 }
 
@@ -195,7 +195,7 @@ TEST(ImageDestination, KeepsTheColourProfile)
     const ColorSpace displayP3 = ColorSpace::fromQColorSpace(QColorSpace::DisplayP3);
     testsupport::ScratchDir dir;
     for (const QString& type :
-         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::kJpeg2000}) {
+         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::jpeg2000}) {
         SCOPED_TRACE(type.toStdString());
         const QString path =
             qpath(dir.file("p3." + UniformType::preferredExtension(type).toStdString()));
@@ -211,14 +211,18 @@ TEST(ImageDestination, RefusesWhatItCannotWrite)
 {
     testsupport::ScratchDir dir;
     QString error;
-    EXPECT_FALSE(save(qpath(dir.file("a.nef")), UniformType::kCameraRaw,
+    EXPECT_FALSE(save(qpath(dir.file("a.nef")), UniformType::cameraRaw,
                       fixtures::solidPicture(40, 40, 0, 0, 0), {}, &error));
     EXPECT_TRUE(error.contains("cannot be saved")) << error.toStdString();
     EXPECT_FALSE(save(qpath(dir.file("a.png")), UniformType::png, Picture(), {}, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(save(qpath(dir.file("a.jp2")), UniformType::kJpeg2000,
+    EXPECT_FALSE(save(qpath(dir.file("a.jp2")), UniformType::jpeg2000,
                       fixtures::solidPicture(16, 64, 0, 0, 0), {}, &error));
     EXPECT_TRUE(error.contains("JPEG 2000")) << error.toStdString();
+    // Wider than the format allows: refused before the encoder, which would end the program.
+    EXPECT_FALSE(save(qpath(dir.file("wide.jpg")), UniformType::jpeg,
+                      fixtures::solidPicture(65501, 1, 0, 0, 0), {}, &error));
+    EXPECT_TRUE(error.contains("JPEG")) << error.toStdString();
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
 

@@ -47,7 +47,7 @@ QVariantMap cameraProperties()
         {"Caption/Abstract", QString::fromUtf8("Vue générale")},
     };
     return {
-        {ip::exifGroup, exif}, {ip::tiffGroup, tiff}, {ip::kGpsGroup, gps}, {ip::kIptcGroup, iptc}};
+        {ip::exifGroup, exif}, {ip::tiffGroup, tiff}, {ip::gpsGroup, gps}, {ip::iptcGroup, iptc}};
 }
 
 void expectCameraProperties(const QVariantMap& read)
@@ -67,7 +67,7 @@ void expectCameraProperties(const QVariantMap& read)
     EXPECT_EQ(tiff.value("Model").toString(), "QX-1");
     EXPECT_EQ(tiff.value("Software").toString(), "Quorvel 1.0");
 
-    const QVariantMap gps = read.value(ip::kGpsGroup).toMap();
+    const QVariantMap gps = read.value(ip::gpsGroup).toMap();
     EXPECT_NEAR(gps.value("Latitude").toDouble(), 48.8583, 1e-6);
     EXPECT_EQ(gps.value("LatitudeRef").toString(), "N");
     EXPECT_NEAR(gps.value("Longitude").toDouble(), 2.2945, 1e-6);
@@ -75,7 +75,7 @@ void expectCameraProperties(const QVariantMap& read)
     EXPECT_EQ(gps.value("TimeStamp").toString(), "12:34:56");
     EXPECT_EQ(gps.value("GPSVersion").toList(), (QVariantList{2, 2, 0, 0}));
 
-    const QVariantMap iptc = read.value(ip::kIptcGroup).toMap();
+    const QVariantMap iptc = read.value(ip::iptcGroup).toMap();
     EXPECT_EQ(iptc.value("Keywords").toStringList(), (QStringList{"tower", "Paris"}));
     EXPECT_EQ(iptc.value("City").toString(), "Paris");
     EXPECT_EQ(iptc.value("Caption/Abstract").toString(), QString::fromUtf8("Vue générale"));
@@ -87,7 +87,7 @@ TEST(ImageProperties, WrittenWithEachTypeAndReadBack)
 {
     testsupport::ScratchDir dir;
     for (const QString& type :
-         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::kJpeg2000}) {
+         {UniformType::jpeg, UniformType::png, UniformType::tiff, UniformType::jpeg2000}) {
         SCOPED_TRACE(type.toStdString());
         const QString path =
             qpath(dir.file("camera." + UniformType::preferredExtension(type).toStdString()));
@@ -174,7 +174,7 @@ TEST(ImageProperties, FileWithoutMetadataGivesOnlyPictureFacts)
     const QVariantMap properties =
         ip::readFromFile(QString::fromStdString(testsupport::dataFile("chelsea.png").string()));
     EXPECT_FALSE(properties.contains(ip::exifGroup));
-    EXPECT_FALSE(properties.contains(ip::kGpsGroup));
+    EXPECT_FALSE(properties.contains(ip::gpsGroup));
     QString error;
     EXPECT_TRUE(ip::readFromFile("/no/such/file.jpg", &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());

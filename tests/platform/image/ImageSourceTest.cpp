@@ -125,8 +125,8 @@ TEST(ImageSource, NamesTheTypeByContent)
         {"a.png", "a.png", UniformType::png},
         {"a.tif", "a.tif", UniformType::tiff},
         {"a.bmp", "a.bmp", UniformType::bmp},
-        {"a.jp2", "a.jp2", UniformType::kJpeg2000},
-        {"a.exr", "a.exr", UniformType::kOpenExr},
+        {"a.jp2", "a.jp2", UniformType::jpeg2000},
+        {"a.exr", "a.exr", UniformType::openExr},
         {"png-named.jpg", "png-named.png", UniformType::png},
     };
     testsupport::ScratchDir dir;

@@ -72,7 +72,8 @@ TEST(HttpProxyAndTlsStreamTest, ARealServerKeepsItsConnectionsAlive)
 {
     testsupport::ScratchDir root;
     std::ofstream(root.file("a.txt")) << "alpha";
-    const auto server = ExternalServer::lighttpd(root.path(), &TestCertificateAuthority::shared().localhost());
+    const auto server = ExternalServer::lighttpd(
+        root.path(), {.tls = &TestCertificateAuthority::shared().localhost()});
     ASSERT_TRUE(server) << "lighttpd did not start";
     for (const std::string scheme : {"http", "https"}) {
         SCOPED_TRACE(scheme);

@@ -210,8 +210,10 @@ TEST(HttpReadStreamTest, ConnectionClosedWhileIdleIsReplacedAndOneLostOnReuseSay
 
 TEST(HttpReadStreamTest, UnscheduledStreamNeitherReadsNorReports)
 {
+    // Thirty pieces, so the first report comes long before the last piece even on a busy machine.
+    const std::string body(300000, 'y');
     ScriptedServer server;
-    server.enqueue("/slow", ServerScript::respond(200, std::string(30000, 'y')).trickle(10000, 1ms).thenClose());
+    server.enqueue("/slow", ServerScript::respond(200, body).trickle(10000, 1ms).thenClose());
     StreamFixture fixture;
     auto recorder = std::make_shared<StreamRecorder>();
     std::shared_ptr<HttpReadStream> stream = HttpReadStream::create(fixture.context, request(server.url("/slow")));
@@ -230,11 +232,11 @@ TEST(HttpReadStreamTest, UnscheduledStreamNeitherReadsNorReports)
     }
     EXPECT_EQ(recorder->outcome.events.size(), events);
     EXPECT_EQ(recorder->outcome.body.size(), bytes);
-    EXPECT_LT(bytes, 30000u);
+    EXPECT_LT(bytes, body.size());
     recorder->onEvent = nullptr;
     stream->schedule();
     ASSERT_TRUE(fixture.runUntil([&] { return recorder->done; }));
-    EXPECT_EQ(recorder->outcome.body, std::string(30000, 'y'));
+    EXPECT_EQ(recorder->outcome.body, body);
     stream->close(false);
 }
 

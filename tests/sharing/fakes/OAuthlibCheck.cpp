@@ -27,17 +27,27 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
+QJsonArray fieldsJson(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    QJsonArray list;
+    for (const auto& [name, value] : fields)
+        list.append(QJsonArray{text(name), text(value)});
+    return list;
+}
+
 QByteArray requestsJson(const std::vector<OAuthlibCheck::Sample>& samples)
 {
     QJsonArray list;
     for (const auto& sample : samples) {
-        list.append(QJsonObject{{"method", text(sample.method)},
-                                {"url", text(sample.url)},
-                                {"authorization", text(sample.authorization)},
-                                {"body", QString::fromLatin1(sample.body.data(), qsizetype(sample.body.size()))},
-                                {"contentType", text(sample.contentType)},
-                                {"consumerSecret", text(sample.consumerSecret)},
-                                {"tokenSecret", text(sample.tokenSecret)}});
+        list.append(QJsonObject{
+            {"method", text(sample.method)},
+            {"url", text(sample.url)},
+            {"authorization", text(sample.authorization)},
+            {"body", QString::fromLatin1(sample.body.data(), qsizetype(sample.body.size()))},
+            {"contentType", text(sample.contentType)},
+            {"consumerSecret", text(sample.consumerSecret)},
+            {"tokenSecret", text(sample.tokenSecret)},
+            {"formFields", fieldsJson(sample.formFields)}});
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }

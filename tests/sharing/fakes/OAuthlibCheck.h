@@ -18,6 +18,8 @@ public:
         std::string contentType;
         std::string consumerSecret;
         std::string tokenSecret;
+        // Text fields of a multipart body, which take part in the signature as they are.
+        std::vector<std::pair<std::string, std::string>> formFields = {};
     };
     struct Verdict {
         bool valid = false;

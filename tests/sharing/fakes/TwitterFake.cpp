@@ -9,6 +9,8 @@
 namespace testsupport {
 namespace {
 
+const std::string verifyCredentialsPath = "/1/account/verify_credentials.json";
+
 std::string formValue(const std::string& body, const char* name)
 {
     QString text = QString::fromStdString(body);
@@ -23,7 +25,10 @@ ServerScript unauthorized(const std::string& reason)
 
 } // namespace
 
-TwitterFake::TwitterFake() : server_({.tls = &TestCertificateAuthority::shared().localhost()})
+TwitterFake::TwitterFake()
+    : server_({.tls = &TestCertificateAuthority::shared().localhost()}),
+      gate_(consumerKey, consumerSecret,
+            [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
     server_.on("/oauth/access_token", [this](const RecordedRequest& request) { return accessToken(request); });
     server_.on("/1/statuses/update.json", [this](const RecordedRequest& request) { return statusUpdate(request); });
@@ -46,40 +51,51 @@ std::string TwitterFake::OAuthURL() const
 
 OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request, const std::string& tokenSecret) const
 {
-    const auto verdict = OAuthlibCheck::check({request.method, server_.url(request.target), request.header("Authorization"),
-                                               request.body, request.header("Content-Type"), consumerSecret,
-                                               tokenSecret});
-    if (verdict)
-        return *verdict;
-    OAuthlibCheck::Verdict failure;
-    failure.error = "the checker did not run";
-    return failure;
+    return gate_.verify(request, tokenSecret);
+}
+
+std::string TwitterFake::verifyCredentialsURL() const
+{
+    return server_.url(verifyCredentialsPath);
+}
+
+std::optional<std::string> TwitterFake::checkEcho(const std::string& provider, const std::string& authorization)
+{
+    if (provider != verifyCredentialsURL())
+        return "Unknown service provider";
+    RecordedRequest call;
+    call.method = "GET";
+    call.target = verifyCredentialsPath;
+    call.headers = {{"Authorization", authorization}};
+    const OAuthGate::Admission admission = gate_.admit(call, issuedSecret);
+    if (admission.refusal)
+        return "Could not authenticate you (" + admission.refusal->line + ")";
+    if (admission.verdict.oauthValue("oauth_token") != issuedToken)
+        return "Invalid or expired token";
+    return std::nullopt;
 }
 
 std::vector<std::string> TwitterFake::refusals() const
 {
-    std::lock_guard lock(mutex_);
-    return refusals_;
+    return gate_.refusals();
 }
 
 std::optional<ServerScript> TwitterFake::refuseUnlessSigned(const RecordedRequest& request,
                                                             const std::string& tokenSecret)
 {
-    const OAuthlibCheck::Verdict verdict = verify(request, tokenSecret);
-    std::lock_guard lock(mutex_);
-    if (!verdict.valid) {
-        refusals_.push_back("bad signature on " + request.target + ": " + verdict.error);
+    using Kind = OAuthGate::Refusal::Kind;
+    const auto refusal = gate_.admit(request, tokenSecret).refusal;
+    if (!refusal)
+        return std::nullopt;
+    switch (refusal->kind) {
+    case Kind::BadSignature:
         return unauthorized("Invalid signature");
-    }
-    if (verdict.oauthValue("oauth_consumer_key") != consumerKey) {
-        refusals_.push_back("unknown consumer on " + request.target);
+    case Kind::UnknownConsumer:
         return unauthorized("Unknown application");
+    case Kind::ReusedNonce:
+        break;
     }
-    if (!nonces_.insert(verdict.oauthValue("oauth_nonce")).second) {
-        refusals_.push_back("nonce reused on " + request.target);
-        return unauthorized("Nonce already used");
-    }
-    return std::nullopt;
+    return unauthorized("Nonce already used");
 }
 
 ServerScript TwitterFake::accessToken(const RecordedRequest& request)

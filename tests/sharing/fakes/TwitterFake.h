@@ -3,12 +3,10 @@
 // The token step (POST /oauth/access_token) and status updates (POST /1/statuses/update.json)
 // behave like the service: every signature is checked with oauthlib, a nonce seen before is
 // refused, a wrong user name or password gets 401. Other paths answer what the test enqueues on
-// server(), and verify() checks their signatures afterwards.
-#include "sharing/fakes/OAuthlibCheck.h"
+// server(), and verify() checks their signatures afterwards. An image host hands the fake the
+// OAuth echo it was given (checkEcho), as the real host calls the service with it.
+#include "sharing/fakes/OAuthGate.h"
 #include "support/net/ScriptedServer.h"
-
-#include <mutex>
-#include <set>
 
 namespace testsupport {
 
@@ -32,6 +30,12 @@ public:
 
     // The oauthlib verdict on a recorded request, signed with the consumer and the token secret.
     OAuthlibCheck::Verdict verify(const RecordedRequest& request, const std::string& tokenSecret) const;
+    // The address of the call an OAuth echo signs.
+    std::string verifyCredentialsURL() const;
+    // Whether the call at provider with that Authorization would pass: the provider must be this
+    // fake's verify_credentials address and the call signed with the issued token. Nothing when
+    // it passes, else the service's refusal. Usable from any thread.
+    std::optional<std::string> checkEcho(const std::string& provider, const std::string& authorization);
     // What the fake refused for a bad signature or a repeated nonce, one line each.
     std::vector<std::string> refusals() const;
 
@@ -42,9 +46,7 @@ private:
     std::optional<ServerScript> refuseUnlessSigned(const RecordedRequest& request, const std::string& tokenSecret);
 
     ScriptedServer server_;
-    mutable std::mutex mutex_;
-    std::set<std::string> nonces_;
-    std::vector<std::string> refusals_;
+    OAuthGate gate_;
 };
 
 } // namespace testsupport

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks OAuth 1.0a HMAC-SHA1 request signatures with oauthlib, a library independent of the
 program's signer. Reads a JSON list of requests from the file named by the first argument, each
-with "method", "url", "authorization", "body", "contentType", "consumerSecret" and "tokenSecret",
+with "method", "url", "authorization", "body", "contentType", "consumerSecret", "tokenSecret" and
+"formFields" (the text fields of a multipart body, signed as they are, as [name, value] pairs),
 and prints a JSON list with, for each, "valid" (the signature is right), "baseString" (the text
 oauthlib signed) and "oauth" (the protocol parameters of the header)."""
 import hmac
@@ -23,6 +24,7 @@ def check(request):
     parameters = signature.collect_parameters(uri_query=urlsplit(request['url']).query, body=body,
                                               headers=headers, exclude_oauth_signature=True,
                                               with_realm=False)
+    parameters += [(name, value) for name, value in request.get('formFields', [])]
     base = signature.signature_base_string(request['method'].upper(),
                                            signature.base_string_uri(request['url']),
                                            signature.normalize_parameters(parameters))

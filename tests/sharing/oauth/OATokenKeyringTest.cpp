@@ -1,20 +1,13 @@
-// Tokens in the real desktop keyring: a gnome-keyring daemon, unlocked with a throwaway password,
-// on a session bus of the test's own with a temporary HOME and runtime folder. The test starts that
-// world with dbus-run-session and runs itself again inside it; there the round trip runs: a token
-// is stored, a fresh store reads it back, and after removal it is gone.
+// Tokens in the real desktop keyring of a session of the test's own (KeyringSession): a token is
+// stored, a fresh store reads it back, and after removal it is gone.
 #include "sharing/RequestTestSupport.h"
 
 #include "platform/foundation/KeyringSecretStore.h"
 #include "sharing/oauth/OATokenStore.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "support/KeyringSession.h"
 
 namespace {
 
-const char* const insideKeyringVariable = "QUORVEL_TEST_INSIDE_KEYRING";
 const QString testService = QStringLiteral("Quorvel keyring test");
 
 void expectWritten(const std::function<void(SecretStore::WriteCompletion)>& operation)
@@ -55,40 +48,11 @@ void roundTripInsideTheKeyring()
 
 TEST(OATokenKeyringTest, TokenStaysInTheDesktopKeyringUntilRemoved)
 {
-    if (qEnvironmentVariableIsSet(insideKeyringVariable)) {
+    if (testsupport::KeyringSession::isInside()) {
         roundTripInsideTheKeyring();
         return;
     }
-    for (const char* program : {"dbus-run-session", "gnome-keyring-daemon"}) {
-        if (QStandardPaths::findExecutable(program).isEmpty())
-            GTEST_SKIP() << program << " is not installed";
-    }
-    QTemporaryDir home;
-    QTemporaryDir runtime;
-    ASSERT_TRUE(home.isValid() && runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DBUS_SESSION_BUS_ADDRESS");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("XDG_DATA_HOME", home.path() + "/data");
-    environment.insert(insideKeyringVariable, "1");
-    environment.insert("KEYRING_PASSWORD", "throwaway password");
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("dbus-run-session",
-                {"--", "/bin/sh", "-c",
-                 "printf %s \"$KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
-                 "exec \"$0\" --gtest_filter=OATokenKeyringTest.*",
-                 QFile::symLinkTarget("/proc/self/exe")});
-    const bool ended = child.waitForFinished(120000);
-    if (!ended)
-        child.kill();
-    const std::string output = child.readAll().toStdString();
-    ASSERT_TRUE(ended) << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    testsupport::KeyringSession::expectPassesInside("OATokenKeyringTest.*");
 }
 
 } // namespace

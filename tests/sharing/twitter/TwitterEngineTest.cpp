@@ -6,16 +6,6 @@
 
 using testsupport::TwitterFake;
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 void TwitterEngineTest::SetUp()
 {
     RequestTest::SetUp();

@@ -2,6 +2,7 @@
 // The engine tests' fixture: a Twitter fake of its own, the OAuth address pointed at it, an engine
 // with the fake's consumer credentials and a recorder as its delegate, and no proxy in the way.
 #include "EngineRecorder.h"
+#include "StdText.h"
 
 #include "sharing/RequestTestSupport.h"
 #include "sharing/fakes/TwitterFake.h"
@@ -23,7 +24,3 @@ protected:
     EngineRecorder recorder;
     std::unique_ptr<BXTwitterEngine> engine;
 };
-
-// Text of a std::string for the engine's arguments, and back.
-QString q(const std::string& text);
-std::string s(const QString& text);

@@ -65,6 +65,24 @@ bool programExists(const std::string& path)
     return ::access(path.c_str(), X_OK) == 0;
 }
 
+void writeAuthenticationConfig(std::ostream& config, const ExternalServer::LighttpdOptions& options)
+{
+    config << "server.modules += (\"mod_auth\", \"mod_authn_file\")\n"
+           << "auth.backend = \"htdigest\"\n"
+           << "auth.backend.htdigest.userfile = \"" << options.htdigestFile.string() << "\"\n"
+           << "auth.require = (";
+    const char* separator = "";
+    for (const ExternalServer::ProtectedArea& area : options.protectedAreas) {
+        config << separator << "\"" << area.path << "\" => (\"method\" => \"" << area.method
+               << "\", \"realm\" => \"" << options.realm << "\", \"require\" => \"valid-user\"";
+        if (!area.algorithms.empty())
+            config << ", \"algorithm\" => \"" << area.algorithms << "\"";
+        config << ")";
+        separator = ", ";
+    }
+    config << ")\n";
+}
+
 } // namespace
 
 std::unique_ptr<ExternalServer> ExternalServer::launch(
@@ -81,10 +99,15 @@ std::unique_ptr<ExternalServer> ExternalServer::launch(
 }
 
 std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::path& root,
-                                                         const TestCertificateAuthority::Identity* tls)
+                                                         const LighttpdOptions& options)
 {
-    if (!programExists("/usr/sbin/lighttpd"))
+    const bool authenticates = !options.protectedAreas.empty();
+    if (!programExists("/usr/sbin/lighttpd") ||
+        (options.gzip && !std::filesystem::exists("/usr/lib/lighttpd/mod_deflate.so")) ||
+        (authenticates && !std::filesystem::exists("/usr/lib/lighttpd/mod_authn_file.so")))
         return nullptr;
+    const TestCertificateAuthority::Identity* tls = options.tls;
+    const bool gzip = options.gzip;
     return launch(tls ? 2 : 1, [&](ExternalServer& server) {
         std::ostringstream config;
         config << "server.document-root = \"" << root.string() << "\"\n"
@@ -92,7 +115,15 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
                << "server.port = " << server.port() << "\n"
                << "server.errorlog = \"" << server.folder_.file("error.log").string() << "\"\n"
                << "server.pid-file = \"" << server.folder_.file("lighttpd.pid").string() << "\"\n"
-               << "server.max-keep-alive-idle = 30\n";
+               << "server.max-keep-alive-idle = 30\n"
+               << "mimetype.assign = (\".txt\" => \"text/plain\", \".json\" => \"application/json\")\n";
+        if (gzip) {
+            config << "server.modules += (\"mod_deflate\")\n"
+                   << "deflate.mimetypes = (\"text/plain\", \"application/json\")\n"
+                   << "deflate.allowed-encodings = (\"gzip\")\n";
+        }
+        if (authenticates)
+            writeAuthenticationConfig(config, options);
         if (tls) {
             config << "server.modules += (\"mod_openssl\")\n"
                    << "$SERVER[\"socket\"] == \"127.0.0.1:" << server.tlsPort() << "\" {\n"
@@ -104,14 +135,17 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
     });
 }
 
-std::unique_ptr<ExternalServer> ExternalServer::tinyproxy()
+std::unique_ptr<ExternalServer> ExternalServer::tinyproxy(const std::string& user,
+                                                          const std::string& password)
 {
     if (!programExists("/usr/bin/tinyproxy"))
         return nullptr;
-    return launch(1, [](ExternalServer& server) {
+    return launch(1, [&](ExternalServer& server) {
         std::ostringstream config;
         config << "Port " << server.port() << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
                << "PidFile \"" << server.folder_.file("tinyproxy.pid").string() << "\"\n";
+        if (!user.empty())
+            config << "BasicAuth " << user << " " << password << "\n";
         writeFile(server.folder_.file("tinyproxy.conf"), config.str());
         return std::vector<std::string>{"/usr/bin/tinyproxy", "-d", "-c", server.folder_.file("tinyproxy.conf").string()};
     });

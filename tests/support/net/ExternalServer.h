@@ -17,12 +17,31 @@ namespace testsupport {
 
 class ExternalServer {
 public:
-    // lighttpd serving the files of root over HTTP on port() and, with an identity, HTTPS on
-    // tlsPort(). Null when the program is missing or does not come up.
+    // A folder under lighttpd's mod_auth: its method ("basic" or "digest") and, for digest, the
+    // algorithms offered ("SHA-256|MD5"). Users and realms come from an htdigest file.
+    struct ProtectedArea {
+        std::string path;
+        std::string method;
+        std::string algorithms;
+    };
+    struct LighttpdOptions {
+        // Also serves HTTPS on tlsPort() with this identity.
+        const TestCertificateAuthority::Identity* tls = nullptr;
+        // Text and JSON files go gzip-encoded to clients that accept it.
+        bool gzip = false;
+        std::filesystem::path htdigestFile{};
+        std::string realm{};
+        std::vector<ProtectedArea> protectedAreas{};
+    };
+
+    // lighttpd serving the files of root over HTTP on port(). Null when the program (or a module
+    // it needs) is missing or does not come up.
     static std::unique_ptr<ExternalServer> lighttpd(const std::filesystem::path& root,
-                                                    const TestCertificateAuthority::Identity* tls = nullptr);
-    // tinyproxy, an HTTP proxy that also tunnels CONNECT to any port.
-    static std::unique_ptr<ExternalServer> tinyproxy();
+                                                    const LighttpdOptions& options);
+    // tinyproxy, an HTTP proxy that also tunnels CONNECT to any port; with a user, only for that
+    // user and password (Basic).
+    static std::unique_ptr<ExternalServer> tinyproxy(const std::string& user = {},
+                                                     const std::string& password = {});
     // microsocks, a SOCKS5 proxy.
     static std::unique_ptr<ExternalServer> microsocks();
 
