@@ -1,4 +1,5 @@
-# The commands a user runs: `make run` and `make test`. Everything else is a step of theirs.
+# The commands a user runs: `make run` and `make test`. Everything else is a step of theirs, or a
+# developer's check (`make format`, `make lint`).
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithAssert
 PREFIX ?= /usr/local
@@ -6,7 +7,7 @@ JOBS ?= $(shell nproc)
 FILE ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench fuzz sanitize install clean
+.PHONY: all deps configure build test run bench profile fuzz sanitize format lint install clean
 
 all: build
 
@@ -34,6 +35,13 @@ bench: deps
 	      -DQUORVEL_TESTS=OFF -DQUORVEL_EXAMPLES=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 
+# The benchmarks optimised with debug information and frame pointers, for a profiler
+# (perf record -g build-profile/bench/...).
+profile: deps
+	cmake -S . -B $(BUILD_DIR)-profile -G Ninja -DCMAKE_BUILD_TYPE=DebugInfo -DQUORVEL_BENCH=ON \
+	      -DQUORVEL_TESTS=OFF -DQUORVEL_EXAMPLES=OFF
+	cmake --build $(BUILD_DIR)-profile -j $(JOBS)
+
 # Every fuzz target built by clang++ with libFuzzer and the address and undefined-behaviour
 # sanitizers, then run for FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/.
 fuzz: deps
@@ -54,8 +62,23 @@ sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest -L '^(engine|image)$$' -j $(JOBS) --output-on-failure
 
+# Every tracked C++ file rewritten by clang-format; scripts/check-format lists those it would change.
+format:
+	scripts/cpp-files | xargs -0 -r -n 20 -P $(JOBS) clang-format -i --style=file
+
+# The naming rules of .clang-tidy over every source, from a build folder of its own configured
+# without precompiled headers (clang cannot read GCC's); only the generated moc files are built.
+lint: deps
+	cmake -S . -B $(BUILD_DIR)-lint -G Ninja -DCMAKE_BUILD_TYPE=RelWithAssert -DQUORVEL_PCH=OFF \
+	      -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF \
+	      -DQUORVEL_BENCH=ON
+	cmake --build $(BUILD_DIR)-lint -j $(JOBS) --target \
+	      $$(ninja -C $(BUILD_DIR)-lint -t targets all | sed -n 's/^\([A-Za-z0-9_]*_autogen\): phony$$/\1/p')
+	run-clang-tidy -p $(BUILD_DIR)-lint -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|examples)/'
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz $(BUILD_DIR)-sanitize
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-profile $(BUILD_DIR)-fuzz $(BUILD_DIR)-sanitize \
+	       $(BUILD_DIR)-lint

@@ -60,9 +60,10 @@ function(quorvel_module name)
   endif()
 endfunction()
 
-# One test program per folder of tests/, each test registered with ctest under the module's label.
-# Qt tests run on the offscreen platform unless a test sets its own.
-function(quorvel_tests dir label)
+# One test program per folder of tests/, each test registered with ctest under the module's labels
+# (one label, or a list such as "image;engine"). Qt tests run on the offscreen platform unless a
+# test sets its own.
+function(quorvel_tests dir labels)
   cmake_parse_arguments(ARG "QT" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   foreach(ex ${ARG_EXCLUDE})
@@ -84,10 +85,13 @@ function(quorvel_tests dir label)
   else()
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} quorvel_test_support GTest::gmock)
   endif()
+  # A list of labels passes through three list expansions on its way to the discovered tests
+  # (here, the discovery script, its set_tests_properties); its separators are escaped for each.
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" labels "${labels}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+    PROPERTIES LABELS "${labels}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()

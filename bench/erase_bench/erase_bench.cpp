@@ -197,7 +197,7 @@ EraseInput readInput(const Options& options)
 }
 
 struct EraseRun {
-    int status = INPAINT_STATUS_CANNOT_INPAINT;
+    int status = kInpaintStatusCannotInpaint;
     double milliseconds = 0;
     double cancelAtMilliseconds = -1; // when the cancel byte was set, -1 when it was not
 };
@@ -284,15 +284,15 @@ int run(const Options& options)
     const double pixels = static_cast<double>(input.width) * input.height;
     std::printf("status=%d time_ms=%.1f peak_mb=%.1f bytes_per_pixel=%.1f", erase.status,
                 erase.milliseconds, peak, peak * 1048576.0 / pixels);
-    if (erase.status == INPAINT_STATUS_DONE && (!options.out.empty() || !options.reference.empty()))
+    if (erase.status == kInpaintStatusDone && (!options.out.empty() || !options.reference.empty()))
         printComparison(options, input, destination);
-    if (erase.status == INPAINT_STATUS_DONE && options.fingerprint)
+    if (erase.status == kInpaintStatusDone && options.fingerprint)
         std::printf(" fingerprint=%llu", fingerprint(destination));
     if (erase.cancelAtMilliseconds >= 0)
         std::printf(" cancel_at_ms=%.1f cancel_latency_ms=%.1f", erase.cancelAtMilliseconds,
                     erase.milliseconds - erase.cancelAtMilliseconds);
     std::printf("\n");
-    return erase.status == INPAINT_STATUS_DONE ? 0 : 1;
+    return erase.status == kInpaintStatusDone ? 0 : 1;
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "app/imageview/TLImageViewDelegate.h"
 #include "app/painter/PaletteParts.h"
 #include "app/palette/DrawingToolbarControllerDelegate.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPalette.h"
 #include "export/ExportController.h"
@@ -126,7 +127,7 @@ public:
     static inline const QString kFrameAutosaveName = QStringLiteral("VanteloSavedFrame");
     static inline const QString kWillHideNotification = QStringLiteral("NSApplicationWillHideNotification");
     static inline const QString kDidUnhideNotification = QStringLiteral("NSApplicationDidUnhideNotification");
-    static inline const QString kValidationMenuItemNotification = QStringLiteral("VanteloValidationMenuItem");
+    static inline const QString& kValidationMenuItemNotification = CanvasNotifications::kValidationMenuItem;
     static inline const QString kFullScreenFrameAutosaveName = QStringLiteral("Fullscreen");
     static inline const QString kWindowDidResizeNotification = QStringLiteral("kWindowDidResize");
 

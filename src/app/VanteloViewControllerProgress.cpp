@@ -85,8 +85,8 @@ void VanteloViewController::cancelErase()
     CIZuradEriraView* canvas = painterView();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (!canvas || canvas->eraseImagesDictionary().count() <= kEntriesBeforeFirstResult)
-        center.post(QStringLiteral("kUnselectMethodButtons"));
-    center.post(QStringLiteral("kValidateMethodButtons"));
+        center.post(CanvasNotifications::kUnselectMethodButtons);
+    center.post(DrawingToolbarController::kValidateMethodButtons);
     // The engine stops at its next step; the canvas then calls stopProgress, which closes the
     // pane. The flag is the canvas's: this side keeps no copy of it.
     if (canvas)

@@ -200,13 +200,13 @@ void VanteloViewController::setUpSpinner()
 void VanteloViewController::registerObservers()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
+    center.addObserver(this, CanvasNotifications::kDidFinishGenerating, nullptr,
                        [this](const Notification&) { didFinishGeneratingImageInBackround(); });
     center.addObserver(this, kDidUnhideNotification, nullptr, [this](const Notification&) { applicationDidUnhide(); });
     center.addObserver(this, kWillHideNotification, nullptr, [this](const Notification&) { applicationWillHide(); });
-    center.addObserver(this, QStringLiteral("disableUNDO"), nullptr, [this](const Notification&) { disableUNDO(); });
-    center.addObserver(this, QStringLiteral("enableUNDO"), nullptr, [this](const Notification&) { enableUNDO(); });
-    center.addObserver(this, QStringLiteral("UndoManagerStackChanged"), nullptr,
+    center.addObserver(this, CanvasNotifications::kDisableUndo, nullptr, [this](const Notification&) { disableUNDO(); });
+    center.addObserver(this, CanvasNotifications::kEnableUndo, nullptr, [this](const Notification&) { enableUNDO(); });
+    center.addObserver(this, CanvasNotifications::kUndoManagerStackChanged, nullptr,
                        [this](const Notification&) { validateUndoRedoButtonsState(); });
     center.addObserver(this, QKView::kCloseCompareIfNeedNotification, nullptr,
                        [this](const Notification&) { closeAdditionalView(); });

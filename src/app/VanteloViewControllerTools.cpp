@@ -12,16 +12,10 @@
 #include "kit/TLButton.h"
 #include "kit/TLDisablingView.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QCoreApplication>
 #include <QWheelEvent>
-
-namespace {
-
-// One zoom step of the buttons and menu items.
-constexpr double kZoomFactor = 1.15;
-
-} // namespace
 
 // ---- The tool switch
 
@@ -82,18 +76,18 @@ void VanteloViewController::exitFromPainter()
 void VanteloViewController::zoomInClick()
 {
     if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
-        canvas->zoom().zoomInWithScaleModifier(kZoomFactor);
+        canvas->zoom().zoomInWithScaleModifier(ZoomMetrics::kZoomStep);
     else if (responderView_)
-        zoomCropView([this] { responderView_->zoomIn(true, kZoomFactor); });
+        zoomCropView([this] { responderView_->zoomIn(true, ZoomMetrics::kZoomStep); });
     closeAdditionalView();
 }
 
 void VanteloViewController::zoomOutClick()
 {
     if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)
-        canvas->zoom().zoomOutWithScaleModifier(kZoomFactor);
+        canvas->zoom().zoomOutWithScaleModifier(ZoomMetrics::kZoomStep);
     else if (responderView_)
-        zoomCropView([this] { responderView_->zoomOut(true, kZoomFactor); });
+        zoomCropView([this] { responderView_->zoomOut(true, ZoomMetrics::kZoomStep); });
     closeAdditionalView();
 }
 

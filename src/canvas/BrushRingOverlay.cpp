@@ -17,7 +17,7 @@ QRect BrushRingOverlay::ringRect() const
     if (ring_.isNull())
         return {};
     const QSizeF size = ring_.deviceIndependentSize();
-    const QPointF centre = geo::YFlip::inside(*this).toQt(geo::Point{centre_.x(), centre_.y()});
+    const QPointF centre = geo::YFlip::inside(*this).toQt(centre_);
     return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
                   size.height())
         .toAlignedRect();
@@ -30,7 +30,7 @@ void BrushRingOverlay::setRing(const QImage& ring)
     update(ringRect());
 }
 
-void BrushRingOverlay::setCentre(QPointF centre)
+void BrushRingOverlay::setCentre(geo::Point centre)
 {
     if (centre == centre_)
         return;

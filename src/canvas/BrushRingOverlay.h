@@ -2,8 +2,9 @@
 // A transparent layer over the canvas that draws the brush ring at the pointer when the ring is
 // too large to be a cursor. It never takes mouse events; it is shown only while it has a ring and
 // the pointer is over the canvas.
+#include "platform/ui/Geometry.h"
+
 #include <QImage>
-#include <QPointF>
 #include <QWidget>
 
 class BrushRingOverlay : public QWidget {
@@ -11,11 +12,11 @@ class BrushRingOverlay : public QWidget {
 public:
     explicit BrushRingOverlay(QWidget* canvas);
 
-    // The ring to draw (a null image: none) and its centre in the canvas (y-up points).
+    // The ring to draw (a null image: none) and its centre in the canvas.
     void setRing(const QImage& ring);
-    void setCentre(QPointF centre);
+    void setCentre(geo::Point centre);
     const QImage& ring() const { return ring_; }
-    QPointF centre() const { return centre_; }
+    geo::Point centre() const { return centre_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,5 +25,5 @@ private:
     QRect ringRect() const;
 
     QImage ring_;
-    QPointF centre_;
+    geo::Point centre_;
 };

@@ -11,17 +11,24 @@
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
 #include "canvas/CanvasGraph.h"
+#include "canvas/CanvasMask.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasSurface.h"
 #include "canvas/CanvasZoom.h"
 #include "canvas/LassoSelection.h"
 #include "canvas/filters/CIFilterRadialBrush.h"
+#include "kit/QKView.h"
 #include "platform/ci/Accumulator.h"
 #include "platform/ci/CIDrawingSurface.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/Vector.h"
 #include "platform/foundation/Localisation.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UndoSteps.h"
+#include "platform/ui/YFlip.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QWidget>
 
@@ -29,14 +36,18 @@
 
 namespace {
 
-const QString kUndoStackChanged = QStringLiteral("UndoManagerStackChanged");
 // Extra canvas points redrawn round a dab's box (antialiased edges, rounding).
 constexpr double kRedrawMargin = 2;
 
 // A clone point: the whole pixel nearest to the point, held as that pixel's centre.
-QPointF pixelCentre(QPointF pixel)
+geo::Point pixelCentre(geo::Point pixel)
 {
-    return {std::round(pixel.x()) + 0.5, std::round(pixel.y()) + 0.5};
+    return {std::round(pixel.x) + 0.5, std::round(pixel.y) + 0.5};
+}
+
+bool isNone(geo::Point point)
+{
+    return point == geo::Point{};
 }
 
 ci::Image opaqueBlack(const ci::Rect& extent)
@@ -44,11 +55,29 @@ ci::Image opaqueBlack(const ci::Rect& extent)
     return CanvasGraph::constantColor({0, 0, 0, 1}).croppedTo(extent);
 }
 
+void post(const QString& name)
+{
+    NotificationCenter::defaultCenter().post(name);
+}
+
+std::unique_ptr<ci::Filter> radialBrush()
+{
+    const ci::Color clearWhite{1, 1, 1, 0};
+    return ci::Filter::filterWithName("CIFilterRadialBrush", {{"inputColor0", clearWhite},
+                                                              {"inputColor1", clearWhite},
+                                                              {"inputRadius0", 10.0},
+                                                              {"inputRadius1", 100.0},
+                                                              {"inputSoftness", 1.0},
+                                                              {"inputOpacity", 1.0}});
+}
+
 } // namespace
 
-BrushStroke::BrushStroke(CIZuradEriraView& canvas) : canvas_(canvas)
+BrushStroke::BrushStroke(CIZuradEriraView& canvas) : canvas_(canvas), brush_(radialBrush())
 {
 }
+
+BrushStroke::~BrushStroke() = default;
 
 void BrushStroke::enableUndoRegistrationIfOff(UndoManager* undoManager)
 {
@@ -56,14 +85,16 @@ void BrushStroke::enableUndoRegistrationIfOff(UndoManager* undoManager)
         undoManager->enableUndoRegistration();
 }
 
-bool BrushStroke::isHandTool() const
+bool BrushStroke::isPaintingMode() const
 {
-    return canvas_._moveImage || canvas_._moveImageUsingSpace;
+    const int mode = canvas_.mode();
+    return mode == CIZuradEriraView::MarkForErase || mode == CIZuradEriraView::CloneStamp ||
+           mode == CIZuradEriraView::Retouch;
 }
 
 CIDrawingSurface* BrushStroke::drawingSurface() const
 {
-    return dynamic_cast<CIDrawingSurface*>(canvas_._surface->widget());
+    return dynamic_cast<CIDrawingSurface*>(canvas_.surface().widget());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,18 +103,19 @@ CIDrawingSurface* BrushStroke::drawingSurface() const
 void BrushStroke::mouseDown(const CanvasPointerEvent& event)
 {
     CIZuradEriraView& c = canvas_;
-    if (!c._isEnabled) {
-        c.postNotification(QStringLiteral("CloseCompareIfNeed"));
+    if (!c.isEnabled()) {
+        post(QKView::kCloseCompareIfNeedNotification);
         return;
     }
     if (!event.shift())
-        c._lastDrawedPoint = {};
+        forgetLastPoint();
     if (event.control()) {
-        c.zoom().zoomInWithScaleModifier(ZoomGeometry::kZoomStep);
+        c.zoom().zoomInWithScaleModifier(ZoomMetrics::kZoomStep);
         return;
     }
     c.cursors().setMouseEntered(true);
-    if (c._mode == CIZuradEriraView::CloneStamp && event.option()) {
+    const bool clone = c.mode() == CIZuradEriraView::CloneStamp;
+    if (clone && event.option()) {
         chooseCloneSource(event);
         return;
     }
@@ -91,21 +123,20 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
         c.lasso().mouseDown(event);
         return;
     }
-    if (isHandTool()) {
+    if (c.isHandTool()) {
         if (event.clickCount == 2)
             c.zoom().zoomToFitRect();
         else
             c.zoom().beginHandPan(event);
         return;
     }
-    if (c._mode == CIZuradEriraView::CloneStamp && c._cloneCenter.isNull()) {
+    if (clone && isNone(c.cloneCenter())) {
         c.runAlert(tr_key("Source Point Undefined"),
                    tr_key("You must option-click on the image to define a source point"),
                    tr_key("Ok"));
         return;
     }
-    if (c._mode != CIZuradEriraView::MarkForErase && c._mode != CIZuradEriraView::CloneStamp &&
-        c._mode != CIZuradEriraView::Retouch)
+    if (!isPaintingMode())
         return;
     startStroke();
     beginDrawing_ = true;
@@ -115,48 +146,42 @@ void BrushStroke::mouseDown(const CanvasPointerEvent& event)
 void BrushStroke::chooseCloneSource(const CanvasPointerEvent& event)
 {
     CIZuradEriraView& c = canvas_;
-    const QPointF source = pixelCentre(c.zoom().imagePixelAt(event.location));
-    if (c._undoManager)
-        c._undoManager->beginUndoGrouping();
-    c.setCloneCenter(source);
-    c.setStartPoint({});
-    if (c._undoManager)
-        c._undoManager->endUndoGrouping();
+    const geo::Point source = pixelCentre(c.zoom().imagePixelAt(event.location));
+    UndoSteps::asOneStep(c.undoManager(), [&] {
+        c.setCloneCenter(source);
+        c.setStartPoint({});
+    });
     c.zoom().setDragged(false);
-    c._drawing = false;
+    drawing_ = false;
 }
 
 void BrushStroke::startStroke()
 {
     CIZuradEriraView& c = canvas_;
-    const bool clone = c._mode == CIZuradEriraView::CloneStamp;
-    c.brushFilter->setValue("inputOpacity", clone ? c._brushOpacity : 1.0);
-    c._blackMaskImageNumber.reset();
+    const bool clone = c.mode() == CIZuradEriraView::CloneStamp;
+    brush_->setValue("inputOpacity", clone ? c.brushOpacity() : 1.0);
+    c.setBlackMaskImageNumber({});
     c.zoom().setDragged(false);
-    c._drawing = true;
-    if (!c._eraseImagesDictionary.isEmpty())
+    drawing_ = true;
+    if (!c.eraseImagesDictionary().isEmpty())
         c.resetEraseDictionary();
-    if (!c._eraseMask && !clone) {
-        c._previousMask = c._mask;
-        if (c._imageAccumulator)
-            c._imageAccumulator->clear();
-    }
-    if (c._needUndo && !clone) {
+    if (!c.isEraseMask() && !clone)
+        c.maskLayer().beginStroke();
+    if (needUndo_ && !clone) {
         c.registerMaskUndoWithOwner();
-        c.postNotification(kUndoStackChanged);
+        post(CanvasNotifications::kUndoManagerStackChanged);
     }
 }
 
 bool BrushStroke::openStrokeIfNeeded()
 {
-    CIZuradEriraView& c = canvas_;
-    if (c._drawing)
+    if (drawing_)
         return false;
-    c.registerMaskUndoWithOwner();
-    c.postNotification(kUndoStackChanged);
-    c.zoom().setDragged(false);
-    c._drawing = true;
-    c._lastDrawedPoint = {};
+    canvas_.registerMaskUndoWithOwner();
+    post(CanvasNotifications::kUndoManagerStackChanged);
+    canvas_.zoom().setDragged(false);
+    drawing_ = true;
+    forgetLastPoint();
     return true;
 }
 
@@ -168,9 +193,9 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
     CIZuradEriraView& c = canvas_;
     lastDrawnPixels_ = {};
     lastDabCount_ = 0;
-    if (!c._isEnabled || event.control())
+    if (!c.isEnabled() || event.control())
         return;
-    if (isHandTool()) {
+    if (c.isHandTool()) {
         c.setNeedFastDraw(true);
         c.zoom().scrollingFromEvent(event);
         return;
@@ -179,126 +204,148 @@ void BrushStroke::mouseDragged(const CanvasPointerEvent& event)
         c.lasso().mouseDragged(event);
         return;
     }
-    const int mode = c._mode;
-    const bool painting = mode == CIZuradEriraView::MarkForErase ||
-                          mode == CIZuradEriraView::Retouch ||
-                          (mode == CIZuradEriraView::CloneStamp && !event.option());
-    ci::Accumulator* accumulator = c._imageAccumulator.get();
-    if (!painting || !accumulator)
-        return;
+    if (isPaintingStep(event) && c.maskLayer().accumulator())
+        paintStep(event);
+}
+
+bool BrushStroke::isPaintingStep(const CanvasPointerEvent& event) const
+{
+    const int mode = canvas_.mode();
+    return mode == CIZuradEriraView::MarkForErase || mode == CIZuradEriraView::Retouch ||
+           (mode == CIZuradEriraView::CloneStamp && !event.option());
+}
+
+void BrushStroke::paintStep(const CanvasPointerEvent& event)
+{
+    CIZuradEriraView& c = canvas_;
     if (beginDrawing_) {
-        baseIsBlack_ = !c._eraseMask;
+        baseIsBlack_ = !c.isEraseMask();
         beginDrawing_ = false;
     }
     openStrokeIfNeeded();
-    if (!c._eraseImagesDictionary.isEmpty())
+    if (!c.eraseImagesDictionary().isEmpty())
         c.resetEraseDictionary();
 
-    const QPointF pixel = c.zoom().imagePixelAt(event.location);
-    const QPointF previous = c._lastDrawedPoint;
-    c._lastDrawedPoint = pixel;
-    const std::optional<QRectF> clip =
-        mode == CIZuradEriraView::CloneStamp ? cloneClip(event, pixel) : std::nullopt;
+    const geo::Point pixel = c.zoom().imagePixelAt(event.location);
+    const geo::Point previous = lastDrawedPoint_;
+    lastDrawedPoint_ = pixel;
+    const bool clone = c.mode() == CIZuradEriraView::CloneStamp;
+    const std::optional<geo::Rect> clip = clone ? cloneClip(event, pixel) : std::nullopt;
     const float pressure = float(event.pressure);
     const DabWalk::Radii radii =
-        DabWalk::radii(pressure, c._brushSize, c._brushSoftness, c.scale());
-    c.brushFilter->setValue("inputRadius0", double(radii.inner));
-    c.brushFilter->setValue("inputRadius1", double(radii.outer));
-    c.brushFilter->setValue("inputOpacity", c._eraseMask ? c._brushOpacity * c._brushOpacity : 1.0);
-    c._blackMaskImageNumber.reset();
+        DabWalk::radii(pressure, c.brushSize(), c.brushSoftness(), c.scale());
+    setBrushRadii(radii);
+    c.setBlackMaskImageNumber({});
     if (radii.extent() < 1)
         return;
 
-    const bool hasPrevious = !previous.isNull();
-    if (hasPrevious) {
-        if (baseIsBlack_) {
-            accumulator->setImage(opaqueBlack(accumulator->extent()));
-            baseIsBlack_ = false;
-        }
-        const int step = DabWalk::step(radii.outer);
-        if (mode != CIZuradEriraView::MarkForErase &&
-            DabWalk::shorterThanStep(previous, pixel, step)) {
-            c._lastDrawedPoint = previous;
-            return;
-        }
-        for (const QPointF& centre : DabWalk::centresBetween(previous, pixel, step))
-            storeDab(centre, radii.outer, clip);
-    }
-    const QRectF box = DabWalk::coveredBox(hasPrevious ? &previous : nullptr, pixel, radii.outer);
-    if (mode != CIZuradEriraView::MarkForErase)
+    const bool hasPrevious = !isNone(previous);
+    if (hasPrevious && !walkFrom(previous, pixel, radii, clip))
+        return;
+    const geo::Rect box =
+        DabWalk::coveredBox(hasPrevious ? &previous : nullptr, pixel, radii.outer);
+    if (c.mode() != CIZuradEriraView::MarkForErase)
         c.setHaveChanges(true);
     storeDab(pixel, radii.outer, clip);
     baseIsBlack_ = false;
-    c._neeUpdateAccumulator = true;
+    c.maskLayer().markForResync();
     composeStrokeMask();
-    lastDrawnPixels_ = box;
-    updateStrokeCursor(box, pressure);
-    const QRectF dirty = c.zoom().canvasRectOfPixels(box).adjusted(-kRedrawMargin, -kRedrawMargin,
-                                                                   kRedrawMargin, kRedrawMargin);
-    c.validateImageInDirtyRect(dirty);
-    c.updateHistogram();
+    redrawStep(box, pressure);
 }
 
-std::optional<QRectF> BrushStroke::cloneClip(const CanvasPointerEvent& event, QPointF pixel)
+void BrushStroke::setBrushRadii(const DabWalk::Radii& radii)
+{
+    const double opacity = canvas_.brushOpacity();
+    brush_->setValue("inputRadius0", double(radii.inner));
+    brush_->setValue("inputRadius1", double(radii.outer));
+    brush_->setValue("inputOpacity", canvas_.isEraseMask() ? opacity * opacity : 1.0);
+}
+
+bool BrushStroke::walkFrom(geo::Point previous, geo::Point pixel, const DabWalk::Radii& radii,
+                           const std::optional<geo::Rect>& clip)
+{
+    ci::Accumulator& accumulator = *canvas_.maskLayer().accumulator();
+    if (baseIsBlack_) {
+        accumulator.setImage(opaqueBlack(accumulator.extent()));
+        baseIsBlack_ = false;
+    }
+    const int step = DabWalk::step(radii.outer);
+    // Outside the erase marks a move shorter than a step paints nothing and keeps its start.
+    if (canvas_.mode() != CIZuradEriraView::MarkForErase &&
+        DabWalk::shorterThanStep(previous, pixel, step)) {
+        lastDrawedPoint_ = previous;
+        return false;
+    }
+    for (const geo::Point& centre : DabWalk::centresBetween(previous, pixel, step))
+        storeDab(centre, radii.outer, clip);
+    return true;
+}
+
+std::optional<geo::Rect> BrushStroke::cloneClip(const CanvasPointerEvent& event, geo::Point pixel)
 {
     CIZuradEriraView& c = canvas_;
-    if (c._startPoint.isNull())
-        c._startPoint = pixelCentre(pixel);
-    const QPointF offset = c._startPoint - c._cloneCenter;
+    if (isNone(c.startPoint()))
+        c.setCloneStartPoint(pixelCentre(pixel));
+    const geo::Point offset{c.startPoint().x - c.cloneCenter().x,
+                            c.startPoint().y - c.cloneCenter().y};
     const double scale = c.scale();
     if (CIDrawingSurface* surface = drawingSurface())
         surface->showCloneCursorAtPoint(
-            {event.location.x() - offset.x() * scale, event.location.y() - offset.y() * scale});
-    const QRectF real = c.zoom().realFrame();
-    return QRectF(offset.x(), offset.y(), std::floor(float(real.width() / scale)),
-                  std::floor(float(real.height() / scale)));
+            {event.location.x - offset.x * scale, event.location.y - offset.y * scale});
+    const geo::Rect real = c.zoom().realFrame();
+    return geo::Rect(offset.x, offset.y, std::floor(float(real.size.width / scale)),
+                     std::floor(float(real.size.height / scale)));
 }
 
-void BrushStroke::storeDab(QPointF centre, float outerRadius, const std::optional<QRectF>& clip)
+void BrushStroke::storeDab(geo::Point centre, float outerRadius,
+                           const std::optional<geo::Rect>& clip)
 {
-    CIZuradEriraView& c = canvas_;
-    ci::Accumulator& accumulator = *c._imageAccumulator;
-    ci::Filter& composite = c._eraseMask ? *c.compositeEraseFilter : *c.compositeFilter;
-    c.brushFilter->setValue("inputCenter", ci::Vector::point(centre.x(), centre.y()));
+    CanvasMask& mask = canvas_.maskLayer();
+    ci::Accumulator& accumulator = *mask.accumulator();
+    ci::Filter& composite = mask.composite(canvas_.isEraseMask());
+    brush_->setValue("inputCenter", ci::Vector::point(centre.x, centre.y));
     const ci::Image base = baseIsBlack_ ? opaqueBlack(accumulator.extent()) : accumulator.image();
-    composite.setValue("inputImage", c.brushFilter->outputImage());
+    composite.setValue("inputImage", brush_->outputImage());
     composite.setValue("inputImageSecond", base);
-    QRectF dirty =
-        CIFilterRadialBrush::dabRect(float(centre.x()), float(centre.y()), outerRadius).toQRectF();
+    ci::Rect dirty = CIFilterRadialBrush::dabRect(float(centre.x), float(centre.y), outerRadius);
     if (clip)
-        dirty = dirty.intersected(*clip);
+        dirty = dirty.intersected(ci::Rect::fromGeo(*clip));
     if (dirty.isEmpty())
         return;
-    accumulator.setImage(composite.outputImage(), ci::Rect::fromQRectF(dirty));
+    accumulator.setImage(composite.outputImage(), dirty);
     ++lastDabCount_;
 }
 
 void BrushStroke::composeStrokeMask()
 {
-    CIZuradEriraView& c = canvas_;
-    const double opacity = c._brushOpacity;
-    const double strength = c._eraseMask ? 1.0 : 1 - (1 - opacity) * (1 - opacity);
+    CanvasMask& mask = canvas_.maskLayer();
+    const bool erase = canvas_.isEraseMask();
+    const double opacity = canvas_.brushOpacity();
+    const double strength = erase ? 1.0 : 1 - (1 - opacity) * (1 - opacity);
     const ci::Image layer = CanvasGraph::sourceIn(
-        c._imageAccumulator->image(), CanvasGraph::constantColor({1, 1, 1, float(strength)}));
-    if (c._previousMask.isNull()) {
-        c._mask = layer;
-        return;
-    }
-    ci::Filter& composite = c._eraseMask ? *c.compositeEraseFilter : *c.compositeFilter;
-    composite.setValue("inputImage", c._previousMask);
-    composite.setValue("inputImageSecond", layer);
-    c._mask = composite.outputImage();
+        mask.accumulator()->image(), CanvasGraph::constantColor({1, 1, 1, float(strength)}));
+    mask.showStrokeLayer(layer, erase);
 }
 
-void BrushStroke::updateStrokeCursor(const QRectF& pixels, float pressure)
+void BrushStroke::redrawStep(const geo::Rect& pixels, float pressure)
 {
     CIZuradEriraView& c = canvas_;
-    const QRectF whole(std::floor(pixels.x()), std::floor(pixels.y()), std::ceil(pixels.width()),
-                       std::ceil(pixels.height()));
-    const QRectF shown = c.zoom().canvasRectOfPixels(whole);
-    const QRectF bounds(0, 0, c.width(), c.height());
-    if (shown.intersects(bounds) || bounds.contains(shown.topLeft()))
-        c.cursors().showDrawingCursor(pressure * c._brushSize);
+    lastDrawnPixels_ = pixels;
+    updateStrokeCursor(pixels, pressure);
+    c.validateImageInDirtyRect(
+        c.zoom().canvasRectOfPixels(pixels).insetBy(-kRedrawMargin, -kRedrawMargin));
+    c.updateHistogram();
+}
+
+void BrushStroke::updateStrokeCursor(const geo::Rect& pixels, float pressure)
+{
+    CIZuradEriraView& c = canvas_;
+    const geo::Rect whole(std::floor(pixels.origin.x), std::floor(pixels.origin.y),
+                          std::ceil(pixels.size.width), std::ceil(pixels.size.height));
+    const geo::Rect shown = c.zoom().canvasRectOfPixels(whole);
+    const geo::Rect bounds = geo::boundsOf(c);
+    if (shown.intersects(bounds) || bounds.containsOrTouches(shown.origin))
+        c.cursors().showDrawingCursor(pressure * c.brushSize());
     else
         c.cursors().showArrowCursor();
 }
@@ -312,9 +359,9 @@ void BrushStroke::mouseUp(const CanvasPointerEvent& event)
     const bool panWasOpen = c.zoom().isDragged();
     if (c.lasso().isLassoTool())
         c.lasso().mouseUp(event);
-    else if (isHandTool() && panWasOpen)
+    else if (c.isHandTool() && panWasOpen)
         c.zoom().endHandPan();
-    else if (c._drawing)
+    else if (drawing_)
         finishStroke();
     releaseCommonEnd(panWasOpen);
 }
@@ -322,25 +369,19 @@ void BrushStroke::mouseUp(const CanvasPointerEvent& event)
 void BrushStroke::finishStroke()
 {
     CIZuradEriraView& c = canvas_;
-    c._needUndo = false;
-    const bool hasMask = !c._mask.isNull();
-    enableUndoRegistrationIfOff(c._undoManager);
-    if (c._mode == CIZuradEriraView::CloneStamp && hasMask) {
+    needUndo_ = false;
+    const bool hasMask = !c.mask().isNull();
+    enableUndoRegistrationIfOff(c.undoManager());
+    if (c.mode() == CIZuradEriraView::CloneStamp && hasMask) {
         if (CIDrawingSurface* surface = drawingSurface())
             surface->hideCloneCursor();
-        c.fastSaveCurrentStateWithProgress(c._needProgressAfterUndo, false);
-    } else if (c._mode == CIZuradEriraView::Retouch && hasMask) {
-        c.postNotification(QStringLiteral("StartDrawingRetouch"));
+        c.fastSaveCurrentStateWithProgress(c.needProgressAfterUndo(), false);
+    } else if (c.mode() == CIZuradEriraView::Retouch && hasMask) {
+        post(CanvasNotifications::kStartDrawingRetouch);
     }
-    if (c._mode != CIZuradEriraView::CloneStamp) {
+    if (c.mode() != CIZuradEriraView::CloneStamp) {
         c.needUndoAgain();
-        ci::Accumulator* accumulator = c._imageAccumulator.get();
-        if (accumulator && c._mask != accumulator->image()) {
-            accumulator->clear();
-            accumulator->setImage(c._mask);
-            c._mask = accumulator->image();
-        }
-        c._previousMask = {};
+        c.maskLayer().endStroke();
     }
     const auto shown = c.cursors().shownKind();
     if (shown == CanvasCursors::Kind::Brush || shown == CanvasCursors::Kind::DrawingBrush)
@@ -350,20 +391,20 @@ void BrushStroke::finishStroke()
 void BrushStroke::releaseCommonEnd(bool panWasOpen)
 {
     CIZuradEriraView& c = canvas_;
-    if (!c._moveImageUsingSpace)
+    if (!c.isMoveImageUsingSpace())
         c.setNeedFastDraw(false);
-    if (panWasOpen || c._moveImageUsingSpace)
+    if (panWasOpen || c.isMoveImageUsingSpace())
         c.zoom().setNeedsDisplayYES();
     else
-        c.validateImageInDirtyRect(ci::Rect::infinite().toQRectF());
-    c._drawing = false;
+        c.validateImageInDirtyRect(ci::Rect::infinite().toGeo());
+    drawing_ = false;
     c.zoom().setDragged(false);
-    c._needProgressAfterUndo = false;
+    c.setNeedProgressAfterUndo(false);
     c.settleBakeHeldDuringStroke();
 }
 
 void BrushStroke::rightMouseDown(const CanvasPointerEvent& event)
 {
     if (event.control())
-        canvas_.zoom().zoomOutWithScaleModifier(ZoomGeometry::kZoomStep);
+        canvas_.zoom().zoomOutWithScaleModifier(ZoomMetrics::kZoomStep);
 }

@@ -10,22 +10,28 @@
 // redraws only the box its dabs cover. Each stroke is one undo step. Clone points are kept as
 // pixel centres (a whole pixel plus one half), so the picture's corner pixel is a source like any
 // other and the zero point still means "no source".
+//
+// It owns the stroke's state: whether a stroke is open, its last point, the radial brush that
+// makes its dabs, and whether the next stroke records an undo step.
 #include "canvas/DabWalk.h"
 #include "platform/ci/Image.h"
+#include "platform/ui/Geometry.h"
 
-#include <QPointF>
-#include <QRectF>
-
+#include <memory>
 #include <optional>
 
 class CIDrawingSurface;
 class CIZuradEriraView;
 class UndoManager;
 struct CanvasPointerEvent;
+namespace ci {
+class Filter;
+}
 
 class BrushStroke {
 public:
     explicit BrushStroke(CIZuradEriraView& canvas);
+    ~BrushStroke();
     BrushStroke(const BrushStroke&) = delete;
     BrushStroke& operator=(const BrushStroke&) = delete;
 
@@ -34,32 +40,50 @@ public:
     void mouseUp(const CanvasPointerEvent& event);
     void rightMouseDown(const CanvasPointerEvent& event);
 
+    // A stroke is open (from its press to its release).
+    bool isDrawing() const { return drawing_; }
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    // The next step starts afresh instead of joining the last point (a new mask, or no Shift).
+    void forgetLastPoint() { lastDrawedPoint_ = {}; }
+    // Whether the next stroke records the mask as an undo step at its press.
+    void setNeedUndo(bool needUndo) { needUndo_ = needUndo; }
+
     // Turns undo registration back on when something left it off (a release always records).
     static void enableUndoRegistrationIfOff(UndoManager* undoManager);
 
     // The box of working pixels the last event drew, for tests and benchmarks; empty when it drew
     // nothing.
-    QRectF lastDrawnPixels() const { return lastDrawnPixels_; }
+    geo::Rect lastDrawnPixels() const { return lastDrawnPixels_; }
     // The number of dabs the last event stored (the walk plus the final dab).
     int lastDabCount() const { return lastDabCount_; }
 
 private:
-    bool isHandTool() const;
+    bool isPaintingMode() const;
     void chooseCloneSource(const CanvasPointerEvent& event);
     void startStroke();
     bool openStrokeIfNeeded();
-    std::optional<QRectF> cloneClip(const CanvasPointerEvent& event, QPointF pixel);
-    void storeDab(QPointF centre, float outerRadius, const std::optional<QRectF>& clip);
+    bool isPaintingStep(const CanvasPointerEvent& event) const;
+    void paintStep(const CanvasPointerEvent& event);
+    bool walkFrom(geo::Point previous, geo::Point pixel, const DabWalk::Radii& radii,
+                  const std::optional<geo::Rect>& clip);
+    void setBrushRadii(const DabWalk::Radii& radii);
+    std::optional<geo::Rect> cloneClip(const CanvasPointerEvent& event, geo::Point pixel);
+    void storeDab(geo::Point centre, float outerRadius, const std::optional<geo::Rect>& clip);
     void composeStrokeMask();
-    void updateStrokeCursor(const QRectF& pixels, float pressure);
+    void redrawStep(const geo::Rect& pixels, float pressure);
+    void updateStrokeCursor(const geo::Rect& pixels, float pressure);
     void finishStroke();
     void releaseCommonEnd(bool panWasOpen);
     CIDrawingSurface* drawingSurface() const;
 
     CIZuradEriraView& canvas_;
+    std::unique_ptr<ci::Filter> brush_; // the radial brush dab
+    bool drawing_ = false;
+    bool needUndo_ = true;
+    geo::Point lastDrawedPoint_;
     bool beginDrawing_ = false;
     // The first step of a stroke paints over black rather than over the accumulator's pixels.
     bool baseIsBlack_ = false;
-    QRectF lastDrawnPixels_;
+    geo::Rect lastDrawnPixels_;
     int lastDabCount_ = 0;
 };

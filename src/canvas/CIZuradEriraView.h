@@ -1,53 +1,55 @@
 #pragma once
 // The painting canvas: the one view in which the opened photo is shown, the erase mask painted,
 // retouch and clone stamp applied and the global adjustments previewed. It keeps the photo at a
-// working resolution (WorkingResolution), the mask in an accumulator, every adjustment value,
-// bakes its display chain into full-size pictures on a serial queue with undo snapshots on
-// disk, and hands the photo and the mask to the erase engine.
+// working resolution (WorkingResolution) and every adjustment value, and composes its display
+// chain from them.
+//
+// The state it changes lives with the part that changes it: the mask (CanvasMask), the full-size
+// bakes and undo snapshots (CanvasBaker), the erases and their results (EraseSession), and, made
+// by CanvasInteraction, the zoom and scrollers (CanvasZoom), the strokes (BrushStroke), the lasso
+// (LassoSelection) and the cursors (CanvasCursors). The parts reach the canvas and one another
+// through the member functions below.
 //
 // It draws through a drawing surface chosen at construction: the OpenGL one (SampleCIView) on a
 // real display, the CPU one (TLCIDrawingImageView) on the offscreen platform, so tests drive it
 // without a display. Everything runs on the main thread except the compare preparation, the
-// erase and the bakes.
+// erase and the bakes. The implementation is split by concern: CIZuradEriraView.cpp (set-up,
+// modes, layout, settings), ...Mask.cpp, ...Chain.cpp (adjustments and the display chain),
+// ...Baking.cpp (new pictures, snapshots, bakes) and ...Erase.cpp (the erase hand-off).
 #include "canvas/Adjustments.h"
-#include "canvas/BakeBookkeeping.h"
-#include "canvas/EraseResultCache.h"
-#include "canvas/ScrollerPanning.h"
-#include "canvas/SnapshotStore.h"
+#include "canvas/CanvasBaker.h"
+#include "canvas/CanvasNotifications.h"
+#include "canvas/EraseSession.h"
 #include "canvas/WorkingResolution.h"
 #include "platform/ci/Image.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/image/Picture.h"
+#include "platform/ui/Geometry.h"
 
-#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
 class BrushStroke;
 class CanvasCursors;
 class CanvasInteraction;
+class CanvasMask;
 class CanvasOwner;
-class CanvasZoom;
-class LassoSelection;
-class TLHistogramView;
 class CanvasSurface;
+class CanvasZoom;
 class EraseEngine;
+class LassoSelection;
+class QTimer;
+class TLHistogramView;
 class TLScroller;
-class QLabel;
-class SerialQueue;
-class UndoManager;
 namespace ci {
 class Accumulator;
-class Filter;
 }
 
 class CIZuradEriraView : public QWidget {
@@ -63,9 +65,9 @@ public:
     // Runs an application-modal alert (message, informative text, button).
     using AlertRunner = std::function<void(const QString&, const QString&, const QString&)>;
 
-    // Notification names posted by the canvas.
-    static inline const QString kDidFinishGeneratingNotification =
-        QStringLiteral("CIZuradEriraImageDidFinishGeneratingInBackgroundNotification");
+    // Posted when a full-size bake is done (the names the canvas uses: CanvasNotifications).
+    static inline const QString& kDidFinishGeneratingNotification =
+        CanvasNotifications::kDidFinishGenerating;
 
     CIZuradEriraView(const QRect& frame, const Picture& frontImage, QWidget* parent = nullptr,
                      Surface surface = Surface::Automatic);
@@ -73,19 +75,19 @@ public:
 
     // Ownership, set by the main window controller right after creation. The owner is not owned:
     // it outlives the canvas, or clears itself with setOwner(nullptr).
-    CanvasOwner* owner() const { return _owner; }
-    void setOwner(CanvasOwner* owner) { _owner = owner; }
-    UndoManager* undoManager() const { return _undoManager; }
-    void setUndoManager(UndoManager* undoManager) { _undoManager = undoManager; }
+    CanvasOwner* owner() const { return owner_; }
+    void setOwner(CanvasOwner* owner) { owner_ = owner; }
+    UndoManager* undoManager() const { return undoManager_; }
+    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
     // The engine the erase runs on (the engine front end unless replaced, as tests do).
     void setEraseEngine(std::shared_ptr<EraseEngine> engine);
     // How alerts are shown (a modal message box unless replaced, as tests do).
-    void setAlertRunner(AlertRunner runner) { _alertRunner = std::move(runner); }
+    void setAlertRunner(AlertRunner runner) { alertRunner_ = std::move(runner); }
     // Where undo snapshots go (the "UndoCache" folder unless replaced).
     void setSnapshotStore(std::unique_ptr<SnapshotStore> store);
 
     // ---- Canvas core ----
-    int mode() const { return _mode; }
+    int mode() const { return mode_; }
     void setMode(int mode);
     // Sent by the drawing surface when its bounds change: the mask accumulator is built on the
     // first layout.
@@ -102,40 +104,48 @@ public:
     bool needFastDraw() const;
     void retouchApplyButtonsReseted();
 
-    const Picture& lastModifyedImage() const { return _lastModifyedImage; }
-    const ci::Image& originalImage() const { return originA; }
-    const ci::Image& workingImage() const { return imageA; }
-    int bitsPerComponent() const { return _bitsPerComponent; }
-    const ColorSpace& colorSpace() const { return _colorSpaceRef; }
-    double scaleFactorFromOriginal() const { return _scaleFactorFromOriginal; }
-    QSizeF originalImageSize() const { return _originalImageSize; }
-    static QSizeF maxSizeForSmallResolution() { return WorkingResolution::maxSizeForSmallResolution(); }
+    const Picture& lastModifyedImage() const { return lastModifyedImage_; }
+    const ci::Image& originalImage() const { return originA_; }
+    const ci::Image& workingImage() const { return imageA_; }
+    int bitsPerComponent() const { return bitsPerComponent_; }
+    const ColorSpace& colorSpace() const { return colorSpaceRef_; }
+    double scaleFactorFromOriginal() const { return scaleFactorFromOriginal_; }
+    geo::Size originalImageSize() const { return originalImageSize_; }
+    static QSizeF maxSizeForSmallResolution()
+    {
+        return WorkingResolution::maxSizeForSmallResolution();
+    }
     // View points per working-image pixel (the drawing surface's scale).
     double scale() const;
     void setScale(double scale);
     // The image shown by the drawing surface.
     ci::Image displayedImage() const;
 
-    double brushSize() const { return _brushSize; }
+    double brushSize() const { return brushSize_; }
     void setBrushSize(double size);
-    double brushSoftness() const { return _brushSoftness; }
-    void setBrushSoftness(double softness) { _brushSoftness = softness; }
-    double brushOpacity() const { return _brushOpacity; }
-    void setBrushOpacity(double opacity) { _brushOpacity = opacity; }
-    bool isEraseMask() const { return _eraseMask; }
+    double brushSoftness() const { return brushSoftness_; }
+    void setBrushSoftness(double softness) { brushSoftness_ = softness; }
+    double brushOpacity() const { return brushOpacity_; }
+    void setBrushOpacity(double opacity) { brushOpacity_ = opacity; }
+    bool isEraseMask() const { return eraseMask_; }
     void setEraseMask(bool eraseMask);
-    bool isMoveImage() const { return _moveImage; }
+    bool isMoveImage() const { return moveImage_; }
     void setMoveImage(bool moveImage);
-    bool isMoveImageUsingSpace() const { return _moveImageUsingSpace; }
+    bool isMoveImageUsingSpace() const { return moveImageUsingSpace_; }
     void setMoveImageUsingSpace(bool moveImageUsingSpace);
-    QPointF startPoint() const { return _startPoint; }
-    void setStartPoint(QPointF point);
-    QPointF cloneCenter() const { return _cloneCenter; }
-    void setCloneCenter(QPointF point);
+    // The hand tool is on (the hand button, or the space bar held).
+    bool isHandTool() const { return moveImage_ || moveImageUsingSpace_; }
+    // The clone stamp's points in working pixels: where the stroke started and the source chosen
+    // with Alt; the zero point means none. Each change is an undo step.
+    geo::Point startPoint() const { return startPoint_; }
+    void setStartPoint(geo::Point point);
+    geo::Point cloneCenter() const { return cloneCenter_; }
+    void setCloneCenter(geo::Point point);
     // A disabled canvas takes no input (the owner disables it while an erase runs).
-    bool isEnabled() const { return _isEnabled; }
+    bool isEnabled() const { return isEnabled_; }
     void setEnabled(bool enabled);
-    QRectF realFrame() const { return _realFrame; }
+    // The whole zoomed picture in the superview; empty before the first zoom validation.
+    geo::Rect realFrame() const;
 
     // ---- Erase mask ----
     void applyMask(const ci::Image& mask);
@@ -143,14 +153,14 @@ public:
     void invertMask();
     ci::Image undoMask();
     void needUndoAgain();
-    ci::Accumulator* imageAccumulator() const { return _imageAccumulator.get(); }
+    ci::Accumulator* imageAccumulator() const;
     void setImageAccumulator(std::shared_ptr<ci::Accumulator> accumulator);
-    const ci::Image& mask() const { return _mask; }
+    const ci::Image& mask() const;
     bool isMaskCleared();
     bool isMaskClear();
-    std::optional<bool> blackMaskImageNumber() const { return _blackMaskImageNumber; }
-    void setBlackMaskImageNumber(std::optional<bool> value) { _blackMaskImageNumber = value; }
-    bool isShowMask() const { return _showMask; }
+    std::optional<bool> blackMaskImageNumber() const { return blackMaskImageNumber_; }
+    void setBlackMaskImageNumber(std::optional<bool> value) { blackMaskImageNumber_ = value; }
+    bool isShowMask() const { return showMask_; }
     void setShowMask(bool showMask);
     void validateMask();
     // Flattens a graph into pixels (on the main thread, waiting when called elsewhere).
@@ -158,8 +168,8 @@ public:
 
     // ---- Adjustment and retouch chain ----
     static void filterRegistration();
-    const GlobalAdjustments& globalAdjustments() const { return _global; }
-    const RetouchAdjustments& retouchAdjustments() const { return _retouch; }
+    const GlobalAdjustments& globalAdjustments() const { return global_; }
+    const RetouchAdjustments& retouchAdjustments() const { return retouch_; }
     void setExposure(double v);
     void setBrightness(double v);
     void setSaturation(double v);
@@ -194,7 +204,8 @@ public:
     ci::Image colorizeBackgroundImage(const ci::Image& image) const;
     ci::Image currentZoomedCIImage(bool overlay) const;
     ci::Image currentFullSizeCIImageForDisplay(bool overlay) const;
-    void validateImageInDirtyRect(const QRectF& dirtyRect);
+    // Redraws the dirty rectangle (canvas points; ci::Rect::infinite() for everything).
+    void validateImageInDirtyRect(const geo::Rect& dirtyRect);
     // Feeds the attached histogram view (nothing attaches one yet) with the current picture.
     void updateHistogram();
     TLHistogramView* histogram() const;
@@ -210,14 +221,14 @@ public:
     // The graph whose render is resultImageFullSize(true), taken on the main thread so that it
     // can be rendered elsewhere; null when the result is the last baked picture as it is.
     ci::Image resultGraphFullSize() const;
-    bool haveChanges() const { return _haveChanges; }
-    void setHaveChanges(bool haveChanges) { _haveChanges = haveChanges; }
-    const SnapshotHandle& preparedPathForUndo() const { return _preparedPathForUndo; }
-    bool isBakePending() const { return _bakes.isPending(); }
-    bool isDrawing() const { return _drawing; }
-    void setDrawing(bool drawing) { _drawing = drawing; }
-    bool needProgressAfterUndo() const { return _needProgressAfterUndo; }
-    void setNeedProgressAfterUndo(bool value) { _needProgressAfterUndo = value; }
+    bool haveChanges() const { return haveChanges_; }
+    void setHaveChanges(bool haveChanges) { haveChanges_ = haveChanges; }
+    const SnapshotHandle& preparedPathForUndo() const { return baker_->preparedPathForUndo(); }
+    bool isBakePending() const { return baker_->isPending(); }
+    bool isDrawing() const;
+    void setDrawing(bool drawing);
+    bool needProgressAfterUndo() const { return needProgressAfterUndo_; }
+    void setNeedProgressAfterUndo(bool value) { needProgressAfterUndo_ = value; }
     // Waits for the snapshot writer and the bake queue (tests and shut-down).
     void waitForBackgroundWork();
 
@@ -233,160 +244,147 @@ public:
     // Drops the cached results but keeps the source picture and mask they were made from, and
     // posts "kUnselectMethodButtons" so that Erase is offered again (the extra sources changed).
     void dropEraseResults();
-    const EraseResultCache& eraseImagesDictionary() const { return _eraseImagesDictionary; }
-    double eraseQuality() const { return _eraseQuality; }
-    void setEraseQuality(double quality) { _eraseQuality = quality; }
-    std::uint8_t cancelInpaintFlag() const;
-    void setCancelInpaintFlag(std::uint8_t flag);
-    bool isEraseWasApllied() const { return _isEraseWasApllied; }
+    const EraseResultCache& eraseImagesDictionary() const { return erase_->results(); }
+    double eraseQuality() const { return erase_->quality(); }
+    void setEraseQuality(double quality) { erase_->setQuality(quality); }
+    std::uint8_t cancelInpaintFlag() const { return erase_->cancelFlag(); }
+    void setCancelInpaintFlag(std::uint8_t flag) { erase_->setCancelFlag(flag); }
+    bool isEraseWasApllied() const { return erase_->isApplying(); }
 
-    // ---- Zoom and pan, strokes, lasso and cursors: the canvas's interaction parts ----
+    // ---- The canvas's parts ----
     CanvasZoom& zoom() const;
     BrushStroke& strokes() const;
     LassoSelection& lasso() const;
     CanvasCursors& cursors() const;
+    CanvasMask& maskLayer() const { return *maskLayer_; }
+    // The drawing surface the picture is shown on.
+    CanvasSurface& surface() const { return *surface_; }
+
+    // ---- What the parts ask of the canvas ----
+    // Records the mask as it is now as one undo step (on the owner, whose steps it replays).
+    void registerMaskUndoWithOwner();
+    // Shows an alert through the alert runner.
+    void runAlert(const QString& message, const QString& informative, const QString& button);
+    // Sets the clone stroke's start point without an undo step of its own (the stroke is one).
+    void setCloneStartPoint(geo::Point point) { startPoint_ = point; }
+    // A stroke ended: a bake that came back during it is settled now.
+    void settleBakeHeldDuringStroke();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct EraseRequest;
     // The owner of a run, checked for life when the run ends after the canvas went.
     struct RunOwner {
         QPointer<QObject> alive;
         CanvasOwner* owner = nullptr;
         void endProgress() const;
     };
-    // The interaction parts work on the canvas's fields directly.
-    friend class BrushStroke;
-    friend class CanvasCursors;
-    friend class CanvasInteraction;
-    friend class CanvasZoom;
-    friend class LassoSelection;
 
-    void setUpFilters();
+    // Set-up, modes and helpers (CIZuradEriraView.cpp).
+    void makeSurface(Surface surface);
     void observeNotifications();
     void leaveMode(int mode);
-    ScrollerPanning::Layout scrollerLayout() const;
-    using ScrollerPan = QRectF (*)(const ScrollerPanning::Layout&, int, double);
-    void panWithScroller(TLScroller* scroller, int action, ScrollerPan pan);
+    void leaveCloneStamp();
+    void leaveRetouch(bool bakeable);
+    void leaveAdjust(bool bakeable);
     void registerUndo(std::function<void()> inverse);
-    void registerMaskUndoWithOwner();
     bool isUndoingOrRedoing() const;
     void postNotification(const QString& name) const;
-    void setMaskImage(const ci::Image& image);
     void fitScaleIfUnset();
-    void rebuildWorkingImage();
+    bool isFullSizeZoom() const;
+
+    // The mask (CIZuradEriraViewMask.cpp).
+    void maskChanged();
+    ci::Image fullSizeMask() const;
+
+    // The display chain (CIZuradEriraViewChain.cpp).
+    template <typename Field>
+    void setGlobalValue(Field field, double value, bool GlobalAdjustments::*flag = nullptr);
+    template <typename Field> void setRetouchValue(Field field, double value);
     ci::Image composedImage(const ci::Image& base, const ci::Image& mask, bool overlay,
                             double radiusScale, bool fullSize) const;
     ci::Image cloneShifted(const ci::Image& base, bool fullSize) const;
-    ci::Image fullSizeMask() const;
-    template <typename Field>
-    void setGlobalValue(Field field, double value, bool GlobalAdjustments::*flag = nullptr);
-    template <typename Field>
-    void setRetouchValue(Field field, double value);
 
-    void saveToDiskImage(const Picture& picture);
-    void saveCurrentStateForCIImageInBackground(const ci::Image& full, BakeBookkeeping::Ticket ticket);
-    void finishSavingCurrentStateInBackground(const Picture& picture, BakeBookkeeping::Ticket ticket);
-    void actOnBakeOutcome(BakeBookkeeping::Outcome outcome, const Picture& picture);
-    void settleBakeHeldDuringStroke();
+    // New pictures, snapshots and bakes (CIZuradEriraViewBaking.cpp).
+    void rebuildWorkingImage();
+    void takePicture(const Picture& picture);
+    void resetForNewSize();
+    void registerPreparedPathForUndo();
+    void startBake(const ci::Image& small, const ci::Image& full, bool progress, bool needUndo);
+    void clearMaskOutsideUndo();
+    void finishSavingCurrentStateInBackground(const CanvasBaker::Bake& bake);
+    void actOnBakeOutcome(CanvasBaker::Outcome outcome, const Picture& picture);
     void rebakeKeepingEraseMarks();
-    SerialQueue& creatingFullSizeImageQueue();
 
+    // The erase hand-off (CIZuradEriraViewErase.cpp).
+    QString selectedMethodName() const;
     bool isMaskEmptyForErase();
     Picture renderFullSizeMask() const;
     RunOwner currentRunOwner() const;
+    void eraseAfterBake(int method);
     void startErase(int method, const std::vector<Picture>& imageArray, const Picture& source,
                     const Picture& cachedMask);
-    void inpaintImageInBackgroundWithDict(const EraseRequest& request);
-    void finishEngineRun(const EraseRequest& request, const Picture& result, int status);
+    void inpaintImageInBackgroundWithDict(const EraseSession::Request& request);
+    void finishEngineRun(const EraseSession::Request& request, const Picture& result, int status);
     // Ends the run as a cancelled one when its cancel flag is set; answers whether it did.
     bool endRunIfCancelled();
+    void keepEraseInput(const EraseSession::Request& request);
+    void showResult(const Picture& result);
+    void stopProgress() const;
     void insertImage(const Picture& image, const QString& key);
     void removeImage(const QString& key);
+    void registerEraseDictionaryUndo(const QString& key);
     void showEmptyMaskAlert();
     void showErasingModesHintOnce();
-    void runAlert(const QString& message, const QString& informative, const QString& button);
 
     // Images (working resolution: imageA; full size: originA).
-    Picture _lastModifyedImage;
-    ci::Image originA;
-    ci::Image _originAOfPicture; // originA as made from _lastModifyedImage (before any bake graph)
-    ci::Image imageA;
-    int _bitsPerComponent = 8;
-    ColorSpace _colorSpaceRef;
-    double _scaleFactorFromOriginal = 1.0;
-    QSizeF _originalImageSize;
-    ci::Image _advancedCompareCIImage;
-    ci::Image _advancedCompareCIImageSmall;
-    std::shared_ptr<std::mutex> _compareMutex = std::make_shared<std::mutex>();
-    std::shared_ptr<int> _compareGeneration = std::make_shared<int>(0);
+    Picture lastModifyedImage_;
+    ci::Image originA_;
+    ci::Image originAOfPicture_; // originA as made from lastModifyedImage (before any bake graph)
+    ci::Image imageA_;
+    int bitsPerComponent_ = 8;
+    ColorSpace colorSpaceRef_;
+    double scaleFactorFromOriginal_ = 1.0;
+    geo::Size originalImageSize_;
+    ci::Image advancedCompareCIImage_;
+    ci::Image advancedCompareCIImageSmall_;
+    std::shared_ptr<int> compareGeneration_ = std::make_shared<int>(0);
 
-    // Mask.
-    std::shared_ptr<ci::Accumulator> _imageAccumulator;
-    ci::Image _mask;
-    ci::Image _previousMask;
-    bool _neeUpdateAccumulator = false;
-    std::optional<bool> _blackMaskImageNumber;
-    bool _showMask = false;
-    bool _eraseMask = false;
+    // Mask settings (the mask itself: maskLayer_).
+    std::optional<bool> blackMaskImageNumber_;
+    bool showMask_ = false;
+    bool eraseMask_ = false;
 
-    // Brushes and the filters the strokes and the zoom use.
-    std::unique_ptr<ci::Filter> brushFilter;          // the radial brush dab
-    std::unique_ptr<ci::Filter> compositeFilter;      // adds a dab to the mask
-    std::unique_ptr<ci::Filter> compositeEraseFilter; // removes a dab from the mask
-    std::unique_ptr<ci::Filter> pixelizeFilter;       // full-size pixels shown crisply
-    double _brushSize = 40;
-    double storedBrushSize = 0;
-    double _brushSoftness = 100;
-    double _brushOpacity = 1;
-
-    // Stroke, clone and view state.
-    bool _drawing = false;
-    QPointF _startPoint;
-    QPointF _cloneCenter;
-    QPointF _lastDrawedPoint;
-    bool _noNeedRedraw = false;
-    QRectF _realFrame;
-    double _widthMargin = 0;
-    QPointer<TLScroller> _vScroller;
-    QPointer<TLScroller> _hScroller;
-    QPointer<QWidget> _scrollerSqare;
-    bool _isZoom = false;
-    bool _needUpdateCursor = false;
-    bool _moveImage = false;
-    bool _moveImageUsingSpace = false;
-    bool _isEnabled = true;
-    int _mode = MarkForErase;
+    // Brush, clone and view settings.
+    double brushSize_ = 40;
+    double brushSoftness_ = 100;
+    double brushOpacity_ = 1;
+    geo::Point startPoint_;
+    geo::Point cloneCenter_;
+    bool moveImage_ = false;
+    bool moveImageUsingSpace_ = false;
+    bool isEnabled_ = true;
+    int mode_ = MarkForErase;
 
     // Adjustments.
-    GlobalAdjustments _global;
-    RetouchAdjustments _retouch;
-    bool _haveChanges = false;
-
-    // Erase and baking.
-    EraseResultCache _eraseImagesDictionary;
-    double _eraseQuality = 0;
-    std::shared_ptr<std::uint8_t> _cancelInpaintFlag = std::make_shared<std::uint8_t>(0);
-    bool _isEraseWasApllied = false;
-    BakeBookkeeping _bakes;
-    // A bake's picture that came back during a stroke; the stroke's release settles it.
-    std::optional<std::pair<Picture, BakeBookkeeping::Ticket>> _bakeHeldDuringStroke;
-    std::unique_ptr<SerialQueue> _creatingFullSizeImageQueue;
-    std::unique_ptr<SnapshotStore> _snapshots;
-    SnapshotHandle _preparedPathForUndo;
-    bool _needUndo = true;
-    bool _needProgressAfterUndo = false;
+    GlobalAdjustments global_;
+    RetouchAdjustments retouch_;
+    bool haveChanges_ = false;
+    bool needProgressAfterUndo_ = false;
 
     // Ownership.
-    CanvasOwner* _owner = nullptr;
-    QPointer<UndoManager> _undoManager;
-    std::shared_ptr<EraseEngine> _engine;
-    AlertRunner _alertRunner;
-    std::unique_ptr<CanvasSurface> _surface;
-    class QTimer* _fastDrawTimer = nullptr;
+    CanvasOwner* owner_ = nullptr;
+    QPointer<UndoManager> undoManager_;
+    AlertRunner alertRunner_;
+    QPointer<TLHistogramView> histogram_;
+    QTimer* fastDrawTimer_ = nullptr;
+
+    // The parts.
+    std::unique_ptr<CanvasMask> maskLayer_;
+    std::unique_ptr<EraseSession> erase_;
+    std::unique_ptr<CanvasBaker> baker_;
+    std::unique_ptr<CanvasSurface> surface_;
     // Declared after the surface, so it goes first.
-    std::unique_ptr<CanvasInteraction> _interaction;
-    QPointer<TLHistogramView> _histogram;
+    std::unique_ptr<CanvasInteraction> interaction_;
 };

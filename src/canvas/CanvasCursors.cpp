@@ -9,15 +9,14 @@
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasZoom.h"
 #include "canvas/LassoSelection.h"
-#include "kit/SkinImage.h"
+#include "kit/SkinCursor.h"
 #include "kit/services/PasteboardReader.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/Vector.h"
+#include "platform/ui/YFlip.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 
 #include <cmath>
 
@@ -59,25 +58,10 @@ void drawMark(QPainter& painter, int m, bool eraser, double alpha)
     painter.fillRect(QRectF(m - 2, m, 5, 1), black(alpha));
 }
 
-double screenRatio()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-QCursor cursorFromImage(const QImage& image, QPointF hotSpot)
-{
-    return QCursor(QPixmap::fromImage(image), int(hotSpot.x()), int(hotSpot.y()));
-}
-
 // A skin cursor with its hot spot at the middle; the crosshair when the skin has no such image.
 QCursor skinCursor(const QString& name)
 {
-    const SkinImage image = SkinImage::named(name);
-    if (image.isNull())
-        return QCursor(Qt::CrossCursor);
-    const QSizeF size = image.size();
-    return cursorFromImage(image.toImage(screenRatio()), {size.width() / 2, size.height() / 2});
+    return SkinCursor::named(name, QCursor(Qt::CrossCursor));
 }
 
 bool inProgress(const CIZuradEriraView& canvas)
@@ -111,8 +95,7 @@ QImage CanvasCursors::brushRing(int diameter, double softness, bool eraser, int 
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, d);
-    painter.scale(1, -1);
+    painter.setTransform(geo::YFlip(d).qtTransform());
     const double ringAlpha = drawing ? 1.0 : kRingAlpha;
 
     const QRectF outer(1, 1, d - 2, d - 2);
@@ -151,10 +134,10 @@ CanvasCursors::~CanvasCursors()
 CanvasCursors::Situation CanvasCursors::situation() const
 {
     Situation s;
-    s.disabled = !canvas_._isEnabled;
+    s.disabled = !canvas_.isEnabled();
     s.handTool = showHandForDragging_;
     s.panOpen = canvas_.zoom().isDragged();
-    s.mode = canvas_._mode;
+    s.mode = canvas_.mode();
     s.crossForClone = showCroossForClone_;
     s.lassoTool = canvas_.lasso().isLassoTool();
     s.polygonal = canvas_.lasso().isPoligonalLasso();
@@ -163,12 +146,12 @@ CanvasCursors::Situation CanvasCursors::situation() const
 
 CanvasCursors::Made CanvasCursors::brushCursorMade(int diameter, bool drawing) const
 {
-    const double ratio = screenRatio();
-    const QImage ring = brushRing(diameter, canvas_._brushSoftness, canvas_._eraseMask,
-                                  canvas_._mode, drawing, ratio);
+    const double ratio = SkinCursor::devicePixelRatio();
+    const QImage ring = brushRing(diameter, canvas_.brushSoftness(), canvas_.isEraseMask(),
+                                  canvas_.mode(), drawing, ratio);
     if (diameter > kMaximumCursorSide)
         return {QCursor(Qt::BlankCursor), ring};
-    return {cursorFromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
+    return {SkinCursor::fromImage(ring, {diameter / 2.0, diameter / 2.0}), {}};
 }
 
 QCursor CanvasCursors::currentBrushCursor()
@@ -201,7 +184,7 @@ QCursor CanvasCursors::currentBrushCursor()
             firstRing = false;
             mouseEntered_ = true;
         }
-        current_ = brushCursorMade(int(std::lround(canvas_._brushSize)), false);
+        current_ = brushCursorMade(int(std::lround(canvas_.brushSize())), false);
         break;
     }
     }
@@ -211,16 +194,16 @@ QCursor CanvasCursors::currentBrushCursor()
 QCursor CanvasCursors::additionalDrawingCursorWithDiametr(double diameter)
 {
     if (diameter == 0)
-        diameter = canvas_._brushSize;
+        diameter = canvas_.brushSize();
     const int d = std::max(kMinimumDrawingCursorSide, int(std::lround(diameter)));
-    const double inner = (1 - canvas_._brushSoftness / 200) * d;
+    const double inner = (1 - canvas_.brushSoftness() / 200) * d;
     if (d == lastDiametr_ && inner == insideLastDiametr_ &&
-        canvas_._brushOpacity == lastBrushOpacity_ && !canvas_._needUpdateCursor)
+        canvas_.brushOpacity() == lastBrushOpacity_ && !ringOutdated_)
         return drawing_.cursor;
-    canvas_._needUpdateCursor = false;
+    ringOutdated_ = false;
     lastDiametr_ = d;
     insideLastDiametr_ = inner;
-    lastBrushOpacity_ = canvas_._brushOpacity;
+    lastBrushOpacity_ = canvas_.brushOpacity();
     drawing_ = brushCursorMade(d, true);
     return drawing_.cursor;
 }
@@ -307,7 +290,7 @@ void CanvasCursors::unhideCursor()
 
 void CanvasCursors::validateShowHandForDragging()
 {
-    showHandForDragging_ = canvas_._moveImage || canvas_._moveImageUsingSpace;
+    showHandForDragging_ = canvas_.isHandTool();
 }
 
 void CanvasCursors::setShouldShowPoligonalCursor(bool show)
@@ -333,17 +316,6 @@ void CanvasCursors::updateTrackingAreas()
     canvas_.setMouseTracking(true);
 }
 
-void CanvasCursors::setEnabled(bool enabled)
-{
-    if (enabled == canvas_._isEnabled)
-        return;
-    canvas_._isEnabled = enabled;
-    resetCursorRects();
-    // Only the scroller layout of the stored picture frame matters here; the frame stays.
-    if (enabled && !canvas_._realFrame.isNull())
-        canvas_.zoom().validateFrame(canvas_._realFrame);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Pointer and keys
 
@@ -355,10 +327,10 @@ void CanvasCursors::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void CanvasCursors::flagsChanged()
 {
-    const bool handTool = canvas_._moveImage || canvas_._moveImageUsingSpace;
+    const bool handTool = canvas_.isHandTool();
     showHandForDragging_ = handTool;
     showCroossForClone_ = !handTool && modifiers_.testFlag(Qt::AltModifier) &&
-                          canvas_._mode == CIZuradEriraView::CloneStamp;
+                          canvas_.mode() == CIZuradEriraView::CloneStamp;
     validateCursor();
     hideClonePreviewIfNeaded();
 }
@@ -377,7 +349,7 @@ void CanvasCursors::mouseExited()
         return;
     mouseEntered_ = false;
     resetCursorRects();
-    if (canvas_._mode == CIZuradEriraView::CloneStamp)
+    if (canvas_.mode() == CIZuradEriraView::CloneStamp)
         canvas_.validateMask();
 }
 
@@ -395,7 +367,7 @@ void CanvasCursors::mouseMoved(const CanvasPointerEvent& event)
 
 bool CanvasCursors::isEventInsideImage(const CanvasPointerEvent& event) const
 {
-    return canvas_.zoom().frame().contains(event.superviewLocation);
+    return canvas_.zoom().frame().containsOrTouches(event.superviewLocation);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,13 +375,13 @@ bool CanvasCursors::isEventInsideImage(const CanvasPointerEvent& event) const
 
 bool CanvasCursors::draggingEntered(const QMimeData& data) const
 {
-    const auto* reader = dynamic_cast<const PasteboardReader*>(canvas_._owner);
+    const auto* reader = dynamic_cast<const PasteboardReader*>(canvas_.owner());
     return reader && reader->canReadDataFromPasteboard(data);
 }
 
 bool CanvasCursors::performDragOperation(const QMimeData& data)
 {
-    auto* reader = dynamic_cast<PasteboardReader*>(canvas_._owner);
+    auto* reader = dynamic_cast<PasteboardReader*>(canvas_.owner());
     if (!reader || !reader->canReadDataFromPasteboard(data))
         return false;
     reader->readDataFromPasteboard(data);

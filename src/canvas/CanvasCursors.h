@@ -10,9 +10,10 @@
 // While a polygonal lasso is open its cursor shows over the whole application (an override
 // cursor). Keys reaching the canvas are swallowed; drops of pictures go to the owner when it can
 // read pasteboards (PasteboardReader).
+#include "platform/ui/Geometry.h"
+
 #include <QCursor>
 #include <QImage>
-#include <QPointF>
 #include <QPointer>
 #include <QSize>
 
@@ -85,7 +86,8 @@ public:
     bool shouldShowPoligonalCursor() const { return shouldShowPoligonalCursor_; }
     void setShouldShowPoligonalCursor(bool show);
     void updateTrackingAreas();
-    void setEnabled(bool enabled);
+    // The brush ring's look changed (the eraser state): the painting ring is drawn again.
+    void brushRingChanged() { ringOutdated_ = true; }
 
     // Pointer and keys.
     void flagsChanged(Qt::KeyboardModifiers modifiers);
@@ -124,12 +126,13 @@ private:
     double lastDiametr_ = -1;
     double insideLastDiametr_ = -1;
     double lastBrushOpacity_ = -1;
+    bool ringOutdated_ = false;
     bool showHandForDragging_ = false;
     bool showCroossForClone_ = false;
     bool shouldShowPoligonalCursor_ = false;
     bool overrideCursorPushed_ = false;
     bool mouseEntered_ = false;
     Qt::KeyboardModifiers modifiers_;
-    QPointF lastMoveLocation_;
+    geo::Point lastMoveLocation_;
     bool hasLastMove_ = false;
 };

@@ -45,7 +45,7 @@ CanvasInteraction::CanvasInteraction(CIZuradEriraView& canvas)
       strokes_(std::make_unique<BrushStroke>(canvas))
 {
     // Pointer events go through the drawing surface to the canvas.
-    canvas._surface->widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    canvas.surface().widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     canvas.installEventFilter(this);
     qApp->installEventFilter(this);
     cursors_->updateTrackingAreas();

@@ -10,16 +10,11 @@ CanvasPointerEvent CanvasPointerEvent::at(const QWidget& canvas, QPointF qtPosit
                                           double pressure)
 {
     CanvasPointerEvent event;
-    const geo::Point inCanvas = geo::pointInWidget(canvas, qtPosition);
-    event.location = {inCanvas.x, inCanvas.y};
+    event.location = geo::pointInWidget(canvas, qtPosition);
     const QWidget* superview = canvas.parentWidget();
-    if (superview) {
-        const QPointF inSuperview = canvas.mapToParent(qtPosition);
-        const geo::Point p = geo::YFlip::inside(*superview).fromQt(inSuperview);
-        event.superviewLocation = {p.x, p.y};
-    } else {
-        event.superviewLocation = event.location;
-    }
+    event.superviewLocation =
+        superview ? geo::YFlip::inside(*superview).fromQt(canvas.mapToParent(qtPosition))
+                  : event.location;
     event.modifiers = modifiers;
     event.clickCount = clickCount;
     event.pressure = pressure;

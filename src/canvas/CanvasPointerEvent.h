@@ -1,16 +1,19 @@
 #pragma once
 // A pointer event as the canvas's tools read it, whatever it came from (mouse or tablet): where
-// it happened, y-up in the canvas and in the canvas's superview, the modifier keys, the click
+// it happened, y-up in the canvas and in the canvas's superview (converted once from Qt's y-down
+// position), the modifier keys, the click
 // count and the pen pressure (1 for a mouse). Tools take this rather than Qt events, so each step
 // can be driven alone.
+#include "platform/ui/Geometry.h"
+
 #include <QPointF>
 #include <Qt>
 
 class QWidget;
 
 struct CanvasPointerEvent {
-    QPointF location;          // y-up, in the canvas
-    QPointF superviewLocation; // y-up, in the canvas's superview (the canvas itself without one)
+    geo::Point location;          // in the canvas
+    geo::Point superviewLocation; // in the canvas's superview (the canvas itself without one)
     Qt::KeyboardModifiers modifiers;
     int clickCount = 1;
     double pressure = 1.0;

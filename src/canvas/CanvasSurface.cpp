@@ -14,16 +14,12 @@ QRectF toQRectF(const geo::Rect& r)
     return {r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
 
-template <class Base>
-class HookedSurface final : public Base {
+template <class Base> class HookedSurface final : public Base {
 public:
-    explicit HookedSurface(QWidget* parent)
-        : Base(parent)
-    {
-    }
+    explicit HookedSurface(QWidget* parent) : Base(parent) {}
 
     std::function<void(const QRectF&)> boundsChanged;
-    std::function<QRectF()> pictureFrame;
+    std::function<geo::Rect()> pictureFrame;
 
     void viewBoundsDidChange(const geo::Rect& bounds) override
     {
@@ -32,10 +28,8 @@ public:
     }
     geo::Rect realFrame() const override
     {
-        const QRectF frame = pictureFrame ? pictureFrame() : QRectF();
-        if (frame.isEmpty())
-            return Base::realFrame();
-        return {frame.x(), frame.y(), frame.width(), frame.height()};
+        const geo::Rect frame = pictureFrame ? pictureFrame() : geo::Rect();
+        return frame.isEmpty() ? Base::realFrame() : frame;
     }
 };
 
@@ -45,22 +39,24 @@ struct CanvasSurface::Impl {
     QWidget* widget = nullptr;
     CIDrawingSurface* surface = nullptr;
     std::function<void(std::function<void(const QRectF&)>)> setBoundsHandler;
-    std::function<void(std::function<QRectF()>)> setFrameProvider;
+    std::function<void(std::function<geo::Rect()>)> setFrameProvider;
 
-    template <class Base>
-    void make(QWidget* parent)
+    template <class Base> void make(QWidget* parent)
     {
         auto* view = new HookedSurface<Base>(parent); // owned by its parent widget
         widget = view;
         surface = view;
-        setBoundsHandler = [view](std::function<void(const QRectF&)> h) { view->boundsChanged = std::move(h); };
-        setFrameProvider = [view](std::function<QRectF()> p) { view->pictureFrame = std::move(p); };
+        setBoundsHandler = [view](std::function<void(const QRectF&)> h) {
+            view->boundsChanged = std::move(h);
+        };
+        setFrameProvider = [view](std::function<geo::Rect()> p) {
+            view->pictureFrame = std::move(p);
+        };
     }
 };
 
 CanvasSurface::CanvasSurface(Kind kind, QWidget* parent)
-    : kind_(kind)
-    , impl_(std::make_unique<Impl>())
+    : kind_(kind), impl_(std::make_unique<Impl>())
 {
     if (kind == Kind::OpenGL)
         impl_->make<SampleCIView>(parent);
@@ -73,7 +69,8 @@ CanvasSurface::~CanvasSurface() = default;
 
 CanvasSurface::Kind CanvasSurface::automaticKind()
 {
-    return QGuiApplication::platformName() == QLatin1String("offscreen") ? Kind::Raster : Kind::OpenGL;
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ? Kind::Raster
+                                                                         : Kind::OpenGL;
 }
 
 QWidget* CanvasSurface::widget() const
@@ -86,9 +83,9 @@ ci::Image CanvasSurface::image() const
     return impl_->surface->image();
 }
 
-void CanvasSurface::setImage(const ci::Image& image, const QRectF& dirtyRect)
+void CanvasSurface::setImage(const ci::Image& image, const geo::Rect& dirtyRect)
 {
-    impl_->surface->setImage(image, ci::Rect::fromQRectF(dirtyRect));
+    impl_->surface->setImage(image, ci::Rect::fromGeo(dirtyRect));
 }
 
 void CanvasSurface::setImage(const ci::Image& image)
@@ -131,7 +128,7 @@ void CanvasSurface::setBoundsChangedHandler(std::function<void(const QRectF&)> h
     impl_->setBoundsHandler(std::move(handler));
 }
 
-void CanvasSurface::setPictureFrameProvider(std::function<QRectF()> provider)
+void CanvasSurface::setPictureFrameProvider(std::function<geo::Rect()> provider)
 {
     impl_->setFrameProvider(std::move(provider));
 }

@@ -3,6 +3,7 @@
 // real display or the CPU one (TLCIDrawingImageView) offscreen. Both take the same calls; this
 // holds whichever was chosen, as a child widget of the canvas.
 #include "platform/ci/Image.h"
+#include "platform/ui/Geometry.h"
 
 #include <QRectF>
 
@@ -28,8 +29,8 @@ public:
     QWidget* widget() const;
 
     ci::Image image() const;
-    // Marks only the dirty rectangle (y-up view coordinates) for display; infinite: everything.
-    void setImage(const ci::Image& image, const QRectF& dirtyRect);
+    // Marks only the dirty rectangle (view coordinates) for display; infinite: everything.
+    void setImage(const ci::Image& image, const geo::Rect& dirtyRect);
     void setImage(const ci::Image& image);
     double scale() const;
     void setScale(double scale);
@@ -39,9 +40,9 @@ public:
     void setAdditionalSmallImage(const ci::Image& image);
     // Called with the surface's bounds whenever they change.
     void setBoundsChangedHandler(std::function<void(const QRectF&)> handler);
-    // Where the whole picture sits (y-up, in the surface's frame coordinates) when zoomed or
-    // panned; an empty rectangle means the surface's own frame.
-    void setPictureFrameProvider(std::function<QRectF()> provider);
+    // Where the whole picture sits (in the surface's frame coordinates) when zoomed or panned; an
+    // empty rectangle means the surface's own frame.
+    void setPictureFrameProvider(std::function<geo::Rect()> provider);
     void setGeometry(const QRect& rect);
     void update();
 

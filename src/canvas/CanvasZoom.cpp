@@ -12,6 +12,7 @@
 #include "kit/TLScroller.h"
 #include "platform/ci/Image.h"
 #include "platform/ui/YFlip.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -25,7 +26,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using ZoomGeometry::roundedSingle;
+using geo::roundedSingle;
+namespace Geometry = CanvasZoomGeometry;
 
 // Resolution of the scrollers' value model.
 constexpr int kScrollerSteps = 10000;
@@ -36,6 +38,8 @@ constexpr int kZoomTimerMilliseconds = 20;
 constexpr float kZoomTimerStep = 1.03f;
 // The smallest pinch that zooms.
 constexpr double kMinimumMagnification = 0.01;
+// A scale within this of a full-size pixel per point counts as full size.
+constexpr double kFullSizeTolerance = 0.0001;
 
 void setKnob(QScrollBar& scroller, double proportion, double value)
 {
@@ -44,6 +48,37 @@ void setKnob(QScrollBar& scroller, double proportion, double value)
     scroller.setRange(0, kScrollerSteps - page);
     scroller.setPageStep(page);
     scroller.setValue(int(std::lround(std::clamp(value, 0.0, 1.0) * (kScrollerSteps - page))));
+}
+
+// The scroller part a slider action stands for (0: none that moves the picture).
+int hitPartOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderPageStepSub:
+        return Geometry::DecrementPage;
+    case QAbstractSlider::SliderMove:
+        return Geometry::Knob;
+    case QAbstractSlider::SliderPageStepAdd:
+        return Geometry::IncrementPage;
+    default:
+        return 0;
+    }
+}
+
+double knobValueOf(const QScrollBar& scroller)
+{
+    const int span = scroller.maximum() - scroller.minimum();
+    return span > 0 ? double(scroller.sliderPosition() - scroller.minimum()) / span : 0.0;
+}
+
+geo::Size sizeOf(const QWidget& widget)
+{
+    return {double(widget.width()), double(widget.height())};
+}
+
+geo::Point offsetBetween(geo::Point from, geo::Point to)
+{
+    return {to.x - from.x, to.y - from.y};
 }
 
 } // namespace
@@ -59,105 +94,156 @@ CanvasZoom::~CanvasZoom() = default;
 // ---------------------------------------------------------------------------------------------
 // Frames and scrollers
 
-QRectF CanvasZoom::frame() const
+geo::Rect CanvasZoom::frame() const
 {
-    const geo::Rect f = geo::frameOf(canvas_);
-    return {f.origin.x, f.origin.y, f.size.width, f.size.height};
+    return geo::frameOf(canvas_);
 }
 
-QRectF CanvasZoom::realFrame() const
+geo::Rect CanvasZoom::realFrame() const
 {
-    return canvas_._realFrame.isNull() ? frame() : canvas_._realFrame;
+    return realFrame_.size == geo::Size{} ? frame() : realFrame_;
 }
 
-ZoomGeometry::Layout CanvasZoom::layout() const
+Geometry::Layout CanvasZoom::layout() const
 {
-    ZoomGeometry::Layout l;
+    Geometry::Layout l;
     const QWidget* superview = canvas_.parentWidget();
-    l.superview = superview ? QSizeF(superview->size()) : QSizeF(canvas_.size());
+    l.superview = sizeOf(superview ? *superview : canvas_);
     // A scroller the window did not give counts as a bar of no thickness along the area.
-    l.horizontal.size = canvas_._hScroller
-                            ? QSizeF(canvas_._hScroller->size())
-                            : QSizeF(l.superview.width() - ScrollerPanning::kPaletteWidth,
-                                     ScrollerPanning::kScrollerOverlap);
-    l.horizontal.shown = canvas_._hScroller ? !canvas_._hScroller->isHidden() : horizontalShown_;
-    l.vertical.size = canvas_._vScroller
-                          ? QSizeF(canvas_._vScroller->size())
-                          : QSizeF(ScrollerPanning::kScrollerOverlap, l.superview.height());
-    l.vertical.shown = canvas_._vScroller ? !canvas_._vScroller->isHidden() : verticalShown_;
-    l.margin = canvas_._widthMargin;
+    l.horizontal.size = hScroller_ ? sizeOf(*hScroller_)
+                                   : geo::Size{l.superview.width - ZoomMetrics::kPaletteColumnWidth,
+                                               ZoomMetrics::kScrollerOverlap};
+    l.horizontal.shown = hScroller_ ? !hScroller_->isHidden() : horizontalShown_;
+    l.vertical.size = vScroller_ ? sizeOf(*vScroller_)
+                                 : geo::Size{ZoomMetrics::kScrollerOverlap, l.superview.height};
+    l.vertical.shown = vScroller_ ? !vScroller_->isHidden() : verticalShown_;
+    l.margin = widthMargin_;
     return l;
 }
 
-QRectF CanvasZoom::validateFrame(const QRectF& rect)
+geo::Rect CanvasZoom::validateFrame(const geo::Rect& rect)
 {
-    const ZoomGeometry::Validation v = ZoomGeometry::validateFrame(layout(), rect);
-    canvas_._realFrame = v.realFrame;
+    const Geometry::Validation v = Geometry::validateFrame(layout(), rect);
+    realFrame_ = v.realFrame;
     showScrollers(v);
     scrollerCleanup_.start(kLayoutDelay, [this] { hideFittingScrollers(); });
     return v.frame;
 }
 
-void CanvasZoom::showScrollers(const ZoomGeometry::Validation& v)
+void CanvasZoom::revalidateScrollers()
+{
+    // Only the scroller layout of the stored picture frame matters here; the frame stays.
+    if (!(realFrame_.size == geo::Size{}))
+        validateFrame(realFrame_);
+}
+
+void CanvasZoom::showScrollers(const Geometry::Validation& v)
 {
     if (v.showHorizontal) {
         horizontalShown_ = true;
-        if (canvas_._hScroller) {
-            setKnob(*canvas_._hScroller, v.horizontalKnob, v.horizontalValue);
-            canvas_._hScroller->show();
+        if (hScroller_) {
+            setKnob(*hScroller_, v.horizontalKnob, v.horizontalValue);
+            hScroller_->show();
         }
     }
     if (v.showVertical) {
         verticalShown_ = true;
-        if (canvas_._vScroller) {
-            setKnob(*canvas_._vScroller, v.verticalKnob, v.verticalValue);
-            canvas_._vScroller->show();
+        if (vScroller_) {
+            setKnob(*vScroller_, v.verticalKnob, v.verticalValue);
+            vScroller_->show();
         }
     }
-    if (canvas_._scrollerSqare)
-        canvas_._scrollerSqare->setVisible(v.showSquare);
+    if (scrollerSquare_)
+        scrollerSquare_->setVisible(v.showSquare);
 }
 
 void CanvasZoom::hideFittingScrollers()
 {
-    const ZoomGeometry::Layout l = layout();
-    if (ZoomGeometry::verticalScrollerFits(l, canvas_._realFrame))
+    const Geometry::Layout l = layout();
+    if (Geometry::verticalScrollerFits(l, realFrame_))
         hideVScroll();
-    if (ZoomGeometry::horizontalScrollerFits(l, canvas_._realFrame))
+    if (Geometry::horizontalScrollerFits(l, realFrame_))
         hideHScroll();
-    if (canvas_._owner)
-        canvas_._owner->validateMoveButton();
+    validateMoveButton();
+}
+
+void CanvasZoom::validateMoveButton() const
+{
+    if (CanvasOwner* owner = canvas_.owner())
+        owner->validateMoveButton();
 }
 
 void CanvasZoom::hideVScroll()
 {
     verticalShown_ = false;
-    if (canvas_._vScroller)
-        canvas_._vScroller->hide();
+    if (vScroller_)
+        vScroller_->hide();
 }
 
 void CanvasZoom::hideHScroll()
 {
     horizontalShown_ = false;
-    if (canvas_._hScroller)
-        canvas_._hScroller->hide();
+    if (hScroller_)
+        hScroller_->hide();
 }
 
-void CanvasZoom::setFrame(const QRectF& frame, bool /*animated*/)
+void CanvasZoom::setFrame(const geo::Rect& frame, bool /*animated*/)
 {
-    geo::setFrame(canvas_, {frame.x(), frame.y(), frame.width(), frame.height()});
+    geo::setFrame(canvas_, frame);
 }
 
 void CanvasZoom::setNeedsDisplayYES()
 {
-    canvas_._surface->update();
+    canvas_.surface().update();
 }
 
-void CanvasZoom::centerInRect(const QRectF& rect)
+void CanvasZoom::centerInRect(const geo::Rect& rect)
 {
-    const QRectF f = frame();
-    setFrame({(rect.width() - f.width()) * 0.5, (rect.height() - f.height()) * 0.5, f.width(),
-              f.height()});
+    const geo::Rect f = frame();
+    setFrame({(rect.size.width - f.size.width) * 0.5, (rect.size.height - f.size.height) * 0.5,
+              f.size.width, f.size.height});
+}
+
+void CanvasZoom::setControlVerticalScroller(TLScroller* vertical, TLScroller* horizontal,
+                                            QWidget* square)
+{
+    if (vertical && vertical != vScroller_) {
+        vScroller_ = vertical;
+        vertical->hide();
+        connect(vertical, &QAbstractSlider::actionTriggered, this,
+                [this, vertical](int action) { verticalScroll(vertical, action); });
+    }
+    if (horizontal && horizontal != hScroller_) {
+        hScroller_ = horizontal;
+        horizontal->hide();
+        connect(horizontal, &QAbstractSlider::actionTriggered, this,
+                [this, horizontal](int action) { horizontalScroll(horizontal, action); });
+    }
+    if (square && square != scrollerSquare_) {
+        scrollerSquare_ = square;
+        square->hide();
+    }
+    widthMargin_ = 0;
+}
+
+void CanvasZoom::panWithScroller(TLScroller* scroller, int action, ScrollerMove move)
+{
+    canvas_.setNeedFastDraw(true);
+    const int part = hitPartOf(action);
+    if (!scroller || part == 0)
+        return;
+    setFrame(validateFrame(move(layout(), realFrame_, part, knobValueOf(*scroller))));
+    setNeedsDisplayYES();
+}
+
+void CanvasZoom::horizontalScroll(TLScroller* scroller, int action)
+{
+    panWithScroller(scroller, action, Geometry::scrolledHorizontally);
+}
+
+void CanvasZoom::verticalScroll(TLScroller* scroller, int action)
+{
+    panWithScroller(scroller, action, Geometry::scrolledVertically);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,12 +251,13 @@ void CanvasZoom::centerInRect(const QRectF& rect)
 
 void CanvasZoom::setScale(double scale)
 {
-    const double old = canvas_._surface->scale();
-    canvas_._surface->setScale(scale);
+    CanvasSurface& surface = canvas_.surface();
+    const double old = surface.scale();
+    surface.setScale(scale);
     canvas_.setNeedFastDraw(true);
-    const double factor = canvas_._scaleFactorFromOriginal;
-    const bool wasFullSize = old / factor + 0.0001 >= 1;
-    const bool isFullSize = scale / factor + 0.0001 >= 1;
+    const double factor = canvas_.scaleFactorFromOriginal();
+    const bool wasFullSize = old / factor + kFullSizeTolerance >= 1;
+    const bool isFullSize = scale / factor + kFullSizeTolerance >= 1;
     if (wasFullSize != isFullSize)
         canvas_.validateMask();
     else
@@ -180,120 +267,139 @@ void CanvasZoom::setScale(double scale)
 
 int CanvasZoom::zoomPercent() const
 {
-    return int(canvas_.scale() / canvas_._scaleFactorFromOriginal * 100);
+    return int(canvas_.scale() / canvas_.scaleFactorFromOriginal() * 100);
 }
 
-QPointF CanvasZoom::imagePixelAt(QPointF p) const
+geo::Point CanvasZoom::imagePixelAt(geo::Point p) const
 {
-    const QPointF offset = frame().topLeft() - realFrame().topLeft();
+    const geo::Point offset = offsetBetween(realFrame().origin, frame().origin);
     const double scale = canvas_.scale();
-    return scale > 0 ? (p + offset) / scale : QPointF();
+    if (!(scale > 0))
+        return {};
+    return {(p.x + offset.x) / scale, (p.y + offset.y) / scale};
 }
 
-QRectF CanvasZoom::canvasRectOfPixels(const QRectF& pixels) const
+geo::Rect CanvasZoom::canvasRectOfPixels(const geo::Rect& pixels) const
 {
-    const double width = canvas_.imageA.isNull() ? 0 : canvas_.imageA.extent().width;
-    const double k = width > 0 ? realFrame().width() / width : canvas_.scale();
-    const QPointF offset = frame().topLeft() - realFrame().topLeft();
-    return {pixels.x() * k - offset.x(), pixels.y() * k - offset.y(), pixels.width() * k,
-            pixels.height() * k};
+    const ci::Image& working = canvas_.workingImage();
+    const double width = working.isNull() ? 0 : working.extent().width;
+    const double k = width > 0 ? realFrame().size.width / width : canvas_.scale();
+    const geo::Point offset = offsetBetween(realFrame().origin, frame().origin);
+    return {pixels.origin.x * k - offset.x, pixels.origin.y * k - offset.y, pixels.size.width * k,
+            pixels.size.height * k};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fit and actual size
 
-void CanvasZoom::zoomToFitRect(const QRectF& rect, bool /*animated*/)
+void CanvasZoom::zoomToFitRect(const geo::Rect& rect, bool /*animated*/)
 {
-    const QRectF area = rect.isEmpty() ? ZoomGeometry::imageArea(layout().superview) : rect;
-    if (canvas_.imageA.isNull())
+    const geo::Rect area = rect.isEmpty() ? Geometry::imageArea(layout().superview) : rect;
+    const ci::Image& working = canvas_.workingImage();
+    if (working.isNull())
         return;
-    canvas_._originalImageSize = canvas_.imageA.extent().toQRectF().size();
-    if (canvas_._originalImageSize.isEmpty())
+    const geo::Size pixels = working.extent().toGeo().size;
+    if (!(pixels.width > 0) || !(pixels.height > 0))
         return;
-    const ZoomGeometry::Fit fit = ZoomGeometry::fit(area, canvas_._originalImageSize);
+    const Geometry::Fit fit = Geometry::fit(area, pixels);
     setScale(fit.scale);
-    const QRectF newFrame = validateFrame(fit.rect);
+    const geo::Rect newFrame = validateFrame(fit.rect);
     hideVScroll();
     hideHScroll();
-    if (canvas_._scrollerSqare)
-        canvas_._scrollerSqare->hide();
+    if (scrollerSquare_)
+        scrollerSquare_->hide();
     setFrame(newFrame);
     setNeedsDisplayYES();
 }
 
 void CanvasZoom::zoomToActualSize()
 {
-    const double factor = canvas_._scaleFactorFromOriginal;
-    const QSizeF size = ZoomGeometry::zoomedSize(canvas_._originalImageSize, factor);
+    const double factor = canvas_.scaleFactorFromOriginal();
+    const geo::Size size = Geometry::zoomedSize(canvas_.originalImageSize(), factor);
     setScale(factor);
-    const QPointF centre = frame().center();
-    const QRectF rect(roundedSingle(centre.x() - size.width() * 0.5),
-                      roundedSingle(centre.y() - size.height() * 0.5), size.width(), size.height());
+    const geo::Point centre = frame().center();
+    const geo::Rect rect(roundedSingle(centre.x - size.width * 0.5),
+                         roundedSingle(centre.y - size.height * 0.5), size.width, size.height);
     setFrame(validateFrame(rect));
     delayedRedraw_.start(kLayoutDelay, [this] { setNeedsDisplayYES(); });
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zoom steps
+// Zoom steps and the brush
+
+void CanvasZoom::setPaletteBrushSize(double size) const
+{
+    CanvasOwner* owner = canvas_.owner();
+    if (CanvasPalette* palette = owner ? owner->drawingToolbar() : nullptr)
+        palette->setBrushSize(size);
+}
+
+void CanvasZoom::brushSizeWasSet(bool accepted)
+{
+    if (accepted && !brushResizedByZoom_)
+        storedBrushSize_ = 0;
+    brushResizedByZoom_ = false;
+}
 
 bool CanvasZoom::enlargeBrushFor(double newScale)
 {
-    while (canvas_._brushSize / newScale < 1) {
-        if (canvas_.storedBrushSize == 0)
-            canvas_.storedBrushSize = canvas_._brushSize;
-        canvas_._isZoom = true;
-        const double before = canvas_._brushSize / newScale;
-        CanvasPalette* palette = canvas_._owner ? canvas_._owner->drawingToolbar() : nullptr;
-        if (palette)
-            palette->setBrushSize(newScale);
-        if (!(canvas_._brushSize / newScale > before))
+    while (canvas_.brushSize() / newScale < 1) {
+        if (storedBrushSize_ == 0)
+            storedBrushSize_ = canvas_.brushSize();
+        brushResizedByZoom_ = true;
+        const double before = canvas_.brushSize() / newScale;
+        setPaletteBrushSize(newScale);
+        if (!(canvas_.brushSize() / newScale > before))
             return false;
     }
     return true;
 }
 
-QRectF CanvasZoom::calculateZoomInRectWithScaleModifier(float modifier)
+void CanvasZoom::restoreBrushAfter(double newScale)
+{
+    if (storedBrushSize_ == 0)
+        return;
+    brushResizedByZoom_ = true;
+    setPaletteBrushSize(std::max(newScale, storedBrushSize_));
+    storedBrushSize_ = 0;
+}
+
+geo::Rect CanvasZoom::calculateZoomInRectWithScaleModifier(float modifier)
 {
     if (modifier == 0)
-        modifier = ZoomGeometry::kZoomStep;
+        modifier = float(ZoomMetrics::kZoomStep);
     const double newScale = double(modifier) * canvas_.scale();
-    if (newScale >= ZoomGeometry::kMaximumScale || !enlargeBrushFor(newScale)) {
+    if (newScale >= Geometry::kMaximumScale || !enlargeBrushFor(newScale)) {
         stopZoomTimer();
         return {};
     }
     setScale(newScale);
-    const QRectF rect =
-        ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale);
-    return validateFrame(ZoomGeometry::clampedToMargins(layout(), rect));
+    const geo::Rect rect =
+        Geometry::zoomedRect(frame(), realFrame(), canvas_.originalImageSize(), newScale);
+    return validateFrame(Geometry::clampedToMargins(layout(), rect));
 }
 
-QRectF CanvasZoom::calculateZoomOutRectWithScaleModifier(float modifier)
+geo::Rect CanvasZoom::calculateZoomOutRectWithScaleModifier(float modifier)
 {
     // A modifier of 0 would divide by zero; it stands for the usual step as for zooming in.
     if (modifier == 0)
-        modifier = ZoomGeometry::kZoomStep;
+        modifier = float(ZoomMetrics::kZoomStep);
     const double newScale = canvas_.scale() / double(modifier);
-    const QSizeF size = ZoomGeometry::zoomedSize(canvas_._originalImageSize, newScale);
-    if (size.width() <= ZoomGeometry::kMinimumZoomedSide &&
-        size.height() <= ZoomGeometry::kMinimumZoomedSide) {
+    const geo::Size size = Geometry::zoomedSize(canvas_.originalImageSize(), newScale);
+    if (size.width <= ZoomMetrics::kMinimumZoomedSide &&
+        size.height <= ZoomMetrics::kMinimumZoomedSide) {
         stopZoomTimer();
         return {};
     }
-    const QRectF rect = ZoomGeometry::clampedToMargins(
+    const geo::Rect rect = Geometry::clampedToMargins(
         layout(),
-        ZoomGeometry::zoomedRect(frame(), realFrame(), canvas_._originalImageSize, newScale));
+        Geometry::zoomedRect(frame(), realFrame(), canvas_.originalImageSize(), newScale));
     setScale(newScale);
-    if (canvas_.storedBrushSize != 0) {
-        canvas_._isZoom = true;
-        CanvasPalette* palette = canvas_._owner ? canvas_._owner->drawingToolbar() : nullptr;
-        if (palette)
-            palette->setBrushSize(std::max(newScale, canvas_.storedBrushSize));
-        canvas_.storedBrushSize = 0;
-    }
+    restoreBrushAfter(newScale);
     return validateFrame(rect);
 }
 
-void CanvasZoom::applyZoomedFrame(const QRectF& newFrame)
+void CanvasZoom::applyZoomedFrame(const geo::Rect& newFrame)
 {
     setFrame(newFrame);
     setNeedsDisplayYES();
@@ -301,18 +407,17 @@ void CanvasZoom::applyZoomedFrame(const QRectF& newFrame)
 
 void CanvasZoom::zoomInWithScaleModifier(double modifier)
 {
-    const QRectF rect = calculateZoomInRectWithScaleModifier(float(modifier));
-    if (rect.isNull())
+    const geo::Rect rect = calculateZoomInRectWithScaleModifier(float(modifier));
+    if (rect.size == geo::Size{})
         return;
     applyZoomedFrame(rect);
-    if (canvas_._owner)
-        canvas_._owner->validateMoveButton();
+    validateMoveButton();
 }
 
 void CanvasZoom::zoomOutWithScaleModifier(double modifier)
 {
-    const QRectF rect = calculateZoomOutRectWithScaleModifier(float(modifier));
-    if (!rect.isNull())
+    const geo::Rect rect = calculateZoomOutRectWithScaleModifier(float(modifier));
+    if (!(rect.size == geo::Size{}))
         applyZoomedFrame(rect);
 }
 
@@ -334,8 +439,8 @@ bool CanvasZoom::isZoomTimerRunning() const
 void CanvasZoom::startZoomTimer(bool zoomIn)
 {
     stopZoomTimer();
-    zoomTarget_ = zoomIn ? canvas_.scale() * ZoomGeometry::kZoomStep
-                         : canvas_.scale() / ZoomGeometry::kZoomStep;
+    zoomTarget_ = zoomIn ? canvas_.scale() * ZoomMetrics::kZoomStep
+                         : canvas_.scale() / ZoomMetrics::kZoomStep;
     zoomTimer_->disconnect();
     connect(zoomTimer_, &QTimer::timeout, this, [this, zoomIn] {
         if (zoomIn)
@@ -360,22 +465,25 @@ void CanvasZoom::stopZoomTimer()
 
 void CanvasZoom::scrollWheel(const QWheelEvent& event)
 {
-    if (!canvas_._isEnabled)
+    if (!canvas_.isEnabled())
         return;
     const bool zoomKey = event.modifiers().testFlag(Qt::ControlModifier);
     const bool precise = !event.pixelDelta().isNull();
     const bool inGesture = gestureProcessed_ || event.phase() != Qt::NoScrollPhase;
     if (inGesture && !zoomKey) {
-        scrollFromEvent(precise ? QPointF(event.pixelDelta()) : QPointF(event.angleDelta()) / 8.0);
+        // Wheel deltas are positive upwards already.
+        const QPointF delta =
+            precise ? QPointF(event.pixelDelta()) : QPointF(event.angleDelta()) / 8.0;
+        scrollFromEvent({delta.x(), delta.y()});
         return;
     }
     if (precise && !zoomKey)
         return;
     const int deltaY = precise ? event.pixelDelta().y() : event.angleDelta().y();
     if (deltaY > 0)
-        zoomInWithScaleModifier(ZoomGeometry::kZoomStep);
+        zoomInWithScaleModifier(ZoomMetrics::kZoomStep);
     else if (deltaY < 0)
-        zoomOutWithScaleModifier(ZoomGeometry::kZoomStep);
+        zoomOutWithScaleModifier(ZoomMetrics::kZoomStep);
 }
 
 void CanvasZoom::magnifyWithEvent(double magnification)
@@ -383,31 +491,31 @@ void CanvasZoom::magnifyWithEvent(double magnification)
     if (std::abs(magnification) < kMinimumMagnification)
         return;
     if (magnification > 0)
-        zoomInWithScaleModifier(ZoomGeometry::kPinchStep);
+        zoomInWithScaleModifier(ZoomMetrics::kPinchStep);
     else
-        zoomOutWithScaleModifier(ZoomGeometry::kPinchStep);
+        zoomOutWithScaleModifier(ZoomMetrics::kPinchStep);
 }
 
-void CanvasZoom::panTo(QPointF origin)
+void CanvasZoom::panTo(geo::Point origin)
 {
-    const QRectF rect = ZoomGeometry::panned(layout(), realFrame(), origin);
+    const geo::Rect rect = Geometry::panned(layout(), realFrame(), origin);
     canvas_.setNeedFastDraw(true);
     setFrame(validateFrame(rect));
     setNeedsDisplayYES();
 }
 
-void CanvasZoom::scrollFromEvent(QPointF delta)
+void CanvasZoom::scrollFromEvent(geo::Point delta)
 {
-    const QRectF real = realFrame();
-    panTo({real.x() + 2 * delta.x(), real.y() - 2 * delta.y()});
+    const geo::Rect real = realFrame();
+    panTo({real.origin.x + 2 * delta.x, real.origin.y - 2 * delta.y});
 }
 
 void CanvasZoom::beginHandPan(const CanvasPointerEvent& event)
 {
     dragged_ = true;
-    canvas_._drawing = false;
+    canvas_.setDrawing(false);
     canvas_.setNeedFastDraw(true);
-    startPointForMoving_ = event.superviewLocation - realFrame().topLeft();
+    startPointForMoving_ = offsetBetween(realFrame().origin, event.superviewLocation);
     scrollingFromEvent(event);
     canvas_.cursors().validateCursor();
 }
@@ -416,9 +524,9 @@ void CanvasZoom::scrollingFromEvent(const CanvasPointerEvent& event)
 {
     if (!dragged_) {
         dragged_ = true;
-        startPointForMoving_ = event.superviewLocation - realFrame().topLeft();
+        startPointForMoving_ = offsetBetween(realFrame().origin, event.superviewLocation);
     }
-    panTo(event.superviewLocation - startPointForMoving_);
+    panTo(offsetBetween(startPointForMoving_, event.superviewLocation));
 }
 
 void CanvasZoom::endHandPan()

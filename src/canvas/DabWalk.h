@@ -1,10 +1,9 @@
 #pragma once
-// Where a brush stroke puts its dabs, in working-image pixels: the radii of a dab for the brush and
-// the pen pressure, the spacing between dabs (a third of the outer radius), the dabs that join the
-// previous point of a stroke to the new one, and the box they cover. The stroke code renders the
-// dabs; this only places them.
-#include <QPointF>
-#include <QRectF>
+// Where a brush stroke puts its dabs, in working-image pixels (y-up): the radii of a dab for the
+// brush and the pen pressure, the spacing between dabs (a third of the outer radius), the dabs
+// that join the previous point of a stroke to the new one, and the box they cover. The stroke
+// code renders the dabs; this only places them.
+#include "platform/ui/Geometry.h"
 
 #include <vector>
 
@@ -26,15 +25,15 @@ Radii radii(float pressure, double brushSize, double softness, double scale);
 int step(float outerRadius);
 
 // True when the move from `from` to `to` is shorter along its major axis than one step.
-bool shorterThanStep(QPointF from, QPointF to, int step);
+bool shorterThanStep(geo::Point from, geo::Point to, int step);
 
 // The dabs between two points, the end points excluded: along the major axis (x when the move is
 // wider than high, else y) over whole pixels from trunc(min + 1) while below trunc(max), a step
 // apart, on the straight line through both points.
-std::vector<QPointF> centresBetween(QPointF from, QPointF to, int step);
+std::vector<geo::Point> centresBetween(geo::Point from, geo::Point to, int step);
 
 // The box the dabs of one event cover: from the previous point to the new one grown by the outer
 // radius, or the new dab's square when the stroke has no previous point.
-QRectF coveredBox(const QPointF* from, QPointF to, float outerRadius);
+geo::Rect coveredBox(const geo::Point* from, geo::Point to, float outerRadius);
 
 } // namespace DabWalk

@@ -1,10 +1,12 @@
 #pragma once
-// The lasso's outline: moves, lines and a close, in canvas points. Unlike QPainterPath it keeps
-// every line it is given, even one to the point it already stands on, so a polygon's corner
-// clicked where the rubber band ends is a corner of its own. It converts to a QPainterPath for
-// drawing and filling, and takes back the last vertex of a polygon.
+// The lasso's outline: moves, lines and a close, in canvas points (y-up). Unlike QPainterPath it
+// keeps every line it is given, even one to the point it already stands on, so a polygon's corner
+// clicked where the rubber band ends is a corner of its own. It converts to a QPainterPath (in the
+// same y-up coordinates) for drawing through a flip and filling, and takes back the last vertex of
+// a polygon.
+#include "platform/ui/Geometry.h"
+
 #include <QPainterPath>
-#include <QPointF>
 
 #include <vector>
 
@@ -13,11 +15,11 @@ public:
     enum class Kind { Move, Line, Close };
     struct Element {
         Kind kind;
-        QPointF point; // a close holds the point it returns to
+        geo::Point point; // a close holds the point it returns to
     };
 
-    void moveTo(QPointF point);
-    void lineTo(QPointF point);
+    void moveTo(geo::Point point);
+    void lineTo(geo::Point point);
     void closePath();
 
     int elementCount() const { return int(elements_.size()); }
@@ -27,6 +29,9 @@ public:
     // Takes back the last vertex: with at most one element the outline is emptied; otherwise the
     // last element moves onto the point of the one before it (the element count stays).
     void removeLastPoint();
+
+    // The box of the points of the elements from firstElement on; empty without any.
+    geo::Rect bounds(int firstElement = 0) const;
 
     // The same elements as a path; an empty path for an empty outline.
     QPainterPath quartzPath() const;

@@ -6,6 +6,8 @@
 #include "canvas/BrushStroke.h"
 #include "canvas/CIZuradEriraView.h"
 #include "canvas/CanvasCursors.h"
+#include "canvas/CanvasMask.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/CanvasOwner.h"
 #include "canvas/CanvasPointerEvent.h"
 #include "canvas/CanvasZoom.h"
@@ -14,6 +16,7 @@
 #include "platform/ci/Filter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/image/Picture.h"
+#include "platform/ui/YFlip.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,17 +29,18 @@
 
 namespace {
 
-const QString kLassoStateNotification = QStringLiteral("changePoligonalLassoState");
-const QString kMenuValidationNotification = QStringLiteral("VanteloValidationMenuItem");
+using CanvasNotifications::kChangePoligonalLassoState;
+using CanvasNotifications::kValidationMenuItem;
 
-QPointF rounded(QPointF p)
+geo::Point rounded(geo::Point p)
 {
-    return {std::round(p.x()), std::round(p.y())};
+    return {std::round(p.x), std::round(p.y)};
 }
 
 void postLassoState(bool open)
 {
-    NotificationCenter::defaultCenter().post(kLassoStateNotification, nullptr, {{"object", open}});
+    NotificationCenter::defaultCenter().post(kChangePoligonalLassoState, nullptr,
+                                             {{"object", open}});
 }
 
 } // namespace
@@ -60,9 +64,9 @@ TLLassoView* LassoSelection::lassoView() const
 
 void LassoSelection::mouseDown(const CanvasPointerEvent& event)
 {
-    if (!canvas_._eraseImagesDictionary.isEmpty())
+    if (!canvas_.eraseImagesDictionary().isEmpty())
         canvas_.resetEraseDictionary();
-    canvas_._blackMaskImageNumber.reset();
+    canvas_.setBlackMaskImageNumber({});
     if (!poligonalLasso_) {
         removeLassoView();
         openLassoView(event.location);
@@ -72,7 +76,7 @@ void LassoSelection::mouseDown(const CanvasPointerEvent& event)
     // withholds them).
     if (!isOpen())
         return;
-    if (lassoView_->startPointLassoRect().contains(event.location))
+    if (lassoView_->startPointLassoRect().containsOrTouches(event.location))
         finishLassoWithEvent(event);
     else
         addCorner(event.location);
@@ -101,7 +105,7 @@ void LassoSelection::mouseUp(const CanvasPointerEvent& event)
     if (event.clickCount == 2) {
         lassoView_->lassoBezierPath().removeLastPoint();
         finishLassoWithEvent(event);
-    } else if (lassoView_->startPointLassoRect().contains(event.location)) {
+    } else if (lassoView_->startPointLassoRect().containsOrTouches(event.location)) {
         finishLassoWithEvent(event);
     } else {
         addCorner(event.location);
@@ -113,8 +117,8 @@ void LassoSelection::mouseMoved(const CanvasPointerEvent& event)
     if (!poligonalLasso_ || !isOpen())
         return;
     lastPointer_ = event.location;
-    QPointF point = event.location;
-    const bool atStart = lassoView_->startPointLassoRect().contains(point);
+    geo::Point point = event.location;
+    const bool atStart = lassoView_->startPointLassoRect().containsOrTouches(point);
     if (atStart)
         point = lassoView_->startPoint();
     lassoView_->setShowStartPoint(atStart);
@@ -125,7 +129,7 @@ void LassoSelection::mouseMoved(const CanvasPointerEvent& event)
     lassoView_->redraw();
 }
 
-void LassoSelection::openLassoView(QPointF location)
+void LassoSelection::openLassoView(geo::Point location)
 {
     auto* view = new TLLassoView(&canvas_); // owned by the canvas until removed
     view->setGeometry(canvas_.rect());
@@ -139,10 +143,10 @@ void LassoSelection::openLassoView(QPointF location)
 
 void LassoSelection::openPolygon(const CanvasPointerEvent& event)
 {
-    if (canvas_._owner && canvas_._owner->ownerObject()) {
+    QObject* owner = canvas_.owner() ? canvas_.owner()->ownerObject() : nullptr;
+    if (owner) {
         NotificationCenter::defaultCenter().addObserver(
-            this, kMenuValidationNotification, canvas_._owner->ownerObject(),
-            [this](const Notification&) { cancelLasso(); });
+            this, kValidationMenuItem, owner, [this](const Notification&) { cancelLasso(); });
         observingMenus_ = true;
     }
     postLassoState(true);
@@ -154,7 +158,7 @@ void LassoSelection::openPolygon(const CanvasPointerEvent& event)
     addMonitors();
 }
 
-void LassoSelection::addCorner(QPointF location)
+void LassoSelection::addCorner(geo::Point location)
 {
     lassoView_->lassoBezierPath().lineTo(rounded(location));
     lassoView_->redraw();
@@ -172,7 +176,7 @@ void LassoSelection::removeLassoView()
 
 void LassoSelection::enableUndoRegistration()
 {
-    BrushStroke::enableUndoRegistrationIfOff(canvas_._undoManager);
+    BrushStroke::enableUndoRegistrationIfOff(canvas_.undoManager());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,11 +187,11 @@ void LassoSelection::finishLassoWithEvent(const CanvasPointerEvent& event)
     finishLassoAt(event.location);
 }
 
-void LassoSelection::finishLassoAt(QPointF location)
+void LassoSelection::finishLassoAt(geo::Point location)
 {
     postLassoState(false);
     canvas_.cursors().setShouldShowPoligonalCursor(false);
-    QRectF changed;
+    geo::Rect changed;
     if (lassoView_ && lassoView_->lassoBezierPath().elementCount() > 0) {
         LassoOutline& path = lassoView_->lassoBezierPath();
         path.lineTo(rounded(location));
@@ -218,8 +222,8 @@ QPainterPath LassoSelection::outlineInPixels(const QPainterPath& outline) const
     const double scale = canvas_.scale();
     if (scale <= 0)
         return {};
-    const QPointF origin = canvas_.zoom().imagePixelAt({0, 0});
-    return QTransform(1 / scale, 0, 0, 1 / scale, origin.x(), origin.y()).map(outline);
+    const geo::Point origin = canvas_.zoom().imagePixelAt({0, 0});
+    return QTransform(1 / scale, 0, 0, 1 / scale, origin.x, origin.y).map(outline);
 }
 
 ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect& extent)
@@ -232,8 +236,7 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, height);
-    painter.scale(1, -1);
+    painter.setTransform(geo::YFlip(height).qtTransform());
     painter.translate(-extent.x, -extent.y);
     QPainterPath filled = outline;
     filled.setFillRule(Qt::WindingFill);
@@ -242,31 +245,29 @@ ci::Image LassoSelection::lassoImage(const QPainterPath& outline, const ci::Rect
     return ci::Image::fromPicture(Picture::fromQImage(image, 8)).translated(extent.x, extent.y);
 }
 
-QRectF LassoSelection::applyOutline(const QPainterPath& outline)
+geo::Rect LassoSelection::applyOutline(const QPainterPath& outline)
 {
-    ci::Accumulator* accumulator = canvas_._imageAccumulator.get();
-    if (!accumulator || canvas_._mask.isNull())
+    CanvasMask& mask = canvas_.maskLayer();
+    ci::Accumulator* accumulator = mask.accumulator();
+    if (!accumulator || mask.image().isNull())
         return {};
-    ci::Filter* filter =
-        canvas_._eraseMask ? canvas_.compositeEraseFilter.get() : canvas_.compositeFilter.get();
-    if (!filter)
-        return {};
+    ci::Filter& filter = mask.composite(canvas_.isEraseMask());
     // The accumulator holds the mask; only the outline's box of it is composed again.
     canvas_.undoMask();
     const QPainterPath pixels = outlineInPixels(outline);
     const ci::Rect box = ci::Rect::fromQRectF(pixels.boundingRect().toAlignedRect())
                              .intersected(accumulator->extent());
     canvas_.registerMaskUndoWithOwner();
-    canvas_.postNotification(QStringLiteral("UndoManagerStackChanged"));
+    NotificationCenter::defaultCenter().post(CanvasNotifications::kUndoManagerStackChanged);
     if (!box.isEmpty()) {
-        filter->setValue("inputImage", lassoImage(pixels, box));
-        filter->setValue("inputImageSecond", canvas_._mask);
-        accumulator->setImage(filter->outputImage(), box);
+        filter.setValue("inputImage", lassoImage(pixels, box));
+        filter.setValue("inputImageSecond", mask.image());
+        accumulator->setImage(filter.outputImage(), box);
     }
-    canvas_._mask = accumulator->image();
+    mask.readAccumulator();
     canvas_.needUndoAgain();
-    canvas_._previousMask = {};
-    return canvas_.zoom().canvasRectOfPixels(box.toQRectF()).adjusted(-1, -1, 1, 1);
+    mask.forgetMaskAtPress();
+    return canvas_.zoom().canvasRectOfPixels(box.toGeo()).insetBy(-1, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,7 +287,7 @@ void LassoSelection::addMonitors()
 void LassoSelection::clearMonitors()
 {
     if (observingMenus_) {
-        NotificationCenter::defaultCenter().removeObservers(this, kMenuValidationNotification);
+        NotificationCenter::defaultCenter().removeObservers(this, kValidationMenuItem);
         observingMenus_ = false;
     }
     if (!monitorsInstalled_)
@@ -327,7 +328,7 @@ bool LassoSelection::eventFilter(QObject* watched, QEvent* event)
 bool LassoSelection::monitorPointerEvent(QObject* watched, QEvent* event)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF inCanvas = canvas_.mapFromGlobal(mouse->globalPosition());
+    const QPointF inCanvas = canvas_.mapFromGlobal(mouse->globalPosition()); // Qt's y-down
     const CanvasPointerEvent pointer =
         CanvasPointerEvent::at(canvas_, inCanvas, mouse->modifiers(), monitoredClickCount_);
     switch (event->type()) {

@@ -12,11 +12,11 @@
 // in another application, a switch of windows), the open polygon is finished at the last point
 // the pointer showed, as a click elsewhere would finish it. A cancelled lasso leaves the cursor
 // and every view as they were before it opened.
+#include "platform/ui/Geometry.h"
+
 #include <QObject>
 #include <QPainterPath>
-#include <QPointF>
 #include <QPointer>
-#include <QRectF>
 
 class CIZuradEriraView;
 class TLLassoView;
@@ -55,21 +55,21 @@ public:
     void addMonitors();
     void clearMonitors();
 
-    // The mask image of an outline given in mask pixels (y-up): white inside (non-zero winding),
-    // opaque black elsewhere, over the extent (whole pixels).
+    // The mask image of an outline given in mask pixels (a path in the mask's y-up coordinates):
+    // white inside (non-zero winding), opaque black elsewhere, over the extent (whole pixels).
     static ci::Image lassoImage(const QPainterPath& outlineInPixels, const ci::Rect& extent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void finishLassoAt(QPointF location);
-    void openLassoView(QPointF location);
+    void finishLassoAt(geo::Point location);
+    void openLassoView(geo::Point location);
     void openPolygon(const CanvasPointerEvent& event);
-    void addCorner(QPointF location);
+    void addCorner(geo::Point location);
     void removeLassoView();
     // Answers the canvas rectangle that changed.
-    QRectF applyOutline(const QPainterPath& outline);
+    geo::Rect applyOutline(const QPainterPath& outline);
     QPainterPath outlineInPixels(const QPainterPath& outline) const;
     void applicationStateChanged(Qt::ApplicationState state);
     bool monitorPointerEvent(QObject* watched, QEvent* event);
@@ -83,5 +83,5 @@ private:
     bool observingMenus_ = false;
     QMetaObject::Connection applicationState_;
     int monitoredClickCount_ = 1;
-    QPointF lastPointer_;
+    geo::Point lastPointer_;
 };

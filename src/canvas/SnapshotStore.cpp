@@ -6,7 +6,6 @@
 #include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/StringPhotoFiltersAdditonal.h"
 
-
 #include <QDir>
 #include <QFile>
 
@@ -17,10 +16,15 @@ const QString kPartialSuffix = QStringLiteral(".part");
 
 } // namespace
 
-Snapshot::Snapshot(QString path, std::shared_ptr<SerialQueue> writer)
-    : path_(std::move(path))
-    , writer_(std::move(writer))
+Snapshot::Snapshot(QString path, std::shared_ptr<SerialQueue> writer,
+                   std::shared_future<bool> written)
+    : path_(std::move(path)), writer_(std::move(writer)), written_(std::move(written))
 {
+}
+
+bool Snapshot::waitUntilWritten() const
+{
+    return !written_.valid() || written_.get();
 }
 
 Snapshot::~Snapshot()
@@ -30,10 +34,8 @@ Snapshot::~Snapshot()
 }
 
 SnapshotStore::SnapshotStore(QString folder, Writer writer, Reader reader)
-    : folder_(std::move(folder))
-    , writer_(std::move(writer))
-    , reader_(std::move(reader))
-    , queue_(std::make_shared<SerialQueue>(QStringLiteral("undoSnapshotWriter")))
+    : folder_(std::move(folder)), writer_(std::move(writer)), reader_(std::move(reader)),
+      queue_(std::make_shared<SerialQueue>(QStringLiteral("undoSnapshotWriter")))
 {
 }
 
@@ -50,15 +52,14 @@ QString SnapshotStore::defaultFolder()
 
 QString SnapshotStore::newPath() const
 {
-    return QDir(folder_).filePath(StringPhotoFiltersAdditonal::stringWithUUID()
-                                  + QStringLiteral(".tiff"));
+    return QDir(folder_).filePath(StringPhotoFiltersAdditonal::stringWithUUID() +
+                                  QStringLiteral(".tiff"));
 }
 
 SnapshotHandle SnapshotStore::save(const Picture& picture, std::function<void(bool ok)> written)
 {
-    SnapshotHandle snapshot(new Snapshot(newPath(), queue_));
     auto done = std::make_shared<std::promise<bool>>();
-    snapshot->written_ = done->get_future().share();
+    auto snapshot = std::make_shared<Snapshot>(newPath(), queue_, done->get_future().share());
     queue_->async([folder = folder_, path = snapshot->path(), picture, writer = writer_, done,
                    written = std::move(written)] {
         const QString partial = path + kPartialSuffix;
@@ -78,7 +79,7 @@ Picture SnapshotStore::load(const SnapshotHandle& snapshot) const
 {
     if (!snapshot)
         return {};
-    if (snapshot->written_.valid() && !snapshot->written_.get())
+    if (!snapshot->waitUntilWritten())
         return {};
     if (!QFile::exists(snapshot->path()))
         return {};

@@ -17,19 +17,21 @@
 
 class SerialQueue;
 
-// One snapshot file; the file is deleted (after its write) when the last handle goes.
+// One snapshot file; the file is deleted (after its write) when the last handle goes. Made by
+// SnapshotStore::save.
 class Snapshot {
 public:
+    // The file at path, written on writer; `written` becomes true once it is complete.
+    Snapshot(QString path, std::shared_ptr<SerialQueue> writer, std::shared_future<bool> written);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
     const QString& path() const { return path_; }
+    // Waits for the file's write; false when it failed.
+    bool waitUntilWritten() const;
 
 private:
-    friend class SnapshotStore;
-    Snapshot(QString path, std::shared_ptr<SerialQueue> writer);
-
     QString path_;
     std::shared_ptr<SerialQueue> writer_;
     std::shared_future<bool> written_;

@@ -16,7 +16,7 @@ bool write(const Picture& picture, const QString& path)
     auto out = OIIO::ImageOutput::create("tiff");
     if (!out)
         return false;
-    OIIO::ImageSpec spec(picture.width(), picture.height(), Picture::componentsPerPixel,
+    OIIO::ImageSpec spec(picture.width(), picture.height(), Picture::kComponentsPerPixel,
                          PictureBuffers::componentType(picture.bitsPerComponent()));
     spec.alpha_channel = 3;
     spec.attribute("compression", "none");
@@ -38,10 +38,11 @@ Picture read(const QString& path)
     if (!in)
         return {};
     const OIIO::ImageSpec& spec = in->spec();
-    if (spec.nchannels != Picture::componentsPerPixel || spec.width <= 0 || spec.height <= 0)
+    if (spec.nchannels != Picture::kComponentsPerPixel || spec.width <= 0 || spec.height <= 0)
         return {};
     const int depth = PictureBuffers::depthForSampleType(spec.format);
-    const std::size_t rowBytes = std::size_t(spec.width) * Picture::componentsPerPixel * (depth / 8);
+    const std::size_t rowBytes =
+        std::size_t(spec.width) * Picture::kComponentsPerPixel * (depth / 8);
     std::vector<std::uint8_t> pixels(rowBytes * std::size_t(spec.height));
     // Written with associated alpha, so the premultiplied pixels come back as stored.
     if (!in->read_image(0, 0, 0, spec.nchannels, PictureBuffers::componentType(depth), pixels.data()))

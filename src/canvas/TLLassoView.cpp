@@ -1,6 +1,8 @@
 // The lasso overlay: marching ants over the canvas.
 #include "canvas/TLLassoView.h"
 
+#include "platform/ui/YFlip.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -8,8 +10,19 @@
 
 namespace {
 
+// Room round the outline for the wide white line and the antialiasing.
+constexpr double kDrawnMargin = 4;
+
 // The dash phase of all lasso views (points).
 double phase = 0;
+
+// The box spanning both rectangles, points (rectangles of no size) included.
+geo::Rect spanning(const geo::Rect& a, const geo::Rect& b)
+{
+    const double x0 = std::min(a.minX(), b.minX());
+    const double y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
 
 QPen dashedPen(const QColor& colour, double width, double on, double off, double offset)
 {
@@ -48,35 +61,26 @@ void TLLassoView::setShowStartPoint(bool show)
     showStartPoint_ = show;
 }
 
-QRectF TLLassoView::startPointLassoRect() const
+geo::Rect TLLassoView::startPointLassoRect() const
 {
-    if (startPoint_.isNull())
+    if (startPoint_ == geo::Point{})
         return {};
     const double half = kStartPointSide / 2;
-    return {startPoint_.x() - half, startPoint_.y() - half, kStartPointSide, kStartPointSide};
+    return {startPoint_.x - half, startPoint_.y - half, kStartPointSide, kStartPointSide};
 }
 
 QRect TLLassoView::drawnBounds(bool tailOnly) const
 {
-    // Room for the wide white line and the antialiasing round it.
-    constexpr double margin = 4;
-    QRectF bounds;
     const int count = lassoBezierPath_.elementCount();
-    if (tailOnly) {
-        for (int i = std::max(0, count - 3); i < count; ++i)
-            bounds =
-                bounds.united(QRectF(lassoBezierPath_.elementAt(i).point, QSizeF(0.001, 0.001)));
-    } else {
-        bounds = lassoBezierPath_.quartzPath().boundingRect();
-    }
-    if (!startPoint_.isNull())
-        bounds = bounds.united(startPointLassoRect());
-    if (bounds.isNull())
+    const bool hasStart = !(startPoint_ == geo::Point{});
+    if (count == 0 && !hasStart)
         return {};
-    bounds.adjust(-margin, -margin, margin, margin);
-    // The outline is y-up; the widget is not.
-    return QRectF(bounds.x(), height() - bounds.bottom(), bounds.width(), bounds.height())
-        .toAlignedRect();
+    geo::Rect bounds =
+        count > 0 ? lassoBezierPath_.bounds(tailOnly ? count - 3 : 0) : startPointLassoRect();
+    if (hasStart)
+        bounds = spanning(bounds, startPointLassoRect());
+    const geo::Rect drawn = bounds.insetBy(-kDrawnMargin, -kDrawnMargin);
+    return geo::YFlip::inside(*this).toQt(drawn).toAlignedRect();
 }
 
 void TLLassoView::redraw()
@@ -100,8 +104,7 @@ void TLLassoView::paintEvent(QPaintEvent*)
     advanceDashPhase(animatedMovable_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, height());
-    painter.scale(1, -1);
+    painter.setTransform(geo::YFlip::inside(*this).qtTransform());
     painter.setBrush(Qt::NoBrush);
     if (!lassoBezierPath_.isEmpty()) {
         const QPainterPath path = lassoBezierPath_.quartzPath();
@@ -110,9 +113,10 @@ void TLLassoView::paintEvent(QPaintEvent*)
         painter.setPen(dashedPen(Qt::black, 1.5, 6, 6, phase - 1));
         painter.drawPath(path);
     }
-    const QRectF start = startPointLassoRect();
+    const geo::Rect start = startPointLassoRect();
     if (showStartPoint_ && !start.isEmpty()) {
         painter.setPen(QPen(Qt::white, 1.0));
-        painter.drawEllipse(start);
+        painter.drawEllipse(
+            QRectF(start.origin.x, start.origin.y, start.size.width, start.size.height));
     }
 }

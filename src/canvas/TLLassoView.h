@@ -3,12 +3,12 @@
 // the canvas's outline path, as marching ants (a white dashed line under a black one whose dashes
 // creep along at every redraw), and for a polygon a small circle at the start point that closes
 // the polygon when clicked. The canvas owns the mouse handling; this view never takes mouse
-// events. Coordinates are the canvas's (y-up points; the view covers the canvas exactly).
+// events. Coordinates are the canvas's (y-up points; the view covers the canvas exactly); they
+// cross to Qt's only through geo::YFlip, when drawing and when marking what to redraw.
 #include "canvas/LassoOutline.h"
+#include "platform/ui/Geometry.h"
 
-#include <QPointF>
 #include <QRect>
-#include <QRectF>
 #include <QWidget>
 
 class TLLassoView : public QWidget {
@@ -27,14 +27,14 @@ public:
     const LassoOutline& lassoBezierPath() const { return lassoBezierPath_; }
     void setLassoBezierPath(const LassoOutline& path) { lassoBezierPath_ = path; }
     // The polygon's first point; the zero point means none.
-    QPointF startPoint() const { return startPoint_; }
-    void setStartPoint(QPointF point) { startPoint_ = point; }
+    geo::Point startPoint() const { return startPoint_; }
+    void setStartPoint(geo::Point point) { startPoint_ = point; }
     bool isAnimatedMobable() const { return animatedMovable_; }
     void setAnimatedMovable(bool animated) { animatedMovable_ = animated; }
     bool showStartPoint() const { return showStartPoint_; }
     void setShowStartPoint(bool show);
     // The square around the start point; empty without one.
-    QRectF startPointLassoRect() const;
+    geo::Rect startPointLassoRect() const;
     void redraw();
 
     // The dash phase shared by every lasso view.
@@ -49,7 +49,7 @@ private:
     QRect drawnBounds(bool tailOnly) const;
 
     LassoOutline lassoBezierPath_;
-    QPointF startPoint_;
+    geo::Point startPoint_;
     bool animatedMovable_ = true;
     bool showStartPoint_ = false;
     QRect lastDrawnBounds_;

@@ -29,16 +29,16 @@ namespace {
 using pixel_t = MaskedImage::pixel_t;
 
 // Offsets of the eight neighbours.
-constexpr int NEIGHBOUR_DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int NEIGHBOUR_DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // Search half-size at quality 0.5 beyond the point's depth, and how far quality moves it.
-constexpr int SEARCH_BASE = 65;
-constexpr float SEARCH_GROWTH_HIGH = 85.0f;
-constexpr float SEARCH_SHRINK_LOW = 30.0f;
+constexpr int kSearchBase = 65;
+constexpr float kSearchGrowthHigh = 85.0f;
+constexpr float kSearchShrinkLow = 30.0f;
 
 // Label of a contour point in the fill.
-constexpr int32_t CONTOUR_LABEL = -1;
+constexpr int32_t kContourLabel = -1;
 
 float squared(float v)
 {
@@ -49,8 +49,8 @@ float squared(float v)
 template <class Visit> void forEachNeighbour(const MaskedImage& image, int x, int y, Visit&& visit)
 {
     for (int i = 0; i < 8; ++i) {
-        const int nx = x + NEIGHBOUR_DX[i];
-        const int ny = y + NEIGHBOUR_DY[i];
+        const int nx = x + kNeighbourDx[i];
+        const int ny = y + kNeighbourDy[i];
         if (image.contains(nx, ny))
             visit(nx, ny);
     }
@@ -69,7 +69,7 @@ FirstMinimum joinFirstMinimum(const FirstMinimum& left, const FirstMinimum& righ
 }
 
 // Candidate centres of the sparse first pass: every SAMPLE_STEP-th row and column.
-constexpr int SAMPLE_STEP = 4;
+constexpr int kSampleStep = 4;
 
 // A sum above which a candidate's error is surely above the given error, so that it cannot win
 // (with room for the rounding of the division and of the bound itself).
@@ -214,7 +214,7 @@ MaskedImagePtr CImageInpainter::inpaint()
     prepare();
     throw_if_cancel();
     find_islands(islands_);
-    inpaint_islands(PATCH_RADIUS);
+    inpaint_islands(kPatchRadius);
     report_progress(100.0);
     return result;
 }
@@ -341,7 +341,7 @@ void CImageInpainter::get_contour(int x, int y, std::vector<patch_t>& contour)
                     neighbourLabel = depth;
                     next.emplace_back(nx, ny);
                 } else {
-                    neighbourLabel = CONTOUR_LABEL;
+                    neighbourLabel = kContourLabel;
                     contour.push_back({nx, ny, 0, 0.0f});
                 }
             });
@@ -408,11 +408,11 @@ float CImageInpainter::contour_priority(patch_t& point, int radius) const
 
 int CImageInpainter::search_half_size(int depth) const
 {
-    int halfSize = depth + SEARCH_BASE;
+    int halfSize = depth + kSearchBase;
     if (quality_ > QUALITY_MEDIUM)
-        halfSize += static_cast<int>((quality_ - QUALITY_MEDIUM) * SEARCH_GROWTH_HIGH / 0.5f);
+        halfSize += static_cast<int>((quality_ - QUALITY_MEDIUM) * kSearchGrowthHigh / 0.5f);
     else
-        halfSize -= static_cast<int>((1.0f - quality_ / 0.5f) * SEARCH_SHRINK_LOW);
+        halfSize -= static_cast<int>((1.0f - quality_ / 0.5f) * kSearchShrinkLow);
     return halfSize;
 }
 
@@ -507,10 +507,10 @@ bool CImageInpainter::find_matching_patch(int x, int y, int& matchX, int& matchY
                     useMarks ? clearPatch_.data() : nullptr,
                     static_cast<double>(knownOffsets_.size()) * static_cast<double>(MAX_PIXELS_SSD),
                     window,
-                    SAMPLE_STEP,
+                    kSampleStep,
                     std::numeric_limits<double>::infinity()};
     // A sparse first pass finds a good candidate, so that the full pass drops most others early.
-    if (window.width > SAMPLE_STEP && window.height > SAMPLE_STEP) {
+    if (window.width > kSampleStep && window.height > kSampleStep) {
         const MatchCandidate sample = searchCandidates(plan);
         plan.bound = sumBoundAbove(sample.error, plan.errorScale);
     }
@@ -614,6 +614,6 @@ void CImageInpainter::settle_pasted_patch(std::vector<patch_t>& contour, int x, 
     }
     for (const point_t& p : patchInnerContour_) {
         contour.push_back({p.x, p.y, 0, 0.0f});
-        labels_[index(p.x, p.y)] = CONTOUR_LABEL;
+        labels_[index(p.x, p.y)] = kContourLabel;
     }
 }

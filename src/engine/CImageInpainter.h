@@ -39,7 +39,7 @@ public:
     static constexpr float MAX_PIXELS_SSD = 195075.0f;
     static constexpr float MAX_SSD = 1.0f;
     // Patches are 2 x 7 + 1 pixels square.
-    static constexpr int PATCH_RADIUS = 7;
+    static constexpr int kPatchRadius = 7;
 
     CImageInpainter(int width, int height, int windowWidth, int windowHeight, int frames,
                     unsigned char* cancel, InpaintProgressCallback callback, void* context);

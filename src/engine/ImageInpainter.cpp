@@ -32,21 +32,21 @@
 namespace {
 
 // Floats per pixel of the engine buffer, and where the mask value sits.
-constexpr std::size_t CHANNELS = 4;
-constexpr std::size_t MASK_CHANNEL = 3;
-constexpr float MASK_HOLE = 0.0f;
-constexpr float MASK_FORBIDDEN = 1.0f;
-constexpr float MASK_KEEP = 255.0f;
+constexpr std::size_t kChannels = 4;
+constexpr std::size_t kMaskChannel = 3;
+constexpr float kMaskHole = 0.0f;
+constexpr float kMaskForbidden = 1.0f;
+constexpr float kMaskKeep = 255.0f;
 
 // Raised when the holes cover half the frame or more.
 struct LargeMaskRefused {};
 
 // The smallest margin around the hole box, in pixels.
-constexpr int MIN_MARGIN = 50;
+constexpr int kMinMargin = 50;
 
 // The largest colour magnitude the engine works with, on its 0-255 scale: far above any photo's
 // values, and small enough that sums of squared differences over a patch stay finite in floats.
-constexpr float COLOUR_LIMIT = 1e12f;
+constexpr float kColourLimit = 1e12f;
 
 // Area of the frame, for the large-mask limit.
 constexpr long long frameArea(int width, int height)
@@ -113,7 +113,7 @@ struct EngineBuffer {
              static_cast<std::size_t>(y)) *
                 static_cast<std::size_t>(width) +
             static_cast<std::size_t>(x);
-        return data + index * CHANNELS;
+        return data + index * kChannels;
     }
 };
 
@@ -141,9 +141,9 @@ Box findHoleBox(const EngineBuffer& buffer)
                 if (CImageInpainterBase::is_cancel_requested())
                     return box;
                 for (int x = 0; x < buffer.width; ++x) {
-                    const float mask = buffer.pixel(0, x, y)[MASK_CHANNEL];
-                    if (mask == MASK_HOLE || mask == MASK_FORBIDDEN)
-                        box.add(x, y, mask == MASK_HOLE);
+                    const float mask = buffer.pixel(0, x, y)[kMaskChannel];
+                    if (mask == kMaskHole || mask == kMaskForbidden)
+                        box.add(x, y, mask == kMaskHole);
                 }
             }
             return box;
@@ -163,8 +163,8 @@ WorkWindow workWindow(const Box& box, int width, int height, float quality)
         boxWidth += static_cast<int>(static_cast<float>(width - boxWidth) * growth);
         boxHeight += static_cast<int>(static_cast<float>(height - boxHeight) * growth);
     }
-    const int marginX = std::max(MIN_MARGIN, boxWidth);
-    const int marginY = std::max(MIN_MARGIN, boxHeight);
+    const int marginX = std::max(kMinMargin, boxWidth);
+    const int marginY = std::max(kMinMargin, boxHeight);
     const int x0 = std::max(0, box.minX - marginX);
     const int y0 = std::max(0, box.minY - marginY);
     const int x1 = static_cast<int>(std::min<long long>(width, 1LL + box.maxX + marginX));
@@ -190,14 +190,14 @@ float boundedColour(float value)
 {
     if (std::isnan(value))
         return 0.0f;
-    return std::clamp(value, -COLOUR_LIMIT, COLOUR_LIMIT);
+    return std::clamp(value, -kColourLimit, kColourLimit);
 }
 
 uint8_t stateOfMask(float mask)
 {
-    if (mask == MASK_HOLE)
+    if (mask == kMaskHole)
         return MaskedImage::MASKED;
-    if (mask == MASK_FORBIDDEN)
+    if (mask == kMaskForbidden)
         return MaskedImage::FORBIDDEN;
     return MaskedImage::CLEAR;
 }
@@ -217,8 +217,8 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
                 const int frame = row / window.height;
                 const float* in = buffer.pixel(frame, window.x0, window.y0 + row % window.height);
                 MaskedImage::pixel_t* out = image.row(row);
-                for (int c = 0; c < window.width; ++c, in += CHANNELS) {
-                    const uint8_t state = stateOfMask(in[MASK_CHANNEL]);
+                for (int c = 0; c < window.width; ++c, in += kChannels) {
+                    const uint8_t state = stateOfMask(in[kMaskChannel]);
                     out[c] = {boundedColour(in[0]), boundedColour(in[1]), boundedColour(in[2]),
                               0, 0, state, 0};
                     holes += state == MaskedImage::MASKED ? 1 : 0;
@@ -232,7 +232,7 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
 // Frame 0 of the source into the destination with every mask value set to keep.
 void copyPhoto(const EngineBuffer& buffer, float* destination)
 {
-    const std::size_t rowFloats = static_cast<std::size_t>(buffer.width) * CHANNELS;
+    const std::size_t rowFloats = static_cast<std::size_t>(buffer.width) * kChannels;
     tbb::parallel_for(
         tbb::blocked_range<int>(0, buffer.height), [&](const tbb::blocked_range<int>& rows) {
             for (int y = rows.begin(); y < rows.end(); ++y) {
@@ -241,8 +241,8 @@ void copyPhoto(const EngineBuffer& buffer, float* destination)
                 const float* in = buffer.pixel(0, 0, y);
                 float* out = destination + (in - buffer.data);
                 std::memcpy(out, in, rowFloats * sizeof(float));
-                for (std::size_t i = MASK_CHANNEL; i < rowFloats; i += CHANNELS)
-                    out[i] = MASK_KEEP;
+                for (std::size_t i = kMaskChannel; i < rowFloats; i += kChannels)
+                    out[i] = kMaskKeep;
             }
         });
     CImageInpainterBase::throw_if_cancel();
@@ -261,8 +261,8 @@ void pasteResult(const EngineBuffer& buffer, const WorkWindow& window, const Mas
                 const float* in = buffer.pixel(0, window.x0, window.y0 + r);
                 float* out = destination + (in - buffer.data);
                 const MaskedImage::pixel_t* engine = result.row(r);
-                for (int c = 0; c < window.width; ++c, in += CHANNELS, out += CHANNELS) {
-                    if (in[MASK_CHANNEL] != MASK_HOLE)
+                for (int c = 0; c < window.width; ++c, in += kChannels, out += kChannels) {
+                    if (in[kMaskChannel] != kMaskHole)
                         continue;
                     out[0] = engine[c].red;
                     out[1] = engine[c].green;
@@ -295,7 +295,7 @@ int runEngine(const EngineBuffer& buffer, float* destination, int method, int fr
     const MaskedImagePtr result = engine->inpaint();
     CImageInpainterBase::throw_if_cancel();
     pasteResult(buffer, window, *result, destination);
-    return INPAINT_STATUS_DONE;
+    return kInpaintStatusDone;
 }
 
 // The run after the arguments were checked: the hole box, the window and the engine.
@@ -308,7 +308,7 @@ int eraseHoles(const EngineBuffer& buffer, float* destination, int method, int f
     if (!box.hasHole) {
         copyPhoto(buffer, destination);
         CImageInpainterBase::throw_if_cancel();
-        return INPAINT_STATUS_DONE;
+        return kInpaintStatusDone;
     }
     box = box.grownToFillable(buffer.width, buffer.height);
     if (!box.isFillable())
@@ -327,7 +327,7 @@ int inpaint_image(const float* source, float* destination, int width, int height
 {
     if (!source || !destination || width <= 0 || height <= 0 || frames < 1) {
         std::printf("inpaint_image: invalid arguments\n");
-        return INPAINT_STATUS_CANNOT_INPAINT;
+        return kInpaintStatusCannotInpaint;
     }
     Timer timer;
     timer.start();
@@ -335,7 +335,7 @@ int inpaint_image(const float* source, float* destination, int width, int height
     quality = clampQuality(quality);
     const EngineBuffer buffer{source, width, height};
 
-    int status = INPAINT_STATUS_DONE;
+    int status = kInpaintStatusDone;
     try {
         status =
             eraseHoles(buffer, destination, method, frames, quality, cancel, callback, context);
@@ -343,17 +343,17 @@ int inpaint_image(const float* source, float* destination, int width, int height
         // Ends the run without further lines.
         std::printf("Large mask canceled\n");
         std::fflush(stdout);
-        return INPAINT_STATUS_CANNOT_INPAINT;
+        return kInpaintStatusCannotInpaint;
     } catch (const CImageInpainterBase::ExceptionCancel&) {
         std::printf("Cancelled\n");
-        status = INPAINT_STATUS_CANCELLED;
+        status = kInpaintStatusCancelled;
     } catch (const CImageInpainterBase::ExceptionCannotInpaint&) {
         std::printf("Cannot Inpaint\n");
-        status = INPAINT_STATUS_CANNOT_INPAINT;
+        status = kInpaintStatusCannotInpaint;
     } catch (const std::exception& e) {
         // Out of memory and the like: report that the erase failed instead of ending the process.
         std::printf("Cannot Inpaint: %s\n", e.what());
-        status = INPAINT_STATUS_CANNOT_INPAINT;
+        status = kInpaintStatusCannotInpaint;
     }
     std::printf("MaskedImages: %d\n", MaskedImage::instances.load());
     std::printf("NNFs: %d\n", multiScaleFieldInstances());

@@ -13,9 +13,9 @@
 #include "engine/CImageInpainterBase.h"
 
 // Erase statuses.
-constexpr int INPAINT_STATUS_DONE = 0;
-constexpr int INPAINT_STATUS_CANCELLED = 1;
-constexpr int INPAINT_STATUS_CANNOT_INPAINT = 2;
+constexpr int kInpaintStatusDone = 0;
+constexpr int kInpaintStatusCancelled = 1;
+constexpr int kInpaintStatusCannotInpaint = 2;
 
 int inpaint_image(const float* source, float* destination, int width, int height, int method,
                   int frames, float quality, unsigned char* cancel,

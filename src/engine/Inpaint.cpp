@@ -28,11 +28,11 @@
 namespace {
 
 // Widest work image at qualities up to medium, in pixels.
-constexpr float LOW_QUALITY_WORK_WIDTH = 1024.0f;
+constexpr float kLowQualityWorkWidth = 1024.0f;
 // Half-width of the filter that shrinks the window to the work width.
-constexpr float WORK_DOWNSAMPLE_HALF_WIDTH = 1.0f;
+constexpr float kWorkDownsampleHalfWidth = 1.0f;
 // Patch radius of the final full-size vote.
-constexpr int FINAL_VOTE_RADIUS = 1;
+constexpr int kFinalVoteRadius = 1;
 
 // Adds one source pixel to an accumulator when it lies inside the source and is clear.
 inline void vote(Inpaint::vote_t& accumulator, const MaskedImageExt& source, int x, int y,
@@ -148,7 +148,7 @@ MaskedImagePtr Inpaint::createImage(int width, int height)
 int Inpaint::workWidth(float quality, int fullWidth)
 {
     const float c = std::max(0.0f, (quality - QUALITY_MEDIUM) / (QUALITY_HIGH - QUALITY_MEDIUM));
-    return static_cast<int>((1.0f - c) * LOW_QUALITY_WORK_WIDTH + static_cast<float>(fullWidth) * c);
+    return static_cast<int>((1.0f - c) * kLowQualityWorkWidth + static_cast<float>(fullWidth) * c);
 }
 
 int Inpaint::levelRadius(float quality, int maxRadius, int level, int coarsestLevel)
@@ -209,14 +209,14 @@ MaskedImageExtPtr Inpaint::shrunkWorkImage(const MaskedImageExtPtr& full)
         return full;
     const auto workImageHeight =
         static_cast<int>(static_cast<int64_t>(full->height()) * workImageWidth / fullWidth);
-    MaskedImageExtPtr work = full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
-                                                              WORK_DOWNSAMPLE_HALF_WIDTH);
+    MaskedImageExtPtr work =
+        full->downsample<MaskedImageExt>(workImageWidth, workImageHeight, kWorkDownsampleHalfWidth);
     const int finestRadius = levelRadius(quality_, maxRadius_, 0, 1);
     if (!work || reachesEveryHolePixel(*full, *work, finestRadius))
         return work;
     std::printf("thin hole: shrinking with the holes kept\n");
     return full->downsample<MaskedImageExt>(workImageWidth, workImageHeight,
-                                            WORK_DOWNSAMPLE_HALF_WIDTH,
+                                            kWorkDownsampleHalfWidth,
                                             MaskedImage::HoleRule::keepHoles);
 }
 
@@ -428,8 +428,8 @@ MaskedImageExtPtr Inpaint::finalPass(const MaskedImageExtPtr& full)
                           for (std::size_t i = range.begin(); i < range.end(); ++i) {
                               const MaskedImageExt::Point hole = holes[i];
                               vote_t votes[4] = {};
-                              collectVotes(entryAt, full->width(), full->height(), hole.x,
-                                           hole.y, FINAL_VOTE_RADIUS, *full, false, votes);
+                              collectVotes(entryAt, full->width(), full->height(), hole.x, hole.y,
+                                           kFinalVoteRadius, *full, false, votes);
                               voted[i] = full->pixel(hole.x, hole.y);
                               writeVoteTo(votes[0], voted[i]);
                           }

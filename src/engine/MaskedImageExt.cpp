@@ -19,17 +19,17 @@ bool MaskedImageExt::use_gradients = false;
 namespace {
 
 // Penalty of one pixel: the weight it adds, and what a missing one adds to the sum.
-constexpr float PENALTY_WITHOUT_GRADIENTS = 260100.0f;
-constexpr float PENALTY_WITH_GRADIENTS = 325125.0f;
+constexpr float kPenaltyWithoutGradients = 260100.0f;
+constexpr float kPenaltyWithGradients = 325125.0f;
 
 // Similarity at 0 %, 1 %, ... 9 % of the distance range; 0.0001 beyond.
-constexpr std::array<double, 10> SIMILARITY_CONTROLS = {1.0,  0.99, 0.96,  0.83,   0.38,
+constexpr std::array<double, 10> kSimilarityControls = {1.0,  0.99, 0.96,  0.83,   0.38,
                                                         0.11, 0.02, 0.005, 0.0006, 0.0001};
-constexpr double SIMILARITY_FLOOR = 0.0001;
+constexpr double kSimilarityFloor = 0.0001;
 
 double similarityControl(std::size_t k)
 {
-    return k < SIMILARITY_CONTROLS.size() ? SIMILARITY_CONTROLS[k] : SIMILARITY_FLOOR;
+    return k < kSimilarityControls.size() ? kSimilarityControls[k] : kSimilarityFloor;
 }
 
 float squared(float v)
@@ -53,7 +53,7 @@ inline int distanceOfSum(float sum, float weight)
 {
     const float distance = std::trunc(sum * 65535.0f / weight);
     return static_cast<int>(
-        std::clamp(distance, 0.0f, static_cast<float>(MaskedImageExt::MAX_DISTANCE)));
+        std::clamp(distance, 0.0f, static_cast<float>(MaskedImageExt::kMaxDistance)));
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void MaskedImageExt::init_points()
                 continue;
             }
             const int start = x;
-            while (x < width() && line[x].state == CLEAR && x - start < MAX_RUN_LENGTH)
+            while (x < width() && line[x].state == CLEAR && x - start < kMaxRunLength)
                 ++x;
             points_.push_back({start, y, static_cast<uint16_t>(x - start)});
         }
@@ -136,9 +136,9 @@ int MaskedImageExt::_distance(const MaskedImage& source, int x, int y, const Mas
                               int xp, int yp, int radius, int limit)
 {
     if (limit <= 0 || !source.contains(x, y) || !target.contains(xp, yp))
-        return MAX_DISTANCE;
+        return kMaxDistance;
     const bool gradients = use_gradients;
-    const float penalty = gradients ? PENALTY_WITH_GRADIENTS : PENALTY_WITHOUT_GRADIENTS;
+    const float penalty = gradients ? kPenaltyWithGradients : kPenaltyWithoutGradients;
     const int r = radius;
     const int side = 2 * r + 1;
     const float weight = static_cast<float>(side * side) * penalty;
@@ -159,14 +159,14 @@ int MaskedImageExt::_distance(const MaskedImage& source, int x, int y, const Mas
             const pixel_t* b = target.row(yp + dy) + xp;
             for (int dx = dxFirst; dx <= dxLast; ++dx) {
                 if (a[dx].state != CLEAR || b[dx].state != CLEAR)
-                    return MAX_DISTANCE;
+                    return kMaxDistance;
                 sum += pixelDifference(a[dx], b[dx], gradients);
             }
             for (int dx = dxLast + 1; dx <= r; ++dx)
                 sum += penalty;
         }
         if (distanceOfSum(sum, weight) >= limit)
-            return MAX_DISTANCE;
+            return kMaxDistance;
     }
     return distanceOfSum(sum, weight);
 }

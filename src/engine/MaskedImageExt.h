@@ -28,9 +28,9 @@ public:
     };
 
     // Runs never grow longer than this, so a random draw is spread over the runs' count.
-    static constexpr int MAX_RUN_LENGTH = 100;
+    static constexpr int kMaxRunLength = 100;
     // The distance of patches that cannot be compared.
-    static constexpr int MAX_DISTANCE = 65535;
+    static constexpr int kMaxDistance = 65535;
 
     // Similarity weight of each patch distance 0-65535, built by the first image constructed.
     static std::array<float, 65536> similarity;
@@ -61,7 +61,7 @@ public:
     // A search that only wants distances below a limit passes it: the sum stops growing into
     // rows once it reaches the limit, and 65535 comes back. Finished sums are the same either way.
     static int _distance(const MaskedImage& source, int x, int y, const MaskedImage& target, int xp,
-                         int yp, int radius, int limit = MAX_DISTANCE + 1);
+                         int yp, int radius, int limit = kMaxDistance + 1);
 
     // Fills the similarity table once per process; safe to call again.
     static void init_similarity();

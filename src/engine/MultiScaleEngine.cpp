@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int MULTI_SCALE_PATCH_RADIUS = 4;
-constexpr float FILTER_HALF_WIDTH_METHOD_2 = 2.5f;
-constexpr float FILTER_HALF_WIDTH_DEFAULT = 1.0f;
+constexpr int kMultiScalePatchRadius = 4;
+constexpr float kFilterHalfWidthMethod2 = 2.5f;
+constexpr float kFilterHalfWidthDefault = 1.0f;
 
 } // namespace
 
@@ -21,8 +21,8 @@ std::unique_ptr<CImageInpainterBase> makeMultiScaleEngine(int method, int width,
 {
     auto engine = std::make_unique<Inpaint>(width, height, windowWidth, windowHeight, frames,
                                             cancel, callback, context);
-    engine->set_params(MULTI_SCALE_PATCH_RADIUS, true,
-                       method == 2 ? FILTER_HALF_WIDTH_METHOD_2 : FILTER_HALF_WIDTH_DEFAULT);
+    engine->set_params(kMultiScalePatchRadius, true,
+                       method == 2 ? kFilterHalfWidthMethod2 : kFilterHalfWidthDefault);
     return engine;
 }
 

@@ -32,7 +32,7 @@ NNF::~NNF()
 
 int NNF::distance(int x, int y, int xp, int yp) const
 {
-    return distanceBelow(x, y, xp, yp, MaskedImageExt::MAX_DISTANCE + 1);
+    return distanceBelow(x, y, xp, yp, MaskedImageExt::kMaxDistance + 1);
 }
 
 int NNF::distanceBelow(int x, int y, int xp, int yp, int limit) const

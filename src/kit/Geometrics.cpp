@@ -11,12 +11,12 @@ QSizeF sizeForWidth(const QString& text, qreal width, qreal height, const Styled
 
 qreal heightForWidth(const QString& text, qreal width, const StyledText& attributes)
 {
-    return sizeForWidth(text, width, StyledText::unlimited, attributes).height();
+    return sizeForWidth(text, width, StyledText::kUnlimited, attributes).height();
 }
 
 qreal widthForHeight(const QString& text, qreal height, const StyledText& attributes)
 {
-    return sizeForWidth(text, StyledText::unlimited, height, attributes).width();
+    return sizeForWidth(text, StyledText::kUnlimited, height, attributes).width();
 }
 
 QSizeF sizeForWidth(const QString& text, qreal width, qreal height,
@@ -31,12 +31,12 @@ QSizeF sizeForWidth(const QString& text, qreal width, qreal height,
 
 qreal heightForWidth(const QString& text, qreal width, const std::optional<QFont>& font)
 {
-    return sizeForWidth(text, width, StyledText::unlimited, font).height();
+    return sizeForWidth(text, width, StyledText::kUnlimited, font).height();
 }
 
 qreal widthForHeight(const QString& text, qreal height, const std::optional<QFont>& font)
 {
-    return sizeForWidth(text, StyledText::unlimited, height, font).width();
+    return sizeForWidth(text, StyledText::kUnlimited, height, font).width();
 }
 
 } // namespace Geometrics

@@ -10,14 +10,14 @@
 
 namespace {
 
-const QString defaultServiceAddress = QStringLiteral("https://api.quorvel.org/");
+const QString kDefaultServiceAddress = QStringLiteral("https://api.quorvel.org/");
 
 } // namespace
 
 QUrl NewsletterSubscription::serviceUrl()
 {
     const QString configured = UserDefaults::standard().string(serviceUrlKey);
-    QUrl url(configured.isEmpty() ? defaultServiceAddress : configured);
+    QUrl url(configured.isEmpty() ? kDefaultServiceAddress : configured);
     url.setPath("/");
     return url;
 }

@@ -152,7 +152,7 @@ void ProgressViewController::showNextFact()
     const double textHeight = amazingFacts_->attributedStringValue().heightForWidth(amazingFactsFrame_.size.width);
     if (amazingFactsFrame_.size.height <= textHeight)
         return;
-    const double drop = std::round(float((amazingFactsFrame_.size.height - textHeight) / 2.0));
+    const double drop = geo::roundedSingle((amazingFactsFrame_.size.height - textHeight) / 2.0);
     geo::setFrame(*amazingFacts_, amazingFactsFrame_.offsetBy(0, -drop));
 }
 

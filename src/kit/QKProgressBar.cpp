@@ -2,6 +2,7 @@
 #include "kit/QKProgressBar.h"
 
 #include "kit/SkinDrawing.h"
+#include "platform/ui/Geometry.h"
 
 #include <QPainter>
 
@@ -23,7 +24,7 @@ double QKProgressBar::fillWidth(double value, double minimum, double maximum, do
     const double range = maximum - minimum;
     if (done > range)
         return width;
-    const double share = std::round(float(done * width / range));
+    const double share = geo::roundedSingle(done * width / range);
     return std::max(share, kMinimumFillWidth);
 }
 

@@ -5,8 +5,8 @@
 
 #include "kit/FormPoster.h"
 #include "kit/NewsletterSubscription.h"
-#include "kit/PkexecRunner.h"
-#include "kit/SystemNetworkReachability.h"
+#include "platform/foundation/PkexecRunner.h"
+#include "platform/foundation/SystemNetworkReachability.h"
 #include "kit/services/DocumentControllerServices.h"
 #include "kit/services/MainWindowServices.h"
 #include "kit/services/PaletteServices.h"
@@ -39,13 +39,13 @@
 
 namespace {
 
-const QString exportBaseName = QStringLiteral("QuorvelExportedImage");
-const QString exportExtension = QStringLiteral("jpg");
-const QString applicationName = QStringLiteral("QuorvelAppstore");
+const QString kExportBaseName = QStringLiteral("QuorvelExportedImage");
+const QString kExportExtension = QStringLiteral("jpg");
+const QString kApplicationName = QStringLiteral("QuorvelAppstore");
 // The status code of a failed image write, as callers expect it.
-constexpr long writeFailedStatus = -36;
+constexpr long kWriteFailedStatus = -36;
 
-const QString asciiLettersAndDigits =
+const QString kAsciiLettersAndDigits =
     QStringLiteral("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM0123456789");
 
 struct Services {
@@ -76,8 +76,8 @@ std::shared_ptr<FormPoster> formPoster()
 // The integer value of a version part: its leading digits (after blanks and a sign), 0 for none.
 long versionPart(const QString& part)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = leadingNumber.match(part);
+    static const QRegularExpression kLeadingNumber(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto match = kLeadingNumber.match(part);
     return match.hasMatch() ? match.captured(1).toLong() : 0;
 }
 
@@ -96,8 +96,8 @@ int compareVersionParts(const QStringList& a, const QStringList& b, qsizetype co
 // "12" or "6.1.0-18-amd64" as "12.0.0" and "6.1.0".
 QString threePartVersion(const QString& text)
 {
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const auto match = numbers.match(text.trimmed());
+    static const QRegularExpression kNumbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
+    const auto match = kNumbers.match(text.trimmed());
     if (!match.hasMatch())
         return {};
     const auto part = [&](int i) { return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i); };
@@ -116,7 +116,8 @@ bool beginsWithWhiteSpace(const QString& text)
 
 bool onlyAsciiLettersAndDigits(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return asciiLettersAndDigits.contains(c); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return kAsciiLettersAndDigits.contains(c); });
 }
 
 // An absolute, clean path whose existing folders are resolved; the last component is kept as it
@@ -191,12 +192,12 @@ QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& ima
     // The status the callers expect, with what went wrong for the user to read.
     const auto writeFailed = [error](const QString& description) {
         if (error != nullptr)
-            *error = Error(Error::osStatusDomain, writeFailedStatus,
+            *error = Error(Error::osStatusDomain, kWriteFailedStatus,
                            {{Error::localizedDescriptionKey, description}});
         return QString();
     };
     int reserveError = 0;
-    const QString path = ExclusiveFileName::reserve(folder, exportBaseName, exportExtension, &reserveError);
+    const QString path = ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension, &reserveError);
     if (path.isEmpty())
         return writeFailed(Error::fromErrno(reserveError).localizedDescription());
     // The destination writes a temporary file beside the taken name and renames it over the name.
@@ -280,7 +281,7 @@ bool ServiceUtils::isPluginMode(const QStringList& arguments)
 
 bool ServiceUtils::connectedToNetwork()
 {
-    if (UserDefaults::standard().boolValue(alwaysOnlineKey))
+    if (UserDefaults::standard().boolValue(kAlwaysOnlineKey))
         return true;
     std::shared_ptr<NetworkReachability> reachability;
     {
@@ -292,7 +293,7 @@ bool ServiceUtils::connectedToNetwork()
 
 QString ServiceUtils::getApplicationName()
 {
-    return applicationName;
+    return kApplicationName;
 }
 
 // User-interface services.

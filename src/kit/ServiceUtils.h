@@ -113,5 +113,5 @@ public:
     // The web form poster the newsletter goes through; none until one is installed.
     static void setFormPoster(std::unique_ptr<FormPoster> poster);
 
-    static inline const QString alwaysOnlineKey = QStringLiteral("NetworkAlwaysOnline");
+    static inline const QString kAlwaysOnlineKey = QStringLiteral("NetworkAlwaysOnline");
 };

@@ -31,8 +31,8 @@ bool registerBundledFaces()
 
 bool install()
 {
-    static const bool installed = registerBundledFaces();
-    return installed;
+    static const bool kInstalled = registerBundledFaces();
+    return kInstalled;
 }
 
 QString family()

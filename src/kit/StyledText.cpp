@@ -120,7 +120,7 @@ void StyledText::draw(QPainter& painter, const QRectF& rect) const
 {
     if (text.isEmpty())
         return;
-    const Layout layout = layOut(*this, rect.width(), unlimited);
+    const Layout layout = layOut(*this, rect.width(), kUnlimited);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (shadow && shadow->color.alpha() > 0)
@@ -131,7 +131,7 @@ void StyledText::draw(QPainter& painter, const QRectF& rect) const
 
 void StyledText::drawCentred(QPainter& painter, const QRectF& rect) const
 {
-    const qreal textHeight = sizeForWidth(rect.width(), unlimited).height();
+    const qreal textHeight = sizeForWidth(rect.width(), kUnlimited).height();
     draw(painter, QRectF(rect.left(), rect.top() + (rect.height() - textHeight) / 2.0, rect.width(), textHeight));
 }
 

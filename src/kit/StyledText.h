@@ -27,7 +27,7 @@ struct TextShadow {
 class StyledText {
 public:
     // The "unlimited" extent of a measurement, the largest finite single-precision value.
-    static constexpr qreal unlimited = std::numeric_limits<float>::max();
+    static constexpr qreal kUnlimited = std::numeric_limits<float>::max();
 
     QString text;
     QFont font;
@@ -46,8 +46,8 @@ public:
     // fit the height are not counted); the zero size for an empty text. A trailing line break adds
     // no height.
     QSizeF sizeForWidth(qreal width, qreal height) const;
-    qreal heightForWidth(qreal width) const { return sizeForWidth(width, unlimited).height(); }
-    qreal widthForHeight(qreal height) const { return sizeForWidth(unlimited, height).width(); }
+    qreal heightForWidth(qreal width) const { return sizeForWidth(width, kUnlimited).height(); }
+    qreal widthForHeight(qreal height) const { return sizeForWidth(kUnlimited, height).width(); }
 
     // Draws the text laid out from the top of rect, wrapping at its width (lines are aligned within
     // it); the shadow first, then the text.

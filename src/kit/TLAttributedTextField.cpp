@@ -70,7 +70,7 @@ void TLAttributedTextField::addSideLines()
     if (!drawHorizontalLine_ || !(alignment_ & Qt::AlignHCenter) || attributed_.text.isEmpty())
         return;
     const double textWidth = textSize().width();
-    const double lineLength = std::round(float((width() - textWidth) / 2.0)) - 2.0;
+    const double lineLength = geo::roundedSingle((width() - textWidth) / 2.0) - 2.0;
     if (lineLength <= 0.0)
         return;
     const double lineY = std::floor(height() / 2.0);

@@ -276,7 +276,8 @@ void TLButton::redrawingHack()
 
 QSize TLButton::sizeHint() const
 {
-    const QSizeF text = cell_.attributedTitle().sizeForWidth(StyledText::unlimited, StyledText::unlimited);
+    const QSizeF text =
+        cell_.attributedTitle().sizeForWidth(StyledText::kUnlimited, StyledText::kUnlimited);
     return QSize(std::max(60, int(std::ceil(text.width())) + 24), 24);
 }
 

@@ -61,7 +61,7 @@ void layOutSheet(QKView& sheet, TLSpinner& spinner, TLAttributedTextField& title
     const geo::Rect spinnerFrame = geo::frameOf(spinner);
     const geo::Rect titleFrame = geo::frameOf(title);
     const double total = spinnerFrame.size.width + title.textSize().width() + kSpinnerGap;
-    const double start = std::round(float(sheet.width() / 2.0 - total / 2.0));
+    const double start = geo::roundedSingle(sheet.width() / 2.0 - total / 2.0);
     geo::setFrame(spinner, {start + kPairShift, spinnerFrame.origin.y, spinnerFrame.size.width, spinnerFrame.size.height});
     geo::setFrame(title, {start + spinnerFrame.size.width + kSpinnerGap + kPairShift, titleFrame.origin.y,
                           titleFrame.size.width, titleFrame.size.height});

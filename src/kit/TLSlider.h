@@ -27,7 +27,9 @@
 
 #include <optional>
 
-class TLSlider : public QWidget, public TLSliderValueFieldDelegate, public TLAttributedTextFieldDelegate {
+class TLSlider : public QWidget,
+                 public TLSliderValueFieldDelegate,
+                 public TLAttributedTextFieldDelegate {
     Q_OBJECT
 public:
     // The value of defaultValue() that means "no default" (2^63).
@@ -79,6 +81,8 @@ public:
     // One step up or down (no action is sent); a held step button repeats it.
     void increase();
     void decrease();
+    // A repeat step is due (the step button is held on it).
+    bool isRepeating() const { return repeat_.isPending(); }
     // A press is under way and this is not its first action.
     bool isChangingContinue() const;
     bool beginChanging() const { return beginChanging_; }
@@ -93,9 +97,15 @@ public:
     QString increaseButtonImageName() const { return increaseButtonImageName_; }
     void setIncreaseButtonImageName(const QString& name) { increaseButtonImageName_ = name; }
     QString decreaseButtonImageNameSelected() const { return decreaseButtonImageNameSelected_; }
-    void setDecreaseButtonImageNameSelected(const QString& name) { decreaseButtonImageNameSelected_ = name; }
+    void setDecreaseButtonImageNameSelected(const QString& name)
+    {
+        decreaseButtonImageNameSelected_ = name;
+    }
     QString increaseButtonImageNameSelected() const { return increaseButtonImageNameSelected_; }
-    void setIncreaseButtonImageNameSelected(const QString& name) { increaseButtonImageNameSelected_ = name; }
+    void setIncreaseButtonImageNameSelected(const QString& name)
+    {
+        increaseButtonImageNameSelected_ = name;
+    }
     QString valueTextFieldFormat() const { return scale_.format; }
     void setValueTextFieldFormat(const QString& format) { scale_.format = format; }
     std::optional<double> valueTextFieldWidthNumber() const { return valueTextFieldWidth_; }

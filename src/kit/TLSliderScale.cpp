@@ -93,9 +93,9 @@ QVariantMap TLSliderScale::valueFieldBounds() const
 bool TLSliderScale::isUsableFormat(const QString& format)
 {
     // Literal text and "%%" around one conversion such as %.f, %5.1f, %+g or %e.
-    static const QRegularExpression usable(
+    static const QRegularExpression kUsable(
         QStringLiteral("^(?:[^%]|%%)*%[-+ #0]*\\d*(?:\\.\\d*)?[fFgGeE](?:[^%]|%%)*$"));
-    return usable.match(format).hasMatch();
+    return kUsable.match(format).hasMatch();
 }
 
 QString TLSliderScale::formatted(const QString& format, double value)

@@ -48,7 +48,7 @@ QPainterPath TLTitlebarView::clippingPath(const QRectF& bounds)
 
 const QImage& TLTitlebarView::noiseImage()
 {
-    static const QImage noise = [] {
+    static const QImage kNoise = [] {
         QImage image(kNoiseSize, kNoiseSize, QImage::Format_Grayscale8);
         std::minstd_rand bytes(kNoiseSeed);
         for (int y = 0; y < kNoiseSize; ++y) {
@@ -58,7 +58,7 @@ const QImage& TLTitlebarView::noiseImage()
         }
         return image;
     }();
-    return noise;
+    return kNoise;
 }
 
 void TLTitlebarView::drawNoiseWithOpacity(QPainter& painter, double opacity)

@@ -11,7 +11,7 @@
 #include "export/HelpVideoNames.h"
 #include "export/HelpViewController.h"
 #include "export/TLExifViewController.h"
-#include "kit/NetworkReachability.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLDisablingView.h"

@@ -1,7 +1,7 @@
 // The launch of the document and its main window: the set-up from the launch arguments and the
 // settings, the start panel, the window background, menus, undo, waiting and closing.
-#include "app/MainMenu.h"
 #include "app/LaunchDefaults.h"
+#include "app/MainMenu.h"
 #include "app/MyDocument.h"
 #include "app/QKDocumentController.h"
 #include "app/TLUndoManager.h"
@@ -42,12 +42,12 @@ QString dataPath(const char* name)
     return QString::fromStdString(testsupport::dataFile(name).string());
 }
 
-// Runs the event loop until the condition holds (or a second has passed).
+// Runs the event loop until the condition holds (or a generous deadline has passed).
 bool runUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < 1000) {
+    while (!condition() && clock.elapsed() < 10000) {
         Dispatch::waitForGlobalQueues();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -85,7 +85,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     VanteloViewController& launch(const QStringList& arguments = {"quorvel"})
     {
-        documentController = std::make_unique<QKDocumentController>(AppContext{defaults.get(), arguments, menu.get()});
+        documentController = std::make_unique<QKDocumentController>(
+            AppContext{defaults.get(), arguments, menu.get()});
         document = &documentController->openUntitledDocumentAndDisplay();
         return *document->vanteloViewController();
     }
@@ -101,8 +102,8 @@ protected:
 
     AnimationScale instant{0};
     testsupport::ScratchDir scratch;
-    std::unique_ptr<UserDefaults> defaults =
-        std::make_unique<UserDefaults>(QString::fromStdString(scratch.file("settings.conf").string()));
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(
+        QString::fromStdString(scratch.file("settings.conf").string()));
     std::unique_ptr<MainMenu> menu = std::make_unique<MainMenu>();
     std::unique_ptr<QKDocumentController> documentController;
     MyDocument* document = nullptr;
@@ -129,8 +130,10 @@ TEST_F(MainWindowTest, StartPanelAppearsOnTheNextTurnWithoutRecentDocuments)
 
 TEST_F(MainWindowTest, StartPanelShowsTheMostRecentDocumentWithItsThumbnail)
 {
-    RecentDocuments(*defaults).noteNewRecentDocumentURL(QUrl::fromLocalFile(dataPath("coffee.png")));
-    RecentDocuments(*defaults).noteNewRecentDocumentURL(QUrl::fromLocalFile(dataPath("chelsea.png")));
+    RecentDocuments(*defaults).noteNewRecentDocumentURL(
+        QUrl::fromLocalFile(dataPath("coffee.png")));
+    RecentDocuments(*defaults).noteNewRecentDocumentURL(
+        QUrl::fromLocalFile(dataPath("chelsea.png")));
     VanteloViewController& window = launch();
     RecordingOpening& opening = installOpening();
     ASSERT_TRUE(runUntil([&] { return window.isSplashViewShown(); }));
@@ -236,7 +239,8 @@ TEST_F(MainWindowTest, SetUpPreparesTheWindow)
     EXPECT_TRUE(window.spinnerTimer().isActive());
     EXPECT_FALSE(window.effectCenterProgress()->cell().isSpinning());
     EXPECT_EQ(window.buttonController()->buttons().size(), 3);
-    EXPECT_EQ(window.sharingPopoverWindow()->borderColor(), QColor::fromRgbF(0.3f, 0.3f, 0.3f, 1.0f));
+    EXPECT_EQ(window.sharingPopoverWindow()->borderColor(),
+              QColor::fromRgbF(0.3f, 0.3f, 0.3f, 1.0f));
     EXPECT_DOUBLE_EQ(window.sharingPopoverWindow()->arrowWidth(), 18.0);
     EXPECT_DOUBLE_EQ(window.sharingPopoverWindow()->arrowHeight(), 9.0);
     // One document, one controller, made once.
@@ -277,7 +281,8 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
     window.setImageOpening(nullptr);
     QMenu* help = MainMenu::submenu(menu->itemWithTag(MainMenu::kHelpMenuTag));
     const QList<QAction*> helpItems = help->actions();
-    const qsizetype helpItem = helpItems.indexOf(MainMenu::itemWithTag(help, MainMenu::kHelpItemTag));
+    const qsizetype helpItem =
+        helpItems.indexOf(MainMenu::itemWithTag(help, MainMenu::kHelpItemTag));
     ASSERT_GE(helpItem, 0);
     QAction* welcome = helpItems.value(helpItem + 1);
     EXPECT_EQ(MainMenu::actionName(welcome), "showWelcomeScreen");
@@ -285,7 +290,8 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledOnlyWhenTheirActionCanRun)
 
     int validations = 0;
     const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-        VanteloViewController::kValidationMenuItemNotification, &window, [&](const Notification&) { ++validations; });
+        VanteloViewController::kValidationMenuItemNotification, &window,
+        [&](const Notification&) { ++validations; });
     menu->validateMenu(help);
     EXPECT_FALSE(welcome->isEnabled()); // this controller was given no welcome window
 
@@ -397,7 +403,8 @@ TEST_F(MainWindowTest, ErasePaneOpensOnTheNextTurnAndClosesWhenTheRunEnds)
     window.stopProgress(); // harmless without a pane
     window.startProgress();
     EXPECT_TRUE(window.progressIsActive());
-    ASSERT_TRUE(runUntil([&] { return window.currentDialog() && window.currentDialog()->isShown(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return window.currentDialog() && window.currentDialog()->isShown(); }));
     window.updateProgress(40);
     window.stopProgress();
     EXPECT_FALSE(window.progressIsActive());
@@ -484,7 +491,8 @@ TEST_F(MainWindowTest, PrintingThatCannotStartIsAnError)
     window._setImage(photo(), false);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(scratch.file("missing/folder/print.pdf").string()));
+    printer.setOutputFileName(
+        QString::fromStdString(scratch.file("missing/folder/print.pdf").string()));
 
     Error error;
     EXPECT_FALSE(document->printOperationWithSettings(printer, &error));

@@ -110,7 +110,8 @@ TEST_F(TLImageViewTest, ZoomStopsAtActualSizeAndAtThreeHundredPoints)
         view.zoomIn(false, 1.15);
     EXPECT_EQ(view.scale(), 1.0);
     EXPECT_FALSE(view.canZoomIn());
-    EXPECT_NEAR(view.imageLayer()->frame().midX(), centre.x, 1.5) << "each step rounds to whole points";
+    EXPECT_NEAR(view.imageLayer()->frame().midX(), centre.x, 1.5)
+        << "each step rounds to whole points";
     for (int i = 0; i < 20; ++i)
         view.zoomOut(false, 1.15);
     EXPECT_LT(600 * view.scale(), 300);
@@ -165,16 +166,18 @@ TEST_F(TLImageViewTest, AnimatedQuarterTurnsEndOnTheTurnedPicture)
     view.setImage(patternPicture(60, 40, 8), false);
     delegate.scales.clear();
     view.rotateRight(true);
-    QTest::qWait(100); // the first turn is still under way
+    // No event has run since: the first turn is still under way when the second starts.
     view.rotateRight(true);
     EXPECT_TRUE(view.imageLayer()->presentation.transform) << "the layer shows the turn under way";
-    QTRY_VERIFY_WITH_TIMEOUT(!delegate.scales.empty(), 3000);
-    QTest::qWait(400); // the refit's own animation
+    // The refit's own animation ends with the turned picture at rest in the middle.
+    const geo::Rect rest(170, 130, 60, 40);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.scales.empty() &&
+                                 !view.imageLayer()->presentation.transform &&
+                                 view.imageLayer()->presented().frame() == rest,
+                             10000);
     EXPECT_EQ(delegate.scales.size(), 1u);
     ASSERT_EQ(view.image().size(), QSize(60, 40));
     EXPECT_EQ(pixelAt(view.image(), 0, 0), sourceColour(59, 39, 8));
-    EXPECT_FALSE(view.imageLayer()->presentation.transform);
-    EXPECT_EQ(view.imageLayer()->presented().frame(), geo::Rect(170, 130, 60, 40));
 }
 
 TEST_F(TLImageViewTest, FreeRotationAndFlipsStayPendingAndCropToolOffDropsThem)

@@ -31,7 +31,7 @@ TEST_F(BrushStrokeTest, AStrokeLaysDabsAThirdOfTheRadiusApart)
     drag({110, 100});
     // Between x = 51 and 110, every 6 pixels: 10 dabs, and the final one.
     EXPECT_EQ(canvas->strokes().lastDabCount(), 11);
-    EXPECT_EQ(canvas->strokes().lastDrawnPixels(), QRectF(30, 80, 100, 40));
+    EXPECT_EQ(canvas->strokes().lastDrawnPixels(), geo::Rect(30, 80, 100, 40));
     release({110, 100});
     EXPECT_EQ(maskAt(80, 100), 255);
     EXPECT_EQ(maskAt(80, 118), 255);
@@ -57,7 +57,7 @@ TEST_F(BrushStrokeTest, ShortMovesDrawOnlyTheFinalDabWhenMarkingAndNothingWhenRe
             EXPECT_TRUE(canvas->strokes().lastDrawnPixels().isEmpty());
             // The next move still starts from the press point.
             tablet(QEvent::TabletMove, {53, 100}, 1.0);
-            EXPECT_EQ(canvas->strokes().lastDrawnPixels().left(), 50 - 5);
+            EXPECT_EQ(canvas->strokes().lastDrawnPixels().minX(), 50 - 5);
         }
         tablet(QEvent::TabletRelease, {53, 100}, 1.0);
     }
@@ -161,13 +161,13 @@ TEST_F(BrushStrokeTest, CloneStampNeedsASourceAndTakesTheCornerPixel)
     // Alt-click at the picture's corner pixel: a source like any other, set in one undo step.
     const int before = undo.undoCount();
     click({0, 0}, Qt::AltModifier);
-    EXPECT_EQ(canvas->cloneCenter(), QPointF(0.5, 0.5));
-    EXPECT_EQ(canvas->startPoint(), QPointF());
+    EXPECT_EQ(canvas->cloneCenter(), (geo::Point{0.5, 0.5}));
+    EXPECT_EQ(canvas->startPoint(), geo::Point());
     EXPECT_EQ(undo.undoCount(), before + 1);
     alerts.clear();
     press({100, 100});
     EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_EQ(canvas->startPoint(), QPointF(100.5, 100.5));
+    EXPECT_EQ(canvas->startPoint(), (geo::Point{100.5, 100.5}));
     release({100, 100});
 }
 
@@ -231,11 +231,11 @@ TEST_F(BrushStrokeTest, ABakeFinishingDuringAMarkingStrokeIsAppliedAtTheRelease)
     int finished = 0;
     int undoEnabled = 0;
     auto& center = NotificationCenter::defaultCenter();
-    const ObserverToken finishedToken = center.addObserver(
-        CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
-        [&](const Notification&) { ++finished; });
-    const ObserverToken undoToken = center.addObserver(
-        "enableUNDO", nullptr, [&](const Notification&) { ++undoEnabled; });
+    const ObserverToken finishedToken =
+        center.addObserver(CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
+                           [&](const Notification&) { ++finished; });
+    const ObserverToken undoToken =
+        center.addObserver("enableUNDO", nullptr, [&](const Notification&) { ++undoEnabled; });
     canvas->setMode(CIZuradEriraView::MarkForErase); // leaving the adjustments bakes them
     press({50, 100});
     ASSERT_TRUE(waitUntil([&] { return !canvas->isBakePending(); }));

@@ -13,9 +13,10 @@ namespace {
 
 QImage rendered(const ci::Image& image)
 {
-    return CanvasGraph::render(image, 8, ColorSpace()).toQImage().convertToFormat(QImage::Format_RGBA8888);
+    return CanvasGraph::render(image, 8, ColorSpace())
+        .toQImage()
+        .convertToFormat(QImage::Format_RGBA8888);
 }
-
 
 } // namespace
 
@@ -83,10 +84,10 @@ TEST_F(CanvasCore, LeavingCloneResetsItsPointsAsOneUndoStep)
         canvas->setCloneCenter({7, 8});
     });
     step([&] { canvas->setMode(CIZuradEriraView::MarkForErase); });
-    EXPECT_EQ(canvas->startPoint(), QPointF());
+    EXPECT_EQ(canvas->startPoint(), geo::Point());
     undo.undo();
-    EXPECT_EQ(canvas->startPoint(), QPointF(5, 6));
-    EXPECT_EQ(canvas->cloneCenter(), QPointF(7, 8));
+    EXPECT_EQ(canvas->startPoint(), (geo::Point{5, 6}));
+    EXPECT_EQ(canvas->cloneCenter(), (geo::Point{7, 8}));
 }
 
 TEST_F(CanvasCore, MaskUndoAndRedoGoThroughTheOwner)
@@ -212,10 +213,10 @@ TEST_F(CanvasCore, ScrollersAreHiddenAndPanThePicture)
     canvas->setControlVerticalScroller(&vertical, &horizontal, nullptr);
     EXPECT_TRUE(vertical.isHidden());
     EXPECT_TRUE(horizontal.isHidden());
-    EXPECT_EQ(canvas->realFrame(), QRectF());
+    EXPECT_EQ(canvas->realFrame(), geo::Rect());
     horizontal.triggerAction(QAbstractSlider::SliderPageStepSub);
     // min(10, 0 + 800), then through the frame validation, which centres a picture that fits in
     // the picture area: round((1100 - 293) / 2 + 15).
-    EXPECT_EQ(canvas->realFrame().x(), 419);
+    EXPECT_EQ(canvas->realFrame().origin.x, 419);
     canvas->setParent(nullptr);
 }

@@ -178,7 +178,7 @@ TEST_F(CanvasCursorsTest, LargeBrushRingsAreDrawnByTheCanvas)
     EXPECT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->ring().size(), QSize(200, 200));
     hover({120, 80});
-    EXPECT_EQ(overlay->centre(), QPointF(120, 80));
+    EXPECT_EQ(overlay->centre(), (geo::Point{120, 80}));
     canvas->setBrushSize(60);
     EXPECT_TRUE(overlay->isHidden());
     EXPECT_EQ(canvas->cursor().pixmap().size(), QSize(60, 60));

@@ -14,9 +14,16 @@ protected:
     // Zooms in to about the given scale from fit, through the zoom steps.
     void zoomTo(double scale) { canvas->zoom().zoomInWithScaleModifier(scale / canvas->scale()); }
     // The picture pixel under a point of the superview.
-    QPointF pixelAt(QPointF superviewPoint) const
+    geo::Point pixelAt(geo::Point superviewPoint) const
     {
-        return (superviewPoint - canvas->realFrame().topLeft()) / canvas->scale();
+        const geo::Point origin = canvas->realFrame().origin;
+        return {(superviewPoint.x - origin.x) / canvas->scale(),
+                (superviewPoint.y - origin.y) / canvas->scale()};
+    }
+    // The picture's origin moved by (dx, dy).
+    static geo::Point movedBy(const geo::Rect& before, double dx, double dy)
+    {
+        return {before.origin.x + dx, before.origin.y + dy};
     }
 };
 
@@ -26,20 +33,20 @@ TEST_F(CanvasZoomTest, FitOfASmallPictureIsActualSizeCentredWithoutScrollers)
 {
     makeCanvas(gradientPicture(300, 200));
     EXPECT_EQ(canvas->scale(), 1.0);
-    EXPECT_EQ(canvas->realFrame(), QRectF(219, 250, 300, 200));
-    EXPECT_EQ(canvas->zoom().frame(), QRectF(219, 250, 300, 200));
+    EXPECT_EQ(canvas->realFrame(), geo::Rect(219, 250, 300, 200));
+    EXPECT_EQ(canvas->zoom().frame(), geo::Rect(219, 250, 300, 200));
     EXPECT_TRUE(horizontal->isHidden());
     EXPECT_TRUE(vertical->isHidden());
     EXPECT_EQ(canvas->zoom().zoomPercent(), 100);
     // A canvas point is a working pixel.
-    EXPECT_EQ(canvas->zoom().imagePixelAt({10, 20}), QPointF(10, 20));
+    EXPECT_EQ(canvas->zoom().imagePixelAt({10, 20}), (geo::Point{10, 20}));
 }
 
 TEST_F(CanvasZoomTest, FitOfALargePictureShrinksIt)
 {
     makeCanvas(gradientPicture(1414, 670));
     EXPECT_DOUBLE_EQ(canvas->scale(), 0.5);
-    EXPECT_EQ(canvas->zoom().frame(), QRectF(15, 183, 707, 335));
+    EXPECT_EQ(canvas->zoom().frame(), geo::Rect(15, 183, 707, 335));
     EXPECT_EQ(canvas->zoom().zoomPercent(), 50);
 }
 
@@ -52,7 +59,7 @@ TEST_F(CanvasZoomTest, ZoomInStopsBelowScaleTwenty)
     };
     for (const Case c : {Case{18, false}, Case{17, true}}) {
         canvas->setScale(c.from);
-        const QRectF before = canvas->zoom().frame();
+        const geo::Rect before = canvas->zoom().frame();
         canvas->zoom().zoomInWithScaleModifier(1.15);
         if (c.accepted) {
             EXPECT_NEAR(canvas->scale(), c.from * 1.15, 1e-5);
@@ -72,7 +79,7 @@ TEST_F(CanvasZoomTest, ZoomOutStopsAtThreeHundredPoints)
     makeCanvas(gradientPicture(620, 174));
     canvas->zoom().zoomOutWithScaleModifier(2); // 310 x 87
     EXPECT_EQ(canvas->scale(), 0.5);
-    EXPECT_EQ(canvas->realFrame().size(), QSizeF(310, 87));
+    EXPECT_EQ(canvas->realFrame().size, (geo::Size{310, 87}));
 }
 
 TEST_F(CanvasZoomTest, ZoomingInKeepsTheBrushAtLeastOnePixelAndZoomingOutRestoresIt)
@@ -111,15 +118,15 @@ TEST_F(CanvasZoomTest, ZoomStepsKeepThePictureUnderTheCentreAndReportTheScale)
 {
     makeCanvas(gradientPicture(600, 400));
     QSignalSpy scales(&canvas->zoom(), &CanvasZoom::scaleChanged);
-    const QPointF centre = canvas->zoom().frame().center();
-    const QPointF before = pixelAt(centre);
+    const geo::Point centre = canvas->zoom().frame().center();
+    const geo::Point before = pixelAt(centre);
     zoomTo(3);
     EXPECT_NEAR(canvas->scale(), 3, 1e-5);
     EXPECT_FALSE(horizontal->isHidden());
     EXPECT_FALSE(vertical->isHidden());
-    const QPointF after = pixelAt(centre);
-    EXPECT_NEAR(after.x(), before.x(), 1.0);
-    EXPECT_NEAR(after.y(), before.y(), 1.0);
+    const geo::Point after = pixelAt(centre);
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
     ASSERT_FALSE(scales.isEmpty());
     EXPECT_NEAR(scales.last().at(0).toDouble(), 3, 1e-5);
     EXPECT_EQ(canvas->zoom().zoomPercent(), 300);
@@ -130,7 +137,7 @@ TEST_F(CanvasZoomTest, ActualSizeShowsOnePhotoPixelPerPoint)
     makeCanvas(gradientPicture(1414, 670));
     canvas->zoom().zoomToActualSize();
     EXPECT_EQ(canvas->scale(), 1.0);
-    EXPECT_EQ(canvas->realFrame().size(), QSizeF(1414, 670));
+    EXPECT_EQ(canvas->realFrame().size, (geo::Size{1414, 670}));
     EXPECT_FALSE(horizontal->isHidden());
 }
 
@@ -154,9 +161,9 @@ TEST_F(CanvasZoomTest, ScrollGesturePansByTwiceItsDeltas)
 {
     makeCanvas(gradientPicture(600, 400));
     zoomTo(3);
-    const QRectF before = canvas->realFrame();
+    const geo::Rect before = canvas->realFrame();
     wheel({5, -4}, {40, -32}, {}, Qt::ScrollUpdate);
-    EXPECT_EQ(canvas->realFrame().topLeft(), before.topLeft() + QPointF(10, 8));
+    EXPECT_EQ(canvas->realFrame().origin, movedBy(before, 10, 8));
     EXPECT_NEAR(canvas->scale(), 3, 1e-5);
 }
 
@@ -186,7 +193,7 @@ TEST_F(CanvasZoomTest, HandToolPansWithTheDragAndDoubleClickFits)
     makeCanvas(gradientPicture(600, 400));
     zoomTo(3);
     canvas->setMoveImage(true);
-    const QRectF before = canvas->realFrame();
+    const geo::Rect before = canvas->realFrame();
     press({300, 300});
     EXPECT_TRUE(canvas->zoom().isDragged());
     EXPECT_EQ(canvas->cursors().shownCursor().shape(), Qt::ClosedHandCursor);
@@ -196,7 +203,7 @@ TEST_F(CanvasZoomTest, HandToolPansWithTheDragAndDoubleClickFits)
     release({300, 300});
     EXPECT_FALSE(canvas->zoom().isDragged());
     EXPECT_EQ(canvas->cursors().shownCursor().shape(), Qt::OpenHandCursor);
-    EXPECT_EQ(canvas->realFrame().topLeft(), before.topLeft() + QPointF(30, 20));
+    EXPECT_EQ(canvas->realFrame().origin, movedBy(before, 30, 20));
 
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, qt({100, 100}));
     EXPECT_NEAR(canvas->scale(), 1.0, 1e-6);
@@ -219,13 +226,13 @@ TEST_F(CanvasZoomTest, ScrollersPanThroughTheFrameValidation)
 {
     makeCanvas(gradientPicture(600, 400));
     zoomTo(3);
-    const QRectF before = canvas->realFrame();
+    const geo::Rect before = canvas->realFrame();
     horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    const QRectF after = canvas->realFrame();
-    EXPECT_LT(after.x(), before.x());
+    const geo::Rect after = canvas->realFrame();
+    EXPECT_LT(after.origin.x, before.origin.x);
     // The canvas shows the part of the moved picture inside the window.
-    EXPECT_EQ(canvas->zoom().frame().x(), std::max(0.0, after.x()));
-    EXPECT_EQ(canvas->zoom().frame().right(), std::min(after.right(), 1000.0 - 263 - 24));
+    EXPECT_EQ(canvas->zoom().frame().minX(), std::max(0.0, after.minX()));
+    EXPECT_EQ(canvas->zoom().frame().maxX(), std::min(after.maxX(), 1000.0 - 263 - 24));
 }
 
 TEST_F(CanvasZoomTest, SteppedZoomReachesItsTargetInSmallSteps)

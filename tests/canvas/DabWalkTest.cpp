@@ -38,15 +38,15 @@ TEST(DabWalk, DabsRunAlongTheMajorAxisBetweenTheEnds)
     const auto centres = DabWalk::centresBetween({10.5, 10}, {40, 25}, 6);
     ASSERT_EQ(centres.size(), 5u);
     for (std::size_t i = 0; i < centres.size(); ++i) {
-        EXPECT_EQ(centres[i].x(), 11 + 6 * double(i));
-        EXPECT_NEAR(centres[i].y(), 10 + (centres[i].x() - 10.5) * 15 / 29.5, 1e-9);
+        EXPECT_EQ(centres[i].x, 11 + 6 * double(i));
+        EXPECT_NEAR(centres[i].y, 10 + (centres[i].x - 10.5) * 15 / 29.5, 1e-9);
     }
     // A steep move walks y, also backwards; ties go to y.
     const auto steep = DabWalk::centresBetween({5, 30}, {8, 10}, 5);
     ASSERT_EQ(steep.size(), 4u);
-    EXPECT_NEAR(steep.front().x(), 7.85, 1e-9);
-    EXPECT_EQ(steep.front().y(), 11);
-    EXPECT_EQ(DabWalk::centresBetween({0, 0}, {4, 4}, 1).front(), QPointF(1, 1));
+    EXPECT_NEAR(steep.front().x, 7.85, 1e-9);
+    EXPECT_EQ(steep.front().y, 11);
+    EXPECT_EQ(DabWalk::centresBetween({0, 0}, {4, 4}, 1).front(), (geo::Point{1, 1}));
     // Points closer than two whole pixels have nothing between them.
     EXPECT_TRUE(DabWalk::centresBetween({10, 10}, {10.5, 10}, 1).empty());
 }
@@ -60,7 +60,7 @@ TEST(DabWalk, ShortMovesAreShorterThanAStep)
 
 TEST(DabWalk, CoveredBoxSpansBothPointsAndTheRadius)
 {
-    const QPointF from(10, 40);
-    EXPECT_EQ(DabWalk::coveredBox(&from, {30, 20}, 5), QRectF(5, 15, 30, 30));
-    EXPECT_EQ(DabWalk::coveredBox(nullptr, {30, 20}, 5), QRectF(25, 15, 10, 10));
+    const geo::Point from{10, 40};
+    EXPECT_EQ(DabWalk::coveredBox(&from, {30, 20}, 5), geo::Rect(5, 15, 30, 30));
+    EXPECT_EQ(DabWalk::coveredBox(nullptr, {30, 20}, 5), geo::Rect(25, 15, 10, 10));
 }

@@ -37,7 +37,7 @@ protected:
         release(p);
     }
     const LassoOutline& path() const { return canvas->lasso().lassoView()->lassoBezierPath(); }
-    QPointF lastVertex() const { return path().elementAt(path().elementCount() - 1).point; }
+    geo::Point lastVertex() const { return path().elementAt(path().elementCount() - 1).point; }
     void expectSquareMarked(int inside = 255, int outside = 0)
     {
         EXPECT_EQ(maskAt(100, 100), inside);
@@ -92,10 +92,10 @@ TEST_F(LassoSelectionTest, PolygonOpensAtTheFirstReleaseAndClosesAtItsStartPoint
     // Near the start point the rubber band snaps to it and the marker shows.
     hover({54, 46});
     EXPECT_TRUE(canvas->lasso().lassoView()->showStartPoint());
-    EXPECT_EQ(lastVertex(), QPointF(50, 50));
+    EXPECT_EQ(lastVertex(), (geo::Point{50, 50}));
     hover({70, 70});
     EXPECT_FALSE(canvas->lasso().lassoView()->showStartPoint());
-    EXPECT_EQ(lastVertex(), QPointF(70, 70));
+    EXPECT_EQ(lastVertex(), (geo::Point{70, 70}));
 
     hover({54, 46});
     click({54, 46});
@@ -208,7 +208,7 @@ TEST(TLLassoView, StartPointSquareAndTheDashPhase)
     view.resize(100, 100);
     EXPECT_TRUE(view.startPointLassoRect().isEmpty());
     view.setStartPoint({20, 30});
-    EXPECT_EQ(view.startPointLassoRect(), QRectF(13, 23, 14, 14));
+    EXPECT_EQ(view.startPointLassoRect(), geo::Rect(13, 23, 14, 14));
 
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     view.lassoBezierPath().moveTo({10, 10});
@@ -236,7 +236,7 @@ TEST(LassoOutline, RemoveLastPointTakesBackTheLastVertex)
     triangle.lineTo({10, 10});
     triangle.removeLastPoint();
     ASSERT_EQ(triangle.elementCount(), 3);
-    EXPECT_EQ(triangle.elementAt(2).point, QPointF(10, 0));
+    EXPECT_EQ(triangle.elementAt(2).point, (geo::Point{10, 0}));
 }
 
 TEST(LassoOutline, KeepsLinesToThePointItStandsOn)
@@ -247,5 +247,5 @@ TEST(LassoOutline, KeepsLinesToThePointItStandsOn)
     outline.lineTo({10, 0});
     outline.closePath();
     EXPECT_EQ(outline.elementCount(), 4);
-    EXPECT_EQ(outline.elementAt(3).point, QPointF(0, 0));
+    EXPECT_EQ(outline.elementAt(3).point, (geo::Point{0, 0}));
 }

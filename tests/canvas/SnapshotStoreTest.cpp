@@ -10,7 +10,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <future>
+#include <mutex>
 
 namespace {
 
@@ -19,12 +20,22 @@ Picture smallPicture(std::uint8_t value)
     return Picture::fromPixels(2, 2, 8, std::vector<std::uint8_t>(16, value));
 }
 
-// Stores the first byte of the picture in the file; slow enough to overlap a load.
-bool slowWriter(const Picture& picture, const QString& path)
+// Stores the first byte of the picture in the file.
+bool byteWriter(const Picture& picture, const QString& path)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(picture.bits()), 1) == 1;
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(picture.bits()), 1) == 1;
+}
+
+// A writer that holds every write until the test opens the gate, so the test decides what happens
+// while a write is under way.
+SnapshotStore::Writer gatedWriter(std::shared_future<void> gate)
+{
+    return [gate](const Picture& picture, const QString& path) {
+        gate.wait();
+        return byteWriter(picture, path);
+    };
 }
 
 Picture byteReader(const QString& path)
@@ -46,11 +57,23 @@ QString folderOf(const testsupport::ScratchDir& dir)
 TEST(SnapshotStore, LoadWaitsForTheWriteAndNamesFilesByUuid)
 {
     testsupport::ScratchDir dir;
-    SnapshotStore store(folderOf(dir), slowWriter, byteReader);
+    std::promise<void> gate;
+    std::atomic<bool> readBeforeWrite = false;
+    const auto reader = [&](const QString& path) {
+        readBeforeWrite = !QFile::exists(path);
+        return byteReader(path);
+    };
+    SnapshotStore store(folderOf(dir), gatedWriter(gate.get_future().share()), reader);
     const SnapshotHandle snapshot = store.save(smallPicture(42));
     EXPECT_TRUE(snapshot->path().endsWith(".tiff"));
     EXPECT_EQ(QFileInfo(snapshot->path()).completeBaseName().size(), 36); // a UUID
-    const Picture loaded = store.load(snapshot);
+    std::future<Picture> loading =
+        std::async(std::launch::async, [&] { return store.load(snapshot); });
+    EXPECT_EQ(loading.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the write is held, so the load waits";
+    gate.set_value();
+    const Picture loaded = loading.get();
+    EXPECT_FALSE(readBeforeWrite);
     ASSERT_FALSE(loaded.isNull());
     EXPECT_EQ(loaded.bits()[0], 42);
 }
@@ -62,13 +85,15 @@ TEST(SnapshotStore, WritesHappenInOrderOneAtATime)
     std::atomic<int> maxRunning = 0;
     std::vector<int> order;
     std::mutex orderMutex;
+    std::promise<void> gate;
+    const SnapshotStore::Writer heldWriter = gatedWriter(gate.get_future().share());
     auto writer = [&](const Picture& p, const QString& path) {
         maxRunning = std::max(maxRunning.load(), ++running);
         {
             std::lock_guard lock(orderMutex);
             order.push_back(p.bits()[0]);
         }
-        const bool ok = slowWriter(p, path);
+        const bool ok = heldWriter(p, path);
         --running;
         return ok;
     };
@@ -76,6 +101,8 @@ TEST(SnapshotStore, WritesHappenInOrderOneAtATime)
     std::vector<SnapshotHandle> handles;
     for (int i = 1; i <= 4; ++i)
         handles.push_back(store.save(smallPicture(std::uint8_t(i))));
+    // Every write is queued before the first may end: writes running side by side would show.
+    gate.set_value();
     store.waitForWrites();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(maxRunning.load(), 1);
@@ -85,13 +112,20 @@ TEST(SnapshotStore, WritesHappenInOrderOneAtATime)
 TEST(SnapshotStore, FileGoesWithTheLastHandle)
 {
     testsupport::ScratchDir dir;
-    SnapshotStore store(folderOf(dir), slowWriter, byteReader);
+    std::promise<void> gate;
+    SnapshotStore store(folderOf(dir), gatedWriter(gate.get_future().share()), byteReader);
     SnapshotHandle snapshot = store.save(smallPicture(1));
     const QString path = snapshot->path();
     SnapshotHandle undoStepCopy = snapshot;
+    // The last handle of the second goes while its write is held: its file goes once written.
+    SnapshotHandle dropped = store.save(smallPicture(2));
+    const QString droppedPath = dropped->path();
+    dropped.reset();
     snapshot.reset();
+    gate.set_value();
     store.waitForWrites();
     EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(droppedPath));
     undoStepCopy.reset();
     store.waitForWrites();
     EXPECT_FALSE(QFile::exists(path));
@@ -101,7 +135,8 @@ TEST(SnapshotStore, FailedWriteLeavesNoFileAndLoadsNothing)
 {
     testsupport::ScratchDir dir;
     bool reported = true;
-    SnapshotStore store(folderOf(dir), [](const Picture&, const QString&) { return false; }, byteReader);
+    SnapshotStore store(
+        folderOf(dir), [](const Picture&, const QString&) { return false; }, byteReader);
     const SnapshotHandle snapshot = store.save(smallPicture(1), [&](bool ok) { reported = ok; });
     EXPECT_TRUE(store.load(snapshot).isNull());
     EXPECT_FALSE(reported);

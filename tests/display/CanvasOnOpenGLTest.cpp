@@ -29,8 +29,8 @@ TEST(CanvasOnOpenGL, ShowsItsPictureAndBuildsItsMask)
                             CIZuradEriraView::Surface::OpenGL);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-    QTest::qWait(50);
-    ASSERT_NE(canvas.imageAccumulator(), nullptr);
+    // The mask's accumulator comes with the surface's first layout.
+    QTRY_VERIFY(canvas.imageAccumulator() != nullptr);
     EXPECT_FALSE(canvas.displayedImage().isNull());
     EXPECT_TRUE(canvas.isMaskCleared());
     const QImage shown = canvas.grab().toImage();

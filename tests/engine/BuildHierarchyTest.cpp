@@ -130,7 +130,7 @@ TEST(build_hierarchy, EnclosedSegmentsAreDescendantsAndNeighboursAreNot)
 
         const int segmentCount = *std::max_element(map.ids.begin(), map.ids.end()) + 1;
         EXPECT_EQ(segs.size(), static_cast<std::size_t>(segmentCount) + 1) << c.name;
-        EXPECT_EQ(childIds(segs, SegmentHierarchy::rootId), c.rootChildren) << c.name;
+        EXPECT_EQ(childIds(segs, SegmentHierarchy::kRootId), c.rootChildren) << c.name;
         for (const auto& [outer, inner] : c.nested)
             EXPECT_TRUE(contains(segs.descendants(outer), inner))
                 << c.name << ": " << inner << " under " << outer;

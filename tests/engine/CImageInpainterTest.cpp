@@ -128,7 +128,7 @@ TEST_F(CImageInpainterTest, TheMostCompletePatchComesFirstAndTheEarliestOnTies)
         std::find_if(contour.begin(), contour.end(), [](const auto& p) { return p.y == 2; });
     ASSERT_NE(firstOfRow2, contour.end());
     const auto expected = *firstOfRow2;
-    engine->update_contour(CImageInpainter::PATCH_RADIUS, contour);
+    engine->update_contour(CImageInpainter::kPatchRadius, contour);
     EXPECT_EQ(contour[0].x, expected.x);
     EXPECT_EQ(contour[0].y, 2);
     EXPECT_EQ(contour[0].count, 148);
@@ -167,7 +167,7 @@ TEST_F(CImageInpainterTest, SearchWindowKeepsPatchesOffTheOutermostPixels)
         {50, 40, 200, {8, 8, 84, 64}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(engine->crop_search_window(c.x, c.y, CImageInpainter::PATCH_RADIUS, c.halfSize),
+        EXPECT_EQ(engine->crop_search_window(c.x, c.y, CImageInpainter::kPatchRadius, c.halfSize),
                   c.expected)
             << c.x << "," << c.y << " m " << c.halfSize;
     }

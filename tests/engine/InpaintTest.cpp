@@ -68,7 +68,7 @@ TEST(InpaintTest, VoteWritesWholeNumbersAndSkipsPixelsThatAreNotClear)
 {
     OnePixelVote v;
     v.source->pixel(1, 1) = {10.7f, 20.2f, 30.9f, 12, 200, MaskedImage::CLEAR, 0};
-    v.field.entry(0, 0) = {1, 1, MaskedImageExt::MAX_DISTANCE};
+    v.field.entry(0, 0) = {1, 1, MaskedImageExt::kMaxDistance};
     Inpaint engine(1, 1, 1, 1, 1, nullptr, nullptr, nullptr);
 
     engine.VoteForPixelsBand(0, 1, v.field, *v.target, *v.source, false, 0);

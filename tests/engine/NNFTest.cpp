@@ -64,7 +64,7 @@ TEST_F(NNFTest, PixelFarFromTheHoleMapsToItselfAfterOnePass)
         EXPECT_EQ(e.distance, 0) << "at " << x << "," << y;
     }
     // A hole pixel's patch touches the hole, so it never gets a finite match.
-    EXPECT_EQ(field.entry(20, 14).distance, MaskedImageExt::MAX_DISTANCE);
+    EXPECT_EQ(field.entry(20, 14).distance, MaskedImageExt::kMaxDistance);
 }
 
 TEST_F(NNFTest, PassWithoutImprovementStopsEarlyAndReportsTheSkippedWork)

@@ -115,7 +115,7 @@ TEST(segment_image, UniformImageGivesOneSegmentAndATwoNodeHierarchy)
     EXPECT_EQ(result.count, 1);
     EXPECT_TRUE(std::all_of(result.ids.begin(), result.ids.end(), [](int id) { return id == 0; }));
     EXPECT_EQ(result.segs.size(), 2u);
-    const seg_t* root = result.segs.node(SegmentHierarchy::rootId);
+    const seg_t* root = result.segs.node(SegmentHierarchy::kRootId);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->children.size(), 1u);
     EXPECT_EQ(root->children.begin()->first, 0);

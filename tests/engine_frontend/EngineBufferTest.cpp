@@ -121,7 +121,7 @@ TEST(EngineBuffer, RefusesFramesThatDoNotMatchThePhoto)
         EXPECT_TRUE(ImageProcessor::instance()
                         .inpaintImageArray(images, {}, 0, 0.0f, &status, nullptr)
                         .isNull());
-        EXPECT_EQ(status, ImageProcessor::statusCannotErase);
+        EXPECT_EQ(status, ImageProcessor::kStatusCannotErase);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(EngineBuffer, NothingToEraseGivesThePhotoBackExactlyAtItsDepth)
     int status = -1;
     const Picture deep =
         ImageProcessor::instance().inpaintImage(sixteen, noHoles, 1, 0.0f, &status, nullptr);
-    ASSERT_EQ(status, ImageProcessor::statusDone);
+    ASSERT_EQ(status, ImageProcessor::kStatusDone);
     ASSERT_EQ(deep.bitsPerComponent(), 16);
     const std::uint16_t* row = deep.row<std::uint16_t>(0);
     EXPECT_EQ(row[0], 65535); // kept pixels are never run through the engine's scale

@@ -55,7 +55,7 @@ Picture erase(const Picture& photo, int method)
     int status = -1;
     const Picture result =
         ImageProcessor::instance().inpaintImage(photo, holeMask(), method, 0.0f, &status, nullptr);
-    EXPECT_EQ(status, ImageProcessor::statusDone);
+    EXPECT_EQ(status, ImageProcessor::kStatusDone);
     return result;
 }
 

@@ -99,7 +99,7 @@ TEST(ImageProcessor, ErasesARealPhotoWithEachMethod)
         SCOPED_TRACE(method);
         int status = -1;
         const Picture result = eraseInBackground(painted, mask, method, status);
-        ASSERT_EQ(status, ImageProcessor::statusDone);
+        ASSERT_EQ(status, ImageProcessor::kStatusDone);
         ASSERT_EQ(result.size(), painted.size());
         ASSERT_EQ(result.bitsPerComponent(), 8);
         int magenta = 0, changedOutside = 0, opaque = 0;
@@ -130,7 +130,7 @@ TEST(ImageProcessor, ProgressReachesTheDelegateOnTheMainThreadInOrder)
     eraseInBackground(painted, mask, 1, status);
     ImageProcessor::instance().setDelegate(nullptr);
 
-    ASSERT_EQ(status, ImageProcessor::statusDone);
+    ASSERT_EQ(status, ImageProcessor::kStatusDone);
     ASSERT_FALSE(delegate.percents.empty());
     EXPECT_TRUE(delegate.allOnMainThread);
     EXPECT_TRUE(std::is_sorted(delegate.percents.begin(), delegate.percents.end()));
@@ -146,7 +146,7 @@ TEST(ImageProcessor, CancelFlagStopsTheErase)
     unsigned char cancel = 1;
     int status = -1;
     const Picture result = eraseInBackground(painted, mask, 1, status, &cancel);
-    EXPECT_EQ(status, ImageProcessor::statusCancelled);
+    EXPECT_EQ(status, ImageProcessor::kStatusCancelled);
     EXPECT_TRUE(result.isNull());
 }
 

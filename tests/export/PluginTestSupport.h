@@ -6,7 +6,7 @@
 #include "export/PlainPlaceWriter.h"
 #include "export/PluginEnvironment.h"
 #include "export/RunningProcesses.h"
-#include "kit/PrivilegedRunner.h"
+#include "platform/foundation/PrivilegedRunner.h"
 #include "support/TestData.h"
 
 #include <QByteArray>

@@ -35,7 +35,7 @@ TEST(BlackBodyTable, RowsBetweenFollowTheCurveScaledToOne)
     const auto& rows = BlackBodyTable::rows();
     ASSERT_EQ(rows.size(), 381u);
     for (int i = 0; i < BlackBodyTable::rowCount; ++i) {
-        const int kelvin = BlackBodyTable::firstKelvin + i * BlackBodyTable::kelvinStep;
+        const int kelvin = BlackBodyTable::kFirstKelvin + i * BlackBodyTable::kElvinStep;
         const auto& row = rows[i];
         // Red leads up to 6600 K, blue from 6700 K on.
         EXPECT_EQ(kelvin <= 6600 ? row.red : row.blue, 1.0f) << kelvin;

@@ -50,7 +50,7 @@ TEST(CIFilterColorTemperature, TintDivisorFollowsTheTwoLinesAndStaysAboveZero)
         float tint, divisor;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float least = CIFilterColorTemperature::minimumTintDivisor;
+    const float least = CIFilterColorTemperature::kMinimumTintDivisor;
     const Case cases[] = {{1, 1},        {0, 2.5f},      {2, 0.2f},      {0.8f, 1.3f},
                           {1.2f, 0.84f}, {2.2f, 0.04f},  {2.25f, least}, {3, least},
                           {100, least},  {nan, least},   {-1, 4}};

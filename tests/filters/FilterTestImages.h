@@ -2,7 +2,7 @@
 // and rendered back the same way, at float precision.
 #pragma once
 
-#include "canvas/filters/Rgba.h"
+#include "platform/ci/Rgba.h"
 
 #include "platform/ci/Context.h"
 #include "platform/ci/Image.h"
@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <vector>
+
+using ci::Rgba;
 
 namespace filtertest {
 
@@ -68,4 +70,4 @@ inline float meanRed(const std::vector<Rgba>& pixels)
     return float(sum / double(pixels.size()));
 }
 
-}  // namespace filtertest
+} // namespace filtertest

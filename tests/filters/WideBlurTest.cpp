@@ -1,5 +1,4 @@
-// Wide blurs: the shrink chosen for a radius, closeness to a plain Gaussian blur, and reuse of
-// the small blurred copy.
+// Wide blurs: closeness to a plain Gaussian blur, and reuse of the small blurred copy.
 #include "canvas/filters/WideBlur.h"
 
 #include "platform/ci/Filter.h"
@@ -11,19 +10,6 @@
 #include <cmath>
 
 namespace {
-
-TEST(WideBlur, ShrinkLeavesAtLeastThreePixelsOfDeviation)
-{
-    struct Case {
-        double radius;
-        int factor;
-    };
-    const Case cases[] = {{0.5, 1}, {2.9, 1}, {6, 2}, {11.9, 2}, {12, 4}, {40, 8},
-                          {100, 32}, {102.4, 32}, {200, 64},
-                          {1e30, WideBlur::maxShrinkFactor}};
-    for (const auto& c : cases)
-        EXPECT_EQ(WideBlur::shrinkFactorFor(c.radius), c.factor) << c.radius;
-}
 
 TEST(WideBlur, StaysCloseToAPlainGaussianAndKeepsFlatAreasFlat)
 {

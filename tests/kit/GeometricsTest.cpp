@@ -9,8 +9,8 @@ TEST(Geometrics, PlainStringMeasuresLikeItsStyledText)
     StyledText styled;
     styled.font = font;
     styled.text = "Remove what should go";
-    EXPECT_EQ(Geometrics::sizeForWidth(styled.text, 80, StyledText::unlimited, font),
-              styled.sizeForWidth(80, StyledText::unlimited));
+    EXPECT_EQ(Geometrics::sizeForWidth(styled.text, 80, StyledText::kUnlimited, font),
+              styled.sizeForWidth(80, StyledText::kUnlimited));
     EXPECT_GT(Geometrics::heightForWidth(styled.text, 40, font),
               Geometrics::heightForWidth(styled.text, 400, font));
 }

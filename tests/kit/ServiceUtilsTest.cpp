@@ -1,8 +1,9 @@
 // The shared services: version comparison, validation, the plug-in flag, the help list, the
 // network check with its setting, the exported JPEG names, and elevated file operations run as
 // argument vectors on clean paths.
-#include "kit/PkexecRunner.h"
-#include "kit/PrivilegedRunner.h"
+#include "platform/foundation/NetworkReachability.h"
+#include "platform/foundation/PkexecRunner.h"
+#include "platform/foundation/PrivilegedRunner.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/ExclusiveFileName.h"
 #include "platform/foundation/UserDefaults.h"
@@ -101,9 +102,9 @@ TEST(ServiceUtilsTest, NetworkCheckAndTheAlwaysOnlineSetting)
 {
     ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(false));
     EXPECT_FALSE(ServiceUtils::connectedToNetwork());
-    UserDefaults::standard().setBool(ServiceUtils::alwaysOnlineKey, true);
+    UserDefaults::standard().setBool(ServiceUtils::kAlwaysOnlineKey, true);
     EXPECT_TRUE(ServiceUtils::connectedToNetwork());
-    UserDefaults::standard().removeObject(ServiceUtils::alwaysOnlineKey);
+    UserDefaults::standard().removeObject(ServiceUtils::kAlwaysOnlineKey);
     ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(true));
     EXPECT_TRUE(ServiceUtils::connectedToNetwork());
     ServiceUtils::setNetworkReachability(nullptr);

@@ -27,7 +27,8 @@ const QColor kTrack(0x18, 0x18, 0x18);
 
 TEST(SkinImage, NamedImagesExistAndMissingOnesDrawNothing)
 {
-    for (const char* name : {"close", "dialog_left_top", "scroll_btn_center_vert", "spinner10", "adj_center_bottm"})
+    for (const char* name :
+         {"close", "dialog_left_top", "scroll_btn_center_vert", "spinner10", "adj_center_bottm"})
         EXPECT_TRUE(SkinImage::exists(name)) << name;
     EXPECT_EQ(SkinImage::named("close").size(), QSizeF(12, 12));
     EXPECT_EQ(SkinImage::named("close"), SkinImage::named("close"));
@@ -64,7 +65,8 @@ TEST(SkinFont, OpenSansIsRegistered)
 
 TEST(SkinDrawing, ThreePartKeepsCapsAndShrinksThemInShortRects)
 {
-    const auto parts = SkinDrawing::threeParts("progress_left_fill", "progress_center_fill", "progress_right_fill");
+    const auto parts = SkinDrawing::threeParts("progress_left_fill", "progress_center_fill",
+                                               "progress_right_fill");
     ASSERT_TRUE(SkinDrawing::allExist(parts));
     QImage canvas(100, 12, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -72,7 +74,8 @@ TEST(SkinDrawing, ThreePartKeepsCapsAndShrinksThemInShortRects)
     SkinDrawing::drawThreePart(painter, QRectF(0, 0, 100, 12), parts);
     painter.end();
     EXPECT_TRUE(near(canvas.pixelColor(50, 8), kOrange, 6));
-    EXPECT_FALSE(SkinDrawing::allExist(SkinDrawing::threeParts("button_left", "nothing", "button_right")));
+    EXPECT_FALSE(
+        SkinDrawing::allExist(SkinDrawing::threeParts("button_left", "nothing", "button_right")));
 }
 
 TEST(QKView, MadeInCodeDrawsNoSkinUntilItsTypeIsSet)
@@ -109,8 +112,7 @@ TEST(QKView, SettingTheSameTypeDoesNotRedraw)
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, 0);
     view.setType(3);
-    QTest::qWait(20);
-    EXPECT_GT(paints, 0);
+    QTRY_VERIFY(paints > 0);
 }
 
 TEST(QKView, TheColourIsDrawnLastOverImageAndPattern)
@@ -143,7 +145,8 @@ TEST(QKProgressBar, FillWidthFollowsTheValueWithAMinimumOf23)
         double value;
         double expected;
     };
-    const Case cases[] = {{0, 0}, {-5, 0}, {0.01, 23}, {5, 23}, {50, 100}, {100, 200}, {140, 200}, {99.9, 200}};
+    const Case cases[] = {{0, 0},    {-5, 0},    {0.01, 23}, {5, 23},
+                          {50, 100}, {100, 200}, {140, 200}, {99.9, 200}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(QKProgressBar::fillWidth(c.value, 0, 100, 200), c.expected) << c.value;
     EXPECT_DOUBLE_EQ(QKProgressBar::fillWidth(5, 5, 5, 200), 0);
@@ -165,7 +168,7 @@ TEST(StyledText, MeasuresLinesAndIgnoresATrailingLineBreak)
     StyledText text;
     text.font = SkinFont::font(13);
     text.text = "One line";
-    const QSizeF one = text.sizeForWidth(StyledText::unlimited, StyledText::unlimited);
+    const QSizeF one = text.sizeForWidth(StyledText::kUnlimited, StyledText::kUnlimited);
     EXPECT_GT(one.width(), 10);
     EXPECT_GT(one.height(), 10);
     text.text = "One line\n";

@@ -30,14 +30,27 @@ TLSliderScale cropAngleScale()
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
-void press(QWidget& w, QPointF p) { sendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton); }
-void drag(QWidget& w, QPointF p) { sendMouse(w, QEvent::MouseMove, p, Qt::LeftButton); }
-void release(QWidget& w, QPointF p) { sendMouse(w, QEvent::MouseButtonRelease, p, Qt::NoButton); }
-void doubleClick(QWidget& w, QPointF p) { sendMouse(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton); }
+void press(QWidget& w, QPointF p)
+{
+    sendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton);
+}
+void drag(QWidget& w, QPointF p)
+{
+    sendMouse(w, QEvent::MouseMove, p, Qt::LeftButton);
+}
+void release(QWidget& w, QPointF p)
+{
+    sendMouse(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
+}
+void doubleClick(QWidget& w, QPointF p)
+{
+    sendMouse(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+}
 
 // A slider with a value field and minus and plus buttons at its ends, laid out and shown, that
 // records each action with the press state it saw. Animations are instant while it lives.
@@ -64,7 +77,8 @@ struct SliderFixture {
         slider->setIncreaseButtonImageName("slider_plus");
         slider->setIncreaseButtonImageNameSelected("slider_plus_on");
         slider->awakeFromNib();
-        QObject::connect(slider, &TLSlider::action, [this] { actions.push_back(slider->isChangingContinue()); });
+        QObject::connect(slider, &TLSlider::action,
+                         [this] { actions.push_back(slider->isChangingContinue()); });
         kittest::showAndWait(window);
     }
     QPointF knobCentre() const { return QRectF(slider->knobFrame()).center(); }
@@ -91,10 +105,17 @@ TEST(TLSliderScale, ValueTextsInEveryDisplay)
     TLSliderScale badFormat = real;
     badFormat.format = "%s";
     const Case cases[] = {
-        {cropAngleScale(), 0, "0"},     {cropAngleScale(), 5, "+5"},  {cropAngleScale(), -20, "-20"},
-        {cropAngleScale(), 20, "+20"},  {TLSliderScale(), 0.5, "0"},  {unsignedScale, 0.5, "50"},
-        {unsignedScale, 1.0, "100"},    {odd, 20.0 / 41.0, "0"},      {odd, 1.0, "+21"},
-        {real, 0.2, "0.2"},            {badFormat, 3.0, "3"},
+        {cropAngleScale(), 0, "0"},
+        {cropAngleScale(), 5, "+5"},
+        {cropAngleScale(), -20, "-20"},
+        {cropAngleScale(), 20, "+20"},
+        {TLSliderScale(), 0.5, "0"},
+        {unsignedScale, 0.5, "50"},
+        {unsignedScale, 1.0, "100"},
+        {odd, 20.0 / 41.0, "0"},
+        {odd, 1.0, "+21"},
+        {real, 0.2, "0.2"},
+        {badFormat, 3.0, "3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.scale.text(c.value), c.text) << c.value;
@@ -137,7 +158,8 @@ TEST(TLSliderScale, ValueFieldBoundsPerDisplay)
         scale.showRealValue = real;
         scale.showNegativeValue = showSign;
         const QVariantMap bounds = scale.valueFieldBounds();
-        return std::pair(bounds.value("kMinValue").toDouble(), bounds.value("kMaxValue").toDouble());
+        return std::pair(bounds.value("kMinValue").toDouble(),
+                         bounds.value("kMaxValue").toDouble());
     };
     EXPECT_EQ(boundsOf(true, true), std::pair(-2.0, 8.0));
     EXPECT_EQ(boundsOf(true, false), std::pair(2.0, 10.0));
@@ -181,7 +203,8 @@ TEST(TLSlider, ATrackPressJumpsAndActsOnlyAtPressAndRelease)
     const QPointF nearStart(40, 10);
     press(*f.slider, nearStart);
     EXPECT_DOUBLE_EQ(f.slider->doubleValue(), f.slider->valueForXPosition(40));
-    EXPECT_NEAR(QRectF(f.slider->knobFrame()).center().x(), 40, 1.0) << "the knob's centre jumps to the pointer";
+    EXPECT_NEAR(QRectF(f.slider->knobFrame()).center().x(), 40, 1.0)
+        << "the knob's centre jumps to the pointer";
     drag(*f.slider, QPointF(120, 10));
     EXPECT_DOUBLE_EQ(f.slider->doubleValue(), f.slider->valueForXPosition(120));
     release(*f.slider, QPointF(120, 10));
@@ -200,24 +223,23 @@ TEST(TLSlider, HoldingPlusRepeatsPausesOffTheButtonAndResumes)
     drag(*f.slider, QPointF(150, 50)); // off the button: paused
     const double paused = f.slider->doubleValue();
     EXPECT_EQ(f.plus->image().name(), "slider_plus");
-    QTest::qWait(3 * TLSlider::kRepeatIntervalMs);
+    EXPECT_FALSE(f.slider->isRepeating()) << "no step is due while paused";
     EXPECT_DOUBLE_EQ(f.slider->doubleValue(), paused);
 
     drag(*f.slider, f.plusCentre()); // back on: an immediate step, then the repeat
     EXPECT_DOUBLE_EQ(f.slider->doubleValue(), paused + f.step());
     QTRY_VERIFY(f.slider->doubleValue() >= paused + 2 * f.step() - 1e-12);
     release(*f.slider, f.plusCentre());
-    const double released = f.slider->doubleValue();
-    QTest::qWait(3 * TLSlider::kRepeatIntervalMs);
-    EXPECT_DOUBLE_EQ(f.slider->doubleValue(), released) << "released: no more steps";
-    EXPECT_EQ(f.actions, (std::vector<bool>{false, true})) << "one action at the press, one at the release";
+    EXPECT_FALSE(f.slider->isRepeating()) << "released: no more steps";
+    EXPECT_EQ(f.actions, (std::vector<bool>{false, true}))
+        << "one action at the press, one at the release";
 }
 
 TEST(TLSlider, AKeyStepIsOneStepAndStopsAtTheEnds)
 {
     SliderFixture f;
     f.slider->increase();
-    QTest::qWait(3 * TLSlider::kRepeatIntervalMs);
+    QTRY_VERIFY(!f.slider->isRepeating()); // the due repeat found no held button
     EXPECT_DOUBLE_EQ(f.slider->doubleValue(), 0.5 + f.step());
     EXPECT_TRUE(f.actions.empty()) << "steps send no action";
     for (int i = 0; i < 40; ++i)

@@ -221,7 +221,7 @@ TEST(TLAttributedTextField, SideLinesOnlyWhenThereIsRoom)
     StyledText caption;
     caption.font = SkinFont::font(TLAttributedTextField::kDefaultPointSize);
     caption.text = "Caption";
-    const double natural = caption.widthForHeight(StyledText::unlimited);
+    const double natural = caption.widthForHeight(StyledText::kUnlimited);
     struct Case {
         int fieldWidth;
         int expectedLines;

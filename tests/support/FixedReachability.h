@@ -1,7 +1,7 @@
 #pragma once
 // A network check with a fixed answer, for tests that install it through
 // ServiceUtils::setNetworkReachability.
-#include "kit/NetworkReachability.h"
+#include "platform/foundation/NetworkReachability.h"
 
 namespace testsupport {
 

@@ -1,10 +1,7 @@
 // Cursors of the crop view, made once per view from the skin's vector art.
 #include "app/imageview/ImageViewCursors.h"
 
-#include "kit/SkinImage.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
+#include "kit/SkinCursor.h"
 
 namespace {
 
@@ -22,13 +19,8 @@ constexpr std::array<ImageViewCursors::CustomCursor, 9> kCustomCursors = {{
 
 QCursor cursorFromSkin(const ImageViewCursors::CustomCursor& custom)
 {
-    const SkinImage art = SkinImage::named(QString::fromLatin1(custom.imageName));
-    if (art.isNull())
-        return QCursor(Qt::ArrowCursor);
-    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap = QPixmap::fromImage(art.toImage(ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    return QCursor(pixmap, custom.hotSpot, custom.hotSpot);
+    return SkinCursor::named(QString::fromLatin1(custom.imageName), QCursor(Qt::ArrowCursor),
+                             QPointF(custom.hotSpot, custom.hotSpot));
 }
 
 } // namespace
@@ -47,10 +39,14 @@ ImageViewCursors::ImageViewCursors()
 QCursor ImageViewCursors::cursor(CursorKind kind) const
 {
     switch (kind) {
-    case CursorKind::Arrow: return QCursor(Qt::ArrowCursor);
-    case CursorKind::OpenHand: return QCursor(Qt::OpenHandCursor);
-    case CursorKind::ClosedHand: return QCursor(Qt::ClosedHandCursor);
-    default: break;
+    case CursorKind::Arrow:
+        return QCursor(Qt::ArrowCursor);
+    case CursorKind::OpenHand:
+        return QCursor(Qt::OpenHandCursor);
+    case CursorKind::ClosedHand:
+        return QCursor(Qt::ClosedHandCursor);
+    default:
+        break;
     }
     for (std::size_t i = 0; i < kCustomCursors.size(); ++i) {
         if (kCustomCursors[i].kind == kind)

@@ -15,6 +15,7 @@
 #include "app/imageview/RotationAngles.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -30,9 +31,6 @@ using namespace CropFrameGeometry;
 
 namespace {
 
-// Zoom factors of a wheel step and of a pinch step.
-constexpr double kWheelZoomFactor = 1.15;
-constexpr double kPinchZoomFactor = static_cast<float>(1.1);
 // A pinch smaller than this is ignored.
 constexpr double kSmallestMagnification = 0.01;
 // Points of drag per radian of rotation, and gesture degrees per radian.
@@ -459,9 +457,9 @@ void TLImageView::wheelEvent(QWheelEvent* event)
         const QPoint delta = event->angleDelta().isNull() ? event->pixelDelta() : event->angleDelta();
         const int dy = delta.y() != 0 ? delta.y() : delta.x();
         if (dy > 0)
-            zoomIn(false, kWheelZoomFactor);
+            zoomIn(false, ZoomMetrics::kZoomStep);
         else if (dy < 0)
-            zoomOut(false, kWheelZoomFactor);
+            zoomOut(false, ZoomMetrics::kZoomStep);
     }
     validateCropButton();
 }
@@ -514,9 +512,9 @@ void TLImageView::magnifyWithGesture(double magnification)
     if (std::abs(magnification) < kSmallestMagnification)
         return;
     if (magnification > 0)
-        zoomIn(false, kPinchZoomFactor);
+        zoomIn(false, ZoomMetrics::kPinchStep);
     else
-        zoomOut(false, kPinchZoomFactor);
+        zoomOut(false, ZoomMetrics::kPinchStep);
     validateCropButton();
 }
 

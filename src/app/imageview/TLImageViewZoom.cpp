@@ -7,7 +7,7 @@
 #include "app/imageview/TLImageView.h"
 
 #include "app/imageview/CropProportions.h"
-#include "app/imageview/ZoomGeometry.h"
+#include "app/imageview/ImageViewZoomGeometry.h"
 #include "platform/foundation/Dispatch.h"
 
 #include <chrono>
@@ -32,7 +32,7 @@ QString frameKey(const ViewLayer& layer)
 geo::Rect TLImageView::extraVisibleRect() const
 {
     const double strip = compareMode_ ? bottomStrip() : 0;
-    return ZoomGeometry::extraVisibleRect(bounds(), rightMargin_, bottomMargin_, strip);
+    return ImageViewZoomGeometry::extraVisibleRect(bounds(), rightMargin_, bottomMargin_, strip);
 }
 
 void TLImageView::setScale(double scale)
@@ -74,12 +74,12 @@ void TLImageView::zoomToFit(bool /*animated*/)
     if (!(pixels.width > 0) || !(pixels.height > 0))
         return;
     const std::shared_ptr<ViewLayer> layer = fitLayer();
-    const geo::Size box = ZoomGeometry::rotatedBoundingSize(pixels, rotationAngle_);
+    const geo::Size box = ImageViewZoomGeometry::rotatedBoundingSize(pixels, rotationAngle_);
     autoCenterEnabled_ = true;
     const geo::Rect area = extraVisibleRect();
-    setScale(ZoomGeometry::fitScale(area, box));
+    setScale(ImageViewZoomGeometry::fitScale(area, box));
     const geo::Rect frame =
-        ZoomGeometry::centredFrame(area, ZoomGeometry::scaledSize(pixels, scale_));
+        ImageViewZoomGeometry::centredFrame(area, ImageViewZoomGeometry::scaledSize(pixels, scale_));
     activeLayer_ = layer;
     if (layer) {
         const QTransform saved = layer->transform();
@@ -103,7 +103,7 @@ void TLImageView::zoomToFit(bool animated, std::function<void()> completion)
     const geo::Rect area = extraVisibleRect();
     double scale = 0;
     if (canZoomToFit() || previewImage_.isNull())
-        scale = ZoomGeometry::fitScale(area, pixels, previewImage_.isNull());
+        scale = ImageViewZoomGeometry::fitScale(area, pixels, previewImage_.isNull());
     else
         scale = std::min(correctedSize_.width / correctedPreviewSize_.width,
                          correctedSize_.height / correctedPreviewSize_.height);
@@ -112,7 +112,7 @@ void TLImageView::zoomToFit(bool animated, std::function<void()> completion)
         rotationAngle_ = 0;
         layer->setTransform({});
     }
-    const geo::Size scaled = ZoomGeometry::scaledSize(pixels, scale_);
+    const geo::Size scaled = ImageViewZoomGeometry::scaledSize(pixels, scale_);
     const geo::Rect frame(std::round(static_cast<float>(area.midX() - scaled.width / 2)),
                           area.midY() - scaled.height / 2, scaled.width, scaled.height);
     activeLayer_ = layer;
@@ -128,11 +128,11 @@ void TLImageView::zoomToFit(bool animated, std::function<void()> completion)
 
 void TLImageView::zoomToFitRect(const geo::Rect& rect, geo::Point /*centre*/, bool animated)
 {
-    setScale(ZoomGeometry::fitScale(rect, correctedSize_, false));
+    setScale(ImageViewZoomGeometry::fitScale(rect, correctedSize_, false));
     imageLayer()->setTransform({});
     activeLayer_ = imageLayer_;
-    handleLayerZoomSet(animated, ZoomGeometry::centredFrame(
-                                     rect, ZoomGeometry::scaledSize(correctedSize_, scale_)));
+    handleLayerZoomSet(animated, ImageViewZoomGeometry::centredFrame(
+                                     rect, ImageViewZoomGeometry::scaledSize(correctedSize_, scale_)));
     autoCenterEnabled_ = false;
 }
 
@@ -142,9 +142,9 @@ void TLImageView::zoomKeepingCentre(double newScale)
     setScale(newScale);
     activeLayer_ = imageLayer();
     withoutImageTransform([&] {
-        handleLayerZoomSet(false, ZoomGeometry::frameKeepingCentre(
+        handleLayerZoomSet(false, ImageViewZoomGeometry::frameKeepingCentre(
                                       imageLayer_->frame(),
-                                      ZoomGeometry::scaledSize(correctedSize_, scale_)));
+                                      ImageViewZoomGeometry::scaledSize(correctedSize_, scale_)));
     });
     if (oldScale < 1 || scale_ < 1)
         delayedSetNeedDisplayForImageLayer();
@@ -154,14 +154,14 @@ void TLImageView::zoomIn(bool /*animated*/, double factor)
 {
     if (!previewImage_.isNull())
         return;
-    zoomKeepingCentre(ZoomGeometry::zoomedInScale(scale_, factor));
+    zoomKeepingCentre(ImageViewZoomGeometry::zoomedInScale(scale_, factor));
 }
 
 void TLImageView::zoomOut(bool /*animated*/, double factor)
 {
     if (!previewImage_.isNull() || !canZoomOut())
         return;
-    zoomKeepingCentre(ZoomGeometry::zoomedOutScale(scale_, factor));
+    zoomKeepingCentre(ImageViewZoomGeometry::zoomedOutScale(scale_, factor));
 }
 
 void TLImageView::zoomToActualSize(bool /*animated*/)
@@ -173,31 +173,31 @@ void TLImageView::zoomToActualSize(bool /*animated*/)
     // Pictures have no size of their own in points: actual size is one point per pixel.
     activeLayer_ = imageLayer();
     withoutImageTransform([&] {
-        handleLayerZoomSet(false, ZoomGeometry::frameKeepingCentre(imageLayer_->frame(), correctedSize_));
+        handleLayerZoomSet(false, ImageViewZoomGeometry::frameKeepingCentre(imageLayer_->frame(), correctedSize_));
     });
     setNeedsDisplay(imageLayer_);
 }
 
 bool TLImageView::canZoomToFit() const
 {
-    ZoomGeometry::FitState state;
+    ImageViewZoomGeometry::FitState state;
     state.area = extraVisibleRect();
     state.pixels = fitPixels();
     state.scale = scale_;
     state.hasPreview = !previewImage_.isNull();
     state.autoCenterEnabled = autoCenterEnabled_;
     state.rotationRadians = rotationAngle_;
-    return ZoomGeometry::canZoomToFit(state);
+    return ImageViewZoomGeometry::canZoomToFit(state);
 }
 
 bool TLImageView::canZoomIn() const
 {
-    return ZoomGeometry::canZoomIn(scale_);
+    return ImageViewZoomGeometry::canZoomIn(scale_);
 }
 
 bool TLImageView::canZoomOut() const
 {
-    return ZoomGeometry::canZoomOut(correctedSize_, scale_);
+    return ImageViewZoomGeometry::canZoomOut(correctedSize_, scale_);
 }
 
 bool TLImageView::canZoomToActualSize() const
@@ -208,7 +208,7 @@ bool TLImageView::canZoomToActualSize() const
 void TLImageView::centerImage(bool animated)
 {
     autoCenterEnabled_ = true;
-    const geo::Size scaled = ZoomGeometry::scaledSize(correctedSize_, scale_);
+    const geo::Size scaled = ImageViewZoomGeometry::scaledSize(correctedSize_, scale_);
     const geo::Rect b = bounds();
     const double dx = static_cast<float>((b.size.width - previousBoundsRect_.size.width) / 2);
     const double dy = static_cast<float>((b.size.height - previousBoundsRect_.size.height) / 2);
@@ -228,7 +228,7 @@ void TLImageView::moveImageInContent()
     operation_ = kSettled;
     if (!imageLayer_)
         return;
-    if (ZoomGeometry::isCentreOutOfView(imageLayer_->frame().center(), geo::frameOf(*this)))
+    if (ImageViewZoomGeometry::isCentreOutOfView(imageLayer_->frame().center(), geo::frameOf(*this)))
         centerImage(true);
 }
 
@@ -346,8 +346,8 @@ void TLImageView::fitImageLayerToCompare(bool animated)
         return;
     const geo::Rect area = extraVisibleRect();
     fitLayerToCompare(imageLayer(), correctedSize_,
-                      ZoomGeometry::compareImageScale(area, correctedSize_),
-                      ZoomGeometry::compareImageFrame, animated);
+                      ImageViewZoomGeometry::compareImageScale(area, correctedSize_),
+                      ImageViewZoomGeometry::compareImageFrame, animated);
 }
 
 void TLImageView::fitPreviewLayerToCompare(bool animated)
@@ -356,8 +356,8 @@ void TLImageView::fitPreviewLayerToCompare(bool animated)
         return;
     const geo::Rect area = extraVisibleRect();
     fitLayerToCompare(previewLayer(), correctedPreviewSize_,
-                      ZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_),
-                      ZoomGeometry::comparePreviewFrame, animated);
+                      ImageViewZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_),
+                      ImageViewZoomGeometry::comparePreviewFrame, animated);
 }
 
 void TLImageView::fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo::Size pixels,
@@ -369,5 +369,5 @@ void TLImageView::fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo
         rotationAngle_ = 0;
     }
     activeLayer_ = layer;
-    handleLayerZoomSet(animated, frameIn(extraVisibleRect(), ZoomGeometry::scaledSize(pixels, scale_)));
+    handleLayerZoomSet(animated, frameIn(extraVisibleRect(), ImageViewZoomGeometry::scaledSize(pixels, scale_)));
 }

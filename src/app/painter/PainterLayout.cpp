@@ -11,7 +11,7 @@ double barGap(double thickness)
 
 double squareSide(double thickness)
 {
-    return thickness - 3.0;
+    return thickness - ZoomMetrics::kScrollerOverlap;
 }
 
 } // namespace

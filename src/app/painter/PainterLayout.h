@@ -4,15 +4,16 @@
 // area's right and bottom edges, and the palette column of 263 points at the right.
 //
 // The scrollers' thickness is the kit's; each bar stops short of the other by that thickness
-// less 4 points, and the corner square's side is the thickness less 3 (with 18-point bars:
-// 14 and 15 points).
+// less 4 points, and the corner square's side is the thickness less the bars' overlap with the
+// picture, 3 (with 18-point bars: 14 and 15 points).
 #include "kit/TLScroller.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ZoomMetrics.h"
 
 namespace PainterLayout {
 
 // The palette column's width: the picture area is the content view less this.
-inline constexpr double kPaletteColumnWidth = 263.0;
+inline constexpr double kPaletteColumnWidth = ZoomMetrics::kPaletteColumnWidth;
 
 geo::Rect horizontalScrollerFrame(geo::Size content, double thickness = TLScroller::kThickness);
 geo::Rect verticalScrollerFrame(geo::Size content, double thickness = TLScroller::kThickness);

@@ -12,6 +12,7 @@
 #include "kit/TLScroller.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UndoSteps.h"
 #include "platform/ui/YFlip.h"
 
 namespace {
@@ -131,12 +132,8 @@ void PainterTools::takeOverCropViewPicture()
     TLImageView* cropView = controller_.responderView();
     if (!cropView)
         return;
-    UndoManager* undoManager = controller_.undoManager();
-    if (undoManager)
-        undoManager->disableUndoRegistration();
-    controller_._setImage(cropView->image(), false);
-    if (undoManager)
-        undoManager->enableUndoRegistration();
+    UndoSteps::withoutRegistration(controller_.undoManager(),
+                                   [&] { controller_._setImage(cropView->image(), false); });
 }
 
 void PainterTools::fitCanvas()

@@ -13,6 +13,7 @@
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UndoSteps.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/EventKeyEquivalent.h"
 #include "platform/ui/YFlip.h"
@@ -320,12 +321,7 @@ void DrawingToolbarController::endUndoGroup()
 
 void DrawingToolbarController::withUndoRegistrationDisabled(const std::function<void()>& work)
 {
-    QPointer<UndoManager> manager = undoManager_;
-    if (manager)
-        manager->disableUndoRegistration();
-    work();
-    if (manager)
-        manager->enableUndoRegistration();
+    UndoSteps::withoutRegistration(undoManager_, work);
 }
 
 void DrawingToolbarController::post(const QString& name)

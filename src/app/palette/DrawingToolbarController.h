@@ -22,6 +22,7 @@
 #include "app/palette/PaletteCropStrip.h"
 #include "app/palette/PaletteValueTable.h"
 #include "app/palette/RetouchDefaultValues.h"
+#include "canvas/CanvasNotifications.h"
 #include "canvas/TLHistogramView.h"
 #include "export/TLEraseHelpWindowController.h"
 #include "kit/DelegatePointer.h"
@@ -53,12 +54,13 @@ public:
     using AlertRunner = std::function<int(const QString&, const QString&, const QString&)>;
 
     static inline const QString kEraseQualityTagKey = QStringLiteral("DrawingToolbarControllerEraseQualityTag");
-    static inline const QString kUnselectMethodButtons = QStringLiteral("kUnselectMethodButtons");
+    // The palette's own notification, and those it shares with the canvas.
     static inline const QString kValidateMethodButtons = QStringLiteral("kValidateMethodButtons");
-    static inline const QString kResetEraseDictionary = QStringLiteral("kResetEraseDictionary");
-    static inline const QString kRetouchApplyButtonsReseted = QStringLiteral("retouchApplyButtonsReseted");
-    static inline const QString kStartDrawingRetouch = QStringLiteral("StartDrawingRetouch");
-    static inline const QString kUndoManagerStackChanged = QStringLiteral("UndoManagerStackChanged");
+    static inline const QString& kUnselectMethodButtons = CanvasNotifications::kUnselectMethodButtons;
+    static inline const QString& kResetEraseDictionary = CanvasNotifications::kResetEraseDictionary;
+    static inline const QString& kRetouchApplyButtonsReseted = CanvasNotifications::kRetouchApplyButtonsReseted;
+    static inline const QString& kStartDrawingRetouch = CanvasNotifications::kStartDrawingRetouch;
+    static inline const QString& kUndoManagerStackChanged = CanvasNotifications::kUndoManagerStackChanged;
     // Tabs.
     enum Tab : unsigned { EraseTab = 0, AdjustTab = 1, RetouchTab = 2 };
     // The main window's painter tool, and the canvas modes the palette asks for.

@@ -6,7 +6,6 @@
 #include "app/palette/DrawingToolbarController.h"
 #include "app/palette/PaletteControls.h"
 
-#include "canvas/ScrollerPanning.h"
 #include "canvas/TLHistogramView.h"
 #include "kit/QKTextView.h"
 #include "kit/QKView.h"
@@ -18,6 +17,7 @@
 #include "kit/TLDrawingToolbarLineView.h"
 #include "kit/TLSlider.h"
 #include "platform/foundation/Localisation.h"
+#include "platform/ui/ZoomMetrics.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -33,13 +33,13 @@ using PaletteControls::textButton;
 constexpr int kInitialHeight = 640;
 // Left and right margins; the width left for controls between them.
 constexpr int kMargin = 12;
-const int kInnerWidth = int(ScrollerPanning::kPaletteWidth) - 2 * kMargin;
+const int kInnerWidth = int(ZoomMetrics::kPaletteColumnWidth) - 2 * kMargin;
 // Tool buttons: size and the distance from one to the next; the first row's top.
 constexpr QSize kToolSize(36, 32);
 constexpr int kToolStep = 40;
 constexpr int kToolRowY = 12;
 // The help button, at the top right of the column.
-const QRect kHelpFrame(int(ScrollerPanning::kPaletteWidth) - kMargin - 22, 17, 22, 22);
+const QRect kHelpFrame(int(ZoomMetrics::kPaletteColumnWidth) - kMargin - 22, 17, 22, 22);
 // Slider rows: height, title width and the gap before the slider; the slider's value field width.
 constexpr int kRowHeight = 24;
 constexpr int kTitleWidth = 86;
@@ -53,9 +53,9 @@ constexpr int kHalfButtonWidth = 100;
 constexpr int kMaskRowY = 52;
 constexpr int kMaskButtonHeight = 28;
 constexpr int kFirstSeparatorY = 92;
-const QRect kEraseCloneFrame(0, 100, int(ScrollerPanning::kPaletteWidth), 92);
+const QRect kEraseCloneFrame(0, 100, int(ZoomMetrics::kPaletteColumnWidth), 92);
 constexpr int kSecondSeparatorY = 198;
-const QRect kEraseControlsFrame(0, 204, int(ScrollerPanning::kPaletteWidth), 186);
+const QRect kEraseControlsFrame(0, 204, int(ZoomMetrics::kPaletteColumnWidth), 186);
 constexpr QSize kMethodButtonSize(75, 52);
 constexpr int kMethodRowY = 24;
 constexpr int kPrecisionRowY = 104;
@@ -114,7 +114,7 @@ void DrawingToolbarController::loadView()
 {
     view_ = new QKView;
     view_->setObjectName(QStringLiteral("drawingToolbarView"));
-    view_->resize(int(ScrollerPanning::kPaletteWidth), kInitialHeight);
+    view_->resize(int(ZoomMetrics::kPaletteColumnWidth), kInitialHeight);
     backgroundView_ = new TLDisablingView;
     backgroundView_->setObjectName(QStringLiteral("backgroundView"));
     fill(view_, backgroundView_);
@@ -303,7 +303,7 @@ void DrawingToolbarController::makeAdjustTab(QWidget* page)
     slidersBox_ = new QWidget(page);
     slidersBox_->setObjectName(QStringLiteral("slidersBox"));
     const auto& order = PaletteValueSpec::adjustResetOrder();
-    slidersBox_->setGeometry(0, kAdjustSlidersY, int(ScrollerPanning::kPaletteWidth), int(order.size()) * kRowHeight);
+    slidersBox_->setGeometry(0, kAdjustSlidersY, int(ZoomMetrics::kPaletteColumnWidth), int(order.size()) * kRowHeight);
     int row = 0;
     for (const PaletteValueSpec& spec : PaletteValueSpec::all()) {
         if (!spec.retouch)
@@ -375,7 +375,7 @@ void DrawingToolbarController::makeRetouchSliders(QWidget* page)
     row += 2;
     for (PaletteValue which : kRetouchRowsShownLater)
         makeValueRow(backgroundSlidersBox_, row++, which);
-    backgroundSlidersBox_->resize(int(ScrollerPanning::kPaletteWidth), row * kRowHeight);
+    backgroundSlidersBox_->resize(int(ZoomMetrics::kPaletteColumnWidth), row * kRowHeight);
 }
 
 // Slider rows.

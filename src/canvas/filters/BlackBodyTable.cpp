@@ -14,7 +14,7 @@ struct FixedRow {
 };
 
 // Colour of a black body at these temperatures, largest component 1, four decimals.
-constexpr FixedRow fixedRows[] = {
+constexpr FixedRow kFixedRows[] = {
     {2000, {1.0000f, 0.2647f, 0.0100f}},  {3000, {1.0000f, 0.4870f, 0.1411f}},
     {4000, {1.0000f, 0.6636f, 0.3583f}},  {5000, {1.0000f, 0.7992f, 0.6045f}},
     {6000, {1.0000f, 0.9019f, 0.8473f}},  {6500, {1.0000f, 0.9436f, 0.9621f}},
@@ -37,7 +37,7 @@ constexpr FixedRow fixedRows[] = {
     {37000, {0.3607f, 0.4788f, 1.0000f}}, {38000, {0.3592f, 0.4773f, 1.0000f}},
     {39000, {0.3577f, 0.4759f, 1.0000f}}, {40000, {0.3563f, 0.4745f, 1.0000f}},
 };
-constexpr std::size_t fixedCount = std::size(fixedRows);
+constexpr std::size_t kFixedCount = std::size(kFixedRows);
 
 // Slopes of a shape-preserving cubic (Fritsch-Butland): zero at a local extremum or where the
 // curve is flat on either side, so no value leaves the range of its neighbours.
@@ -82,7 +82,7 @@ float toFourDecimals(double value) {
 template <class Component>
 std::vector<float> interpolatedComponent(Component component) {
     std::vector<double> x, y;
-    for (const FixedRow& fixed : fixedRows) {
+    for (const FixedRow& fixed : kFixedRows) {
         x.push_back(fixed.kelvin);
         y.push_back(component(fixed.colour));
     }
@@ -90,8 +90,8 @@ std::vector<float> interpolatedComponent(Component component) {
     std::vector<float> values(rowCount);
     std::size_t segment = 0;
     for (int i = 0; i < rowCount; ++i) {
-        const double kelvin = firstKelvin + i * kelvinStep;
-        while (segment + 2 < fixedCount && kelvin > x[segment + 1])
+        const double kelvin = kFirstKelvin + i * kElvinStep;
+        while (segment + 2 < kFixedCount && kelvin > x[segment + 1])
             ++segment;
         values[i] = toFourDecimals(hermite(x, y, slope, segment, kelvin));
     }
@@ -116,7 +116,7 @@ const std::array<Row, rowCount>& rows() {
 }
 
 int rowIndexForTemperature(float kelvin) {
-    const float row = (kelvin - float(firstKelvin)) / float(kelvinStep);
+    const float row = (kelvin - float(kFirstKelvin)) / float(kElvinStep);
     // Compared in float first: converting NaN or a huge value to int is undefined.
     if (!(row >= 0.0f))
         return 0;

@@ -17,10 +17,10 @@ struct Row {
     float blue;
 };
 
-inline constexpr int firstKelvin = 2000;
-inline constexpr int lastKelvin = 40000;
-inline constexpr int kelvinStep = 100;
-inline constexpr int rowCount = (lastKelvin - firstKelvin) / kelvinStep + 1;  // 381
+inline constexpr int kFirstKelvin = 2000;
+inline constexpr int kLastKelvin = 40000;
+inline constexpr int kElvinStep = 100;
+inline constexpr int rowCount = (kLastKelvin - kFirstKelvin) / kElvinStep + 1; // 381
 
 // All rows, row 0 for 2000 K.
 const std::array<Row, rowCount>& rows();

@@ -14,7 +14,7 @@ std::unique_ptr<CICustomFilter> CICustomFilter::filterWithName(const std::string
 }
 
 CICustomFilter::CICustomFilter(const std::string& kernelName)
-    : m_filterKernel(KernelResources::kernelNamed(kernelName)), m_filterName(kernelName)
+    : filterKernel_(KernelResources::kernelNamed(kernelName)), filterName_(kernelName)
 {
 }
 
@@ -31,16 +31,16 @@ void CICustomFilter::setParameters(std::initializer_list<double> parameters)
 {
     std::size_t index = 0;
     for (const double value : parameters) {
-        if (index == std::size(parameterKeys))
+        if (index == std::size(kParameterKeys))
             break;
-        setValue(parameterKeys[index++], value);
+        setValue(kParameterKeys[index++], value);
     }
 }
 
 std::map<std::string, CICustomFilter::ParameterAttributes> CICustomFilter::customAttributes()
 {
     std::map<std::string, ParameterAttributes> attributes;
-    for (const char* key : parameterKeys)
+    for (const char* key : kParameterKeys)
         attributes.emplace(key, ParameterAttributes{});
     return attributes;
 }
@@ -53,7 +53,7 @@ std::vector<ci::Image> CICustomFilter::kernelImages() const
 std::vector<ci::KernelParameter> CICustomFilter::kernelParameters() const
 {
     std::vector<ci::KernelParameter> parameters;
-    for (const char* key : parameterKeys) {
+    for (const char* key : kParameterKeys) {
         const auto found = inputs().find(key);
         if (found == inputs().end() || !std::holds_alternative<double>(found->second))
             break;
@@ -65,8 +65,8 @@ std::vector<ci::KernelParameter> CICustomFilter::kernelParameters() const
 ci::Image CICustomFilter::outputImage() const
 {
     const std::vector<ci::Image> images = kernelImages();
-    if (!m_filterKernel || images.empty() || images.front().isNull())
+    if (!filterKernel_ || images.empty() || images.front().isNull())
         return {};
     const ci::Rect extent = images.front().extent();
-    return m_filterKernel->apply(extent, images, kernelParameters()).croppedTo(extent);
+    return filterKernel_->apply(extent, images, kernelParameters()).croppedTo(extent);
 }

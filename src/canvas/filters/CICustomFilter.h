@@ -34,7 +34,7 @@ public:
         double identity = 0;
     };
 
-    static constexpr const char* parameterKeys[] = {"inputParam1", "inputParam2", "inputParam3"};
+    static constexpr const char* kParameterKeys[] = {"inputParam1", "inputParam2", "inputParam3"};
 
     // Registers the kernel's name as a filter of this class; false when we have no kernel of
     // that name. Registering a name again changes nothing and answers true.
@@ -49,9 +49,9 @@ public:
     static ci::Image outputOf(const std::string& kernelName, const ci::Image& image,
                               std::initializer_list<double> parameters = {});
 
-    const std::string& filterName() const { return m_filterName; }
+    const std::string& filterName() const { return filterName_; }
     // Null when the kernel could not be loaded.
-    const std::shared_ptr<const ci::Kernel>& filterKernel() const { return m_filterKernel; }
+    const std::shared_ptr<const ci::Kernel>& filterKernel() const { return filterKernel_; }
 
     static std::map<std::string, ParameterAttributes> customAttributes();
 
@@ -69,8 +69,8 @@ protected:
 private:
     std::vector<ci::KernelParameter> kernelParameters() const;
 
-    std::shared_ptr<const ci::Kernel> m_filterKernel;
-    std::string m_filterName;
+    std::shared_ptr<const ci::Kernel> filterKernel_;
+    std::string filterName_;
 };
 
 template <class FilterClass>

@@ -11,7 +11,7 @@ bool CIFilterClarity::registerFilter()
     CICustomFilterTwoImages::registerFilter("ClarityHelper");
     CICustomFilterTwoImages::registerFilter("ClarityHelperBlend");
     CICustomFilter::registerFilter("ClarityHelperMask");
-    return registerFilterClass<CIFilterClarity>(registeredName);
+    return registerFilterClass<CIFilterClarity>(kRegisteredName);
 }
 
 std::unique_ptr<CIFilterClarity> CIFilterClarity::filterWithName(const std::string&)
@@ -19,7 +19,9 @@ std::unique_ptr<CIFilterClarity> CIFilterClarity::filterWithName(const std::stri
     return std::make_unique<CIFilterClarity>();
 }
 
-CIFilterClarity::CIFilterClarity() : ToneAdjustmentFilter(registeredName) {}
+CIFilterClarity::CIFilterClarity() : ToneAdjustmentFilter(kRegisteredName)
+{
+}
 
 ci::Image CIFilterClarity::adjusted(const ci::Image& input, double amount, double) const
 {

@@ -11,7 +11,7 @@
 
 class CIFilterClarity final : public ToneAdjustmentFilter {
 public:
-    static constexpr const char* registeredName = "CIFilterClarity";
+    static constexpr const char* kRegisteredName = "CIFilterClarity";
 
     // Registers the helper kernels, then the filter under its class name.
     static bool registerFilter();

@@ -10,9 +10,9 @@ namespace {
 
 // Into and out of the space in which the white point is scaled (rows give the output red,
 // green and blue as weights of the input red, green, blue and alpha).
-constexpr CIFilterColorTemperature::ColorMatrix intoConeSpace{
+constexpr CIFilterColorTemperature::ColorMatrix kIntoConeSpace{
     {0.4887, 0.1762, 0, 0}, {0.3107, 0.8130, 0.0102, 0}, {0.2006, 0.0108, 0.9898, 0}};
-constexpr CIFilterColorTemperature::ColorMatrix outOfConeSpace{
+constexpr CIFilterColorTemperature::ColorMatrix kOutOfConeSpace{
     {2.3707, -0.5139, 0.0053, 0}, {-0.9001, 1.4253, -0.0147, 0}, {-0.47065, 0.0886, 1.0094, 0}};
 
 ci::Vector vectorOf(const CIFilterColorTemperature::Vector4& v)
@@ -24,7 +24,7 @@ ci::Vector vectorOf(const CIFilterColorTemperature::Vector4& v)
 
 bool CIFilterColorTemperature::registerFilter()
 {
-    return registerFilterClass<CIFilterColorTemperature>(registeredName);
+    return registerFilterClass<CIFilterColorTemperature>(kRegisteredName);
 }
 
 std::unique_ptr<CIFilterColorTemperature>
@@ -47,7 +47,7 @@ float CIFilterColorTemperature::tintDivisor(float tint)
     const float h = tint * 0.5f;
     const float c = h <= 0.5f ? 2.5f - 3.0f * h : 1.0f - 1.6f * (h - 0.5f);
     // Written so that NaN also ends at the minimum.
-    return c > minimumTintDivisor ? c : minimumTintDivisor;
+    return c > kMinimumTintDivisor ? c : kMinimumTintDivisor;
 }
 
 std::array<CIFilterColorTemperature::ColorMatrix, 3>
@@ -59,7 +59,7 @@ CIFilterColorTemperature::matrices(float neutral, float targetNeutral, float tin
     getBlackBodyColorR(rs, gs, bs, neutral);
     // Table rows are never 0 (the least value is 0.01), so these divisions are safe.
     const ColorMatrix gains{{rs / rt, 0, 0, 0}, {0, gs / gt, 0, 0}, {0, 0, bs / bt, 0}};
-    return {intoConeSpace, gains, outOfConeSpace};
+    return {kIntoConeSpace, gains, kOutOfConeSpace};
 }
 
 ci::Image CIFilterColorTemperature::colourTransformed(const ci::Image& input,
@@ -92,6 +92,6 @@ ci::Image CIFilterColorTemperature::outputImage() const
     // Cheap to compute, but handed out again unchanged so that the filters after it see the same
     // input and can reuse their own results.
     return FilterResultCache::remembered(
-        {registeredName, input, {neutral, target, tint}, input.extent()},
+        {kRegisteredName, input, {neutral, target, tint}, input.extent()},
         [&] { return colourTransformed(input, matrices(neutral, target, tint)); });
 }

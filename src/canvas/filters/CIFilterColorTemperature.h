@@ -13,10 +13,10 @@
 
 class CIFilterColorTemperature final : public ci::Filter {
 public:
-    static constexpr const char* registeredName = "CIFilterColorTemperature";
+    static constexpr const char* kRegisteredName = "CIFilterColorTemperature";
     // The least divisor of the target's green: tints of about 2.25 and above would bring it to
     // zero or below, and are held here instead.
-    static constexpr float minimumTintDivisor = 0.001f;
+    static constexpr float kMinimumTintDivisor = 0.001f;
 
     using Vector4 = std::array<double, 4>;
     struct ColorMatrix {

@@ -10,7 +10,7 @@ bool CIFilterHighlights::registerFilter()
 {
     CICustomFilter::registerFilter("HighlightsHelper");
     CICustomFilterTwoImages::registerFilter("HighlightsHelperBlend");
-    return registerFilterClass<CIFilterHighlights>(registeredName);
+    return registerFilterClass<CIFilterHighlights>(kRegisteredName);
 }
 
 std::unique_ptr<CIFilterHighlights> CIFilterHighlights::filterWithName(const std::string&)
@@ -18,12 +18,14 @@ std::unique_ptr<CIFilterHighlights> CIFilterHighlights::filterWithName(const std
     return std::make_unique<CIFilterHighlights>();
 }
 
-CIFilterHighlights::CIFilterHighlights() : ToneAdjustmentFilter(registeredName) {}
+CIFilterHighlights::CIFilterHighlights() : ToneAdjustmentFilter(kRegisteredName)
+{
+}
 
 ci::Image CIFilterHighlights::adjusted(const ci::Image& input, double amount,
                                        double scaleForRadius) const
 {
-    const ci::Image mask = CICustomFilter::outputOf("HighlightsHelper", input, {maskThreshold});
+    const ci::Image mask = CICustomFilter::outputOf("HighlightsHelper", input, {kMaskThreshold});
     const ci::Image blurredMask =
         WideBlur::blurred(mask, blurRadiusForScale(scaleForRadius), input.extent(),
                           reuseKey("mask", input, {}));

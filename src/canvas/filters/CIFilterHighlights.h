@@ -9,9 +9,9 @@
 
 class CIFilterHighlights final : public ToneAdjustmentFilter {
 public:
-    static constexpr const char* registeredName = "CIFilterHighlights";
+    static constexpr const char* kRegisteredName = "CIFilterHighlights";
     // Luminance above which the mask starts.
-    static constexpr double maskThreshold = 0.7;
+    static constexpr double kMaskThreshold = 0.7;
 
     // Registers the helper kernels, then the filter under its class name.
     static bool registerFilter();

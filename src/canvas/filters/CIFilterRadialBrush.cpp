@@ -6,8 +6,8 @@
 
 bool CIFilterRadialBrush::registerFilter()
 {
-    registerFilterClass<CIFilterRadialBrush>(registeredName);
-    return registerFilterClass<CIFilterRadialBrush>(className);
+    registerFilterClass<CIFilterRadialBrush>(kRegisteredName);
+    return registerFilterClass<CIFilterRadialBrush>(kClassName);
 }
 
 std::unique_ptr<CIFilterRadialBrush> CIFilterRadialBrush::filterWithName(const std::string&)
@@ -23,7 +23,7 @@ CIFilterRadialBrush::CIFilterRadialBrush()
 const std::shared_ptr<const ci::Kernel>& CIFilterRadialBrush::brushKernel()
 {
     static const std::shared_ptr<const ci::Kernel> kernel =
-        KernelResources::kernelNamed(registeredName);
+        KernelResources::kernelNamed(kRegisteredName);
     return kernel;
 }
 

@@ -15,8 +15,8 @@
 
 class CIFilterRadialBrush final : public ci::Filter {
 public:
-    static constexpr const char* registeredName = "RadialBrush";
-    static constexpr const char* className = "CIFilterRadialBrush";
+    static constexpr const char* kRegisteredName = "RadialBrush";
+    static constexpr const char* kClassName = "CIFilterRadialBrush";
 
     static bool registerFilter();
     static std::unique_ptr<CIFilterRadialBrush> filterWithName(const std::string& name);

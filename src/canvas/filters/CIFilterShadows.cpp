@@ -12,7 +12,7 @@ bool CIFilterShadows::registerFilter()
     CICustomFilter::registerFilter("ShadowsHelper");
     CICustomFilterTwoImages::registerFilter("ShadowsHelperMask");
     CICustomFilterTwoImages::registerFilter("ShadowsHelperBlend");
-    return registerFilterClass<CIFilterShadows>(registeredName);
+    return registerFilterClass<CIFilterShadows>(kRegisteredName);
 }
 
 std::unique_ptr<CIFilterShadows> CIFilterShadows::filterWithName(const std::string&)
@@ -20,7 +20,9 @@ std::unique_ptr<CIFilterShadows> CIFilterShadows::filterWithName(const std::stri
     return std::make_unique<CIFilterShadows>();
 }
 
-CIFilterShadows::CIFilterShadows() : ToneAdjustmentFilter(registeredName) {}
+CIFilterShadows::CIFilterShadows() : ToneAdjustmentFilter(kRegisteredName)
+{
+}
 
 double CIFilterShadows::blurRadiusForExtent(const ci::Rect& extent)
 {

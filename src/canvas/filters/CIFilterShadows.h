@@ -11,7 +11,7 @@
 
 class CIFilterShadows final : public ToneAdjustmentFilter {
 public:
-    static constexpr const char* registeredName = "CIFilterShadows";
+    static constexpr const char* kRegisteredName = "CIFilterShadows";
 
     // Registers the helper kernels, then the filter under its class name.
     static bool registerFilter();

@@ -21,7 +21,7 @@ Rgba cropColorValues(const Rgba& pixel)
 
 Rgba dodgeLighten(const Rgba& pixel, float amount)
 {
-    const float gain = 1.0f / (1.0f - std::min(amount, maxDodgeAmount));
+    const float gain = 1.0f / (1.0f - std::min(amount, kMaxDodgeAmount));
     const Rgba plain = pixel.unpremultiplied();
     // Values already above white are left where they are rather than pulled down to it.
     const auto dodge = [gain](float c) { return std::min(c * gain, std::max(c, 1.0f)); };
@@ -32,7 +32,7 @@ Rgba highPassFilter(const Rgba& picture, const Rgba& blurred)
 {
     const Rgba p = picture.unpremultiplied();
     const Rgba q = blurred.unpremultiplied();
-    return Rgba{p.r - q.r + detailMidGrey, p.g - q.g + detailMidGrey, p.b - q.b + detailMidGrey,
+    return Rgba{p.r - q.r + kDetailMidGrey, p.g - q.g + kDetailMidGrey, p.b - q.b + kDetailMidGrey,
                 p.a}
         .premultiplied();
 }

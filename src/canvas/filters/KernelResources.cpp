@@ -10,6 +10,8 @@
 #include <map>
 
 namespace KernelResources {
+
+using ci::Rgba;
 namespace {
 
 // The number parameter at index, or fallback when the caller gave fewer.
@@ -29,8 +31,7 @@ Rgba colourAt(const ci::KernelSpan& span, std::size_t index, const Rgba& fallbac
 
 // A kernel of one image from `make`, which reads the span's parameters once and returns the
 // per-pixel function Rgba(const Rgba&).
-template <class Make>
-ci::KernelFunction oneImage(Make make)
+template <class Make> ci::KernelFunction oneImage(Make make)
 {
     return [make](const ci::KernelSpan& span) {
         const auto pixelFunction = make(span);
@@ -41,8 +42,7 @@ ci::KernelFunction oneImage(Make make)
 }
 
 // The same for two images: the per-pixel function is Rgba(const Rgba& first, const Rgba& second).
-template <class Make>
-ci::KernelFunction twoImages(Make make)
+template <class Make> ci::KernelFunction twoImages(Make make)
 {
     return [make](const ci::KernelSpan& span) {
         const auto pixelFunction = make(span);
@@ -56,8 +56,7 @@ ci::KernelFunction twoImages(Make make)
 
 // A two-image kernel whose per-pixel function takes no parameter. The function is a template
 // argument so that it is inlined into the loop over the span.
-template <Rgba (*function)(const Rgba&, const Rgba&)>
-ci::KernelFunction twoImagesPlain()
+template <Rgba (*function)(const Rgba&, const Rgba&)> ci::KernelFunction twoImagesPlain()
 {
     return twoImages([](const ci::KernelSpan&) { return function; });
 }
@@ -73,8 +72,7 @@ ci::KernelFunction twoImagesWithNumber(float fallback)
 }
 
 // A one-image kernel whose per-pixel function takes no parameter.
-template <Rgba (*function)(const Rgba&)>
-ci::KernelFunction oneImagePlain()
+template <Rgba (*function)(const Rgba&)> ci::KernelFunction oneImagePlain()
 {
     return oneImage([](const ci::KernelSpan&) { return function; });
 }
@@ -108,8 +106,7 @@ void radialBrush(const ci::KernelSpan& span)
     for (int i = 0; i < span.count; ++i) {
         const Rgba dabPixel = RadialBrushKernel::pixelAt(dab, float(span.x + i) + 0.5f, y);
         const Rgba under = Rgba::fromPointer(span.images[0].at(i));
-        Rgba{dabPixel.r * under.r, dabPixel.g * under.g, dabPixel.b * under.b,
-             dabPixel.a * under.a}
+        Rgba{dabPixel.r * under.r, dabPixel.g * under.g, dabPixel.b * under.b, dabPixel.a * under.a}
             .store(span.out + 4 * i);
     }
 }
@@ -163,11 +160,11 @@ std::map<std::string, std::shared_ptr<const ci::Kernel>> buildKernels()
 
 const std::map<std::string, std::shared_ptr<const ci::Kernel>>& allKernels()
 {
-    static const auto kernels = buildKernels();
-    return kernels;
+    static const auto kErnels = buildKernels();
+    return kErnels;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const ci::Kernel> kernelNamed(const std::string& name)
 {
@@ -188,4 +185,4 @@ std::vector<std::string> kernelNames()
     return names;
 }
 
-}  // namespace KernelResources
+} // namespace KernelResources

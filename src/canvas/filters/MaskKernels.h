@@ -4,9 +4,12 @@
 // the colour as stored, so a transparent pixel is no mark at all.
 #pragma once
 
-#include "canvas/filters/Rgba.h"
+#include "platform/ci/Rgba.h"
 
 namespace MaskKernels {
+
+using ci::clamp01;
+using ci::Rgba;
 
 // How strongly a pixel marks: its brightest component over black, 0..1.
 float markStrength(const Rgba& pixel);
@@ -27,4 +30,4 @@ Rgba eraseFilter(const Rgba& eraser, const Rgba& mask);
 // of the wanted fraction, black elsewhere; opaque either way.
 Rgba smartSelection(const Rgba& segmentPixel, float fraction, float tolerance);
 
-}  // namespace MaskKernels
+} // namespace MaskKernels

@@ -20,7 +20,7 @@ using ci::detail::PixelBuffer;
 namespace {
 
 // Enough for the working picture's tonal chain and its blurs several times over.
-constexpr std::size_t defaultBudgetBytes = std::size_t(384) << 20;
+constexpr std::size_t kDefaultBudgetBytes = std::size_t(384) << 20;
 
 using BlockIndex = std::pair<int, int>;
 
@@ -31,7 +31,7 @@ int floorDivide(int value, int divisor)
 
 std::size_t bytesOf(const PixelRect& rect)
 {
-    return std::size_t(rect.area()) * PixelBuffer::channels * sizeof(float);
+    return std::size_t(rect.area()) * PixelBuffer::kChannels * sizeof(float);
 }
 
 }  // namespace
@@ -73,11 +73,11 @@ public:
 
     void add(const std::shared_ptr<PixelMemoNode::Store>& store)
     {
-        const std::lock_guard lock(m_mutex);
-        m_stores.push_back(store);
+        const std::lock_guard lock(mutex_);
+        stores_.push_back(store);
     }
 
-    void touch(PixelMemoNode::Store& store) { store.lastUse = ++m_clock; }
+    void touch(PixelMemoNode::Store& store) { store.lastUse = ++clock_; }
 
     // Keeps pixels in store when they fit, dropping the memos used longest ago to make room;
     // false when the block alone would not fit.
@@ -86,13 +86,13 @@ public:
     {
         const std::size_t bytes = bytesOf(pixels->rect());
         {
-            const std::lock_guard lock(m_mutex);
-            if (bytes > m_budget)
+            const std::lock_guard lock(mutex_);
+            if (bytes > budget_)
                 return false;
             makeRoom(bytes, &store);
-            if (m_inUse + bytes > m_budget)
+            if (inUse_ + bytes > budget_)
                 return false;
-            m_inUse += bytes;
+            inUse_ += bytes;
         }
         bool inserted = false;
         {
@@ -103,45 +103,44 @@ public:
         }
         if (!inserted) {
             // Another tile kept the same block first.
-            const std::lock_guard lock(m_mutex);
-            m_inUse -= bytes;
+            const std::lock_guard lock(mutex_);
+            inUse_ -= bytes;
         }
         return true;
     }
 
     void forget(PixelMemoNode::Store& store)
     {
-        const std::lock_guard lock(m_mutex);
-        m_inUse -= store.clear();
-        std::erase_if(m_stores, [](const std::weak_ptr<PixelMemoNode::Store>& s) {
-            return s.expired();
-        });
+        const std::lock_guard lock(mutex_);
+        inUse_ -= store.clear();
+        std::erase_if(stores_,
+                      [](const std::weak_ptr<PixelMemoNode::Store>& s) { return s.expired(); });
     }
 
     void setBudget(std::size_t bytes)
     {
-        const std::lock_guard lock(m_mutex);
-        m_budget = bytes;
+        const std::lock_guard lock(mutex_);
+        budget_ = bytes;
         makeRoom(0, nullptr);
     }
     std::size_t budget()
     {
-        const std::lock_guard lock(m_mutex);
-        return m_budget;
+        const std::lock_guard lock(mutex_);
+        return budget_;
     }
     std::size_t inUse()
     {
-        const std::lock_guard lock(m_mutex);
-        return m_inUse;
+        const std::lock_guard lock(mutex_);
+        return inUse_;
     }
 
 private:
     // Drops whole memos, oldest use first, never `keeping`, until `bytes` more fit.
     void makeRoom(std::size_t bytes, const PixelMemoNode::Store* keeping)
     {
-        while (m_inUse + bytes > m_budget) {
+        while (inUse_ + bytes > budget_) {
             std::shared_ptr<PixelMemoNode::Store> oldest;
-            for (const auto& weak : m_stores) {
+            for (const auto& weak : stores_) {
                 const auto store = weak.lock();
                 if (!store || store.get() == keeping || store->bytes == 0)
                     continue;
@@ -150,22 +149,22 @@ private:
             }
             if (!oldest)
                 return;
-            m_inUse -= oldest->clear();
+            inUse_ -= oldest->clear();
         }
     }
 
-    std::mutex m_mutex;
-    std::vector<std::weak_ptr<PixelMemoNode::Store>> m_stores;
-    std::size_t m_inUse = 0;
-    std::size_t m_budget = defaultBudgetBytes;
-    std::atomic<std::uint64_t> m_clock{0};
+    std::mutex mutex_;
+    std::vector<std::weak_ptr<PixelMemoNode::Store>> stores_;
+    std::size_t inUse_ = 0;
+    std::size_t budget_ = kDefaultBudgetBytes;
+    std::atomic<std::uint64_t> clock_{0};
 };
 
 PixelRect blockRect(const BlockIndex& index)
 {
-    return PixelRect::fromSize(index.first * PixelMemoNode::blockSize,
-                               index.second * PixelMemoNode::blockSize, PixelMemoNode::blockSize,
-                               PixelMemoNode::blockSize);
+    return PixelRect::fromSize(index.first * PixelMemoNode::kBlockSize,
+                               index.second * PixelMemoNode::kBlockSize, PixelMemoNode::kBlockSize,
+                               PixelMemoNode::kBlockSize);
 }
 
 // The blocks that region touches.
@@ -174,7 +173,7 @@ std::vector<BlockIndex> blocksOf(const PixelRect& region)
     std::vector<BlockIndex> indices;
     if (region.isEmpty())
         return indices;
-    const int size = PixelMemoNode::blockSize;
+    const int size = PixelMemoNode::kBlockSize;
     for (int by = floorDivide(region.y0, size); by <= floorDivide(region.y1 - 1, size); ++by)
         for (int bx = floorDivide(region.x0, size); bx <= floorDivide(region.x1 - 1, size); ++bx)
             indices.emplace_back(bx, by);
@@ -209,21 +208,21 @@ std::size_t PixelMemoNode::bytesInUse()
 }
 
 PixelMemoNode::PixelMemoNode(ci::detail::NodePtr input)
-    : Node(Kind::Area, input->extent(), {input}), m_store(std::make_shared<Store>())
+    : Node(Kind::Area, input->extent(), {input}), store_(std::make_shared<Store>())
 {
-    MemoBudget::shared().add(m_store);
+    MemoBudget::shared().add(store_);
 }
 
 PixelMemoNode::~PixelMemoNode()
 {
-    MemoBudget::shared().forget(*m_store);
+    MemoBudget::shared().forget(*store_);
 }
 
 PixelRect PixelMemoNode::regionOfInterest(int, const PixelRect& region) const
 {
     PixelRect missing;
     for (const BlockIndex& index : blocksOf(region))
-        if (!m_store->block(index))
+        if (!store_->block(index))
             missing = missing.united(blockRect(index).intersected(domain()));
     return missing;
 }
@@ -237,10 +236,10 @@ void PixelMemoNode::render(const PixelRect& region, PixelBuffer& out,
                            const std::vector<PixelBuffer>& inputs) const
 {
     MemoBudget& budget = MemoBudget::shared();
-    budget.touch(*m_store);
+    budget.touch(*store_);
     const PixelBuffer& computed = inputs[0];
     for (const BlockIndex& index : blocksOf(region)) {
-        std::shared_ptr<const PixelBuffer> pixels = m_store->block(index);
+        std::shared_ptr<const PixelBuffer> pixels = store_->block(index);
         if (!pixels) {
             const PixelRect whole = blockRect(index).intersected(domain());
             auto block = std::make_shared<PixelBuffer>(whole);
@@ -250,7 +249,7 @@ void PixelMemoNode::render(const PixelRect& region, PixelBuffer& out,
                 // Dropped by the budget since the region of interest was asked: compute it here.
                 ci::detail::Evaluator().evaluateInto(*Node::inputs().front(), whole, *block);
             }
-            budget.keep(*m_store, index, block);
+            budget.keep(*store_, index, block);
             pixels = std::move(block);
         }
         out.copyFrom(PixelBuffer::viewOf(*pixels, pixels->rect().intersected(region)));

@@ -18,7 +18,7 @@
 
 class PixelMemoNode final : public ci::detail::Node {
 public:
-    static constexpr int blockSize = 256;
+    static constexpr int kBlockSize = 256;
 
     enum class Timing {
         WhenAsked,     // blocks are computed by the tiles that need them
@@ -48,5 +48,5 @@ public:
     struct Store;
 
 private:
-    std::shared_ptr<Store> m_store;
+    std::shared_ptr<Store> store_;
 };

@@ -5,9 +5,12 @@
 // leaves their alpha at 0 and gives the strength through the opacity alone.
 #pragma once
 
-#include "canvas/filters/Rgba.h"
+#include "platform/ci/Rgba.h"
 
 namespace RadialBrushKernel {
+
+using ci::clamp01;
+using ci::Rgba;
 
 struct Dab {
     float centerX = 0;
@@ -26,4 +29,4 @@ float coverageAtDistance(const Dab& dab, float distance);
 // The dab's premultiplied pixel at the point (x, y) (a pixel's centre is at i + 0.5, j + 0.5).
 Rgba pixelAt(const Dab& dab, float x, float y);
 
-}  // namespace RadialBrushKernel
+} // namespace RadialBrushKernel

@@ -20,7 +20,7 @@ public:
     void readRow(int x, int y, int count, float* out) const override;
 
 private:
-    ci::Image m_onePixel;
-    mutable std::once_flag m_computed;
-    mutable std::array<float, 4> m_pixel{};
+    ci::Image onePixel_;
+    mutable std::once_flag computed_;
+    mutable std::array<float, 4> pixel_{};
 };

@@ -20,5 +20,5 @@ FilterResultCache::Key ToneAdjustmentFilter::reuseKey(const std::string& what,
                                                       const ci::Image& input,
                                                       std::vector<double> numbers) const
 {
-    return {m_className + " " + what, input, std::move(numbers), input.extent()};
+    return {className_ + " " + what, input, std::move(numbers), input.extent()};
 }

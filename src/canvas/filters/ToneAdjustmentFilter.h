@@ -19,7 +19,7 @@ public:
     ci::Image outputImage() const final;
 
 protected:
-    explicit ToneAdjustmentFilter(std::string className) : m_className(std::move(className)) {}
+    explicit ToneAdjustmentFilter(std::string className) : className_(std::move(className)) {}
 
     // The adjustment's graph on input (not null) for a non-zero amount.
     virtual ci::Image adjusted(const ci::Image& input, double amount,
@@ -30,5 +30,5 @@ protected:
                                     std::vector<double> numbers) const;
 
 private:
-    std::string m_className;
+    std::string className_;
 };

@@ -11,14 +11,14 @@ namespace ToneKernels {
 namespace {
 
 // Curve gain per unit of amount x mask for the shadows and highlights blends.
-constexpr float shadowLiftGain = 4.0f;
-constexpr float highlightRecoveryGain = 4.0f;
+constexpr float kShadowLiftGain = 4.0f;
+constexpr float kHighlightRecoveryGain = 4.0f;
 // Detail contrast (away from mid grey) that counts as a full-strength edge.
-constexpr float edgeDetailGain = 4.0f;
+constexpr float kEdgeDetailGain = 4.0f;
 // Share of the detail taken out under a full-strength blurred edge.
-constexpr float haloDamping = 0.75f;
+constexpr float kHaloDamping = 0.75f;
 // How strongly the clarity amount adds the detail back.
-constexpr float clarityGain = 1.5f;
+constexpr float kClarityGain = 1.5f;
 
 // A blurred mask's value. Blurring near the picture's edge mixes in the transparent outside;
 // taking the plain colour divides that back out, as if the blur had used the inside only.
@@ -29,7 +29,7 @@ float maskValue(const Rgba& mask)
 
 float curveGain(float perUnit, float amount, const Rgba& mask)
 {
-    return std::clamp(perUnit * amount * maskValue(mask), 0.0f, maxCurveGain);
+    return std::clamp(perUnit * amount * maskValue(mask), 0.0f, kMaxCurveGain);
 }
 
 // Applies curve to each plain colour component inside 0..1 (values outside are left alone) and
@@ -45,7 +45,7 @@ Rgba mapTones(const Rgba& picture, Curve curve)
 // 1 at black, falling to 0 at the threshold luminance and above.
 float darknessBelow(float luminance, float threshold)
 {
-    return clamp01(1.0f - luminance / std::max(threshold, minimumMeanLuminance));
+    return clamp01(1.0f - luminance / std::max(threshold, kMinimumMeanLuminance));
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Rgba shadowsHelperMask(const Rgba& picture, const Rgba& reference)
 
 Rgba shadowsHelperBlend(const Rgba& picture, const Rgba& mask, float amount)
 {
-    const float k = curveGain(shadowLiftGain, amount, mask);
+    const float k = curveGain(kShadowLiftGain, amount, mask);
     return mapTones(picture, [k](float c) { return c + k * c * (1.0f - c) * (1.0f - c); });
 }
 
@@ -78,31 +78,31 @@ Rgba highlightsHelper(const Rgba& picture, float threshold)
 
 Rgba highlightsHelperBlend(const Rgba& picture, const Rgba& mask, float amount)
 {
-    const float k = curveGain(highlightRecoveryGain, amount, mask);
+    const float k = curveGain(kHighlightRecoveryGain, amount, mask);
     return mapTones(picture, [k](float c) { return c - k * c * c * (1.0f - c); });
 }
 
 Rgba clarityHelperMask(const Rgba& detail)
 {
     const float contrast =
-        std::fabs(detail.unpremultiplied().luminance() - ColourKernels::detailMidGrey);
-    return Rgba::opaqueGrey(clamp01(contrast * edgeDetailGain));
+        std::fabs(detail.unpremultiplied().luminance() - ColourKernels::kDetailMidGrey);
+    return Rgba::opaqueGrey(clamp01(contrast * kEdgeDetailGain));
 }
 
 Rgba clarityHelper(const Rgba& detail, const Rgba& edgeMask)
 {
-    const float keep = 1.0f - haloDamping * maskValue(edgeMask);
+    const float keep = 1.0f - kHaloDamping * maskValue(edgeMask);
     const Rgba plain = detail.unpremultiplied();
     const auto damp = [keep](float d) {
-        return ColourKernels::detailMidGrey + (d - ColourKernels::detailMidGrey) * keep;
+        return ColourKernels::kDetailMidGrey + (d - ColourKernels::kDetailMidGrey) * keep;
     };
     return Rgba{damp(plain.r), damp(plain.g), damp(plain.b), plain.a}.premultiplied();
 }
 
 Rgba clarityHelperBlend(const Rgba& picture, const Rgba& detail, float amount)
 {
-    const float boost = clarityGain * amount *
-                        (detail.unpremultiplied().luminance() - ColourKernels::detailMidGrey);
+    const float boost = kClarityGain * amount *
+                        (detail.unpremultiplied().luminance() - ColourKernels::kDetailMidGrey);
     return mapTones(picture, [boost](float c) {
         const float centred = 2.0f * c - 1.0f;
         return clamp01(c + boost * (1.0f - centred * centred));

@@ -7,13 +7,16 @@
 // >= 0 for gains up to maxCurveGain, which the blends hold to whatever amount they are given).
 #pragma once
 
-#include "canvas/filters/Rgba.h"
+#include "platform/ci/Rgba.h"
 
 namespace ToneKernels {
 
-inline constexpr float maxCurveGain = 3.0f;
+using ci::clamp01;
+using ci::Rgba;
+
+inline constexpr float kMaxCurveGain = 3.0f;
 // A mean darker than this is taken as this, so a black picture still has a threshold.
-inline constexpr float minimumMeanLuminance = 0.02f;
+inline constexpr float kMinimumMeanLuminance = 0.02f;
 
 // "ShadowsHelper": how dark the picture is against its mean luminance, 1 at black falling to 0
 // at (1 + reach) x the mean; a larger reach takes in lighter tones.
@@ -44,4 +47,4 @@ Rgba clarityHelper(const Rgba& detail, const Rgba& edgeMask);
 // tones (weight 1 - (2c - 1)^2); tones inside 0..1 stay inside it.
 Rgba clarityHelperBlend(const Rgba& picture, const Rgba& detail, float amount);
 
-}  // namespace ToneKernels
+} // namespace ToneKernels

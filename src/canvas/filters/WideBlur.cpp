@@ -1,8 +1,7 @@
 // Shrink, blur small, keep, scale back up (see the header).
 //
-// Shrinking by f averages f x f boxes, which adds a variance of (f^2 - 1) / 12, and the bilinear
-// scale back up adds about f^2 / 6 (both in full-size pixels); the small blur makes up the rest
-// of radius^2, so the whole stays close to a Gaussian of the radius asked for.
+// The shrink and the small blur's deviation are BlurShrinkPlan's, which keeps the whole close to a
+// Gaussian of the radius asked for.
 //
 // The shrink reads every pixel of the picture, which is most of the work. A render computes the
 // small blurred copy first, before its tiles, and that copy covers one tile or a few, so the
@@ -12,10 +11,9 @@
 
 #include "canvas/filters/PixelMemoNode.h"
 
+#include "platform/ci/BlurShrinkPlan.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/detail/BoxDownsampleNode.h"
-
-#include <cmath>
 
 namespace WideBlur {
 namespace {
@@ -25,15 +23,6 @@ ci::Image gaussianBlur(const ci::Image& image, double radius)
     const auto blur = ci::Filter::filterWithName("CIGaussianBlur",
                                                  {{"inputImage", image}, {"inputRadius", radius}});
     return blur ? blur->outputImage() : ci::Image();
-}
-
-double smallRadiusFor(double radius, int factor)
-{
-    if (factor == 1)
-        return radius;
-    const double f2 = double(factor) * factor;
-    const double variance = radius * radius - (f2 - 1) / 12.0 - f2 / 6.0;
-    return std::sqrt(std::max(variance, 0.0)) / factor;
 }
 
 // image averaged over factor x factor boxes (factor a power of two, at least 2).
@@ -47,23 +36,16 @@ ci::Image shrunk(const ci::Image& image, int factor)
 }
 
 // The small blurred copy of image, kept (see the header).
-ci::Image smallBlurred(const ci::Image& image, double radius, const ci::Rect& extent, int factor)
+ci::Image smallBlurred(const ci::Image& image, const ci::BlurShrinkPlan& plan,
+                       const ci::Rect& extent)
 {
     const ci::Image cropped = image.croppedTo(extent);
-    const ci::Image small = factor == 1 ? cropped : shrunk(cropped, factor);
-    return PixelMemoNode::remembered(gaussianBlur(small, smallRadiusFor(radius, factor)),
+    const ci::Image small = plan.factor == 1 ? cropped : shrunk(cropped, plan.factor);
+    return PixelMemoNode::remembered(gaussianBlur(small, plan.smallRadius),
                                      PixelMemoNode::Timing::BeforeTheTiles);
 }
 
-}  // namespace
-
-int shrinkFactorFor(double radius)
-{
-    int factor = 1;
-    while (factor < maxShrinkFactor && radius / (factor * 2) >= leastSmallRadius)
-        factor *= 2;
-    return factor;
-}
+} // namespace
 
 ci::Image blurred(const ci::Image& image, double radius, const ci::Rect& extent,
                   FilterResultCache::Key reuseKey)
@@ -72,13 +54,13 @@ ci::Image blurred(const ci::Image& image, double radius, const ci::Rect& extent,
         return {};
     if (!(radius > 0))
         return image.croppedTo(extent);
-    const int factor = shrinkFactorFor(radius);
+    const ci::BlurShrinkPlan plan = ci::BlurShrinkPlan::forRadius(radius, kLeastSmallRadius);
     reuseKey.what += " blurred";
     reuseKey.numbers.push_back(radius);
     reuseKey.region = extent;
-    const ci::Image small = FilterResultCache::remembered(
-        reuseKey, [&] { return smallBlurred(image, radius, extent, factor); });
-    return small.transformed(QTransform::fromScale(factor, factor)).croppedTo(extent);
+    const ci::Image small =
+        FilterResultCache::remembered(reuseKey, [&] { return smallBlurred(image, plan, extent); });
+    return small.transformed(QTransform::fromScale(plan.factor, plan.factor)).croppedTo(extent);
 }
 
-}  // namespace WideBlur
+} // namespace WideBlur

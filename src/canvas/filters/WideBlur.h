@@ -13,14 +13,8 @@
 namespace WideBlur {
 
 // Deviation left on the shrunk copy at the least; the shrink is the largest power of two that
-// leaves at least this much.
-inline constexpr double leastSmallRadius = 3.0;
-
-// The most the picture is shrunk by, far beyond any picture's size.
-inline constexpr int maxShrinkFactor = 1 << 16;
-
-// The power of two the picture is shrunk by for this radius (1: blurred at full size).
-int shrinkFactorFor(double radius);
+// leaves at least this much (BlurShrinkPlan).
+inline constexpr double kLeastSmallRadius = 3.0;
 
 // image blurred with the standard deviation radius (as "CIGaussianBlur" takes it) and cropped
 // to extent. reuseKey names what is blurred (the filter's own input and the numbers that make the
@@ -29,4 +23,4 @@ int shrinkFactorFor(double radius);
 ci::Image blurred(const ci::Image& image, double radius, const ci::Rect& extent,
                   FilterResultCache::Key reuseKey);
 
-}  // namespace WideBlur
+} // namespace WideBlur

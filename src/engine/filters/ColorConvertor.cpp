@@ -11,13 +11,13 @@ namespace {
 
 using Triple = std::array<double, 3>;
 
-constexpr double referenceX = 95.047; // white point, 0-100 scale
-constexpr double referenceY = 100.0;
-constexpr double referenceZ = 100.0;    // not the D65 108.883; the inverse matches it
-constexpr double labEpsilon = 0.008856; // below it the cube root gives way to a line
-constexpr double labSlope = 7.787;
-constexpr double labOffset = 16.0 / 116.0;
-constexpr double abShift = 100.0; // a and b are stored shifted into positive numbers
+constexpr double kReferenceX = 95.047; // white point, 0-100 scale
+constexpr double kReferenceY = 100.0;
+constexpr double kReferenceZ = 100.0;    // not the D65 108.883; the inverse matches it
+constexpr double kLabEpsilon = 0.008856; // below it the cube root gives way to a line
+constexpr double kLabSlope = 7.787;
+constexpr double kLabOffset = 16.0 / 116.0;
+constexpr double kAbShift = 100.0; // a and b are stored shifted into positive numbers
 
 double linearFromEncoded(double v)
 {
@@ -31,13 +31,13 @@ double encodedFromLinear(double v)
 
 double labCompand(double t)
 {
-    return t > labEpsilon ? std::cbrt(t) : labSlope * t + labOffset;
+    return t > kLabEpsilon ? std::cbrt(t) : kLabSlope * t + kLabOffset;
 }
 
 double labExpand(double t)
 {
     const double cube = t * t * t;
-    return cube > labEpsilon ? cube : (t - labOffset) / labSlope;
+    return cube > kLabEpsilon ? cube : (t - kLabOffset) / kLabSlope;
 }
 
 Triple labFromRgb(const Triple& rgb)
@@ -48,9 +48,9 @@ Triple labFromRgb(const Triple& rgb)
     const double x = 100 * (0.4124 * r + 0.3576 * g + 0.1805 * b);
     const double y = 100 * (0.2126 * r + 0.7152 * g + 0.0722 * b);
     const double z = 100 * (0.0193 * r + 0.1192 * g + 0.9505 * b);
-    const double fx = labCompand(x / referenceX);
-    const double fy = labCompand(y / referenceY);
-    const double fz = labCompand(z / referenceZ);
+    const double fx = labCompand(x / kReferenceX);
+    const double fy = labCompand(y / kReferenceY);
+    const double fz = labCompand(z / kReferenceZ);
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
@@ -59,9 +59,9 @@ Triple rgbFromLab(const Triple& lab)
     const double fy = (lab[0] + 16) / 116;
     const double fx = fy + lab[1] / 500;
     const double fz = fy - lab[2] / 200;
-    const double x = labExpand(fx) * referenceX / 100;
-    const double y = labExpand(fy) * referenceY / 100;
-    const double z = labExpand(fz) * referenceZ / 100;
+    const double x = labExpand(fx) * kReferenceX / 100;
+    const double y = labExpand(fy) * kReferenceY / 100;
+    const double z = labExpand(fz) * kReferenceZ / 100;
     const double r = 3.2406 * x - 1.5372 * y - 0.4986 * z;
     const double g = -0.9689 * x + 1.8758 * y + 0.0415 * z;
     const double b = 0.0557 * x - 0.2040 * y + 1.0570 * z;
@@ -89,8 +89,8 @@ void ColorConvertor::RGB_to_CIELab()
             greatest[c] = std::max(greatest[c], lab[c]);
         }
         p.red = static_cast<float>(lab[0]);
-        p.green = static_cast<float>(lab[1] + abShift);
-        p.blue = static_cast<float>(lab[2] + abShift);
+        p.green = static_cast<float>(lab[1] + kAbShift);
+        p.blue = static_cast<float>(lab[2] + kAbShift);
     }
     std::printf("min: (%f, %f, %f)\n", least[0], least[1], least[2]);
     std::printf("max: (%f, %f, %f)\n", greatest[0], greatest[1], greatest[2]);
@@ -101,7 +101,7 @@ void ColorConvertor::CIELab_to_RGB()
     MaskedImage::pixel_t* pixels = image_->data();
     for (std::size_t i = 0; i < image_->pixelCount(); ++i) {
         MaskedImage::pixel_t& p = pixels[i];
-        const Triple rgb = rgbFromLab({p.red, p.green - abShift, p.blue - abShift});
+        const Triple rgb = rgbFromLab({p.red, p.green - kAbShift, p.blue - kAbShift});
         p.red = static_cast<float>(rgb[0]);
         p.green = static_cast<float>(rgb[1]);
         p.blue = static_cast<float>(rgb[2]);

@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr int binsPerLevel = 16;
-constexpr int maximumRadius = 127;
-constexpr int maximumChannels = 4;
+constexpr int kBinsPerLevel = 16;
+constexpr int kMaximumRadius = 127;
+constexpr int kMaximumChannels = 4;
 
 struct Histogram {
-    std::uint16_t coarse[binsPerLevel];
-    std::uint16_t fine[binsPerLevel][binsPerLevel];
+    std::uint16_t coarse[kBinsPerLevel];
+    std::uint16_t fine[kBinsPerLevel][kBinsPerLevel];
 };
 static_assert(sizeof(Histogram) == 544, "the stripe width is measured in 544-byte histograms");
 
@@ -110,12 +110,12 @@ private:
 
     void addCoarse(const Histogram& h, int sign)
     {
-        for (int i = 0; i < binsPerLevel; ++i)
+        for (int i = 0; i < kBinsPerLevel; ++i)
             kernel_.coarse[i] = static_cast<std::uint16_t>(kernel_.coarse[i] + sign * h.coarse[i]);
     }
     void addFine(int bin, const Histogram& h, int sign)
     {
-        for (int i = 0; i < binsPerLevel; ++i)
+        for (int i = 0; i < kBinsPerLevel; ++i)
             kernel_.fine[bin][i] =
                 static_cast<std::uint16_t>(kernel_.fine[bin][i] + sign * h.fine[bin][i]);
     }
@@ -130,7 +130,7 @@ private:
     int radius_;
     std::vector<Histogram> columns_;
     Histogram kernel_{};
-    std::array<int, binsPerLevel> fineColumn_{}; // output column each fine level is current for
+    std::array<int, kBinsPerLevel> fineColumn_{}; // output column each fine level is current for
 };
 
 void StripeMedian::updateFine(int bin, int x)
@@ -161,7 +161,7 @@ int StripeMedian::median(int x)
     int value = 0;
     while (below + kernel_.fine[bin][value] <= rank)
         below += kernel_.fine[bin][value++];
-    return bin * binsPerLevel + value;
+    return bin * kBinsPerLevel + value;
 }
 
 void StripeMedian::filterRow(unsigned char* out, int channels)
@@ -186,9 +186,9 @@ void checkArguments(const unsigned char* source, const unsigned char* destinatio
 {
     if (!source || !destination)
         throw std::invalid_argument("ctmf needs a source and a destination");
-    if (radius < 0 || radius > maximumRadius)
+    if (radius < 0 || radius > kMaximumRadius)
         throw std::invalid_argument("ctmf: the radius must be between 0 and 127");
-    if (channels < 1 || channels > maximumChannels)
+    if (channels < 1 || channels > kMaximumChannels)
         throw std::invalid_argument("ctmf: the channel count must be between 1 and 4");
 }
 

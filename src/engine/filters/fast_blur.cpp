@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int bytesPerPixel = 4;
-constexpr int colourChannels = 3;
+constexpr int kColourChannels = 3;
 
 // Reads one channel of an interleaved image and its mask row by row.
 struct ChannelRows {
@@ -104,7 +104,7 @@ void fast_blur_masked_rgba(const unsigned char* source, unsigned char* destinati
         return;
     std::vector<int> sums(static_cast<std::size_t>(width));
     std::vector<int> counts(static_cast<std::size_t>(width));
-    for (int channel = 0; channel < colourChannels; ++channel)
+    for (int channel = 0; channel < kColourChannels; ++channel)
         fast_blur_masked(source + channel, destination + channel, mask, width, height, sourceStride,
                          destinationStride, verticalRadius, horizontalRadius, sums.data(),
                          counts.data());

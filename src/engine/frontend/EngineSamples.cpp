@@ -6,6 +6,8 @@
 // Opaque pixels skip the alpha arithmetic, so their samples go through exactly as before.
 #include "engine/frontend/EngineSamples.h"
 
+#include "platform/image/SampleDepth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,15 +20,15 @@
 namespace EngineSamples {
 namespace {
 
-constexpr std::size_t channels = 4;
-constexpr std::size_t alphaChannel = 3;
-constexpr float sixteenBitIn = 0.003921569f; // 1/255, single precision
-constexpr float sixteenBitOut = 255.0f;
-constexpr std::uint16_t sixteenBitCap = 65025; // 255 x 255
-constexpr float floatScale = 255.0f;
+constexpr std::size_t kChannels = 4;
+constexpr std::size_t kAlphaChannel = 3;
+constexpr float kSixteenBitIn = 0.003921569f; // 1/255, single precision
+constexpr float kSixteenBitOut = 255.0f;
+constexpr std::uint16_t kSixteenBitCap = 65025; // 255 x 255
+constexpr float kFloatScale = 255.0f;
 // The largest float sample taken as it is: far above any photo's values, and small enough that
 // the engine's sums of squared differences stay finite.
-constexpr float floatSampleLimit = 1e12f / floatScale;
+constexpr float kFloatSampleLimit = 1e12f / kFloatScale;
 
 template <class Sample> constexpr Sample opaque()
 {
@@ -41,7 +43,7 @@ float boundedSample(float sample)
 {
     if (std::isnan(sample))
         return 0.0f;
-    return std::clamp(sample, -floatSampleLimit, floatSampleLimit);
+    return std::clamp(sample, -kFloatSampleLimit, kFloatSampleLimit);
 }
 
 float colourIn(std::uint8_t sample)
@@ -50,11 +52,11 @@ float colourIn(std::uint8_t sample)
 }
 float colourIn(std::uint16_t sample)
 {
-    return float(sample) * sixteenBitIn;
+    return float(sample) * kSixteenBitIn;
 }
 float colourIn(float sample)
 {
-    return boundedSample(sample) * floatScale;
+    return boundedSample(sample) * kFloatScale;
 }
 
 // The engine colour of a premultiplied sample: un-premultiplied by the pixel's alpha (a colour
@@ -78,12 +80,13 @@ void colourOut(float value, std::uint8_t& sample)
 
 void colourOut(float value, std::uint16_t& sample)
 {
-    sample = value > 255.0f ? sixteenBitCap : std::uint16_t(std::max(value * sixteenBitOut, 0.0f));
+    sample =
+        value > 255.0f ? kSixteenBitCap : std::uint16_t(std::max(value * kSixteenBitOut, 0.0f));
 }
 
 void colourOut(float value, float& sample)
 {
-    sample = value / floatScale;
+    sample = value / kFloatScale;
 }
 
 template <class Sample> Sample alphaOut(float alpha)
@@ -104,12 +107,12 @@ template <class Sample> void readFrameAs(const Picture& picture, float* frame)
     const std::size_t width = std::size_t(picture.width());
     for (int y = 0; y < picture.height(); ++y) {
         const Sample* row = picture.row<Sample>(y);
-        float* out = frame + std::size_t(y) * width * channels;
+        float* out = frame + std::size_t(y) * width * kChannels;
         for (std::size_t x = 0; x < width; ++x) {
-            const Sample alpha = row[x * channels + alphaChannel];
+            const Sample alpha = row[x * kChannels + kAlphaChannel];
             for (std::size_t c = 0; c < 3; ++c)
-                out[x * channels + c] = straightColourIn(row[x * channels + c], alpha);
-            out[x * channels + 3] = keep;
+                out[x * kChannels + c] = straightColourIn(row[x * kChannels + c], alpha);
+            out[x * kChannels + 3] = keep;
         }
     }
 }
@@ -119,7 +122,7 @@ template <class Sample> bool isOpaqueAs(const Picture& picture)
     for (int y = 0; y < picture.height(); ++y) {
         const Sample* row = picture.row<Sample>(y);
         for (int x = 0; x < picture.width(); ++x)
-            if (row[std::size_t(x) * channels + alphaChannel] != opaque<Sample>())
+            if (row[std::size_t(x) * kChannels + kAlphaChannel] != opaque<Sample>())
                 return false;
     }
     return true;
@@ -139,7 +142,7 @@ template <class Sample>
 Picture writeResultAs(const Picture& photo, const float* result, const HoleMap& holes)
 {
     const std::size_t width = std::size_t(photo.width());
-    const std::size_t rowBytes = width * channels * sizeof(Sample);
+    const std::size_t rowBytes = width * kChannels * sizeof(Sample);
     std::vector<std::uint8_t> pixels = copyOfRows(photo);
     const std::vector<float> alphas =
         holes.isEmpty() || isOpaqueAs<Sample>(photo)
@@ -148,15 +151,15 @@ Picture writeResultAs(const Picture& photo, const float* result, const HoleMap& 
     std::size_t boxPixel = 0;
     for (int y = holes.top(); y < holes.bottom(); ++y) {
         auto* row = reinterpret_cast<Sample*>(pixels.data() + std::size_t(y) * rowBytes);
-        const float* in = result + std::size_t(y) * width * channels;
+        const float* in = result + std::size_t(y) * width * kChannels;
         for (int x = holes.left(); x < holes.right(); ++x, ++boxPixel) {
             if (!holes.contains(x, y))
                 continue;
             const float alpha = alphas.empty() ? 1.0f : alphas[boxPixel];
-            const std::size_t at = std::size_t(x) * channels;
+            const std::size_t at = std::size_t(x) * kChannels;
             for (std::size_t c = 0; c < 3; ++c)
                 colourOut(alphas.empty() ? in[at + c] : in[at + c] * alpha, row[at + c]);
-            row[at + alphaChannel] = alphaOut<Sample>(alpha);
+            row[at + kAlphaChannel] = alphaOut<Sample>(alpha);
         }
     }
     return Picture::fromPixels(photo.width(), photo.height(), photo.bitsPerComponent(),
@@ -167,14 +170,8 @@ Picture writeResultAs(const Picture& photo, const float* result, const HoleMap& 
 
 void readFrame(const Picture& picture, float* frame)
 {
-    switch (picture.bitsPerComponent()) {
-    case 8:
-        return readFrameAs<std::uint8_t>(picture, frame);
-    case 16:
-        return readFrameAs<std::uint16_t>(picture, frame);
-    default:
-        return readFrameAs<float>(picture, frame);
-    }
+    SampleDepth::visit(picture.bitsPerComponent(),
+                       [&](auto sample) { readFrameAs<decltype(sample)>(picture, frame); });
 }
 
 void readMask(const Picture& mask, int width, int height, float* frame)
@@ -187,38 +184,28 @@ void readMask(const Picture& mask, int width, int height, float* frame)
     const int columns = std::min(bytes.width(), width);
     for (int y = 0; y < rows; ++y) {
         const std::uint8_t* row = bytes.row<std::uint8_t>(y);
-        float* out = frame + std::size_t(y) * std::size_t(width) * channels;
+        float* out = frame + std::size_t(y) * std::size_t(width) * kChannels;
         for (int x = 0; x < columns; ++x) {
-            const std::uint8_t* pixel = row + std::size_t(x) * channels;
+            const std::uint8_t* pixel = row + std::size_t(x) * kChannels;
             const int sum = pixel[0] + pixel[1] + pixel[2];
-            out[std::size_t(x) * channels + 3] = sum >= holeThreshold ? hole : keep;
+            out[std::size_t(x) * kChannels + 3] = sum >= kHoleThreshold ? kHole : keep;
         }
     }
 }
 
 float alphaAt(const Picture& picture, int x, int y)
 {
-    const std::size_t at = std::size_t(x) * channels + alphaChannel;
-    switch (picture.bitsPerComponent()) {
-    case 8:
-        return alphaIn(picture.row<std::uint8_t>(y)[at]);
-    case 16:
-        return alphaIn(picture.row<std::uint16_t>(y)[at]);
-    default:
-        return picture.row<float>(y)[at];
-    }
+    const std::size_t at = std::size_t(x) * kChannels + kAlphaChannel;
+    return SampleDepth::visit(picture.bitsPerComponent(), [&](auto sample) {
+        return alphaIn(picture.row<decltype(sample)>(y)[at]);
+    });
 }
 
 Picture writeResult(const Picture& photo, const float* result, const HoleMap& holes)
 {
-    switch (photo.bitsPerComponent()) {
-    case 8:
-        return writeResultAs<std::uint8_t>(photo, result, holes);
-    case 16:
-        return writeResultAs<std::uint16_t>(photo, result, holes);
-    default:
-        return writeResultAs<float>(photo, result, holes);
-    }
+    return SampleDepth::visit(photo.bitsPerComponent(), [&](auto sample) {
+        return writeResultAs<decltype(sample)>(photo, result, holes);
+    });
 }
 
 } // namespace EngineSamples

@@ -17,10 +17,10 @@ namespace EngineSamples {
 
 // The engine's mask values.
 constexpr float keep = 255.0f;
-constexpr float hole = 0.0f;
+constexpr float kHole = 0.0f;
 
 // A mask pixel is a hole when its red, green and blue bytes add up to this or more.
-constexpr int holeThreshold = 385;
+constexpr int kHoleThreshold = 385;
 
 // Writes the picture's colours into one frame (width x height x 4 floats) with every pixel kept.
 void readFrame(const Picture& picture, float* frame);

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr std::size_t floatsPerPixel = 4;
-constexpr std::size_t maskChannel = 3;
-constexpr float unknownAlpha = -1.0f;
-constexpr float queuedAlpha = -2.0f; // a hole pixel of the ring being filled
+constexpr std::size_t kFloatsPerPixel = 4;
+constexpr std::size_t kMaskChannel = 3;
+constexpr float kUnknownAlpha = -1.0f;
+constexpr float kQueuedAlpha = -2.0f; // a hole pixel of the ring being filled
 
 struct Point {
     int x;
@@ -22,18 +22,18 @@ struct Point {
 class AlphaGrid {
 public:
     AlphaGrid(int left, int top, int width, int height)
-        : m_left(left), m_top(top), m_width(width), m_height(height),
-          m_alpha(std::size_t(width) * std::size_t(height), unknownAlpha)
+        : left_(left), top_(top), width_(width), height_(height),
+          alpha_(std::size_t(width) * std::size_t(height), kUnknownAlpha)
     {
     }
 
     bool inside(int x, int y) const
     {
-        return x >= m_left && y >= m_top && x < m_left + m_width && y < m_top + m_height;
+        return x >= left_ && y >= top_ && x < left_ + width_ && y < top_ + height_;
     }
     float& at(int x, int y)
     {
-        return m_alpha[std::size_t(y - m_top) * std::size_t(m_width) + std::size_t(x - m_left)];
+        return alpha_[std::size_t(y - top_) * std::size_t(width_) + std::size_t(x - left_)];
     }
 
     // Calls visit(nx, ny) for each neighbour inside the grid whose alpha is still unknown.
@@ -41,7 +41,7 @@ public:
     {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (inside(x + dx, y + dy) && at(x + dx, y + dy) == unknownAlpha)
+                if (inside(x + dx, y + dy) && at(x + dx, y + dy) == kUnknownAlpha)
                     visit(x + dx, y + dy);
     }
 
@@ -60,15 +60,15 @@ public:
                     ++count;
                 }
             }
-        return count > 0 ? sum / float(count) : unknownAlpha;
+        return count > 0 ? sum / float(count) : kUnknownAlpha;
     }
 
 private:
-    int m_left;
-    int m_top;
-    int m_width;
-    int m_height;
-    std::vector<float> m_alpha;
+    int left_;
+    int top_;
+    int width_;
+    int height_;
+    std::vector<float> alpha_;
 };
 
 } // namespace
@@ -77,7 +77,7 @@ HoleMap HoleMap::ofFrame(const float* frame, int width, int height)
 {
     auto isHole = [&](int x, int y) {
         const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x));
-        return frame[at * floatsPerPixel + maskChannel] == EngineSamples::hole;
+        return frame[at * kFloatsPerPixel + kMaskChannel] == EngineSamples::kHole;
     };
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (int y = 0; y < height; ++y)
@@ -87,40 +87,40 @@ HoleMap HoleMap::ofFrame(const float* frame, int width, int height)
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
             }
     HoleMap map;
-    map.m_frameWidth = width;
-    map.m_frameHeight = height;
+    map.frameWidth_ = width;
+    map.frameHeight_ = height;
     if (minX > maxX)
         return map;
-    map.m_left = minX;
-    map.m_top = minY;
-    map.m_width = maxX - minX + 1;
-    map.m_height = maxY - minY + 1;
-    map.m_holes.assign(std::size_t(map.m_width) * std::size_t(map.m_height), 0);
+    map.left_ = minX;
+    map.top_ = minY;
+    map.width_ = maxX - minX + 1;
+    map.height_ = maxY - minY + 1;
+    map.holes_.assign(std::size_t(map.width_) * std::size_t(map.height_), 0);
     for (int y = minY; y <= maxY; ++y)
         for (int x = minX; x <= maxX; ++x)
-            map.m_holes[map.boxIndex(x, y)] = isHole(x, y) ? 1 : 0;
+            map.holes_[map.boxIndex(x, y)] = isHole(x, y) ? 1 : 0;
     return map;
 }
 
 std::size_t HoleMap::boxIndex(int x, int y) const
 {
-    return std::size_t(y - m_top) * std::size_t(m_width) + std::size_t(x - m_left);
+    return std::size_t(y - top_) * std::size_t(width_) + std::size_t(x - left_);
 }
 
 bool HoleMap::contains(int x, int y) const
 {
-    if (isEmpty() || x < m_left || y < m_top || x >= right() || y >= bottom())
+    if (isEmpty() || x < left_ || y < top_ || x >= right() || y >= bottom())
         return false;
-    return m_holes[boxIndex(x, y)] != 0;
+    return holes_[boxIndex(x, y)] != 0;
 }
 
 std::vector<float> HoleMap::filledAlpha(const std::function<float(int x, int y)>& alphaAt) const
 {
     // The box grown by the ring of kept pixels around it, where the frame allows.
-    const int left = std::max(0, m_left - 1);
-    const int top = std::max(0, m_top - 1);
-    const int width = std::min(m_frameWidth, right() + 1) - left;
-    const int height = std::min(m_frameHeight, bottom() + 1) - top;
+    const int left = std::max(0, left_ - 1);
+    const int top = std::max(0, top_ - 1);
+    const int width = std::min(frameWidth_, right() + 1) - left;
+    const int height = std::min(frameHeight_, bottom() + 1) - top;
     AlphaGrid grid(left, top, width, height);
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x)
@@ -128,11 +128,11 @@ std::vector<float> HoleMap::filledAlpha(const std::function<float(int x, int y)>
                 grid.at(x, y) = alphaAt(x, y);
     // The first ring: hole pixels next to a kept one.
     std::vector<Point> ring;
-    for (int y = m_top; y < bottom(); ++y)
-        for (int x = m_left; x < right(); ++x)
-            if (contains(x, y) && grid.neighbourMean(x, y) != unknownAlpha) {
+    for (int y = top_; y < bottom(); ++y)
+        for (int x = left_; x < right(); ++x)
+            if (contains(x, y) && grid.neighbourMean(x, y) != kUnknownAlpha) {
                 ring.push_back({x, y});
-                grid.at(x, y) = queuedAlpha;
+                grid.at(x, y) = kQueuedAlpha;
             }
     // One ring at a time: a ring's alphas come from the rings before it only.
     std::vector<float> ringAlphas;
@@ -145,17 +145,17 @@ std::vector<float> HoleMap::filledAlpha(const std::function<float(int x, int y)>
         for (std::size_t i = 0; i < ring.size(); ++i) {
             grid.at(ring[i].x, ring[i].y) = ringAlphas[i];
             grid.forEachUnknownNeighbour(ring[i].x, ring[i].y, [&](int x, int y) {
-                grid.at(x, y) = queuedAlpha;
+                grid.at(x, y) = kQueuedAlpha;
                 next.push_back({x, y});
             });
         }
         ring.swap(next);
     }
-    std::vector<float> alphas(std::size_t(m_width) * std::size_t(m_height));
-    for (int y = m_top; y < bottom(); ++y)
-        for (int x = m_left; x < right(); ++x) {
+    std::vector<float> alphas(std::size_t(width_) * std::size_t(height_));
+    for (int y = top_; y < bottom(); ++y)
+        for (int x = left_; x < right(); ++x) {
             const float alpha = grid.at(x, y);
-            alphas[boxIndex(x, y)] = alpha == unknownAlpha ? 1.0f : alpha;
+            alphas[boxIndex(x, y)] = alpha == kUnknownAlpha ? 1.0f : alpha;
         }
     return alphas;
 }

@@ -19,12 +19,12 @@ public:
     // last) whose mask value is the hole value.
     static HoleMap ofFrame(const float* frame, int width, int height);
 
-    bool isEmpty() const { return m_holes.empty(); }
+    bool isEmpty() const { return holes_.empty(); }
     // The bounding box of the holes, in frame pixels.
-    int left() const { return m_left; }
-    int top() const { return m_top; }
-    int right() const { return m_left + m_width; }   // end excluded
-    int bottom() const { return m_top + m_height; } // end excluded
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int right() const { return left_ + width_; }  // end excluded
+    int bottom() const { return top_ + height_; } // end excluded
     bool contains(int x, int y) const;
 
     // The alpha (0 to 1) of every pixel of the bounding box, row by row: kept pixels their own,
@@ -35,11 +35,11 @@ public:
 private:
     std::size_t boxIndex(int x, int y) const;
 
-    int m_frameWidth = 0;
-    int m_frameHeight = 0;
-    int m_left = 0;
-    int m_top = 0;
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<std::uint8_t> m_holes; // per pixel of the box, 1 for a hole
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> holes_; // per pixel of the box, 1 for a hole
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t floatsPerPixel = 4;
+constexpr std::size_t kFloatsPerPixel = 4;
 
 bool matchesPhoto(const Picture& photo, const Picture& other)
 {
@@ -70,23 +70,23 @@ Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, co
         std::vector<float> buffer =
             stackImages(images, mask, cancelFlag, &width, &height, &frames);
         if (buffer.empty()) {
-            setStatus(status, isCancelled(cancelFlag) ? statusCancelled : statusCannotErase);
+            setStatus(status, isCancelled(cancelFlag) ? kStatusCancelled : kStatusCannotErase);
             return {};
         }
         const HoleMap holes = HoleMap::ofFrame(buffer.data(), width, height);
-        std::vector<float> output(std::size_t(width) * std::size_t(height) * floatsPerPixel);
+        std::vector<float> output(std::size_t(width) * std::size_t(height) * kFloatsPerPixel);
         int result = inpaint_image(buffer.data(), output.data(), width, height, method, frames,
                                    quality, cancelFlag, ::updateProgress, this);
         std::vector<float>().swap(buffer); // the stacked frames are not needed any more
-        if (result == statusDone && isCancelled(cancelFlag))
-            result = statusCancelled;
+        if (result == kStatusDone && isCancelled(cancelFlag))
+            result = kStatusCancelled;
         setStatus(status, result);
-        if (result != statusDone)
+        if (result != kStatusDone)
             return {};
         return EngineSamples::writeResult(images.front(), output.data(), holes);
     } catch (const std::bad_alloc&) {
         // A photo too large for memory cannot be erased; that is no reason to end the program.
-        setStatus(status, statusCannotErase);
+        setStatus(status, kStatusCannotErase);
         return {};
     }
 }
@@ -106,7 +106,7 @@ std::vector<float> ImageProcessor::stackImages(const std::vector<Picture>& image
         return {};
     const Picture& photo = images.front();
     const std::size_t frameFloats =
-        std::size_t(photo.width()) * std::size_t(photo.height()) * floatsPerPixel;
+        std::size_t(photo.width()) * std::size_t(photo.height()) * kFloatsPerPixel;
     std::vector<float> buffer(frameFloats * images.size());
     for (std::size_t f = 0; f < images.size(); ++f) {
         if (isCancelled(cancelFlag))
@@ -124,8 +124,8 @@ std::vector<float> ImageProcessor::stackImages(const std::vector<Picture>& image
 
 void ImageProcessor::updateProgress(double percent)
 {
-    if (m_delegate)
-        m_delegate->updateProgress(percent);
+    if (delegate_)
+        delegate_->updateProgress(percent);
 }
 
 void updateProgress(double percent, void* context)

@@ -18,16 +18,16 @@
 class ImageProcessor {
 public:
     // Erase statuses.
-    static constexpr int statusDone = 0;
-    static constexpr int statusCancelled = 1;
-    static constexpr int statusCannotErase = 2;
+    static constexpr int kStatusDone = 0;
+    static constexpr int kStatusCancelled = 1;
+    static constexpr int kStatusCannotErase = 2;
 
     // The shared instance, made on first use.
     static ImageProcessor& instance();
 
     // Not owned. Set and cleared on the main thread; its owner clears it before going away.
-    ImageProcessorDelegate* delegate() const { return m_delegate; }
-    void setDelegate(ImageProcessorDelegate* delegate) { m_delegate = delegate; }
+    ImageProcessorDelegate* delegate() const { return delegate_; }
+    void setDelegate(ImageProcessorDelegate* delegate) { delegate_ = delegate; }
 
     // inpaintImageArray with the photo alone.
     Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
@@ -59,7 +59,7 @@ private:
                                    unsigned char* cancelFlag, int* width, int* height,
                                    int* frames);
 
-    ImageProcessorDelegate* m_delegate = nullptr;
+    ImageProcessorDelegate* delegate_ = nullptr;
 };
 
 // The engine's progress callback: context is the ImageProcessor. Posts the percent (narrowed to

@@ -16,7 +16,7 @@ namespace segmentation {
 
 class SegmentHierarchy {
 public:
-    static constexpr int rootId = -1;
+    static constexpr int kRootId = -1;
 
     SegmentHierarchy() = default;
     SegmentHierarchy(const SegmentHierarchy&) = delete;

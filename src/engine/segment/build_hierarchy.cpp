@@ -96,7 +96,7 @@ void HierarchyBuilder::findFirstPixels()
 void HierarchyBuilder::build()
 {
     segs_.clear();
-    seg_t& root = segs_.add(SegmentHierarchy::rootId, {-1, -1}, {0, -1});
+    seg_t& root = segs_.add(SegmentHierarchy::kRootId, {-1, -1}, {0, -1});
     buildUnder(root, {-1, 0}, {0, 0});
 }
 

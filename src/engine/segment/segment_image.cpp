@@ -29,7 +29,7 @@ namespace segmentation {
 namespace {
 
 // Rows whose edges one task builds.
-constexpr int edgeRowsPerBlock = 32;
+constexpr int kEdgeRowsPerBlock = 32;
 
 struct SmoothedChannels {
     image<float> r;
@@ -96,14 +96,14 @@ void forEachEdge(const SmoothedChannels& smoothed, int firstRow, int endRow, Vis
 std::vector<edge> buildEdges(const SmoothedChannels& smoothed)
 {
     const int height = smoothed.r.height();
-    const int blocks = (height + edgeRowsPerBlock - 1) / edgeRowsPerBlock;
+    const int blocks = (height + kEdgeRowsPerBlock - 1) / kEdgeRowsPerBlock;
     const auto blockRows = [&](int block) {
-        return std::pair{block * edgeRowsPerBlock,
-                         std::min((block + 1) * edgeRowsPerBlock, height)};
+        return std::pair{block * kEdgeRowsPerBlock,
+                         std::min((block + 1) * kEdgeRowsPerBlock, height)};
     };
 
     std::vector<std::vector<std::size_t>> places(static_cast<std::size_t>(blocks),
-                                                 std::vector<std::size_t>(first_sort_buckets, 0));
+                                                 std::vector<std::size_t>(kFirstSortBuckets, 0));
     tbb::parallel_for(0, blocks, [&](int block) {
         std::vector<std::size_t>& counts = places[static_cast<std::size_t>(block)];
         const auto [firstRow, endRow] = blockRows(block);
@@ -112,7 +112,7 @@ std::vector<edge> buildEdges(const SmoothedChannels& smoothed)
     });
 
     std::size_t total = 0;
-    for (std::size_t bucket = 0; bucket < first_sort_buckets; ++bucket) {
+    for (std::size_t bucket = 0; bucket < kFirstSortBuckets; ++bucket) {
         for (std::vector<std::size_t>& counts : places) {
             const std::size_t count = counts[bucket];
             counts[bucket] = total;

@@ -15,15 +15,15 @@ namespace segmentation {
 namespace {
 
 // Smallest sigma the kernel is built for.
-constexpr float minimumSigma = 0.01f;
+constexpr float kMinimumSigma = 0.01f;
 // Kernel taps per unit of sigma on each side.
-constexpr float widthPerSigma = 4.0f;
+constexpr float kWidthPerSigma = 4.0f;
 // Rows convolved together, so that their transposed results fill runs of an output row.
-constexpr int rowBlock = 16;
+constexpr int kRowBlock = 16;
 
 std::vector<float> gaussianKernel(float sigma)
 {
-    const int length = static_cast<int>(std::ceil(sigma * widthPerSigma)) + 1;
+    const int length = static_cast<int>(std::ceil(sigma * kWidthPerSigma)) + 1;
     std::vector<float> kernel(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i)
         kernel[static_cast<std::size_t>(i)] = std::exp(-0.5f * (i / sigma) * (i / sigma));
@@ -55,10 +55,10 @@ void convolveEvenTransposed(const image<float>& src, image<float>& dst,
 {
     const int width = src.width();
     const int height = src.height();
-    const int blocks = (height + rowBlock - 1) / rowBlock;
+    const int blocks = (height + kRowBlock - 1) / kRowBlock;
     tbb::parallel_for(0, blocks, [&](int block) {
-        const int firstRow = block * rowBlock;
-        const int endRow = std::min(firstRow + rowBlock, height);
+        const int firstRow = block * kRowBlock;
+        const int endRow = std::min(firstRow + kRowBlock, height);
         for (int x = 0; x < width; ++x) {
             float* out = dst.row(x);
             for (int y = firstRow; y < endRow; ++y)
@@ -71,7 +71,7 @@ void convolveEvenTransposed(const image<float>& src, image<float>& dst,
 
 image<float> smooth(const image<float>& src, float sigma)
 {
-    const std::vector<float> kernel = gaussianKernel(std::max(sigma, minimumSigma));
+    const std::vector<float> kernel = gaussianKernel(std::max(sigma, kMinimumSigma));
     image<float> transposed(src.height(), src.width(), false);
     image<float> dst(src.width(), src.height(), false);
     convolveEvenTransposed(src, transposed, kernel);

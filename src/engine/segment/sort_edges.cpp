@@ -23,16 +23,16 @@ namespace segmentation {
 
 namespace {
 
-constexpr int firstShift = 20; // the first step's digit is the key's bits 20 to 31
-constexpr int bucketBits = 10; // each of the two passes inside a bucket takes 10 bits
-constexpr std::size_t bucketDigits = std::size_t(1) << bucketBits;
+constexpr int kFirstShift = 20; // the first step's digit is the key's bits 20 to 31
+constexpr int kBucketBits = 10; // each of the two passes inside a bucket takes 10 bits
+constexpr std::size_t kBucketDigits = std::size_t(1) << kBucketBits;
 // Buckets up to this size are sorted by comparison.
-constexpr std::size_t comparisonSortSize = 256;
+constexpr std::size_t kComparisonSortSize = 256;
 // Edges counted by one task when the first step's buckets are counted in parallel.
-constexpr std::size_t countingGrain = 1 << 16;
+constexpr std::size_t kCountingGrain = 1 << 16;
 
-static_assert(first_sort_buckets == std::size_t(1) << (32 - firstShift));
-static_assert(2 * bucketBits == firstShift, "two passes cover the bits under the first digit");
+static_assert(kFirstSortBuckets == std::size_t(1) << (32 - kFirstShift));
+static_assert(2 * kBucketBits == kFirstShift, "two passes cover the bits under the first digit");
 
 // The weight's bits turned so that unsigned order is numeric order (both zeros alike).
 std::uint32_t keyOf(float w)
@@ -43,27 +43,27 @@ std::uint32_t keyOf(float w)
 
 std::size_t firstDigit(float w)
 {
-    return keyOf(w) >> firstShift;
+    return keyOf(w) >> kFirstShift;
 }
 
 std::size_t bucketDigit(float w, int shift)
 {
-    return (keyOf(w) >> shift) & (bucketDigits - 1);
+    return (keyOf(w) >> shift) & (kBucketDigits - 1);
 }
 
 std::vector<std::size_t> firstBucketSizes(const edge* edges, std::size_t count)
 {
     tbb::enumerable_thread_specific<std::vector<std::size_t>> partial(
-        [] { return std::vector<std::size_t>(first_sort_buckets, 0); });
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, countingGrain),
+        [] { return std::vector<std::size_t>(kFirstSortBuckets, 0); });
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kCountingGrain),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           std::vector<std::size_t>& sizes = partial.local();
                           for (std::size_t i = range.begin(); i < range.end(); ++i)
                               ++sizes[firstDigit(edges[i].w)];
                       });
-    std::vector<std::size_t> sizes(first_sort_buckets, 0);
+    std::vector<std::size_t> sizes(kFirstSortBuckets, 0);
     for (const std::vector<std::size_t>& part : partial)
-        for (std::size_t b = 0; b < first_sort_buckets; ++b)
+        for (std::size_t b = 0; b < kFirstSortBuckets; ++b)
             sizes[b] += part[b];
     return sizes;
 }
@@ -72,7 +72,7 @@ void groupByFirstDigit(edge* edges, const std::vector<std::size_t>& starts,
                        const std::vector<std::size_t>& sizes)
 {
     std::vector<std::size_t> next = starts;
-    for (std::size_t b = 0; b < first_sort_buckets; ++b) {
+    for (std::size_t b = 0; b < kFirstSortBuckets; ++b) {
         const std::size_t end = starts[b] + sizes[b];
         while (next[b] < end) {
             edge moving = edges[next[b]];
@@ -86,7 +86,7 @@ void groupByFirstDigit(edge* edges, const std::vector<std::size_t>& starts,
 // One stable counting pass by the digit at shift, from one array into the other.
 void countingPass(const edge* from, edge* to, std::size_t count, int shift)
 {
-    std::array<std::size_t, bucketDigits> places{};
+    std::array<std::size_t, kBucketDigits> places{};
     for (std::size_t i = 0; i < count; ++i)
         ++places[bucketDigit(from[i].w, shift)];
     std::size_t total = 0;
@@ -114,14 +114,14 @@ void orderTies(edge* edges, std::size_t count)
 
 void sortBucket(edge* edges, std::size_t count, std::vector<edge>& scratch)
 {
-    if (count <= comparisonSortSize) {
+    if (count <= kComparisonSortSize) {
         std::sort(edges, edges + count);
         return;
     }
     if (scratch.size() < count)
         scratch.resize(count);
     countingPass(edges, scratch.data(), count, 0);
-    countingPass(scratch.data(), edges, count, bucketBits);
+    countingPass(scratch.data(), edges, count, kBucketBits);
     orderTies(edges, count);
 }
 
@@ -130,13 +130,13 @@ void sortBucket(edge* edges, std::size_t count, std::vector<edge>& scratch)
 void sort_edges(edge* edges, std::size_t count)
 {
     const std::vector<std::size_t> sizes = firstBucketSizes(edges, count);
-    std::vector<std::size_t> starts(first_sort_buckets, 0);
-    for (std::size_t b = 1; b < first_sort_buckets; ++b)
+    std::vector<std::size_t> starts(kFirstSortBuckets, 0);
+    for (std::size_t b = 1; b < kFirstSortBuckets; ++b)
         starts[b] = starts[b - 1] + sizes[b - 1];
     groupByFirstDigit(edges, starts, sizes);
 
     tbb::enumerable_thread_specific<std::vector<edge>> scratch;
-    tbb::parallel_for(std::size_t(0), first_sort_buckets, [&](std::size_t b) {
+    tbb::parallel_for(std::size_t(0), kFirstSortBuckets, [&](std::size_t b) {
         if (sizes[b] > 1)
             sortBucket(edges + starts[b], sizes[b], scratch.local());
     });

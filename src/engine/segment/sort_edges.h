@@ -14,7 +14,7 @@ void sort_edges(edge* edges, std::size_t count);
 // thread: edges handed over already grouped (all of bucket 0, then bucket 1, ...) stay where they
 // are, and that step becomes a quick check. The buckets are then sorted in parallel, each through
 // a scratch array of its own size.
-constexpr std::size_t first_sort_buckets = 4096;
+constexpr std::size_t kFirstSortBuckets = 4096;
 std::size_t first_sort_bucket(float w);
 
 } // namespace segmentation

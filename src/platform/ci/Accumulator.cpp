@@ -20,45 +20,45 @@ int tilesAlong(int pixels)
 } // namespace
 
 Accumulator::Accumulator(const Rect& extent, PixelFormat format)
-    : m_area(PixelRect::covering(extent)), m_format(format)
+    : area_(PixelRect::covering(extent)), format_(format)
 {
     if (format != PixelFormat::RGBA8 && format != PixelFormat::RGBA16 &&
         format != PixelFormat::RGBAf)
         throw std::invalid_argument("an accumulator holds RGBA8, RGBA16 or RGBAf pixels");
-    if (extent.isInfinite() || m_area.area() > std::int64_t(1) << 31)
+    if (extent.isInfinite() || area_.area() > std::int64_t(1) << 31)
         throw std::invalid_argument("an accumulator needs a finite extent");
-    m_columns = tilesAlong(m_area.width());
-    m_rows = tilesAlong(m_area.height());
-    m_tiles.resize(std::size_t(m_columns) * std::size_t(m_rows));
+    columns_ = tilesAlong(area_.width());
+    rows_ = tilesAlong(area_.height());
+    tiles_.resize(std::size_t(columns_) * std::size_t(rows_));
 }
 
 Image Accumulator::image() const
 {
-    if (m_snapshot.isNull())
-        m_snapshot = Image(std::make_shared<detail::AccumulatorNode>(
-            m_area, m_format, m_columns,
-            std::vector<std::shared_ptr<const Tile>>(m_tiles.begin(), m_tiles.end())));
-    return m_snapshot;
+    if (snapshot_.isNull())
+        snapshot_ = Image(std::make_shared<detail::AccumulatorNode>(
+            area_, format_, columns_,
+            std::vector<std::shared_ptr<const Tile>>(tiles_.begin(), tiles_.end())));
+    return snapshot_;
 }
 
 void Accumulator::setImage(const Image& image)
 {
-    setImage(image, m_area.toRect());
+    setImage(image, area_.toRect());
 }
 
 PixelRect Accumulator::tileArea(std::size_t index) const
 {
-    const int column = int(index % std::size_t(m_columns));
-    const int row = int(index / std::size_t(m_columns));
-    return PixelRect::fromSize(m_area.x0 + column * side, m_area.y0 + row * side, side, side);
+    const int column = int(index % std::size_t(columns_));
+    const int row = int(index / std::size_t(columns_));
+    return PixelRect::fromSize(area_.x0 + column * side, area_.y0 + row * side, side, side);
 }
 
 std::shared_ptr<Accumulator::Tile>& Accumulator::writableTile(std::size_t index)
 {
-    std::shared_ptr<Tile>& tile = m_tiles[index];
+    std::shared_ptr<Tile>& tile = tiles_[index];
     if (!tile) {
         tile = std::make_shared<Tile>();
-        tile->bytes.assign(std::size_t(side) * side * bytesPerPixel(m_format), 0);
+        tile->bytes.assign(std::size_t(side) * side * bytesPerPixel(format_), 0);
     } else if (tile.use_count() > 1) {
         tile = std::make_shared<Tile>(*tile);
     }
@@ -67,22 +67,22 @@ std::shared_ptr<Accumulator::Tile>& Accumulator::writableTile(std::size_t index)
 
 void Accumulator::setImage(const Image& image, const Rect& dirtyRect)
 {
-    const PixelRect region = PixelRect::covering(dirtyRect).intersected(m_area);
+    const PixelRect region = PixelRect::covering(dirtyRect).intersected(area_);
     if (region.isEmpty())
         return;
-    const std::size_t pixelBytes = bytesPerPixel(m_format);
+    const std::size_t pixelBytes = bytesPerPixel(format_);
     const std::size_t scratchRowBytes = std::size_t(region.width()) * pixelBytes;
     std::vector<std::uint8_t> scratch(scratchRowBytes * std::size_t(region.height()));
-    m_context.render(image, scratch.data(), scratchRowBytes, region, m_format);
+    context_.render(image, scratch.data(), scratchRowBytes, region, format_);
 
-    m_snapshot = Image();
-    const int firstColumn = (region.x0 - m_area.x0) / side;
-    const int lastColumn = (region.x1 - 1 - m_area.x0) / side;
-    const int firstRow = (region.y0 - m_area.y0) / side;
-    const int lastRow = (region.y1 - 1 - m_area.y0) / side;
+    snapshot_ = Image();
+    const int firstColumn = (region.x0 - area_.x0) / side;
+    const int lastColumn = (region.x1 - 1 - area_.x0) / side;
+    const int firstRow = (region.y0 - area_.y0) / side;
+    const int lastRow = (region.y1 - 1 - area_.y0) / side;
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const std::size_t index = std::size_t(row * m_columns + column);
+            const std::size_t index = std::size_t(row * columns_ + column);
             const PixelRect tileRect = tileArea(index);
             const PixelRect part = tileRect.intersected(region);
             Tile& tile = *writableTile(index);
@@ -98,8 +98,8 @@ void Accumulator::setImage(const Image& image, const Rect& dirtyRect)
 
 void Accumulator::clear()
 {
-    m_snapshot = Image();
-    std::fill(m_tiles.begin(), m_tiles.end(), nullptr);
+    snapshot_ = Image();
+    std::fill(tiles_.begin(), tiles_.end(), nullptr);
 }
 
 } // namespace ci

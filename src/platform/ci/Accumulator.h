@@ -27,8 +27,8 @@ public:
     // std::invalid_argument). Starts transparent.
     Accumulator(const Rect& extent, PixelFormat format);
 
-    Rect extent() const { return m_area.toRect(); }
-    PixelFormat format() const { return m_format; }
+    Rect extent() const { return area_.toRect(); }
+    PixelFormat format() const { return format_; }
 
     // The current pixels, frozen (the same image until the next write).
     Image image() const;
@@ -46,13 +46,13 @@ private:
     std::shared_ptr<Tile>& writableTile(std::size_t index);
     PixelRect tileArea(std::size_t index) const;
 
-    PixelRect m_area;
-    PixelFormat m_format;
-    int m_columns = 0;
-    int m_rows = 0;
-    std::vector<std::shared_ptr<Tile>> m_tiles; // null = transparent
-    mutable Image m_snapshot;
-    Context m_context;
+    PixelRect area_;
+    PixelFormat format_;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<std::shared_ptr<Tile>> tiles_; // null = transparent
+    mutable Image snapshot_;
+    Context context_;
 };
 
 } // namespace ci

@@ -22,7 +22,7 @@ namespace {
 // The clone-target cursor, loaded once; empty when the skin has no such image.
 const ci::Image& cloneTargetCursor()
 {
-    static const ci::Image cursor = [] {
+    static const ci::Image kCursor = [] {
         QImage image;
         const QString svg = Bundle::pathForResource("clone_target_cursor", "svg");
         if (!svg.isEmpty()) {
@@ -34,25 +34,15 @@ const ci::Image& cloneTargetCursor()
         } else {
             image.load(Bundle::pathForResource("clone_target_cursor", "png"));
         }
-        return image.isNull() ? ci::Image::empty() : ci::Image::fromPicture(Picture::fromQImage(image));
+        return image.isNull() ? ci::Image::empty()
+                              : ci::Image::fromPicture(Picture::fromQImage(image));
     }();
-    return cursor;
-}
-
-// Rounded as the view rounds source rectangles: to the nearest whole number in single precision.
-double roundedSingle(double v)
-{
-    return double(std::round(float(v)));
-}
-
-geo::Rect toGeo(const ci::Rect& r)
-{
-    return {r.x, r.y, r.width, r.height};
+    return kCursor;
 }
 
 } // namespace
 
-CIDrawingSurface::CIDrawingSurface(QWidget& widget) : m_widget(widget)
+CIDrawingSurface::CIDrawingSurface(QWidget& widget) : widget_(widget)
 {
 }
 
@@ -63,13 +53,13 @@ void CIDrawingSurface::setImage(const ci::Image& image)
 
 void CIDrawingSurface::setImage(const ci::Image& image, const ci::Rect& dirtyRect)
 {
-    if (image == m_image)
+    if (image == image_)
         return;
-    m_image = image;
+    image_ = image;
     if (dirtyRect.isInfinite())
         markAllForDisplay();
     else
-        markForDisplay(toGeo(dirtyRect));
+        markForDisplay(dirtyRect.toGeo());
 }
 
 ci::Image CIDrawingSurface::scaledImageFromImage(const ci::Image& image, double scale) const
@@ -84,45 +74,45 @@ ci::Image CIDrawingSurface::scaledImageFromImage(const ci::Image& image, double 
 
 void CIDrawingSurface::showCloneCursorAtPoint(geo::Point point)
 {
-    if (m_cloneCursor.isNull())
-        m_cloneCursor = cloneTargetCursor();
-    markForDisplay(m_cloneCursorRect);
-    const ci::Rect size = m_cloneCursor.extent();
-    m_cloneCursorRect = geo::Rect(roundedSingle(point.x - size.width * 0.5),
-                                  roundedSingle(point.y - size.height * 0.5), size.width,
-                                  size.height);
-    markForDisplay(m_cloneCursorRect);
+    if (cloneCursor_.isNull())
+        cloneCursor_ = cloneTargetCursor();
+    markForDisplay(cloneCursorRect_);
+    const ci::Rect size = cloneCursor_.extent();
+    cloneCursorRect_ =
+        geo::Rect(geo::roundedSingle(point.x - size.width * 0.5),
+                  geo::roundedSingle(point.y - size.height * 0.5), size.width, size.height);
+    markForDisplay(cloneCursorRect_);
 }
 
 void CIDrawingSurface::hideCloneCursor()
 {
-    if (m_cloneCursor.isNull())
+    if (cloneCursor_.isNull())
         return;
-    m_cloneCursor = ci::Image();
-    markForDisplay(m_cloneCursorRect);
+    cloneCursor_ = ci::Image();
+    markForDisplay(cloneCursorRect_);
 }
 
 geo::Rect CIDrawingSurface::frame() const
 {
-    return geo::frameOf(m_widget);
+    return geo::frameOf(widget_);
 }
 
 geo::Rect CIDrawingSurface::bounds() const
 {
-    return geo::boundsOf(m_widget);
+    return geo::boundsOf(widget_);
 }
 
 geo::Rect CIDrawingSurface::visibleRect() const
 {
-    if (!m_widget.isVisible())
+    if (!widget_.isVisible())
         return bounds();
-    return geo::YFlip::inside(m_widget).fromQt(QRectF(m_widget.visibleRegion().boundingRect()));
+    return geo::YFlip::inside(widget_).fromQt(QRectF(widget_.visibleRegion().boundingRect()));
 }
 
 std::optional<CIDrawingSurface::Frame> CIDrawingSurface::frameToDraw() const
 {
     const ci::Image& picture =
-        m_needFastDraw && !m_additionalSmallImage.isNull() ? m_additionalSmallImage : m_image;
+        needFastDraw_ && !additionalSmallImage_.isNull() ? additionalSmallImage_ : image_;
     if (picture.isNull())
         return std::nullopt;
     const ci::Rect extent = picture.extent();
@@ -132,9 +122,10 @@ std::optional<CIDrawingSurface::Frame> CIDrawingSurface::frameToDraw() const
     if (extent.isEmpty() || extent.isInfinite() || real.isEmpty() || visible.isEmpty())
         return std::nullopt;
     const double k = real.size.width / extent.width; // view points per pixel of the picture
-    ci::Rect source(roundedSingle((frameRect.origin.x - real.origin.x + visible.origin.x) / k),
-                    roundedSingle((visible.origin.y + frameRect.origin.y - real.origin.y) / k),
-                    roundedSingle(visible.size.width / k), roundedSingle(visible.size.height / k));
+    ci::Rect source(geo::roundedSingle((frameRect.origin.x - real.origin.x + visible.origin.x) / k),
+                    geo::roundedSingle((visible.origin.y + frameRect.origin.y - real.origin.y) / k),
+                    geo::roundedSingle(visible.size.width / k),
+                    geo::roundedSingle(visible.size.height / k));
     while (source.maxX() > extent.maxX() && source.width > 0)
         source.width -= 1;
     while (source.maxY() > extent.maxY() && source.height > 0)
@@ -154,10 +145,9 @@ std::optional<CIDrawingSurface::Blit> CIDrawingSurface::renderFrame(const ci::Co
     if (target.isEmpty())
         return std::nullopt;
     const double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const geo::Rect device =
-        geo::Rect(target.origin.x * dpr, target.origin.y * dpr, target.size.width * dpr,
-                  target.size.height * dpr)
-            .integral();
+    const geo::Rect device = geo::Rect(target.origin.x * dpr, target.origin.y * dpr,
+                                       target.size.width * dpr, target.size.height * dpr)
+                                 .integral();
     const double perPointX = frame.source.width / frame.target.size.width;
     const double perPointY = frame.source.height / frame.target.size.height;
     const geo::Rect shown(device.origin.x / dpr, device.origin.y / dpr, device.size.width / dpr,
@@ -188,11 +178,11 @@ void CIDrawingSurface::markForDisplay(const geo::Rect& rect)
     if (rect.isEmpty())
         return;
     didMarkForDisplay(rect);
-    m_widget.update(geo::YFlip::inside(m_widget).toQt(rect).toAlignedRect());
+    widget_.update(geo::YFlip::inside(widget_).toQt(rect).toAlignedRect());
 }
 
 void CIDrawingSurface::markAllForDisplay()
 {
     didMarkForDisplay(bounds());
-    m_widget.update();
+    widget_.update();
 }

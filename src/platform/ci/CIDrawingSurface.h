@@ -25,7 +25,7 @@ public:
     CIDrawingSurface(const CIDrawingSurface&) = delete;
     CIDrawingSurface& operator=(const CIDrawingSurface&) = delete;
 
-    const ci::Image& image() const { return m_image; }
+    const ci::Image& image() const { return image_; }
     // Redraws the whole view.
     void setImage(const ci::Image& image);
     // Nothing when image is the one shown; otherwise shows it and redraws dirtyRect (view
@@ -40,21 +40,21 @@ public:
     virtual geo::Rect realFrame() const { return frame(); }
 
     // View points per working-image pixel; set and used by the canvas.
-    double scale() const { return m_scale; }
-    void setScale(double scale) { m_scale = scale; }
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
 
     // The fast path: while needFastDraw is on and a small image is set, it is drawn instead.
-    const ci::Image& additionalSmallImage() const { return m_additionalSmallImage; }
-    void setAdditionalSmallImage(const ci::Image& image) { m_additionalSmallImage = image; }
-    bool needFastDraw() const { return m_needFastDraw; }
-    virtual void setNeedFastDraw(bool needFastDraw) { m_needFastDraw = needFastDraw; }
+    const ci::Image& additionalSmallImage() const { return additionalSmallImage_; }
+    void setAdditionalSmallImage(const ci::Image& image) { additionalSmallImage_ = image; }
+    bool needFastDraw() const { return needFastDraw_; }
+    virtual void setNeedFastDraw(bool needFastDraw) { needFastDraw_ = needFastDraw; }
 
     // Shows the clone-target cursor ("clone_target_cursor") centred on point (view coordinates),
     // redrawing its old and new rectangles; hiding redraws its last rectangle.
     void showCloneCursorAtPoint(geo::Point point);
     void hideCloneCursor();
-    const geo::Rect& cloneCursorRect() const { return m_cloneCursorRect; }
-    bool isCloneCursorShown() const { return !m_cloneCursor.isNull(); }
+    const geo::Rect& cloneCursorRect() const { return cloneCursorRect_; }
+    bool isCloneCursorShown() const { return !cloneCursor_.isNull(); }
 
     // Sent after the view's bounds change; the canvas builds its mask here.
     virtual void viewBoundsDidChange(const geo::Rect& bounds) { (void)bounds; }
@@ -64,8 +64,8 @@ public:
     // The part of the bounds not clipped away by ancestors (all of it while not on screen).
     geo::Rect visibleRect() const;
 
-    QWidget& widget() { return m_widget; }
-    const QWidget& widget() const { return m_widget; }
+    QWidget& widget() { return widget_; }
+    const QWidget& widget() const { return widget_; }
 
 protected:
     explicit CIDrawingSurface(QWidget& widget);
@@ -89,7 +89,7 @@ protected:
     std::optional<Blit> renderFrame(const ci::Context& context, const Frame& frame,
                                      const geo::Rect& dirtyRect, double devicePixelRatio) const;
 
-    const ci::Image& cloneCursor() const { return m_cloneCursor; }
+    const ci::Image& cloneCursor() const { return cloneCursor_; }
 
     // Schedules a redraw of rect (view coordinates) or of everything.
     void markForDisplay(const geo::Rect& rect);
@@ -98,11 +98,11 @@ protected:
     virtual void didMarkForDisplay(const geo::Rect& rect) { (void)rect; }
 
 private:
-    QWidget& m_widget;
-    ci::Image m_image;
-    ci::Image m_additionalSmallImage;
-    ci::Image m_cloneCursor;
-    geo::Rect m_cloneCursorRect;
-    double m_scale = 0;
-    bool m_needFastDraw = false;
+    QWidget& widget_;
+    ci::Image image_;
+    ci::Image additionalSmallImage_;
+    ci::Image cloneCursor_;
+    geo::Rect cloneCursorRect_;
+    double scale_ = 0;
+    bool needFastDraw_ = false;
 };

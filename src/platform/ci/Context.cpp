@@ -75,9 +75,9 @@ KeptBuffers computeKeptNodes(const detail::Node& root, const PixelRect& bounds, 
 
 } // namespace
 
-Context::Context(ContextOptions options) : m_options(std::move(options))
+Context::Context(ContextOptions options) : options_(std::move(options))
 {
-    m_options.tileSize = std::max(1, m_options.tileSize);
+    options_.tileSize = std::max(1, options_.tileSize);
 }
 
 void Context::render(const Image& image, void* bitmap, std::size_t bytesPerRow,
@@ -90,22 +90,24 @@ void Context::render(const Image& image, void* bitmap, std::size_t bytesPerRow,
     auto* bytes = static_cast<unsigned char*>(bitmap);
     const std::size_t pixelBytes = bytesPerPixel(format);
     const detail::NodePtr root = image.isNull() ? Image::empty().node() : image.node();
-    const int tileSize = m_options.tileSize;
+    const int tileSize = options_.tileSize;
     // Isolated, so that a thread waiting inside a nested render (an area average computing its
     // mean) never picks up an outer tile that would wait for that same mean.
-    arenaFor(m_options.priority).execute([&] { tbb::this_task_arena::isolate([&] {
-        const KeptBuffers kept = computeKeptNodes(*root, bounds, tileSize);
-        const Evaluator evaluator(&kept);
-        forEachTile(bounds, tileSize, [&](const PixelRect& tile) {
-            const PixelBuffer pixels = evaluator.evaluateForReading(*root, tile);
-            for (int y = tile.y0; y < tile.y1; ++y) {
-                const std::size_t bitmapRow = std::size_t(bounds.y1 - 1 - y);
-                detail::rowFromWorking(pixels.pixel(tile.x0, y), tile.width(), format,
-                                       bytes + bitmapRow * bytesPerRow +
-                                           std::size_t(tile.x0 - bounds.x0) * pixelBytes);
-            }
+    arenaFor(options_.priority).execute([&] {
+        tbb::this_task_arena::isolate([&] {
+            const KeptBuffers kept = computeKeptNodes(*root, bounds, tileSize);
+            const Evaluator evaluator(&kept);
+            forEachTile(bounds, tileSize, [&](const PixelRect& tile) {
+                const PixelBuffer pixels = evaluator.evaluateForReading(*root, tile);
+                for (int y = tile.y0; y < tile.y1; ++y) {
+                    const std::size_t bitmapRow = std::size_t(bounds.y1 - 1 - y);
+                    detail::rowFromWorking(pixels.pixel(tile.x0, y), tile.width(), format,
+                                           bytes + bitmapRow * bytesPerRow +
+                                               std::size_t(tile.x0 - bounds.x0) * pixelBytes);
+                }
+            });
         });
-    }); });
+    });
 }
 
 Picture Context::createPicture(const Image& image, const Rect& fromRect,
@@ -119,8 +121,8 @@ Picture Context::createPicture(const Image& image, const Rect& fromRect,
     const std::size_t rowBytes = std::size_t(bounds.width()) * bytesPerPixel(format);
     std::vector<std::uint8_t> pixels(rowBytes * std::size_t(bounds.height()));
     render(image, pixels.data(), rowBytes, bounds, format);
-    return Picture::fromPixels(bounds.width(), bounds.height(), bitsPerComponent,
-                               std::move(pixels), rowBytes, m_options.outputColorSpace);
+    return Picture::fromPixels(bounds.width(), bounds.height(), bitsPerComponent, std::move(pixels),
+                               rowBytes, options_.outputColorSpace);
 }
 
 QImage Context::renderScaled(const Image& image, const Rect& fromRect, QSize size) const

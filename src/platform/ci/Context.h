@@ -40,7 +40,7 @@ class Context {
 public:
     explicit Context(ContextOptions options = {});
 
-    const ContextOptions& options() const { return m_options; }
+    const ContextOptions& options() const { return options_; }
 
     // Writes bounds of image into bitmap (bytesPerRow apart, at least bounds' width of pixels of
     // format). Pixels outside the image's extent are transparent. A null image renders as
@@ -59,7 +59,7 @@ public:
     QImage renderScaled(const Image& image, const Rect& fromRect, QSize size) const;
 
 private:
-    ContextOptions m_options;
+    ContextOptions options_;
 };
 
 } // namespace ci

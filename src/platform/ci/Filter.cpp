@@ -82,7 +82,7 @@ std::unique_ptr<Filter> Filter::filterWithName(const std::string& name)
     }
     std::unique_ptr<Filter> filter = make();
     if (filter)
-        filter->m_name = name;
+        filter->name_ = name;
     return filter;
 }
 
@@ -99,42 +99,42 @@ std::unique_ptr<Filter> Filter::filterWithName(const std::string& name,
 void Filter::setValue(const std::string& key, Value value)
 {
     if (std::holds_alternative<std::monostate>(value))
-        m_inputs.erase(key);
+        inputs_.erase(key);
     else
-        m_inputs[key] = std::move(value);
+        inputs_[key] = std::move(value);
 }
 
 Value Filter::valueForKey(const std::string& key) const
 {
     if (key == "outputImage")
         return outputImage();
-    const auto found = m_inputs.find(key);
-    return found == m_inputs.end() ? Value{} : found->second;
+    const auto found = inputs_.find(key);
+    return found == inputs_.end() ? Value{} : found->second;
 }
 
 Image Filter::imageValue(const std::string& key) const
 {
-    return typedValue<Image>(m_inputs, key, Image());
+    return typedValue<Image>(inputs_, key, Image());
 }
 
 double Filter::numberValue(const std::string& key, double fallback) const
 {
-    return typedValue<double>(m_inputs, key, fallback);
+    return typedValue<double>(inputs_, key, fallback);
 }
 
 Vector Filter::vectorValue(const std::string& key, const Vector& fallback) const
 {
-    return typedValue<Vector>(m_inputs, key, fallback);
+    return typedValue<Vector>(inputs_, key, fallback);
 }
 
 Color Filter::colorValue(const std::string& key, const Color& fallback) const
 {
-    return typedValue<Color>(m_inputs, key, fallback);
+    return typedValue<Color>(inputs_, key, fallback);
 }
 
 QTransform Filter::transformValue(const std::string& key, const QTransform& fallback) const
 {
-    return typedValue<QTransform>(m_inputs, key, fallback);
+    return typedValue<QTransform>(inputs_, key, fallback);
 }
 
 } // namespace ci

@@ -45,13 +45,13 @@ public:
 
     virtual ~Filter() = default;
 
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return name_; }
 
     // Sets (or with std::monostate, removes) an input.
     void setValue(const std::string& key, Value value);
     // An input, or the output image for "outputImage"; std::monostate when unset.
     Value valueForKey(const std::string& key) const;
-    const std::map<std::string, Value>& inputs() const { return m_inputs; }
+    const std::map<std::string, Value>& inputs() const { return inputs_; }
 
     virtual Image outputImage() const = 0;
 
@@ -66,8 +66,8 @@ protected:
     QTransform transformValue(const std::string& key, const QTransform& fallback) const;
 
 private:
-    std::string m_name;
-    std::map<std::string, Value> m_inputs;
+    std::string name_;
+    std::map<std::string, Value> inputs_;
 };
 
 } // namespace ci

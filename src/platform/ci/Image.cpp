@@ -43,21 +43,21 @@ Image Image::empty()
 
 Rect Image::extent() const
 {
-    return m_node ? m_node->extent() : Rect();
+    return node_ ? node_->extent() : Rect();
 }
 
 Image Image::croppedTo(const Rect& rect) const
 {
-    if (!m_node)
+    if (!node_)
         return {};
     if (rect.contains(extent()) || (rect.isInfinite() && extent().isInfinite()))
         return *this;
-    return Image(std::make_shared<detail::CropNode>(m_node, rect));
+    return Image(std::make_shared<detail::CropNode>(node_, rect));
 }
 
 Image Image::transformed(const QTransform& transform) const
 {
-    if (!m_node)
+    if (!node_)
         return {};
     if (transform.isIdentity())
         return *this;
@@ -67,8 +67,8 @@ Image Image::transformed(const QTransform& transform) const
     const int boxX = boxFactorFor(std::hypot(transform.m11(), transform.m12()));
     const int boxY = boxFactorFor(std::hypot(transform.m21(), transform.m22()));
     if (boxX == 1 && boxY == 1)
-        return Image(std::make_shared<detail::TransformNode>(m_node, transform));
-    const Image averaged(std::make_shared<detail::BoxDownsampleNode>(m_node, boxX, boxY));
+        return Image(std::make_shared<detail::TransformNode>(node_, transform));
+    const Image averaged(std::make_shared<detail::BoxDownsampleNode>(node_, boxX, boxY));
     return averaged.transformed(QTransform::fromScale(boxX, boxY) * transform);
 }
 

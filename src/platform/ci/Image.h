@@ -31,7 +31,7 @@ class Node;
 class Image {
 public:
     Image() = default;
-    explicit Image(std::shared_ptr<const detail::Node> node) : m_node(std::move(node)) {}
+    explicit Image(std::shared_ptr<const detail::Node> node) : node_(std::move(node)) {}
 
     // The picture's pixels, its top row at the top of the extent (0, 0, width, height). A null
     // picture gives a null image.
@@ -41,7 +41,7 @@ public:
     // An image with an empty extent.
     static Image empty();
 
-    bool isNull() const { return !m_node; }
+    bool isNull() const { return !node_; }
     explicit operator bool() const { return !isNull(); }
 
     // Empty for a null image.
@@ -56,12 +56,12 @@ public:
     Image transformed(const QTransform& transform) const;
     Image translated(double dx, double dy) const;
 
-    const std::shared_ptr<const detail::Node>& node() const { return m_node; }
+    const std::shared_ptr<const detail::Node>& node() const { return node_; }
 
-    friend bool operator==(const Image& a, const Image& b) { return a.m_node == b.m_node; }
+    friend bool operator==(const Image& a, const Image& b) { return a.node_ == b.node_; }
 
 private:
-    std::shared_ptr<const detail::Node> m_node;
+    std::shared_ptr<const detail::Node> node_;
 };
 
 } // namespace ci

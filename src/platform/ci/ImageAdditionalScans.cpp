@@ -145,7 +145,7 @@ Picture imageByRemovingBlackAreasWithFinalRect(const Picture& picture, geo::Rect
 Picture imageByRemovingTransparentAreasWithFinalRect(const Picture& picture, geo::Rect* finalRect)
 {
     // Alpha is kept when above this fraction of opaque.
-    constexpr float visibleAlpha = 0.01f;
+    constexpr float kVisibleAlpha = 0.01f;
     if (picture.isNull()) {
         if (finalRect)
             *finalRect = {};
@@ -153,7 +153,7 @@ Picture imageByRemovingTransparentAreasWithFinalRect(const Picture& picture, geo
     }
     const Picture floats = picture.convertedToDepth(32);
     const auto visible = [&](int x, int y) {
-        return floats.row<float>(floats.height() - 1 - y)[4 * x + 3] > visibleAlpha;
+        return floats.row<float>(floats.height() - 1 - y)[4 * x + 3] > kVisibleAlpha;
     };
     return trimmed(picture, visible, finalRect);
 }

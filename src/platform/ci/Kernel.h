@@ -90,12 +90,12 @@ public:
     // Null for a name never registered.
     static std::shared_ptr<const Kernel> kernelWithName(const std::string& name);
 
-    explicit Kernel(KernelDefinition definition) : m_definition(std::move(definition)) {}
+    explicit Kernel(KernelDefinition definition) : definition_(std::move(definition)) {}
 
-    const std::string& name() const { return m_definition.name; }
-    int imageCount() const { return m_definition.imageCount; }
-    int reach() const { return m_definition.reach; }
-    const KernelFunction& function() const { return m_definition.function; }
+    const std::string& name() const { return definition_.name; }
+    int imageCount() const { return definition_.imageCount; }
+    int reach() const { return definition_.reach; }
+    const KernelFunction& function() const { return definition_.function; }
 
     // The kernel over extent (transparent outside it). images holds imageCount images (a null
     // image reads as transparent); parameters are handed over in order. Per-pixel kernels (reach
@@ -104,7 +104,7 @@ public:
                 std::vector<KernelParameter> parameters) const;
 
 private:
-    KernelDefinition m_definition;
+    KernelDefinition definition_;
 };
 
 } // namespace ci

@@ -9,20 +9,20 @@ namespace ci {
 namespace {
 // Half of the largest finite double: far enough for any picture, small enough that origin plus
 // size never overflows.
-constexpr double infiniteOrigin = -0.25 * 1.7976931348623157e308;
-constexpr double infiniteSize = 0.5 * 1.7976931348623157e308;
+constexpr double kInfiniteOrigin = -0.25 * 1.7976931348623157e308;
+constexpr double kInfiniteSize = 0.5 * 1.7976931348623157e308;
 // Anything this large counts as reaching infinity.
-constexpr double infiniteThreshold = 1e300;
+constexpr double kInfiniteThreshold = 1e300;
 } // namespace
 
 Rect Rect::infinite()
 {
-    return {infiniteOrigin, infiniteOrigin, infiniteSize, infiniteSize};
+    return {kInfiniteOrigin, kInfiniteOrigin, kInfiniteSize, kInfiniteSize};
 }
 
 bool Rect::isInfinite() const
 {
-    return width >= infiniteThreshold && height >= infiniteThreshold;
+    return width >= kInfiniteThreshold && height >= kInfiniteThreshold;
 }
 
 bool Rect::contains(double px, double py) const

@@ -3,6 +3,8 @@
 // constant colour) or empty; a pixel (i, j) covers [i, i + 1) x [j, j + 1).
 #pragma once
 
+#include "platform/ui/Geometry.h"
+
 #include <QRectF>
 
 namespace ci {
@@ -15,7 +17,9 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(double x_, double y_, double width_, double height_)
-        : x(x_), y(y_), width(width_), height(height_) {}
+        : x(x_), y(y_), width(width_), height(height_)
+    {
+    }
 
     // The rectangle that stands for "everywhere".
     static Rect infinite();
@@ -40,6 +44,12 @@ struct Rect {
     // The smallest rectangle of whole pixels holding this one.
     Rect integral() const;
 
+    // The same four numbers as a y-up rectangle of the models, and back.
+    geo::Rect toGeo() const { return {x, y, width, height}; }
+    static Rect fromGeo(const geo::Rect& r)
+    {
+        return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+    }
     // The same four numbers in a QRectF (no flip: the y stays y-up).
     QRectF toQRectF() const { return {x, y, width, height}; }
     static Rect fromQRectF(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }

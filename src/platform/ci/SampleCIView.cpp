@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const vertexShader = R"(
+const char* const kVertexShader = R"(
 attribute highp vec2 position;
 attribute highp vec2 textureCoordinate;
 uniform highp mat4 matrix;
@@ -28,7 +28,7 @@ void main()
 }
 )";
 
-const char* const fragmentShader = R"(
+const char* const kFragmentShader = R"(
 uniform sampler2D pixels;
 varying highp vec2 coordinate;
 void main()
@@ -49,18 +49,18 @@ SampleCIView::SampleCIView(QWidget* parent)
 
 SampleCIView::~SampleCIView()
 {
-    if (!m_texture && !m_program)
+    if (!texture_ && !program_)
         return;
     makeCurrent();
-    if (m_texture)
-        glDeleteTextures(1, &m_texture);
-    m_program.reset();
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+    program_.reset();
     doneCurrent();
 }
 
 QSurfaceFormat SampleCIView::defaultPixelFormat()
 {
-    static const QSurfaceFormat format = [] {
+    static const QSurfaceFormat kFormat = [] {
         QSurfaceFormat f;
         f.setRedBufferSize(8);
         f.setGreenBufferSize(8);
@@ -71,7 +71,7 @@ QSurfaceFormat SampleCIView::defaultPixelFormat()
         f.setSwapInterval(1);
         return f;
     }();
-    return format;
+    return kFormat;
 }
 
 ci::Image SampleCIView::identityFromImage(const ci::Image& image) const
@@ -100,30 +100,30 @@ void SampleCIView::prepareOpenGL()
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied source-over
     glEnable(GL_BLEND);
 
-    m_program = std::make_unique<QOpenGLShaderProgram>();
-    m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader);
-    m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader);
-    m_program->bindAttributeLocation("position", 0);
-    m_program->bindAttributeLocation("textureCoordinate", 1);
-    m_program->link();
-    glGenTextures(1, &m_texture);
-    m_lastBounds = {};
-    m_dirty = bounds();
+    program_ = std::make_unique<QOpenGLShaderProgram>();
+    program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
+    program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader);
+    program_->bindAttributeLocation("position", 0);
+    program_->bindAttributeLocation("textureCoordinate", 1);
+    program_->link();
+    glGenTextures(1, &texture_);
+    lastBounds_ = {};
+    dirty_ = bounds();
 }
 
 void SampleCIView::updateMatrices()
 {
     const geo::Rect current = bounds();
-    if (current == m_lastBounds)
+    if (current == lastBounds_)
         return;
     const double dpr = devicePixelRatioF();
     glViewport(0, 0, int(std::lround(current.size.width * dpr)),
                int(std::lround(current.size.height * dpr)));
-    m_projection.setToIdentity();
-    m_projection.ortho(0, float(current.size.width), 0, float(current.size.height), -1, 1);
-    m_modelView.setToIdentity();
-    m_lastBounds = current;
-    m_dirty = current;
+    projection_.setToIdentity();
+    projection_.ortho(0, float(current.size.width), 0, float(current.size.height), -1, 1);
+    modelView_.setToIdentity();
+    lastBounds_ = current;
+    dirty_ = current;
     viewBoundsDidChange(current);
 }
 
@@ -131,7 +131,7 @@ void SampleCIView::displayProfileChanged()
 {
     ci::ContextOptions options;
     options.priority = ci::RenderPriority::Display;
-    m_context = std::make_unique<ci::Context>(options);
+    context_ = std::make_unique<ci::Context>(options);
 }
 
 void SampleCIView::showEvent(QShowEvent* event)
@@ -143,9 +143,9 @@ void SampleCIView::showEvent(QShowEvent* event)
 void SampleCIView::watchScreenChanges()
 {
     QWindow* window = this->window()->windowHandle();
-    if (m_watchingScreens || !window)
+    if (watchingScreens_ || !window)
         return;
-    m_watchingScreens = true;
+    watchingScreens_ = true;
     connect(window, &QWindow::screenChanged, this, [this] {
         Dispatch::main().async([view = QPointer<SampleCIView>(this)] {
             if (!view)
@@ -158,16 +158,16 @@ void SampleCIView::watchScreenChanges()
 
 void SampleCIView::didMarkForDisplay(const geo::Rect& rect)
 {
-    m_dirty = m_dirty.united(rect);
+    dirty_ = dirty_.united(rect);
 }
 
 void SampleCIView::paintGL()
 {
-    if (!m_context)
+    if (!context_)
         displayProfileChanged();
     updateMatrices();
-    const geo::Rect dirty = m_dirty.isEmpty() ? bounds() : m_dirty.intersected(bounds());
-    m_dirty = {};
+    const geo::Rect dirty = dirty_.isEmpty() ? bounds() : dirty_.intersected(bounds());
+    dirty_ = {};
     const double dpr = devicePixelRatioF();
     const geo::Rect scissor =
         geo::Rect(dirty.origin.x * dpr, dirty.origin.y * dpr, dirty.size.width * dpr,
@@ -179,10 +179,10 @@ void SampleCIView::paintGL()
     glClear(GL_COLOR_BUFFER_BIT);
 
     if (const std::optional<Frame> frame = frameToDraw())
-        if (const std::optional<Blit> blit = renderFrame(*m_context, *frame, dirty, dpr))
+        if (const std::optional<Blit> blit = renderFrame(*context_, *frame, dirty, dpr))
             drawImage(blit->pixels, blit->target, blit->smooth);
     if (isCloneCursorShown() && !cloneCursor().extent().isEmpty()) {
-        const Picture cursor = m_context->createPicture(cloneCursor(), cloneCursor().extent(), 8);
+        const Picture cursor = context_->createPicture(cloneCursor(), cloneCursor().extent(), 8);
         drawImage(cursor.toQImage(), cloneCursorRect(), true);
     }
 
@@ -192,10 +192,10 @@ void SampleCIView::paintGL()
 
 void SampleCIView::drawImage(const QImage& pixels, const geo::Rect& target, bool smooth)
 {
-    if (pixels.isNull() || target.isEmpty() || !m_program || !m_program->isLinked())
+    if (pixels.isNull() || target.isEmpty() || !program_ || !program_->isLinked())
         return;
     const QImage rgba = pixels.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, rgba.constBits());
@@ -211,16 +211,16 @@ void SampleCIView::drawImage(const QImage& pixels, const geo::Rect& target, bool
     const GLfloat positions[] = {x0, y0, x1, y0, x0, y1, x1, y1};
     const GLfloat coordinates[] = {0, 1, 1, 1, 0, 0, 1, 0};
 
-    m_program->bind();
-    m_program->setUniformValue("matrix", m_projection * m_modelView);
-    m_program->setUniformValue("pixels", 0);
+    program_->bind();
+    program_->setUniformValue("matrix", projection_ * modelView_);
+    program_->setUniformValue("pixels", 0);
     glActiveTexture(GL_TEXTURE0);
-    m_program->enableAttributeArray(0);
-    m_program->enableAttributeArray(1);
-    m_program->setAttributeArray(0, GL_FLOAT, positions, 2);
-    m_program->setAttributeArray(1, GL_FLOAT, coordinates, 2);
+    program_->enableAttributeArray(0);
+    program_->enableAttributeArray(1);
+    program_->setAttributeArray(0, GL_FLOAT, positions, 2);
+    program_->setAttributeArray(1, GL_FLOAT, coordinates, 2);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    m_program->disableAttributeArray(0);
-    m_program->disableAttributeArray(1);
-    m_program->release();
+    program_->disableAttributeArray(0);
+    program_->disableAttributeArray(1);
+    program_->release();
 }

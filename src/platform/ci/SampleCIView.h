@@ -33,8 +33,8 @@ public:
 
     // Viewport and projection for the current bounds; sends viewBoundsDidChange when they changed.
     void updateMatrices();
-    const QMatrix4x4& projection() const { return m_projection; }
-    const QMatrix4x4& modelView() const { return m_modelView; }
+    const QMatrix4x4& projection() const { return projection_; }
+    const QMatrix4x4& modelView() const { return modelView_; }
 
     bool displaysWhenScreenProfileChanges() const { return true; }
     // (Re)makes the drawing context.
@@ -51,12 +51,12 @@ private:
     void drawImage(const QImage& pixels, const geo::Rect& target, bool smooth);
     void watchScreenChanges();
 
-    std::unique_ptr<ci::Context> m_context;
-    std::unique_ptr<QOpenGLShaderProgram> m_program;
-    unsigned int m_texture = 0;
-    QMatrix4x4 m_projection;
-    QMatrix4x4 m_modelView;
-    geo::Rect m_lastBounds;
-    geo::Rect m_dirty; // view coordinates still to redraw
-    bool m_watchingScreens = false;
+    std::unique_ptr<ci::Context> context_;
+    std::unique_ptr<QOpenGLShaderProgram> program_;
+    unsigned int texture_ = 0;
+    QMatrix4x4 projection_;
+    QMatrix4x4 modelView_;
+    geo::Rect lastBounds_;
+    geo::Rect dirty_; // view coordinates still to redraw
+    bool watchingScreens_ = false;
 };

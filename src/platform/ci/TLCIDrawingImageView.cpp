@@ -22,7 +22,7 @@ void TLCIDrawingImageView::paintEvent(QPaintEvent* event)
         return;
     const geo::YFlip flip = geo::YFlip::inside(*this);
     const geo::Rect dirty = flip.fromQt(QRectF(event->rect()));
-    const std::optional<Blit> blit = renderFrame(m_context, *frame, dirty, devicePixelRatioF());
+    const std::optional<Blit> blit = renderFrame(context_, *frame, dirty, devicePixelRatioF());
     if (!blit)
         return;
     painter.setClipRect(event->rect());
@@ -34,8 +34,8 @@ void TLCIDrawingImageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const geo::Rect newBounds = bounds();
-    if (newBounds == m_lastBounds)
+    if (newBounds == lastBounds_)
         return;
-    m_lastBounds = newBounds;
+    lastBounds_ = newBounds;
     viewBoundsDidChange(newBounds);
 }

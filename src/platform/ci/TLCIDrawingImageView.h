@@ -24,6 +24,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    ci::Context m_context;
-    geo::Rect m_lastBounds;
+    ci::Context context_;
+    geo::Rect lastBounds_;
 };

@@ -7,15 +7,15 @@ namespace ci {
 
 Vector::Vector(std::initializer_list<double> values)
 {
-    if (values.size() > maximumCount)
+    if (values.size() > kMaximumCount)
         throw std::invalid_argument("ci::Vector holds at most four components");
     for (double v : values)
-        m_values[m_count++] = v;
+        values_[count_++] = v;
 }
 
 double Vector::at(int index) const
 {
-    return index >= 0 && index < m_count ? m_values[index] : 0.0;
+    return index >= 0 && index < count_ ? values_[index] : 0.0;
 }
 
 } // namespace ci

@@ -11,14 +11,14 @@ namespace ci {
 
 class Vector {
 public:
-    static constexpr int maximumCount = 4;
+    static constexpr int kMaximumCount = 4;
 
     Vector() = default;
     Vector(std::initializer_list<double> values);
     static Vector point(double x, double y) { return {x, y}; }
     static Vector fromRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
-    int count() const { return m_count; }
+    int count() const { return count_; }
     // Components past the count read as 0.
     double at(int index) const;
     double x() const { return at(0); }
@@ -30,8 +30,8 @@ public:
     friend bool operator==(const Vector&, const Vector&) = default;
 
 private:
-    std::array<double, maximumCount> m_values{};
-    int m_count = 0;
+    std::array<double, kMaximumCount> values_{};
+    int count_ = 0;
 };
 
 } // namespace ci

@@ -20,16 +20,16 @@ QString statusText(SANE_Status status)
     return QString::fromUtf8(sane_strstatus(status));
 }
 
-const QString cancelledText = QStringLiteral("Cancelled.");
+const QString kCancelledText = QStringLiteral("Cancelled.");
 
 // Starts the library once; the status of that start for every later caller.
 SANE_Status startLibrary()
 {
-    static const SANE_Status started = [] {
+    static const SANE_Status kStarted = [] {
         SANE_Int version = 0;
         return sane_init(&version, nullptr);
     }();
-    return started;
+    return kStarted;
 }
 
 bool libraryStarted(QString* error)
@@ -177,6 +177,6 @@ QString SaneScanner::failure(int status) const
 {
     // A cancelled scan may end in any status, depending on where the library was when it came.
     if (cancelled_ || status == SANE_STATUS_CANCELLED)
-        return cancelledText;
+        return kCancelledText;
     return statusText(static_cast<SANE_Status>(status));
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-const QString fallbackName = QStringLiteral("Quorvel");
+const QString kFallbackName = QStringLiteral("Quorvel");
 
 QString orFallback(const QString& value)
 {
-    return value.isEmpty() ? fallbackName : value;
+    return value.isEmpty() ? kFallbackName : value;
 }
 
 } // namespace

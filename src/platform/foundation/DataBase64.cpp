@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // Marks a byte outside the alphabet in the decoding table.
-constexpr int notInAlphabet = -1;
+constexpr int kNotInAlphabet = -1;
 
 constexpr std::array<int, 256> decodingTable()
 {
     std::array<int, 256> table{};
-    table.fill(notInAlphabet);
+    table.fill(kNotInAlphabet);
     for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = i;
+        table[static_cast<unsigned char>(kAlphabet[i])] = i;
     return table;
 }
 
@@ -46,8 +46,8 @@ QByteArray dataWithBase64EncodedString(const QString& text)
                 appendGroup(out, bits, count);
             return out;
         }
-        const int value = c.unicode() < 128 ? table[c.unicode()] : notInAlphabet;
-        if (value == notInAlphabet)
+        const int value = c.unicode() < 128 ? table[c.unicode()] : kNotInAlphabet;
+        if (value == kNotInAlphabet)
             continue;
         bits = (bits << 6) | static_cast<unsigned>(value);
         if (++count == 4) {
@@ -69,7 +69,7 @@ QString base64EncodingWithLineLength(const QByteArray& data, unsigned lineLength
         for (qsizetype k = 0; k < 3; ++k)
             bits = (bits << 8) | (k < available ? static_cast<unsigned char>(data[i + k]) : 0u);
         for (int k = 0; k < 4; ++k)
-            out += k <= available ? QChar(alphabet[(bits >> (18 - 6 * k)) & 0x3F]) : QChar('=');
+            out += k <= available ? QChar(kAlphabet[(bits >> (18 - 6 * k)) & 0x3F]) : QChar('=');
         sinceLineFeed += 4;
         if (lineLength > 0 && sinceLineFeed >= lineLength) {
             out += '\n';

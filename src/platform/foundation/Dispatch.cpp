@@ -14,7 +14,7 @@
 namespace {
 
 // Threads the global queues may use at once, at least this many even on small machines.
-constexpr int minimumGlobalThreads = 8;
+constexpr int kMinimumGlobalThreads = 8;
 
 thread_local bool onGlobalQueue = false;
 
@@ -51,11 +51,11 @@ public:
 QThreadPool& globalPool()
 {
     static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(std::max(minimumGlobalThreads, 2 * QThread::idealThreadCount()));
+    static const bool kConfigured = [] {
+        pool.setMaxThreadCount(std::max(kMinimumGlobalThreads, 2 * QThread::idealThreadCount()));
         return true;
     }();
-    (void)configured;
+    (void)kConfigured;
     return pool;
 }
 

@@ -11,7 +11,7 @@ bool DistributedNotificationCenter::post(const QString& name, const QString& obj
         qWarning("Distributed notification %s not sent: no session bus", qPrintable(name));
         return false;
     }
-    QDBusMessage message = QDBusMessage::createSignal(path, interface, signalName);
+    QDBusMessage message = QDBusMessage::createSignal(path, interface, kSignalName);
     message << name << object;
     const bool sent = bus.send(message);
     // Flushes the outgoing queue now: the application may quit right after posting.

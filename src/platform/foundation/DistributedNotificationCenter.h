@@ -11,7 +11,7 @@ class DistributedNotificationCenter {
 public:
     static inline const QString path = QStringLiteral("/org/quorvel/DistributedNotifications");
     static inline const QString interface = QStringLiteral("org.quorvel.DistributedNotifications");
-    static inline const QString signalName = QStringLiteral("Posted");
+    static inline const QString kSignalName = QStringLiteral("Posted");
 
     // False when there is no session bus or the signal could not be sent.
     static bool post(const QString& name, const QString& object = {});

@@ -11,7 +11,7 @@
 namespace {
 
 // Gives up after this many taken names rather than looping without end.
-constexpr long maximumAttempts = 100000;
+constexpr long kMaximumAttempts = 100000;
 
 } // namespace
 
@@ -27,7 +27,7 @@ QString ExclusiveFileName::reserve(const QString& folder, const QString& baseNam
                                    int* errorNumber)
 {
     int lastError = EEXIST;
-    for (long n = 1; n <= maximumAttempts; ++n) {
+    for (long n = 1; n <= kMaximumAttempts; ++n) {
         const QString path = QDir(folder).filePath(nameAt(baseName, extension, n));
         const int descriptor = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (descriptor >= 0) {

@@ -14,7 +14,7 @@ namespace FileManagerDirectoryLocations {
 namespace {
 
 // The search-path domain of the user's own folders, the only one this system searches.
-constexpr int userDomainMask = 1;
+constexpr int kUserDomainMask = 1;
 
 Error directoryError(ErrorCode code, Folders::Directory directory)
 {
@@ -23,7 +23,7 @@ Error directoryError(ErrorCode code, Folders::Directory directory)
     return Error(errorDomain, code,
                  {{Error::localizedDescriptionKey, Localisation::current().string(text, "Errors")},
                   {"NSSearchPathDirectory", static_cast<int>(directory)},
-                  {"NSSearchPathDomainMask", userDomainMask}});
+                  {"NSSearchPathDomainMask", kUserDomainMask}});
 }
 
 void report(Error* error, Error value)

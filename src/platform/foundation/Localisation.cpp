@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString englishCode = QStringLiteral("en");
+const QString kEnglishCode = QStringLiteral("en");
 
 // Reads one quoted string starting at text[pos] == '"'; returns false when unterminated.
 bool readQuoted(const QString& text, qsizetype& pos, QString& out)
@@ -62,7 +62,7 @@ Localisation& Localisation::current()
             if (available.contains(language))
                 return Localisation(language);
         }
-        return Localisation(englishCode);
+        return Localisation(kEnglishCode);
     }();
     return localisation;
 }
@@ -74,7 +74,7 @@ Localisation::Localisation(QString languageCode, QString resourceRoot)
 
 QString Localisation::string(const QString& key, const QString& tableName) const
 {
-    for (const QString& language : {language_, englishCode}) {
+    for (const QString& language : {language_, kEnglishCode}) {
         const auto& entries = table(language, tableName);
         const auto found = entries.constFind(key);
         if (found != entries.constEnd())

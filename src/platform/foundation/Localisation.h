@@ -16,7 +16,7 @@
 
 class Localisation {
 public:
-    static inline const QString defaultTable = QStringLiteral("Localizable");
+    static inline const QString kDefaultTable = QStringLiteral("Localizable");
 
     // The localisation of the interface: the first of the user's preferred languages that has
     // tables, "en" when none has.
@@ -26,7 +26,7 @@ public:
 
     const QString& languageCode() const { return language_; }
     // The text for key in table; the key itself when no table has it.
-    QString string(const QString& key, const QString& table = defaultTable) const;
+    QString string(const QString& key, const QString& table = kDefaultTable) const;
 
     // Languages with tables under the resource root, and the user's preferred ones in order.
     static QStringList availableLanguages(const QString& resourceRoot = QStringLiteral(":/localisation"));

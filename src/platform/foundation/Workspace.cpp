@@ -14,7 +14,7 @@ namespace {
 // Linux applications that do the job of the applications the program knows by identifier.
 const QHash<QString, QStringList>& builtInMap()
 {
-    static const QHash<QString, QStringList> map{
+    static const QHash<QString, QStringList> kMap{
         {"com.adobe.Photoshop", {"org.gimp.GIMP.desktop", "gimp.desktop"}},
         {"com.adobe.Lightroom5", {"org.darktable.darktable.desktop", "darktable.desktop"}},
         {"com.adobe.Lightroom4", {"org.kde.digikam.desktop"}},
@@ -22,7 +22,7 @@ const QHash<QString, QStringList>& builtInMap()
         {"com.apple.iPhoto", {"org.gnome.Shotwell.desktop", "shotwell.desktop"}},
         {"com.apple.Aperture", {"org.kde.digikam.desktop"}},
     };
-    return map;
+    return kMap;
 }
 
 std::optional<DesktopEntry> installedEntry(const QString& bundleIdentifier)
@@ -38,7 +38,8 @@ std::optional<DesktopEntry> installedEntry(const QString& bundleIdentifier)
 
 QStringList Workspace::desktopIdsForBundleIdentifier(const QString& bundleIdentifier)
 {
-    const QVariant configured = UserDefaults::standard().dictionary(mapSettingKey).value(bundleIdentifier);
+    const QVariant configured =
+        UserDefaults::standard().dictionary(kMapSettingKey).value(bundleIdentifier);
     QStringList ids = configured.typeId() == QMetaType::QString ? QStringList{configured.toString()}
                                                                 : configured.toStringList();
     ids << builtInMap().value(bundleIdentifier);

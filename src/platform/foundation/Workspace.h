@@ -11,7 +11,7 @@
 
 class Workspace {
 public:
-    static inline const QString mapSettingKey = QStringLiteral("ApplicationDesktopEntries");
+    static inline const QString kMapSettingKey = QStringLiteral("ApplicationDesktopEntries");
 
     // The .desktop ids tried for the identifier, the setting's before the built-in ones.
     static QStringList desktopIdsForBundleIdentifier(const QString& bundleIdentifier);

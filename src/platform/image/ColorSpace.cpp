@@ -17,5 +17,5 @@ QColorSpace ColorSpace::toQColorSpace() const
 {
     if (isUntagged())
         return {};
-    return QColorSpace::fromIccProfile(m_iccProfile);
+    return QColorSpace::fromIccProfile(iccProfile_);
 }

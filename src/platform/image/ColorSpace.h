@@ -13,8 +13,8 @@ public:
     static ColorSpace fromIccProfile(QByteArray iccProfile);
     static ColorSpace fromQColorSpace(const QColorSpace& colorSpace);
 
-    bool isUntagged() const { return m_iccProfile.isEmpty(); }
-    const QByteArray& iccProfile() const { return m_iccProfile; }
+    bool isUntagged() const { return iccProfile_.isEmpty(); }
+    const QByteArray& iccProfile() const { return iccProfile_; }
 
     // The Qt colour space for display; invalid when untagged or when Qt cannot parse the profile.
     QColorSpace toQColorSpace() const;
@@ -22,7 +22,7 @@ public:
     friend bool operator==(const ColorSpace&, const ColorSpace&) = default;
 
 private:
-    explicit ColorSpace(QByteArray iccProfile) : m_iccProfile(std::move(iccProfile)) {}
+    explicit ColorSpace(QByteArray iccProfile) : iccProfile_(std::move(iccProfile)) {}
 
-    QByteArray m_iccProfile; // implicitly shared, so copies are cheap
+    QByteArray iccProfile_; // implicitly shared, so copies are cheap
 };

@@ -26,7 +26,7 @@ std::uint64_t DecodingBudget::bytes()
     const std::uint64_t chosen = chosenBudget.load();
     if (chosen > 0)
         return chosen;
-    return std::uint64_t(double(physicalMemory()) * physicalMemoryShare);
+    return std::uint64_t(double(physicalMemory()) * kPhysicalMemoryShare);
 }
 
 void DecodingBudget::setBytes(std::uint64_t bytes)
@@ -37,10 +37,10 @@ void DecodingBudget::setBytes(std::uint64_t bytes)
 bool DecodingBudget::allows(std::int64_t width, std::int64_t height, int channels,
                             int bytesPerComponent)
 {
-    if (width <= 0 || height <= 0 || channels <= 0 || channels > largestChannelCount ||
+    if (width <= 0 || height <= 0 || channels <= 0 || channels > kLargestChannelCount ||
         bytesPerComponent <= 0)
         return false;
-    if (width > largestPixelCount / height)
+    if (width > kLargestPixelCount / height)
         return false;
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
     const std::uint64_t pixelBytes = std::uint64_t(std::max(channels, 4)) * bytesPerComponent;

@@ -8,11 +8,11 @@
 class DecodingBudget {
 public:
     // The share of physical memory one decoded picture may take.
-    static constexpr double physicalMemoryShare = 0.25;
+    static constexpr double kPhysicalMemoryShare = 0.25;
     // The most pixels a picture may have (the engine's indices are 32-bit).
-    static constexpr std::int64_t largestPixelCount = 2147483647;
+    static constexpr std::int64_t kLargestPixelCount = 2147483647;
     // The most channels a file's pixels may declare.
-    static constexpr int largestChannelCount = 64;
+    static constexpr int kLargestChannelCount = 64;
 
     // The budget in bytes.
     static std::uint64_t bytes();

@@ -20,41 +20,41 @@ namespace {
 using Rename = std::pair<const char*, const char*>; // Exiv2 tag name, dictionary key
 
 // IFD0 tags that belong in "{TIFF}".
-const std::array tiffTags = {"Compression",  "PhotometricInterpretation",
-                             "DocumentName", "ImageDescription",
-                             "Make",         "Model",
-                             "Orientation",  "XResolution",
-                             "YResolution",  "ResolutionUnit",
-                             "Software",     "TransferFunction",
-                             "DateTime",     "Artist",
-                             "HostComputer", "Copyright",
-                             "WhitePoint",   "PrimaryChromaticities",
-                             "TileWidth",    "TileLength"};
+const std::array kTiffTags = {"Compression",  "PhotometricInterpretation",
+                              "DocumentName", "ImageDescription",
+                              "Make",         "Model",
+                              "Orientation",  "XResolution",
+                              "YResolution",  "ResolutionUnit",
+                              "Software",     "TransferFunction",
+                              "DateTime",     "Artist",
+                              "HostComputer", "Copyright",
+                              "WhitePoint",   "PrimaryChromaticities",
+                              "TileWidth",    "TileLength"};
 // "{TIFF}" keys that describe the stored pixels; the writer decides those.
-const std::array layoutTags = {"Compression", "PhotometricInterpretation", "TileWidth",
-                               "TileLength"};
+const std::array kLayoutTags = {"Compression", "PhotometricInterpretation", "TileWidth",
+                                "TileLength"};
 
-const std::array exifRenames = {Rename{"FocalLengthIn35mmFilm", "FocalLenIn35mmFilm"},
-                                Rename{"SubSecTime", "SubsecTime"},
-                                Rename{"SubSecTimeOriginal", "SubsecTimeOriginal"},
-                                Rename{"SubSecTimeDigitized", "SubsecTimeDigitized"},
-                                Rename{"FlashpixVersion", "FlashPixVersion"}};
-const std::array gpsRenames = {Rename{"GPSVersionID", "GPSVersion"},
-                               Rename{"GPSDifferential", "Differental"}};
+const std::array kExifRenames = {Rename{"FocalLengthIn35mmFilm", "FocalLenIn35mmFilm"},
+                                 Rename{"SubSecTime", "SubsecTime"},
+                                 Rename{"SubSecTimeOriginal", "SubsecTimeOriginal"},
+                                 Rename{"SubSecTimeDigitized", "SubsecTimeDigitized"},
+                                 Rename{"FlashpixVersion", "FlashPixVersion"}};
+const std::array kGpsRenames = {Rename{"GPSVersionID", "GPSVersion"},
+                                Rename{"GPSDifferential", "Differental"}};
 
 // "{Exif}" keys whose value is a list even with one element.
-const std::array exifListKeys = {"ISOSpeedRatings", "SubjectArea", "LensSpecification",
-                                 "ComponentsConfiguration", "SubjectLocation"};
+const std::array kExifListKeys = {"ISOSpeedRatings", "SubjectArea", "LensSpecification",
+                                  "ComponentsConfiguration", "SubjectLocation"};
 // Exif IFD tags that are not picture facts: camera-private data and the offset of another IFD.
-const std::array exifPointerTags = {"MakerNote", "InteroperabilityTag"};
-const std::array exifVersionKeys = {"ExifVersion", "FlashPixVersion"};
-const std::array gpsDegreeKeys = {"Latitude", "Longitude", "DestLatitude", "DestLongitude"};
-const QString userCommentKey = QStringLiteral("UserComment");
-const QString gpsTimeKey = QStringLiteral("TimeStamp");
-const QString gpsVersionKey = QStringLiteral("GPSVersion");
+const std::array kExifPointerTags = {"MakerNote", "InteroperabilityTag"};
+const std::array kExifVersionKeys = {"ExifVersion", "FlashPixVersion"};
+const std::array kGpsDegreeKeys = {"Latitude", "Longitude", "DestLatitude", "DestLongitude"};
+const QString kUserCommentKey = QStringLiteral("UserComment");
+const QString kGpsTimeKey = QStringLiteral("TimeStamp");
+const QString kGpsVersionKey = QStringLiteral("GPSVersion");
 
 // Binary values longer than this are left out of the dictionary.
-constexpr long largestBinaryValue = 256;
+constexpr long kLargestBinaryValue = 256;
 
 template <std::size_t N> bool contains(const std::array<const char*, N>& names, const QString& name)
 {
@@ -75,13 +75,13 @@ QString renamed(const std::array<Rename, N>& renames, const QString& name, bool 
 
 QString gpsKeyForTag(const QString& tag)
 {
-    const QString key = renamed(gpsRenames, tag, true);
+    const QString key = renamed(kGpsRenames, tag, true);
     return key == tag && tag.startsWith(QLatin1String("GPS")) ? tag.mid(3) : key;
 }
 
 QString gpsTagForKey(const QString& key)
 {
-    const QString tag = renamed(gpsRenames, key, false);
+    const QString tag = renamed(kGpsRenames, key, false);
     return tag == key ? QStringLiteral("GPS") + key : tag;
 }
 
@@ -137,23 +137,23 @@ std::string versionBytes(const QVariantList& version)
 
 bool isLargeBinary(const Exiv2::Value& value)
 {
-    return value.typeId() == Exiv2::undefined && value.count() > largestBinaryValue;
+    return value.typeId() == Exiv2::undefined && value.count() > kLargestBinaryValue;
 }
 
 void readTiffTag(const QString& tag, const Exiv2::Value& value, QVariantMap& group)
 {
-    if (contains(tiffTags, tag))
+    if (contains(kTiffTags, tag))
         group.insert(tag, MetadataValues::toVariant(value));
 }
 
 void readExifTag(const QString& tag, const Exiv2::Value& value, QVariantMap& group)
 {
-    if (contains(exifPointerTags, tag) || isLargeBinary(value))
+    if (contains(kExifPointerTags, tag) || isLargeBinary(value))
         return;
-    const QString key = renamed(exifRenames, tag, true);
-    if (contains(exifVersionKeys, key))
+    const QString key = renamed(kExifRenames, tag, true);
+    if (contains(kExifVersionKeys, key))
         group.insert(key, MetadataValues::versionFromDigits(bytesOf(value)));
-    else if (contains(exifListKeys, key))
+    else if (contains(kExifListKeys, key))
         group.insert(key, MetadataValues::toVariant(value, MetadataValues::Shape::alwaysList));
     else
         group.insert(key, MetadataValues::toVariant(value));
@@ -164,11 +164,11 @@ void readGpsTag(const QString& tag, const Exiv2::Value& value, QVariantMap& grou
     if (isLargeBinary(value))
         return;
     const QString key = gpsKeyForTag(tag);
-    if (contains(gpsDegreeKeys, key))
+    if (contains(kGpsDegreeKeys, key))
         group.insert(key, MetadataValues::decimalFromTriple(value));
-    else if (key == gpsTimeKey)
+    else if (key == kGpsTimeKey)
         group.insert(key, timeFromTriple(value));
-    else if (key == gpsVersionKey)
+    else if (key == kGpsVersionKey)
         group.insert(key, MetadataValues::toVariant(value, MetadataValues::Shape::alwaysList));
     else
         group.insert(key, MetadataValues::toVariant(value));
@@ -205,7 +205,7 @@ void setTagText(Exiv2::ExifData& exif, const std::string& keyName, const std::st
 void writeTiffGroup(const QVariantMap& group, Exiv2::ExifData& exif)
 {
     for (auto it = group.begin(); it != group.end(); ++it)
-        if (contains(tiffTags, it.key()) && !contains(layoutTags, it.key()))
+        if (contains(kTiffTags, it.key()) && !contains(kLayoutTags, it.key()))
             setTag(exif, "Exif.Image." + it.key().toStdString(), it.value());
 }
 
@@ -213,12 +213,12 @@ void writeExifGroup(const QVariantMap& group, QSize pixelSize, Exiv2::ExifData& 
 {
     for (auto it = group.begin(); it != group.end(); ++it) {
         const std::string keyName =
-            "Exif.Photo." + renamed(exifRenames, it.key(), false).toStdString();
-        if (contains(exifVersionKeys, it.key()))
+            "Exif.Photo." + renamed(kExifRenames, it.key(), false).toStdString();
+        if (contains(kExifVersionKeys, it.key()))
             setTagText(exif, keyName, versionBytes(it.value().toList()));
-        else if (it.key() == userCommentKey)
+        else if (it.key() == kUserCommentKey)
             exif[keyName].setValue(MetadataValues::commentValue(it.value().toString()).get());
-        else if (!contains(exifPointerTags, it.key()))
+        else if (!contains(kExifPointerTags, it.key()))
             setTag(exif, keyName, it.value());
     }
     if (pixelSize.isValid()) {
@@ -231,12 +231,12 @@ void writeGpsGroup(const QVariantMap& group, Exiv2::ExifData& exif)
 {
     for (auto it = group.begin(); it != group.end(); ++it) {
         const std::string keyName = "Exif.GPSInfo." + gpsTagForKey(it.key()).toStdString();
-        if (contains(gpsDegreeKeys, it.key())) {
+        if (contains(kGpsDegreeKeys, it.key())) {
             setTagText(exif, keyName, MetadataValues::tripleFromDecimal(it.value().toDouble()));
-        } else if (it.key() == gpsTimeKey) {
+        } else if (it.key() == kGpsTimeKey) {
             if (const auto triple = tripleFromTime(it.value().toString()))
                 setTagText(exif, keyName, *triple);
-        } else if (it.key() == gpsVersionKey) {
+        } else if (it.key() == kGpsVersionKey) {
             setTagText(exif, keyName, byteList(it.value().toList()));
         } else {
             setTag(exif, keyName, it.value());

@@ -2,22 +2,21 @@
 #include "platform/image/ExifOrientation.h"
 
 ExifOrientation::ExifOrientation(int orientation, int storedWidth, int storedHeight)
-    : m_orientation(orientation >= 1 && orientation <= 8 ? orientation : 1),
-      m_storedWidth(storedWidth), m_storedHeight(storedHeight)
+    : orientation_(orientation >= 1 && orientation <= 8 ? orientation : 1),
+      storedWidth_(storedWidth), storedHeight_(storedHeight)
 {
 }
 
 QSize ExifOrientation::uprightSize() const
 {
-    return swapsSides() ? QSize(m_storedHeight, m_storedWidth)
-                        : QSize(m_storedWidth, m_storedHeight);
+    return swapsSides() ? QSize(storedHeight_, storedWidth_) : QSize(storedWidth_, storedHeight_);
 }
 
 QPoint ExifOrientation::uprightPosition(int x, int y) const
 {
-    const int lastX = m_storedWidth - 1;
-    const int lastY = m_storedHeight - 1;
-    switch (m_orientation) {
+    const int lastX = storedWidth_ - 1;
+    const int lastY = storedHeight_ - 1;
+    switch (orientation_) {
     case 2:
         return {lastX - x, y};
     case 3:

@@ -13,16 +13,16 @@ class ExifOrientation {
 public:
     ExifOrientation(int orientation, int storedWidth, int storedHeight);
 
-    int orientation() const { return m_orientation; }
+    int orientation() const { return orientation_; }
     // Whether width and height trade places (orientations 5 to 8).
-    bool swapsSides() const { return m_orientation > 4; }
+    bool swapsSides() const { return orientation_ > 4; }
     QSize uprightSize() const;
 
     // The upright position of the stored pixel (x, y).
     QPoint uprightPosition(int x, int y) const;
 
 private:
-    int m_orientation;
-    int m_storedWidth;
-    int m_storedHeight;
+    int orientation_;
+    int storedWidth_;
+    int storedHeight_;
 };

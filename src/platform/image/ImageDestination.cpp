@@ -30,10 +30,10 @@ namespace {
 
 // The JPEG 2000 encoder splits a picture into six resolution levels and writes no usable file
 // for a side shorter than 2^5 pixels.
-constexpr int smallestJpeg2000Side = 32;
+constexpr int kSmallestJpeg2000Side = 32;
 // The JPEG format holds at most this many pixels on a side; the encoder ends the whole program
 // when asked for more, so larger pictures are refused before it is called.
-constexpr int largestJpegSide = 65500;
+constexpr int kLargestJpegSide = 65500;
 
 // What is written, resolved from the type, the picture and the properties.
 struct WriteOptions {
@@ -64,8 +64,9 @@ int depthForType(const QString& type, int requested, int pictureDepth)
 
 std::string tiffCompression(const QVariantMap& properties)
 {
-    const QVariant code =
-        properties.value(ImageProperties::tiffGroup).toMap().value(ImageProperties::compressionKey);
+    const QVariant code = properties.value(ImageProperties::tiffGroup)
+                              .toMap()
+                              .value(ImageProperties::compressionKey);
     if (!code.isValid())
         return "none";
     switch (code.toInt()) {
@@ -83,11 +84,11 @@ std::string tiffCompression(const QVariantMap& properties)
 
 std::string jpegCompression(const QVariantMap& properties)
 {
-    constexpr double defaultQuality = 0.85;
+    constexpr double kDefaultQuality = 0.85;
     bool ok = false;
     double quality = properties.value(ImageProperties::lossyCompressionQualityKey).toDouble(&ok);
     if (!ok)
-        quality = defaultQuality;
+        quality = kDefaultQuality;
     const int percent = std::clamp(int(quality * 100 + 0.5), 1, 100);
     return "jpeg:" + std::to_string(percent);
 }
@@ -137,12 +138,12 @@ OIIO::ImageSpec outputSpec(const OIIO::ImageBuf& pixels, const WriteOptions& opt
 // Why the type cannot hold a picture of this size; empty when it can.
 QString sizeProblem(const QString& type, const Picture& picture)
 {
-    if (type == UniformType::jpeg2000 && std::min(picture.width(), picture.height()) < smallestJpeg2000Side)
+    if (type == UniformType::jpeg2000 && std::min(picture.width(), picture.height()) < kSmallestJpeg2000Side)
         return QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as JPEG 2000.")
-            .arg(smallestJpeg2000Side);
-    if (type == UniformType::jpeg && std::max(picture.width(), picture.height()) > largestJpegSide)
+            .arg(kSmallestJpeg2000Side);
+    if (type == UniformType::jpeg && std::max(picture.width(), picture.height()) > kLargestJpegSide)
         return QStringLiteral("Pictures larger than %1 pixels on a side cannot be saved as JPEG.")
-            .arg(largestJpegSide);
+            .arg(kLargestJpegSide);
     return {};
 }
 
@@ -213,55 +214,55 @@ bool isReadablePicture(const QString& path, const Picture& picture)
 } // namespace
 
 ImageDestination::ImageDestination(QString path, QString typeIdentifier)
-    : m_path(std::move(path)), m_typeIdentifier(std::move(typeIdentifier))
+    : path_(std::move(path)), typeIdentifier_(std::move(typeIdentifier))
 {
-    if (!UniformType::isWritable(m_typeIdentifier))
-        m_error = QStringLiteral("Pictures cannot be saved as “%1”.")
-                      .arg(UniformType::displayName(m_typeIdentifier));
+    if (!UniformType::isWritable(typeIdentifier_))
+        error_ = QStringLiteral("Pictures cannot be saved as “%1”.")
+                     .arg(UniformType::displayName(typeIdentifier_));
 }
 
 void ImageDestination::addImage(const Picture& picture, const QVariantMap& properties)
 {
-    m_picture = picture;
-    m_properties = properties;
+    picture_ = picture;
+    properties_ = properties;
 }
 
 bool ImageDestination::finalize()
 {
     if (!isValid())
         return false;
-    if (m_picture.isNull()) {
-        m_error = QStringLiteral("There is no picture to save.");
+    if (picture_.isNull()) {
+        error_ = QStringLiteral("There is no picture to save.");
         return false;
     }
-    m_error = sizeProblem(m_typeIdentifier, m_picture);
-    if (!m_error.isEmpty())
+    error_ = sizeProblem(typeIdentifier_, picture_);
+    if (!error_.isEmpty())
         return false;
-    const QString target = resolvedTarget(m_path);
+    const QString target = resolvedTarget(path_);
     const QString folder = folderOf(target);
     if (!QFileInfo(folder).isDir()) {
-        m_error = QStringLiteral("The picture could not be saved because the folder “%1” does not "
-                                 "exist.")
-                      .arg(folder);
+        error_ = QStringLiteral("The picture could not be saved because the folder “%1” does not "
+                                "exist.")
+                     .arg(folder);
         return false;
     }
     if (!isWritable(target)) {
-        m_error = failureMessage(ImageErrors::reasonOf(EACCES) +
-                                 QStringLiteral(" (the file is read-only)"));
+        error_ = failureMessage(ImageErrors::reasonOf(EACCES) +
+                                QStringLiteral(" (the file is read-only)"));
         return false;
     }
     TemporaryPictureFile::removeStale(folder);
-    TemporaryPictureFile temporary(folder, UniformType::preferredExtension(m_typeIdentifier));
+    TemporaryPictureFile temporary(folder, UniformType::preferredExtension(typeIdentifier_));
     if (!temporary.isOpen()) {
-        m_error = QStringLiteral("The picture could not be saved in the folder “%1”: %2.")
-                      .arg(folder, ImageErrors::reasonOf(temporary.error()));
+        error_ = QStringLiteral("The picture could not be saved in the folder “%1”: %2.")
+                     .arg(folder, ImageErrors::reasonOf(temporary.error()));
         return false;
     }
     if (!writeTemporary(temporary.path()))
         return false;
     takeOverAttributes(temporary.path(), target);
     if (!temporary.replace(target)) {
-        m_error = failureMessage(ImageErrors::reasonOf(temporary.error()));
+        error_ = failureMessage(ImageErrors::reasonOf(temporary.error()));
         return false;
     }
     return true;
@@ -270,41 +271,41 @@ bool ImageDestination::finalize()
 QString ImageDestination::failureMessage(const QString& reason, const std::string& detail) const
 {
     return ImageErrors::withDetail(QStringLiteral("The picture could not be saved as “%1”: %2.")
-                                       .arg(QFileInfo(m_path).fileName(), reason),
+                                       .arg(QFileInfo(path_).fileName(), reason),
                                    detail);
 }
 
 bool ImageDestination::writeTemporary(const QString& temporaryPath)
 {
-    const WriteOptions options = optionsFor(m_typeIdentifier, m_picture, m_properties);
-    OIIO::ImageBuf pixels = PictureBuffers::wrap(m_picture);
+    const WriteOptions options = optionsFor(typeIdentifier_, picture_, properties_);
+    OIIO::ImageBuf pixels = PictureBuffers::wrap(picture_);
     if (!options.withAlpha)
         pixels = OIIO::ImageBufAlgo::channels(pixels, 3, {0, 1, 2});
-    const OIIO::ImageSpec spec = outputSpec(pixels, options, m_picture.colorSpace(), m_properties);
+    const OIIO::ImageSpec spec = outputSpec(pixels, options, picture_.colorSpace(), properties_);
 
     const std::string name = QFile::encodeName(temporaryPath).toStdString();
     auto output =
-        OIIO::ImageOutput::create(UniformType::preferredExtension(m_typeIdentifier).toStdString());
+        OIIO::ImageOutput::create(UniformType::preferredExtension(typeIdentifier_).toStdString());
     if (!output) {
-        m_error = failureMessage(QStringLiteral("this type cannot be written"), OIIO::geterror());
+        error_ = failureMessage(QStringLiteral("this type cannot be written"), OIIO::geterror());
         return false;
     }
     const bool written = output->open(name, spec) && pixels.write(output.get()) && output->close();
     if (!written) {
-        m_error = failureMessage(ImageErrors::reasonOf(writeFailureReason(temporaryPath)),
-                                 output->geterror() + " " + pixels.geterror());
+        error_ = failureMessage(ImageErrors::reasonOf(writeFailureReason(temporaryPath)),
+                                output->geterror() + " " + pixels.geterror());
         return false;
     }
     QString metadataError;
-    if (ImageProperties::typeHoldsMetadata(m_typeIdentifier) &&
-        !ImageProperties::writeToFile(temporaryPath, m_properties, m_picture.size(),
-                                      m_picture.colorSpace().iccProfile(), &metadataError)) {
-        m_error = failureMessage(QStringLiteral("its information could not be written"),
-                                 metadataError.toStdString());
+    if (ImageProperties::typeHoldsMetadata(typeIdentifier_) &&
+        !ImageProperties::writeToFile(temporaryPath, properties_, picture_.size(),
+                                      picture_.colorSpace().iccProfile(), &metadataError)) {
+        error_ = failureMessage(QStringLiteral("its information could not be written"),
+                                metadataError.toStdString());
         return false;
     }
-    if (!isReadablePicture(temporaryPath, m_picture)) {
-        m_error = failureMessage(QStringLiteral("the written file could not be read back"));
+    if (!isReadablePicture(temporaryPath, picture_)) {
+        error_ = failureMessage(QStringLiteral("the written file could not be read back"));
         return false;
     }
     return true;

@@ -26,8 +26,8 @@ public:
 
     // False once something went wrong (an unwritable type, a failed finalize); errorString()
     // says what.
-    bool isValid() const { return m_error.isEmpty(); }
-    const QString& errorString() const { return m_error; }
+    bool isValid() const { return error_.isEmpty(); }
+    const QString& errorString() const { return error_; }
 
     // The one picture to write and its properties; a later call replaces them.
     void addImage(const Picture& picture, const QVariantMap& properties = {});
@@ -40,9 +40,9 @@ private:
     // "The picture could not be saved as “name”: reason." with the library's text as detail.
     QString failureMessage(const QString& reason, const std::string& detail = {}) const;
 
-    QString m_path;
-    QString m_typeIdentifier;
-    QString m_error;
-    Picture m_picture;
-    QVariantMap m_properties;
+    QString path_;
+    QString typeIdentifier_;
+    QString error_;
+    Picture picture_;
+    QVariantMap properties_;
 };

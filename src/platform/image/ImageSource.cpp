@@ -33,21 +33,21 @@
 namespace {
 
 // Readers OpenImageIO has that do not read still pictures.
-const std::array nonPictureReaders = {"ffmpeg", "null", "term", "openvdb"};
+const std::array kNonPictureReaders = {"ffmpeg", "null", "term", "openvdb"};
 
 // Readers asked whether they recognise a file that no reader could open.
-const std::array recognisingReaders = {"jpeg", "png",  "tiff", "bmp", "openexr",
-                                       "jpeg2000", "webp", "gif",  "heif", "psd"};
+const std::array kRecognisingReaders = {"jpeg",     "png",  "tiff", "bmp",  "openexr",
+                                        "jpeg2000", "webp", "gif",  "heif", "psd"};
 
 // LibRaw's flip codes 0-7 as EXIF orientations.
-constexpr std::array<int, 8> orientationOfRawFlip{1, 2, 4, 3, 5, 8, 6, 7};
+constexpr std::array<int, 8> kOrientationOfRawFlip{1, 2, 4, 3, 5, 8, 6, 7};
 
 // A thumbnail is read whole when the photo is less than this many times its size.
-constexpr int smallestReduction = 2;
+constexpr int kSmallestReduction = 2;
 
 bool isPictureReader(const std::string& format)
 {
-    for (const char* reader : nonPictureReaders)
+    for (const char* reader : kNonPictureReaders)
         if (format == reader)
             return false;
     return true;
@@ -56,7 +56,7 @@ bool isPictureReader(const std::string& format)
 // Whether a reader of a still-picture format takes the file for one of its own.
 bool isRecognisedPicture(const std::string& name)
 {
-    for (const char* format : recognisingReaders) {
+    for (const char* format : kRecognisingReaders) {
         const auto reader = OIIO::ImageInput::create(format);
         if (reader && reader->valid_file(name))
             return true;
@@ -175,45 +175,45 @@ void addPictureFacts(const OIIO::ImageSpec& spec, const ColorSpace& colorSpace,
 
 } // namespace
 
-ImageSource::ImageSource(QString path) : m_path(std::move(path))
+ImageSource::ImageSource(QString path) : path_(std::move(path))
 {
     readHeader();
 }
 
 void ImageSource::readHeader()
 {
-    const auto input = openReader(m_path, readerConfig(false), m_error);
+    const auto input = openReader(path_, readerConfig(false), error_);
     if (!input)
         return;
     const OIIO::ImageSpec& spec = input->spec();
     const bool isRaw = input->format_name() == std::string("raw");
-    m_typeIdentifier = UniformType::forReaderFormat(QString::fromLatin1(input->format_name()),
-                                                    QFileInfo(m_path).suffix());
-    m_bitsPerComponent = PictureBuffers::depthForSampleType(spec.format);
-    m_error = sizeProblem(spec, m_bitsPerComponent);
-    if (!m_error.isEmpty())
+    typeIdentifier_ = UniformType::forReaderFormat(QString::fromLatin1(input->format_name()),
+                                                   QFileInfo(path_).suffix());
+    bitsPerComponent_ = PictureBuffers::depthForSampleType(spec.format);
+    error_ = sizeProblem(spec, bitsPerComponent_);
+    if (!error_.isEmpty())
         return;
-    m_colorSpace = colorSpaceOf(spec);
+    colorSpace_ = colorSpaceOf(spec);
 
     QString metadataError; // metadata that cannot be read does not stop the picture
-    m_properties = ImageProperties::readFromFile(m_path, &metadataError);
-    addPictureFacts(spec, m_colorSpace, m_properties);
+    properties_ = ImageProperties::readFromFile(path_, &metadataError);
+    addPictureFacts(spec, colorSpace_, properties_);
 
     if (isRaw) {
-        m_orientation = orientationOfRawFlip[spec.get_int_attribute("raw:flip", 0) & 7];
-        m_readerTurnsPicture = true;
+        orientation_ = kOrientationOfRawFlip[spec.get_int_attribute("raw:flip", 0) & 7];
+        readerTurnsPicture_ = true;
     } else {
         const int fromReader = spec.get_int_attribute("Orientation", 0);
-        const int fromMetadata = m_properties.value(ImageProperties::orientationKey).toInt();
-        m_orientation = isValidOrientation(fromReader)     ? fromReader
-                        : isValidOrientation(fromMetadata) ? fromMetadata
-                                                           : 1;
+        const int fromMetadata = properties_.value(ImageProperties::orientationKey).toInt();
+        orientation_ = isValidOrientation(fromReader)     ? fromReader
+                       : isValidOrientation(fromMetadata) ? fromMetadata
+                                                          : 1;
     }
-    if (m_orientation != 1 || m_properties.contains(ImageProperties::orientationKey))
-        m_properties.insert(ImageProperties::orientationKey, m_orientation);
-    m_uprightSize = QSize(spec.width, spec.height);
-    if (m_orientation > 4 && !m_readerTurnsPicture)
-        m_uprightSize.transpose();
+    if (orientation_ != 1 || properties_.contains(ImageProperties::orientationKey))
+        properties_.insert(ImageProperties::orientationKey, orientation_);
+    uprightSize_ = QSize(spec.width, spec.height);
+    if (orientation_ > 4 && !readerTurnsPicture_)
+        uprightSize_.transpose();
 }
 
 Picture ImageSource::createImage(QString* errorString) const
@@ -228,15 +228,15 @@ Picture ImageSource::createThumbnail(int maxPixelSize, QString* errorString) con
 
 Picture ImageSource::decode(int maxPixelSize, QString* errorString) const
 {
-    QString error = m_error;
+    QString error = error_;
     Picture picture;
     if (error.isEmpty()) {
         try {
             picture = decodePixels(maxPixelSize, error);
         } catch (const std::bad_alloc&) {
-            error = ImageErrors::notEnoughMemory(m_path);
+            error = ImageErrors::notEnoughMemory(path_);
         } catch (const std::exception& failure) {
-            error = ImageErrors::damaged(m_path, failure.what());
+            error = ImageErrors::damaged(path_, failure.what());
         }
     }
     if (errorString)
@@ -246,28 +246,28 @@ Picture ImageSource::decode(int maxPixelSize, QString* errorString) const
 
 int ImageSource::appliedOrientation() const
 {
-    return m_readerTurnsPicture ? 1 : m_orientation;
+    return readerTurnsPicture_ ? 1 : orientation_;
 }
 
 Picture ImageSource::decodePixels(int maxPixelSize, QString& error) const
 {
     // A thumbnail of a camera raw file needs no more than LibRaw's half-size decoding.
-    const auto input = openReader(m_path, readerConfig(maxPixelSize > 0), error);
+    const auto input = openReader(path_, readerConfig(maxPixelSize > 0), error);
     if (!input)
         return {};
     const OIIO::ImageSpec& spec = input->spec();
-    error = sizeProblem(spec, m_bitsPerComponent);
+    error = sizeProblem(spec, bitsPerComponent_);
     if (!error.isEmpty())
         return {};
     const int reduction = maxPixelSize > 0 ? std::max(spec.width, spec.height) / maxPixelSize : 0;
-    if (reduction >= smallestReduction)
+    if (reduction >= kSmallestReduction)
         return decodeReduced(*input, reduction, maxPixelSize, error);
     const Picture whole = decodeWhole(*input, error);
     if (whole.isNull() || maxPixelSize <= 0)
         return whole;
     return PictureBuffers::toPicture(
-        PictureBuffers::fittedInto(PictureBuffers::wrap(whole), maxPixelSize), m_bitsPerComponent,
-        m_colorSpace);
+        PictureBuffers::fittedInto(PictureBuffers::wrap(whole), maxPixelSize), bitsPerComponent_,
+        colorSpace_);
 }
 
 Picture ImageSource::decodeWhole(OIIO::ImageInput& input, QString& error) const
@@ -275,22 +275,21 @@ Picture ImageSource::decodeWhole(OIIO::ImageInput& input, QString& error) const
     const OIIO::ImageSpec& spec = input.spec();
     const PictureBuffers::StoredLayout layout = layoutOf(spec);
     const std::size_t bytes = std::size_t(spec.width) * std::size_t(spec.height) *
-                              std::size_t(spec.nchannels) * std::size_t(m_bitsPerComponent / 8);
+                              std::size_t(spec.nchannels) * std::size_t(bitsPerComponent_ / 8);
     const std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow) std::uint8_t[bytes]);
     if (!stored) {
-        error = ImageErrors::notEnoughMemory(m_path);
+        error = ImageErrors::notEnoughMemory(path_);
         return {};
     }
-    const bool complete =
-        input.read_image(0, 0, 0, spec.nchannels,
-                         PictureBuffers::componentType(m_bitsPerComponent), stored.get());
+    const bool complete = input.read_image(
+        0, 0, 0, spec.nchannels, PictureBuffers::componentType(bitsPerComponent_), stored.get());
     const std::string problems = input.geterror();
     if (!complete || !problems.empty()) {
-        error = ImageErrors::damaged(m_path, problems);
+        error = ImageErrors::damaged(path_, problems);
         return {};
     }
-    return PictureBuffers::uprightPicture(stored.get(), layout, m_bitsPerComponent,
-                                          appliedOrientation(), m_colorSpace);
+    return PictureBuffers::uprightPicture(stored.get(), layout, bitsPerComponent_,
+                                          appliedOrientation(), colorSpace_);
 }
 
 Picture ImageSource::decodeReduced(OIIO::ImageInput& input, int reduction, int maxPixelSize,
@@ -299,12 +298,12 @@ Picture ImageSource::decodeReduced(OIIO::ImageInput& input, int reduction, int m
     PictureBuffers::ReducedPixels reduced;
     std::string problems;
     if (!PictureBuffers::readReduced(input, reduction, reduced, problems)) {
-        error = ImageErrors::damaged(m_path, problems);
+        error = ImageErrors::damaged(path_, problems);
         return {};
     }
     const Picture upright = PictureBuffers::uprightPicture(reduced.rgba.data(), reduced.layout, 32,
-                                                           appliedOrientation(), m_colorSpace);
+                                                           appliedOrientation(), colorSpace_);
     return PictureBuffers::toPicture(
-        PictureBuffers::fittedInto(PictureBuffers::wrap(upright), maxPixelSize),
-        m_bitsPerComponent, m_colorSpace);
+        PictureBuffers::fittedInto(PictureBuffers::wrap(upright), maxPixelSize), bitsPerComponent_,
+        colorSpace_);
 }

@@ -27,20 +27,20 @@ public:
     explicit ImageSource(QString path);
 
     // False when the file could not be opened as a picture; errorString() says why.
-    bool isValid() const { return m_error.isEmpty(); }
-    const QString& errorString() const { return m_error; }
+    bool isValid() const { return error_.isEmpty(); }
+    const QString& errorString() const { return error_; }
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return path_; }
     // The file's type as a uniform type identifier ("public.jpeg", "com.nikon.raw-image", ...).
-    const QString& typeIdentifier() const { return m_typeIdentifier; }
+    const QString& typeIdentifier() const { return typeIdentifier_; }
     // The image properties dictionary of the file's first picture.
-    const QVariantMap& properties() const { return m_properties; }
+    const QVariantMap& properties() const { return properties_; }
     // The orientation applied when decoding (1 when upright as stored).
-    int orientation() const { return m_orientation; }
+    int orientation() const { return orientation_; }
     // The size of the upright picture.
-    QSize size() const { return m_uprightSize; }
+    QSize size() const { return uprightSize_; }
     // 8, 16 or 32 (float): the depth pictures are made at, following the file's samples.
-    int bitsPerComponent() const { return m_bitsPerComponent; }
+    int bitsPerComponent() const { return bitsPerComponent_; }
 
     // The full picture, upright, premultiplied, at bitsPerComponent(); null with a message in
     // errorString when the pixels cannot be decoded (a damaged or truncated file).
@@ -60,13 +60,13 @@ private:
     // The orientation turned here: none for readers that turn the picture themselves.
     int appliedOrientation() const;
 
-    QString m_path;
-    QString m_error;
-    QString m_typeIdentifier;
-    QVariantMap m_properties;
-    QSize m_uprightSize;
-    int m_orientation = 1;
-    bool m_readerTurnsPicture = false; // camera raw: LibRaw already turns the pixels
-    int m_bitsPerComponent = 8;
-    ColorSpace m_colorSpace;
+    QString path_;
+    QString error_;
+    QString typeIdentifier_;
+    QVariantMap properties_;
+    QSize uprightSize_;
+    int orientation_ = 1;
+    bool readerTurnsPicture_ = false; // camera raw: LibRaw already turns the pixels
+    int bitsPerComponent_ = 8;
+    ColorSpace colorSpace_;
 };

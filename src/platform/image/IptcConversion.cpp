@@ -16,7 +16,7 @@ namespace {
 
 using Rename = std::pair<const char*, const char*>; // Exiv2 record name, dictionary key
 
-const std::array renames = {
+const std::array kRenames = {
     Rename{"SuppCategory", "SupplementalCategory"},
     Rename{"DigitizationDate", "DigitalCreationDate"},
     Rename{"DigitizationTime", "DigitalCreationTime"},
@@ -35,17 +35,17 @@ const std::array renames = {
 };
 
 // Keys whose value is always a list.
-const std::array listKeys = {
+const std::array kListKeys = {
     "Keywords",           "Byline", "SupplementalCategory", "Contact", "ContentLocationCode",
     "ContentLocationName"};
 
 // The envelope record that declares UTF-8 text.
-const char* const characterSetKey = "Iptc.Envelope.CharacterSet";
-const char* const utf8Designation = "\x1b%G";
+const char* const kCharacterSetKey = "Iptc.Envelope.CharacterSet";
+const char* const kUtf8Designation = "\x1b%G";
 
 QString renamed(const QString& name, bool toDictionary)
 {
-    for (const Rename& rename : renames)
+    for (const Rename& rename : kRenames)
         if (name == QLatin1String(toDictionary ? rename.first : rename.second))
             return QString::fromLatin1(toDictionary ? rename.second : rename.first);
     return name;
@@ -53,7 +53,7 @@ QString renamed(const QString& name, bool toDictionary)
 
 bool isListKey(const QString& key)
 {
-    for (const char* candidate : listKeys)
+    for (const char* candidate : kListKeys)
         if (key == QLatin1String(candidate))
             return true;
     return false;
@@ -122,7 +122,7 @@ void write(const QVariantMap& properties, Exiv2::IptcData& iptc)
             addRecord(iptc, keyName, text);
     }
     if (!iptc.empty())
-        iptc[characterSetKey] = std::string(utf8Designation);
+        iptc[kCharacterSetKey] = std::string(kUtf8Designation);
 }
 
 } // namespace IptcConversion

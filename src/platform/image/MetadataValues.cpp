@@ -157,14 +157,14 @@ double decimalFromTriple(const Exiv2::Value& value)
 std::string tripleFromDecimal(double decimal)
 {
     // Seconds are kept to 1/10000, which is well under a millimetre of latitude.
-    constexpr long long secondsScale = 10000;
+    constexpr long long kSecondsScale = 10000;
     decimal = std::fabs(decimal);
     const long long whole = static_cast<long long>(decimal);
     const double minutesExact = (decimal - double(whole)) * 60;
     const long long minutes = static_cast<long long>(minutesExact);
-    const long long seconds = std::llround((minutesExact - double(minutes)) * 60 * secondsScale);
+    const long long seconds = std::llround((minutesExact - double(minutes)) * 60 * kSecondsScale);
     std::ostringstream text;
-    text << whole << "/1 " << minutes << "/1 " << seconds << "/" << secondsScale;
+    text << whole << "/1 " << minutes << "/1 " << seconds << "/" << kSecondsScale;
     return text.str();
 }
 

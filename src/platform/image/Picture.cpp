@@ -13,7 +13,7 @@ namespace {
 
 std::size_t tightRowBytes(int width, int bitsPerComponent)
 {
-    return std::size_t(width) * Picture::componentsPerPixel * std::size_t(bitsPerComponent / 8);
+    return std::size_t(width) * Picture::kComponentsPerPixel * std::size_t(bitsPerComponent / 8);
 }
 
 QImage::Format qImageFormat(int bitsPerComponent)
@@ -90,13 +90,13 @@ bool Picture::isSupportedDepth(int bitsPerComponent)
 Picture::Picture(int width, int height, int bitsPerComponent,
                  std::shared_ptr<const std::uint8_t> pixels, std::size_t bytesPerRow,
                  ColorSpace colorSpace)
-    : m_pixels(std::move(pixels)), m_width(width), m_height(height),
-      m_bitsPerComponent(bitsPerComponent), m_colorSpace(std::move(colorSpace))
+    : pixels_(std::move(pixels)), width_(width), height_(height),
+      bitsPerComponent_(bitsPerComponent), colorSpace_(std::move(colorSpace))
 {
     checkLayout(width, height, bitsPerComponent);
-    if (!m_pixels)
+    if (!pixels_)
         throw std::invalid_argument("Picture: no pixel buffer");
-    m_bytesPerRow = checkedRowBytes(width, bitsPerComponent, bytesPerRow);
+    bytesPerRow_ = checkedRowBytes(width, bitsPerComponent, bytesPerRow);
 }
 
 Picture Picture::fromPixels(int width, int height, int bitsPerComponent,
@@ -146,33 +146,33 @@ Picture Picture::fromQImage(const QImage& image, int bitsPerComponent)
 
 bool Picture::isTightlyPacked() const
 {
-    return m_bytesPerRow == tightRowBytes(m_width, m_bitsPerComponent);
+    return bytesPerRow_ == tightRowBytes(width_, bitsPerComponent_);
 }
 
 Picture Picture::withColorSpace(ColorSpace colorSpace) const
 {
     Picture tagged = *this;
-    tagged.m_colorSpace = std::move(colorSpace);
+    tagged.colorSpace_ = std::move(colorSpace);
     return tagged;
 }
 
 Picture Picture::convertedToDepth(int bitsPerComponent) const
 {
-    if (isNull() || bitsPerComponent == m_bitsPerComponent)
+    if (isNull() || bitsPerComponent == bitsPerComponent_)
         return *this;
-    checkLayout(m_width, m_height, bitsPerComponent);
-    const std::size_t rowBytes = tightRowBytes(m_width, bitsPerComponent);
-    std::vector<std::uint8_t> converted(rowBytes * std::size_t(m_height));
-    const OIIO::TypeDesc from = PictureBuffers::componentType(m_bitsPerComponent);
+    checkLayout(width_, height_, bitsPerComponent);
+    const std::size_t rowBytes = tightRowBytes(width_, bitsPerComponent);
+    std::vector<std::uint8_t> converted(rowBytes * std::size_t(height_));
+    const OIIO::TypeDesc from = PictureBuffers::componentType(bitsPerComponent_);
     const OIIO::TypeDesc to = PictureBuffers::componentType(bitsPerComponent);
-    const bool ok = OIIO::convert_image(componentsPerPixel, m_width, m_height, 1, bits(), from,
-                                        OIIO::AutoStride, OIIO::stride_t(m_bytesPerRow),
-                                        OIIO::AutoStride, converted.data(), to, OIIO::AutoStride,
-                                        OIIO::stride_t(rowBytes), OIIO::AutoStride);
+    const bool ok =
+        OIIO::convert_image(kComponentsPerPixel, width_, height_, 1, bits(), from, OIIO::AutoStride,
+                            OIIO::stride_t(bytesPerRow_), OIIO::AutoStride, converted.data(), to,
+                            OIIO::AutoStride, OIIO::stride_t(rowBytes), OIIO::AutoStride);
     if (!ok)
         throw std::runtime_error("Picture: depth conversion failed");
-    return fromPixels(m_width, m_height, bitsPerComponent, std::move(converted), rowBytes,
-                      m_colorSpace);
+    return fromPixels(width_, height_, bitsPerComponent, std::move(converted), rowBytes,
+                      colorSpace_);
 }
 
 QImage Picture::toQImage() const
@@ -180,18 +180,18 @@ QImage Picture::toQImage() const
     if (isNull())
         return {};
     QImage image;
-    if (m_bytesPerRow % 4 == 0) {
+    if (bytesPerRow_ % 4 == 0) {
         // QImage needs 32-bit aligned rows to use a buffer in place.
-        auto* share = new std::shared_ptr<const std::uint8_t>(m_pixels);
-        image = QImage(bits(), m_width, m_height, qsizetype(m_bytesPerRow),
-                       qImageFormat(m_bitsPerComponent), releaseSharedPixels, share);
+        auto* share = new std::shared_ptr<const std::uint8_t>(pixels_);
+        image = QImage(bits(), width_, height_, qsizetype(bytesPerRow_),
+                       qImageFormat(bitsPerComponent_), releaseSharedPixels, share);
     } else {
-        image = QImage(m_width, m_height, qImageFormat(m_bitsPerComponent));
-        const std::size_t rowBytes = tightRowBytes(m_width, m_bitsPerComponent);
-        for (int y = 0; y < m_height; ++y)
+        image = QImage(width_, height_, qImageFormat(bitsPerComponent_));
+        const std::size_t rowBytes = tightRowBytes(width_, bitsPerComponent_);
+        for (int y = 0; y < height_; ++y)
             std::memcpy(image.scanLine(y), scanLine(y), rowBytes);
     }
-    const QColorSpace colorSpace = m_colorSpace.toQColorSpace();
+    const QColorSpace colorSpace = colorSpace_.toQColorSpace();
     if (colorSpace.isValid())
         image.setColorSpace(colorSpace);
     return image;
@@ -199,7 +199,7 @@ QImage Picture::toQImage() const
 
 bool operator==(const Picture& a, const Picture& b)
 {
-    return a.m_pixels == b.m_pixels && a.m_width == b.m_width && a.m_height == b.m_height &&
-           a.m_bitsPerComponent == b.m_bitsPerComponent && a.m_bytesPerRow == b.m_bytesPerRow &&
-           a.m_colorSpace == b.m_colorSpace;
+    return a.pixels_ == b.pixels_ && a.width_ == b.width_ && a.height_ == b.height_ &&
+           a.bitsPerComponent_ == b.bitsPerComponent_ && a.bytesPerRow_ == b.bytesPerRow_ &&
+           a.colorSpace_ == b.colorSpace_;
 }

@@ -19,7 +19,7 @@
 
 class Picture {
 public:
-    static constexpr int componentsPerPixel = 4;
+    static constexpr int kComponentsPerPixel = 4;
 
     // 8, 16 or 32 (float).
     static bool isSupportedDepth(int bitsPerComponent);
@@ -47,20 +47,20 @@ public:
     // A null QImage gives a null picture.
     static Picture fromQImage(const QImage& image, int bitsPerComponent = 0);
 
-    bool isNull() const { return !m_pixels; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    QSize size() const { return {m_width, m_height}; }
-    int bitsPerComponent() const { return m_bitsPerComponent; }
-    bool isFloat() const { return m_bitsPerComponent == 32; }
-    int bytesPerComponent() const { return m_bitsPerComponent / 8; }
-    int bytesPerPixel() const { return bytesPerComponent() * componentsPerPixel; }
-    std::size_t bytesPerRow() const { return m_bytesPerRow; }
+    bool isNull() const { return !pixels_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    QSize size() const { return {width_, height_}; }
+    int bitsPerComponent() const { return bitsPerComponent_; }
+    bool isFloat() const { return bitsPerComponent_ == 32; }
+    int bytesPerComponent() const { return bitsPerComponent_ / 8; }
+    int bytesPerPixel() const { return bytesPerComponent() * kComponentsPerPixel; }
+    std::size_t bytesPerRow() const { return bytesPerRow_; }
     bool isTightlyPacked() const;
-    const ColorSpace& colorSpace() const { return m_colorSpace; }
+    const ColorSpace& colorSpace() const { return colorSpace_; }
 
-    const std::uint8_t* bits() const { return m_pixels.get(); }
-    const std::uint8_t* scanLine(int y) const { return bits() + std::size_t(y) * m_bytesPerRow; }
+    const std::uint8_t* bits() const { return pixels_.get(); }
+    const std::uint8_t* scanLine(int y) const { return bits() + std::size_t(y) * bytesPerRow_; }
     // A row as components of the picture's type (std::uint8_t, std::uint16_t or float).
     template <class Component> const Component* row(int y) const
     {
@@ -81,10 +81,10 @@ public:
     friend bool operator==(const Picture& a, const Picture& b);
 
 private:
-    std::shared_ptr<const std::uint8_t> m_pixels;
-    int m_width = 0;
-    int m_height = 0;
-    int m_bitsPerComponent = 0;
-    std::size_t m_bytesPerRow = 0;
-    ColorSpace m_colorSpace;
+    std::shared_ptr<const std::uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerComponent_ = 0;
+    std::size_t bytesPerRow_ = 0;
+    ColorSpace colorSpace_;
 };

@@ -2,6 +2,7 @@
 #include "platform/image/PictureBuffers.h"
 
 #include "platform/image/ExifOrientation.h"
+#include "platform/image/SampleDepth.h"
 
 #include <OpenImageIO/imagebufalgo.h>
 
@@ -85,17 +86,11 @@ Picture uprightPictureAs(const Sample* stored, const StoredLayout& layout, int b
 Picture uprightPicture(const void* stored, const StoredLayout& layout, int bitsPerComponent,
                        int orientation, ColorSpace colorSpace)
 {
-    switch (bitsPerComponent) {
-    case 8:
-        return uprightPictureAs(static_cast<const std::uint8_t*>(stored), layout, 8, orientation,
-                                std::move(colorSpace));
-    case 16:
-        return uprightPictureAs(static_cast<const std::uint16_t*>(stored), layout, 16,
+    return SampleDepth::visit(bitsPerComponent, [&](auto sample) {
+        using Sample = decltype(sample);
+        return uprightPictureAs(static_cast<const Sample*>(stored), layout, int(sizeof(Sample)) * 8,
                                 orientation, std::move(colorSpace));
-    default:
-        return uprightPictureAs(static_cast<const float*>(stored), layout, 32, orientation,
-                                std::move(colorSpace));
-    }
+    });
 }
 
 namespace {
@@ -116,8 +111,7 @@ void addRowToBlocks(const float* row, const StoredLayout& file, int factor,
 
 } // namespace
 
-bool readReduced(OIIO::ImageInput& input, int factor, ReducedPixels& reduced,
-                 std::string& problems)
+bool readReduced(OIIO::ImageInput& input, int factor, ReducedPixels& reduced, std::string& problems)
 {
     const OIIO::ImageSpec& spec = input.spec();
     const StoredLayout file{spec.width, spec.height, spec.nchannels, spec.alpha_channel};

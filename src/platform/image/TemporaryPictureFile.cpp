@@ -16,8 +16,8 @@
 
 namespace {
 
-const char namePrefix[] = ".saving-";
-const char nameTemplate[] = "XXXXXX";
+const char kNamePrefix[] = ".saving-";
+const char kNameTemplate[] = "XXXXXX";
 
 bool syncPath(const QByteArray& path, int flags)
 {
@@ -36,7 +36,7 @@ void removeIfStale(const QByteArray& path)
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return;
-    if (std::time(nullptr) - status.st_mtime < TemporaryPictureFile::staleSeconds)
+    if (std::time(nullptr) - status.st_mtime < TemporaryPictureFile::kStaleSeconds)
         return;
     const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
@@ -50,37 +50,37 @@ void removeIfStale(const QByteArray& path)
 
 TemporaryPictureFile::TemporaryPictureFile(const QString& folder, const QString& extension)
 {
-    const QString pattern = folder + QLatin1Char('/') + QLatin1String(namePrefix) +
-                            QLatin1String(nameTemplate) + QLatin1Char('.') + extension;
+    const QString pattern = folder + QLatin1Char('/') + QLatin1String(kNamePrefix) +
+                            QLatin1String(kNameTemplate) + QLatin1Char('.') + extension;
     QByteArray name = QFile::encodeName(pattern);
     const int suffixLength = int(QFile::encodeName(extension).size()) + 1;
-    m_descriptor = ::mkostemps(name.data(), suffixLength, O_CLOEXEC);
-    if (m_descriptor < 0) {
-        m_error = errno;
+    descriptor_ = ::mkostemps(name.data(), suffixLength, O_CLOEXEC);
+    if (descriptor_ < 0) {
+        error_ = errno;
         return;
     }
-    m_path = QFile::decodeName(name);
+    path_ = QFile::decodeName(name);
     // Other saves leave a locked file alone.
-    ::flock(m_descriptor, LOCK_EX);
+    ::flock(descriptor_, LOCK_EX);
 }
 
 TemporaryPictureFile::~TemporaryPictureFile()
 {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    if (!m_replaced && !m_path.isEmpty())
-        ::unlink(QFile::encodeName(m_path).constData());
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    if (!replaced_ && !path_.isEmpty())
+        ::unlink(QFile::encodeName(path_).constData());
 }
 
 bool TemporaryPictureFile::replace(const QString& targetPath)
 {
-    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray from = QFile::encodeName(path_);
     const QByteArray to = QFile::encodeName(targetPath);
     if (!syncPath(from, O_RDONLY) || ::rename(from.constData(), to.constData()) != 0) {
-        m_error = errno;
+        error_ = errno;
         return false;
     }
-    m_replaced = true;
+    replaced_ = true;
     // The rename is done: a folder that cannot be flushed does not undo the save.
     syncPath(QFile::encodeName(QFileInfo(targetPath).absolutePath()), O_RDONLY | O_DIRECTORY);
     return true;
@@ -88,11 +88,12 @@ bool TemporaryPictureFile::replace(const QString& targetPath)
 
 void TemporaryPictureFile::removeStale(const QString& folder)
 {
-    static const QRegularExpression ours(QStringLiteral("^\\.saving-[A-Za-z0-9]{6}\\.[A-Za-z0-9]+$"));
+    static const QRegularExpression kOurs(
+        QStringLiteral("^\\.saving-[A-Za-z0-9]{6}\\.[A-Za-z0-9]+$"));
     const QDir directory(folder);
     const QStringList names =
         directory.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names)
-        if (ours.match(name).hasMatch())
+        if (kOurs.match(name).hasMatch())
             removeIfStale(QFile::encodeName(directory.filePath(name)));
 }

@@ -11,7 +11,7 @@
 class TemporaryPictureFile {
 public:
     // How long an unlocked file of ours must have been left alone to count as left over.
-    static constexpr int staleSeconds = 60;
+    static constexpr int kStaleSeconds = 60;
 
     // Creates the file in the folder; isOpen() tells whether it could, error() why not.
     TemporaryPictureFile(const QString& folder, const QString& extension);
@@ -19,10 +19,10 @@ public:
     TemporaryPictureFile(const TemporaryPictureFile&) = delete;
     TemporaryPictureFile& operator=(const TemporaryPictureFile&) = delete;
 
-    bool isOpen() const { return m_descriptor >= 0; }
-    const QString& path() const { return m_path; }
+    bool isOpen() const { return descriptor_ >= 0; }
+    const QString& path() const { return path_; }
     // The error number of the last failure.
-    int error() const { return m_error; }
+    int error() const { return error_; }
 
     // Flushes the written file to disk, renames it over the target and flushes the folder; false
     // with error() set when the file cannot be flushed or renamed (it is then removed).
@@ -32,8 +32,8 @@ public:
     static void removeStale(const QString& folder);
 
 private:
-    QString m_path;
-    int m_descriptor = -1;
-    int m_error = 0;
-    bool m_replaced = false;
+    QString path_;
+    int descriptor_ = -1;
+    int error_ = 0;
+    bool replaced_ = false;
 };

@@ -17,7 +17,7 @@ struct TypeEntry {
 };
 
 // Writable types first, in save-panel order.
-const std::array typeTable = {
+const std::array kTypeTable = {
     TypeEntry{"public.jpeg", "JPEG image", "jpeg", "jpg jpeg jpe", true},
     TypeEntry{"public.png", "PNG image", "png", "png", true},
     TypeEntry{"public.tiff", "TIFF image", "tiff", "tiff tif", true},
@@ -64,7 +64,7 @@ QStringList extensionsOf(const TypeEntry& entry)
 
 const TypeEntry* entryForIdentifier(const QString& identifier)
 {
-    for (const TypeEntry& entry : typeTable)
+    for (const TypeEntry& entry : kTypeTable)
         if (identifier == QLatin1String(entry.identifier))
             return &entry;
     return nullptr;
@@ -73,7 +73,7 @@ const TypeEntry* entryForIdentifier(const QString& identifier)
 const TypeEntry* entryForExtension(const QString& extension)
 {
     const QString lower = extension.toLower();
-    for (const TypeEntry& entry : typeTable)
+    for (const TypeEntry& entry : kTypeTable)
         if (extensionsOf(entry).contains(lower))
             return &entry;
     return nullptr;
@@ -93,7 +93,7 @@ QString forReaderFormat(const QString& readerFormat, const QString& extension)
         const TypeEntry* entry = entryForExtension(extension);
         return entry && !entry->readerFormat ? QString::fromLatin1(entry->identifier) : cameraRaw;
     }
-    for (const TypeEntry& entry : typeTable)
+    for (const TypeEntry& entry : kTypeTable)
         if (entry.readerFormat && readerFormat == QLatin1String(entry.readerFormat))
             return QString::fromLatin1(entry.identifier);
     return image;
@@ -110,7 +110,7 @@ bool isCameraRaw(const QString& typeIdentifier)
 QStringList writableTypes()
 {
     QStringList types;
-    for (const TypeEntry& entry : typeTable)
+    for (const TypeEntry& entry : kTypeTable)
         if (entry.writable)
             types << QString::fromLatin1(entry.identifier);
     return types;

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QStringList monthNames{"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+const QStringList kMonthNames{"jan", "feb", "mar", "apr", "may", "jun",
+                              "jul", "aug", "sep", "oct", "nov", "dec"};
 
 bool isSecureScheme(const QUrl& url)
 {
@@ -27,9 +28,9 @@ struct DateParts {
 // Reads one token of a cookie date into the first part it can still fill.
 void readDateToken(const QString& token, DateParts& parts)
 {
-    static const QRegularExpression time(QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})"));
+    static const QRegularExpression kTime(QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})"));
     static const QRegularExpression number(QStringLiteral("^(\\d+)"));
-    if (const auto match = time.match(token); parts.hour < 0 && match.hasMatch()) {
+    if (const auto match = kTime.match(token); parts.hour < 0 && match.hasMatch()) {
         parts.hour = match.captured(1).toInt();
         parts.minute = match.captured(2).toInt();
         parts.second = match.captured(3).toInt();
@@ -40,7 +41,8 @@ void readDateToken(const QString& token, DateParts& parts)
         parts.day = digits.captured(1).toInt();
         return;
     }
-    if (const int month = int(monthNames.indexOf(token.left(3).toLower())); parts.month < 0 && month >= 0) {
+    if (const int month = int(kMonthNames.indexOf(token.left(3).toLower()));
+        parts.month < 0 && month >= 0) {
         parts.month = month + 1;
         return;
     }
@@ -57,9 +59,10 @@ Cookie::Cookie(QString name, QString value, QString domain, QString path)
 
 QDateTime Cookie::parseDate(const QString& text)
 {
-    static const QRegularExpression delimiters(QStringLiteral("[\\x09\\x20-\\x2F\\x3B-\\x40\\x5B-\\x60\\x7B-\\x7E]+"));
+    static const QRegularExpression kDelimiters(
+        QStringLiteral("[\\x09\\x20-\\x2F\\x3B-\\x40\\x5B-\\x60\\x7B-\\x7E]+"));
     DateParts parts;
-    for (const QString& token : text.split(delimiters, Qt::SkipEmptyParts))
+    for (const QString& token : text.split(kDelimiters, Qt::SkipEmptyParts))
         readDateToken(token, parts);
     if (parts.year >= 70 && parts.year <= 99)
         parts.year += 1900;
@@ -107,8 +110,8 @@ bool Cookie::applyAttribute(const QString& name, const QString& value, const QUr
         if (const QDateTime date = parseDate(value); date.isValid())
             expires_ = date;
     } else if (name == QLatin1String("max-age")) {
-        static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
-        if (integer.match(value).hasMatch()) {
+        static const QRegularExpression kInteger(QStringLiteral("^-?\\d+$"));
+        if (kInteger.match(value).hasMatch()) {
             const qint64 seconds = value.toLongLong();
             maxAge = seconds <= 0 ? QDateTime::fromSecsSinceEpoch(0, Qt::UTC) : now.addSecs(seconds);
         }

@@ -41,8 +41,9 @@ StreamError handshakeFailure(const error_code& error, SSL* ssl)
         return StreamError::fromErrorCode(error);
     const QString reason = QString::fromUtf8(X509_verify_cert_error_string(verification));
     return {StreamError::Category::Tls,
-            Error(StreamError::openSslDomain, error.value(),
-                  {{Error::localizedDescriptionKey, QStringLiteral("certificate verify failed: ") + reason}})};
+            Error(StreamError::kOpenSslDomain, error.value(),
+                  {{Error::localizedDescriptionKey,
+                    QStringLiteral("certificate verify failed: ") + reason}})};
 }
 
 } // namespace

@@ -9,8 +9,8 @@ bool isTokenCharacter(QChar c)
 {
     if (c.unicode() > 0x7e || c.unicode() <= 0x20)
         return false;
-    static const QString separators = QStringLiteral("()<>@,;:\\\"/[]?={}");
-    return !separators.contains(c);
+    static const QString kSeparators = QStringLiteral("()<>@,;:\\\"/[]?={}");
+    return !kSeparators.contains(c);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ namespace http = boost::beast::http;
 using boost::system::error_code;
 
 // The largest piece of body written at once, and of answer read at once.
-constexpr std::size_t writeChunkSize = 64 * 1024;
-constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr std::size_t kWriteChunkSize = 64 * 1024;
+constexpr std::size_t kReadChunkSize = 64 * 1024;
 
 HttpResponseHead headOf(const http::response_header<>& header)
 {
@@ -238,7 +238,7 @@ asio::awaitable<void> HttpReadStream::writeRequest()
 
 asio::awaitable<bool> HttpReadStream::writeBody(std::shared_ptr<HttpConnection> connection)
 {
-    std::vector<char> chunk(writeChunkSize);
+    std::vector<char> chunk(kWriteChunkSize);
     std::uint64_t remaining = settings_.body->length();
     while (remaining > 0) {
         co_await waitUntilScheduled();
@@ -291,12 +291,12 @@ asio::awaitable<bool> HttpReadStream::readResponseBody()
             co_return false;
         // The parser writes the body straight after the bytes not yet taken.
         const std::size_t kept = available_.size();
-        available_.resize(kept + readChunkSize);
+        available_.resize(kept + kReadChunkSize);
         auto& body = parser_->get().body();
         body.data = available_.data() + kept;
-        body.size = readChunkSize;
+        body.size = kReadChunkSize;
         error_code error = co_await connection->readSome(*parser_);
-        available_.resize(kept + readChunkSize - parser_->get().body().size);
+        available_.resize(kept + kReadChunkSize - parser_->get().body().size);
         if (error == http::error::need_buffer)
             error = {};
         if (error && isEndOfInput(error) && parser_->need_eof())

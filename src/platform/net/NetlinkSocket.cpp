@@ -16,9 +16,9 @@
 namespace {
 
 // Room for one datagram: the kernel makes dump parts of at most 32 KB.
-constexpr std::size_t datagramCapacity = 64 * 1024;
+constexpr std::size_t kDatagramCapacity = 64 * 1024;
 // Longest wait for the kernel's answer to a request.
-constexpr timeval answerTimeout{5, 0};
+constexpr timeval kAnswerTimeout{5, 0};
 
 // Calls handler for each message of a datagram; false when one is cut short or malformed.
 template <typename Handler>
@@ -56,8 +56,8 @@ std::optional<NetlinkSocket> NetlinkSocket::open(std::uint32_t groups)
     local.nl_groups = groups;
     if (::bind(socket.descriptor_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         return std::nullopt;
-    if (groups == 0 && ::setsockopt(socket.descriptor_, SOL_SOCKET, SO_RCVTIMEO, &answerTimeout,
-                                    sizeof answerTimeout) != 0)
+    if (groups == 0 && ::setsockopt(socket.descriptor_, SOL_SOCKET, SO_RCVTIMEO, &kAnswerTimeout,
+                                    sizeof kAnswerTimeout) != 0)
         return std::nullopt;
     return socket;
 }
@@ -133,7 +133,7 @@ bool NetlinkSocket::send(std::uint16_t type, std::uint16_t flags, std::uint32_t 
 
 std::optional<std::size_t> NetlinkSocket::receive(int flags)
 {
-    buffer_.resize(datagramCapacity);
+    buffer_.resize(kDatagramCapacity);
     for (;;) {
         sockaddr_nl sender{};
         socklen_t senderLength = sizeof sender;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t watchedGroups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
+constexpr std::uint32_t kWatchedGroups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
 
 } // namespace
 
@@ -19,7 +19,7 @@ std::unique_ptr<RouteChangeWatcher> RouteChangeWatcher::start(std::function<void
 {
     if (!QAbstractEventDispatcher::instance(QThread::currentThread()))
         return nullptr;
-    auto socket = NetlinkSocket::open(watchedGroups);
+    auto socket = NetlinkSocket::open(kWatchedGroups);
     if (!socket)
         return nullptr;
     return std::unique_ptr<RouteChangeWatcher>(

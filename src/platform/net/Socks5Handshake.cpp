@@ -15,10 +15,10 @@ namespace {
 
 namespace asio = boost::asio;
 
-constexpr unsigned char version = 5;
-constexpr unsigned char noAuthentication = 0;
-constexpr unsigned char connectCommand = 1;
-constexpr unsigned char ipv4Address = 1, domainName = 3, ipv6Address = 4;
+constexpr unsigned char kVersion = 5;
+constexpr unsigned char kNoAuthentication = 0;
+constexpr unsigned char kConnectCommand = 1;
+constexpr unsigned char kIpv4Address = 1, kDomainName = 3, kIpv6Address = 4;
 
 StreamError refused(const QString& why)
 {
@@ -29,9 +29,9 @@ StreamError refused(const QString& why)
 std::size_t boundAddressLength(unsigned char type, unsigned char firstByte)
 {
     switch (type) {
-    case ipv4Address:
+    case kIpv4Address:
         return 4 + 2;
-    case ipv6Address:
+    case kIpv6Address:
         return 16 + 2;
     default:
         return std::size_t(firstByte) + 2;
@@ -42,20 +42,20 @@ std::size_t boundAddressLength(unsigned char type, unsigned char firstByte)
 
 std::vector<unsigned char> Socks5Handshake::connectRequest(const QString& host, quint16 port)
 {
-    std::vector<unsigned char> request{version, connectCommand, 0};
+    std::vector<unsigned char> request{kVersion, kConnectCommand, 0};
     const QHostAddress address(host);
     if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-        request.push_back(ipv4Address);
+        request.push_back(kIpv4Address);
         const quint32 value = address.toIPv4Address();
         for (int shift : {24, 16, 8, 0})
             request.push_back((unsigned char)(value >> shift));
     } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        request.push_back(ipv6Address);
+        request.push_back(kIpv6Address);
         const Q_IPV6ADDR value = address.toIPv6Address();
         request.insert(request.end(), value.c, value.c + 16);
     } else {
         const QByteArray name = host.toUtf8().left(255);
-        request.push_back(domainName);
+        request.push_back(kDomainName);
         request.push_back((unsigned char)name.size());
         request.insert(request.end(), name.begin(), name.end());
     }
@@ -69,14 +69,14 @@ asio::awaitable<std::optional<StreamError>> Socks5Handshake::run(asio::ip::tcp::
 {
     boost::system::error_code error;
     const auto failed = [&] { return error ? std::optional(StreamError::fromErrorCode(error)) : std::nullopt; };
-    const std::array<unsigned char, 3> greeting{version, 1, noAuthentication};
+    const std::array<unsigned char, 3> greeting{kVersion, 1, kNoAuthentication};
     co_await asio::async_write(socket, asio::buffer(greeting), asio::redirect_error(asio::use_awaitable, error));
     std::array<unsigned char, 2> choice{};
     if (!error)
         co_await asio::async_read(socket, asio::buffer(choice), asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return failed();
-    if (choice[0] != version || choice[1] != noAuthentication)
+    if (choice[0] != kVersion || choice[1] != kNoAuthentication)
         co_return refused(QStringLiteral("no acceptable authentication method"));
 
     const std::vector<unsigned char> request = connectRequest(host, port);
@@ -86,10 +86,11 @@ asio::awaitable<std::optional<StreamError>> Socks5Handshake::run(asio::ip::tcp::
         co_await asio::async_read(socket, asio::buffer(reply), asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return failed();
-    if (reply[0] != version || reply[1] != 0)
+    if (reply[0] != kVersion || reply[1] != 0)
         co_return refused(QStringLiteral("connection refused with code %1").arg(reply[1]));
     // Four bytes of the reply header came with the first of the address; read the rest.
-    std::vector<unsigned char> rest(boundAddressLength(reply[3], reply[4]) - (reply[3] == domainName ? 0 : 1));
+    std::vector<unsigned char> rest(boundAddressLength(reply[3], reply[4]) -
+                                    (reply[3] == kDomainName ? 0 : 1));
     co_await asio::async_read(socket, asio::buffer(rest), asio::redirect_error(asio::use_awaitable, error));
     co_return failed();
 }

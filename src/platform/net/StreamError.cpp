@@ -26,9 +26,10 @@ StreamError StreamError::fromErrorCode(const boost::system::error_code& code)
 {
     const auto& category = code.category();
     if (category == boost::asio::error::get_ssl_category() || category == boost::asio::ssl::error::get_stream_category())
-        return {Category::Tls, withDescription(openSslDomain, code.value(), code.message())};
+        return {Category::Tls, withDescription(kOpenSslDomain, code.value(), code.message())};
     if (category == boost::asio::error::get_netdb_category() || category == boost::asio::error::get_addrinfo_category())
-        return {Category::Other, withDescription(hostResolutionDomain, code.value(), code.message())};
+        return {Category::Other,
+                withDescription(kHostResolutionDomain, code.value(), code.message())};
     if (code == boost::beast::http::error::partial_message || code == boost::asio::error::eof)
         return protocol(ResponseCutShort, QStringLiteral("The connection closed in the middle of the response"));
     if (category == boost::beast::http::make_error_code(boost::beast::http::error::bad_version).category())
@@ -39,5 +40,6 @@ StreamError StreamError::fromErrorCode(const boost::system::error_code& code)
 
 StreamError StreamError::protocol(ProtocolCode code, const QString& description, Category category)
 {
-    return {category, Error(httpStreamDomain, code, {{Error::localizedDescriptionKey, description}})};
+    return {category,
+            Error(kHttpStreamDomain, code, {{Error::localizedDescriptionKey, description}})};
 }

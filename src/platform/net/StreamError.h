@@ -12,9 +12,9 @@ class StreamError {
 public:
     enum class Category { Lost, Tls, Other };
 
-    static inline const QString openSslDomain = QStringLiteral("OpenSSLErrorDomain");
-    static inline const QString hostResolutionDomain = QStringLiteral("HostResolutionErrorDomain");
-    static inline const QString httpStreamDomain = QStringLiteral("HTTPStreamErrorDomain");
+    static inline const QString kOpenSslDomain = QStringLiteral("OpenSSLErrorDomain");
+    static inline const QString kHostResolutionDomain = QStringLiteral("HostResolutionErrorDomain");
+    static inline const QString kHttpStreamDomain = QStringLiteral("HTTPStreamErrorDomain");
 
     // Codes of this layer's own errors.
     enum ProtocolCode {

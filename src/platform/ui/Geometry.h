@@ -7,6 +7,13 @@
 
 namespace geo {
 
+// To the nearest whole number in single precision, halves away from zero: how views whose
+// arithmetic is single precision round, so a frame lands on the same whole point every time.
+inline double roundedSingle(double v)
+{
+    return double(std::round(float(v)));
+}
+
 struct Point {
     double x = 0;
     double y = 0;
@@ -46,6 +53,11 @@ struct Rect {
     {
         return !isEmpty() && p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
     }
+    // Points on an edge count as inside too: a click on the outline of a drawn square.
+    bool containsOrTouches(Point p) const
+    {
+        return !isEmpty() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     bool contains(const Rect& r) const
     {
         return !isEmpty() && !r.isEmpty() && r.minX() >= minX() && r.maxX() <= maxX() &&
@@ -72,7 +84,10 @@ struct Rect {
         return {x0, y0, std::max(maxX(), r.maxX()) - x0, std::max(maxY(), r.maxY()) - y0};
     }
     // Moved by (dx, dy); grown inwards by (dx, dy) on each side for insetBy.
-    Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
+    Rect offsetBy(double dx, double dy) const
+    {
+        return {origin.x + dx, origin.y + dy, size.width, size.height};
+    }
     Rect insetBy(double dx, double dy) const
     {
         return {origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy};

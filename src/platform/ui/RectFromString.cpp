@@ -10,8 +10,9 @@ namespace {
 const QRegularExpression& rectPattern()
 {
     static const QString number = QStringLiteral(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*)");
-    static const QString pair = QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(number);
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(pair)));
+    static const QString kPair = QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(number);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(kPair)));
     return pattern;
 }
 

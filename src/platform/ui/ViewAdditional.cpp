@@ -17,7 +17,7 @@ QList<QWidget*> subviews(const QWidget& view)
 
 double zOf(const QWidget* view)
 {
-    return view->property(zPositionProperty).toDouble();
+    return view->property(kZPositionProperty).toDouble();
 }
 
 // Raises siblings in ascending z so that the highest number ends on top.
@@ -37,7 +37,7 @@ void restack(QList<QWidget*> siblings)
 
 void fixSublayersPositions(QWidget& view)
 {
-    view.setProperty(zPositionProperty, 1.0);
+    view.setProperty(kZPositionProperty, 1.0);
     fixZPositionsForViews(subviews(view), 1);
 }
 
@@ -49,7 +49,7 @@ unsigned fixZPositionsForViews(const QList<QWidget*>& views, unsigned z)
             ++counter;
             continue;
         }
-        view->setProperty(zPositionProperty, static_cast<double>(counter));
+        view->setProperty(kZPositionProperty, static_cast<double>(counter));
         counter = fixZPositionsForViews(subviews(*view), counter);
     }
     restack(views);

@@ -13,6 +13,6 @@ void fixSublayersPositions(QWidget& view);
 // Numbers views (and, first, each one's subviews) from z + 1; returns the next free number.
 unsigned fixZPositionsForViews(const QList<QWidget*>& views, unsigned z);
 
-inline constexpr char zPositionProperty[] = "zPosition";
+inline constexpr char kZPositionProperty[] = "zPosition";
 
 } // namespace ViewAdditional

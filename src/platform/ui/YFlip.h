@@ -7,6 +7,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 class QWidget;
 
@@ -35,6 +36,8 @@ public:
         const QRectF n = r.normalized();
         return {n.x(), height_ - n.bottom(), n.width(), n.height()};
     }
+    // The painter transform that draws y-up coordinates into this space.
+    QTransform qtTransform() const { return QTransform(1, 0, 0, -1, 0, height_); }
     // A bitmap row counted from the bottom as counted from the top, and back (height rows).
     int flippedRow(int row) const { return static_cast<int>(height_) - 1 - row; }
 

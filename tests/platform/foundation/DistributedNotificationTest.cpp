@@ -27,9 +27,9 @@ TEST(DistributedNotificationTest, PostsSignalsInOrderOnTheSessionBus)
     if (!listener.isConnected())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     SignalRecorder recorder;
-    ASSERT_TRUE(listener.connect({}, DistributedNotificationCenter::path, DistributedNotificationCenter::interface,
-                                 DistributedNotificationCenter::signalName, &recorder,
-                                 SLOT(posted(QString, QString))));
+    ASSERT_TRUE(listener.connect(
+        {}, DistributedNotificationCenter::path, DistributedNotificationCenter::interface,
+        DistributedNotificationCenter::kSignalName, &recorder, SLOT(posted(QString, QString))));
 
     EXPECT_TRUE(DistributedNotificationCenter::post("app_termination_cancel"));
     EXPECT_TRUE(DistributedNotificationCenter::post("app_termination_ok"));

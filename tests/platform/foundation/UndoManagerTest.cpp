@@ -1,6 +1,7 @@
 // The undo manager carries every undo of the application: grouping, nesting, levels, the disable
 // counter, redo registration while undoing, targets that go away, names and notifications.
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UndoSteps.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -339,6 +340,43 @@ TEST_F(UndoManagerTest, RegistrationWithoutTargetIsIgnored)
 {
     undo.registerUndo(nullptr, [] {});
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(UndoManagerTest, ChangesRunAsOneStepOrUnrecordedWithOrWithoutAManager)
+{
+    undo.setGroupsByEvent(false);
+    struct Case {
+        bool asOneStep;
+        bool withManager;
+        int steps;
+    };
+    // Without a manager the changes run as they are: each registration a step of its own.
+    const Case cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 2}, {false, false, 2}};
+    for (const Case& c : cases) {
+        undo.removeAllActions();
+        counter.value = 0;
+        const auto changes = [this] {
+            counter.set(1);
+            counter.set(2);
+        };
+        UndoManager* manager = c.withManager ? &undo : nullptr;
+        if (c.asOneStep)
+            UndoSteps::asOneStep(manager, changes);
+        else
+            UndoSteps::withoutRegistration(manager, changes);
+        SCOPED_TRACE(testing::Message() << c.asOneStep << " " << c.withManager);
+        EXPECT_EQ(counter.value, 2) << "the changes ran";
+        EXPECT_EQ(undo.undoCount(), c.steps);
+        EXPECT_EQ(undo.groupingLevel(), 0);
+        EXPECT_TRUE(undo.isUndoRegistrationEnabled());
+    }
+}
+
+TEST(UndoSteps, AManagerDestroyedByTheChangeIsNotTouchedAfterwards)
+{
+    auto manager = std::make_unique<UndoManager>();
+    UndoSteps::withoutRegistration(manager.get(), [&] { manager.reset(); });
+    EXPECT_EQ(manager, nullptr);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         QFile::remove(applications + "/quorvel-test-editor.desktop");
-        UserDefaults::standard().removeObject(Workspace::mapSettingKey);
+        UserDefaults::standard().removeObject(Workspace::kMapSettingKey);
     }
     static void writeFile(const QString& path, const QString& text)
     {
@@ -84,9 +84,10 @@ TEST_F(WorkspaceTest, SettingMapsAnIdentifierToAnInstalledEntry)
     EXPECT_TRUE(Workspace::applicationPathForBundleIdentifier("org.example.Editor").isEmpty());
     EXPECT_FALSE(Workspace::openFiles({"/tmp/x.jpg"}, "org.example.Editor"));
 
-    UserDefaults::standard().setObject(Workspace::mapSettingKey,
-                                       QVariantMap{{"org.example.Editor", "quorvel-test-editor.desktop"},
-                                                   {"com.adobe.Photoshop", QVariantList{"missing.desktop"}}});
+    UserDefaults::standard().setObject(
+        Workspace::kMapSettingKey,
+        QVariantMap{{"org.example.Editor", "quorvel-test-editor.desktop"},
+                    {"com.adobe.Photoshop", QVariantList{"missing.desktop"}}});
     EXPECT_EQ(Workspace::applicationPathForBundleIdentifier("org.example.Editor"),
               applications + "/quorvel-test-editor.desktop");
     EXPECT_EQ(Workspace::desktopIdsForBundleIdentifier("com.adobe.Photoshop").first(), "missing.desktop")
@@ -95,8 +96,9 @@ TEST_F(WorkspaceTest, SettingMapsAnIdentifierToAnInstalledEntry)
 
 TEST_F(WorkspaceTest, OpensFilesWithoutAShell)
 {
-    UserDefaults::standard().setObject(Workspace::mapSettingKey,
-                                       QVariantMap{{"org.example.Editor", "quorvel-test-editor.desktop"}});
+    UserDefaults::standard().setObject(
+        Workspace::kMapSettingKey,
+        QVariantMap{{"org.example.Editor", "quorvel-test-editor.desktop"}});
     // A file name a shell would act on must arrive as it is.
     const QString tricky = "/tmp/photo $(touch pwned); `id` & 'q'.jpg";
     ASSERT_TRUE(Workspace::openFiles({tricky, "/tmp/second.jpg"}, "org.example.Editor"));

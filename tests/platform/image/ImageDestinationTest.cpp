@@ -95,9 +95,11 @@ TEST(ImageDestination, WritesEachTypeAtItsDepth)
         int expectedDepth;
     };
     const Case cases[] = {
-        {UniformType::jpeg, 16, 8},  {UniformType::png, 0, 16},       {UniformType::png, 8, 8},
-        {UniformType::tiff, 16, 16}, {UniformType::tiff, 8, 8},       {UniformType::tiff, 0, 16},
-        {UniformType::bmp, 16, 8},   {UniformType::jpeg2000, 16, 16}, {UniformType::openExr, 8, 32},
+        {UniformType::jpeg, 16, 8},     {UniformType::png, 0, 16},
+        {UniformType::png, 8, 8},       {UniformType::tiff, 16, 16},
+        {UniformType::tiff, 8, 8},      {UniformType::tiff, 0, 16},
+        {UniformType::bmp, 16, 8},      {UniformType::jpeg2000, 16, 16},
+        {UniformType::openExr, 8, 32},
     };
     testsupport::ScratchDir dir;
     int index = 0;

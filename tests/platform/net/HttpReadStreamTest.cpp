@@ -109,7 +109,7 @@ TEST(HttpReadStreamTest, BrokenAnswersFailWithTheirKind)
         const StreamOutcome outcome = fixture.exchange(request(server.url("/broken")));
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->category(), c.category);
-        EXPECT_EQ(outcome.error->underlying().domain(), StreamError::httpStreamDomain);
+        EXPECT_EQ(outcome.error->underlying().domain(), StreamError::kHttpStreamDomain);
         EXPECT_EQ(outcome.error->underlying().code(), c.code);
     }
 }

@@ -11,7 +11,7 @@ namespace {
 
 double zOf(const QWidget& w)
 {
-    return w.property(ViewAdditional::zPositionProperty).toDouble();
+    return w.property(ViewAdditional::kZPositionProperty).toDouble();
 }
 
 TEST(ViewAdditionalTest, NumbersTheHierarchyDepthFirst)

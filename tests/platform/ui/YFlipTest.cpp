@@ -20,7 +20,8 @@ TEST(YFlipTest, PointsAndRectanglesFlipAroundTheHeight)
     // A 20-high rectangle raised by 10 from the bottom has its Qt top 70 from the top.
     EXPECT_EQ(flip.toQt(Rect(5, 10, 40, 20)), QRectF(5, 70, 40, 20));
     EXPECT_EQ(flip.fromQt(QRectF(5, 70, 40, 20)), Rect(5, 10, 40, 20));
-    EXPECT_EQ(flip.toQt(Rect(45, 30, -40, -20)), QRectF(5, 70, 40, 20)) << "negative sizes standardised";
+    EXPECT_EQ(flip.toQt(Rect(45, 30, -40, -20)), QRectF(5, 70, 40, 20))
+        << "negative sizes standardised";
     EXPECT_EQ(flip.flippedRow(0), 99);
     EXPECT_EQ(flip.flippedRow(99), 0);
 }
@@ -50,6 +51,18 @@ TEST(GeometryTest, RectangleHelpers)
     EXPECT_EQ(r.insetBy(2, 3), Rect(2, 3, 6, 4));
     EXPECT_EQ(Rect(0.5, 1.2, 2, 2).integral(), Rect(0, 1, 3, 3));
     EXPECT_EQ(r.center(), (Point{5, 5}));
+}
+
+TEST(GeometryTest, SingleRoundingTakesHalvesAwayFromZeroInSinglePrecision)
+{
+    struct Case {
+        double value;
+        double rounded;
+    };
+    // 2.49999999 is a half once in single precision.
+    const Case cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {0.0, 0}, {2.49999999, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(geo::roundedSingle(c.value), c.rounded) << c.value;
 }
 
 } // namespace

@@ -23,10 +23,10 @@ public:
     void readRow(int x, int y, int count, float* out) const override;
 
 private:
-    PixelRect m_area;
-    PixelFormat m_format;
-    int m_columns;
-    std::vector<std::shared_ptr<const Accumulator::Tile>> m_tiles;
+    PixelRect area_;
+    PixelFormat format_;
+    int columns_;
+    std::vector<std::shared_ptr<const Accumulator::Tile>> tiles_;
 };
 
 } // namespace detail

@@ -6,7 +6,7 @@
 namespace ci::detail {
 
 namespace {
-constexpr int channels = PixelBuffer::channels;
+constexpr int kChannels = PixelBuffer::kChannels;
 
 Rect shrunkExtent(const Rect& extent, int fx, int fy)
 {
@@ -17,35 +17,34 @@ Rect shrunkExtent(const Rect& extent, int fx, int fy)
 } // namespace
 
 BoxDownsampleNode::BoxDownsampleNode(NodePtr input, int factorX, int factorY)
-    : Node(Kind::Area, shrunkExtent(input->extent(), factorX, factorY), {input}),
-      m_factorX(factorX), m_factorY(factorY)
+    : Node(Kind::Area, shrunkExtent(input->extent(), factorX, factorY), {input}), factorX_(factorX),
+      factorY_(factorY)
 {
 }
 
 PixelRect BoxDownsampleNode::regionOfInterest(int, const PixelRect& region) const
 {
-    return {region.x0 * m_factorX, region.y0 * m_factorY, region.x1 * m_factorX,
-            region.y1 * m_factorY};
+    return {region.x0 * factorX_, region.y0 * factorY_, region.x1 * factorX_, region.y1 * factorY_};
 }
 
 void BoxDownsampleNode::render(const PixelRect& region, PixelBuffer& out,
                                const std::vector<PixelBuffer>& inputs) const
 {
     const PixelBuffer& in = inputs[0];
-    const float scale = 1.0f / float(m_factorX * m_factorY);
+    const float scale = 1.0f / float(factorX_ * factorY_);
     const std::size_t width = std::size_t(region.width());
-    std::vector<float> sums(width * channels);
+    std::vector<float> sums(width * kChannels);
     for (int y = region.y0; y < region.y1; ++y) {
         std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int r = y * m_factorY; r < (y + 1) * m_factorY; ++r) {
-            const float* source = in.pixel(region.x0 * m_factorX, r);
+        for (int r = y * factorY_; r < (y + 1) * factorY_; ++r) {
+            const float* source = in.pixel(region.x0 * factorX_, r);
             for (std::size_t i = 0; i < width; ++i)
-                for (int k = 0; k < m_factorX; ++k)
-                    for (int c = 0; c < channels; ++c)
-                        sums[i * channels + c] += source[(i * m_factorX + k) * channels + c];
+                for (int k = 0; k < factorX_; ++k)
+                    for (int c = 0; c < kChannels; ++c)
+                        sums[i * kChannels + c] += source[(i * factorX_ + k) * kChannels + c];
         }
         float* o = out.mutablePixel(region.x0, y);
-        for (std::size_t j = 0; j < width * channels; ++j)
+        for (std::size_t j = 0; j < width * kChannels; ++j)
             o[j] = sums[j] * scale;
     }
 }

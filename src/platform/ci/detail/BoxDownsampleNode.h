@@ -12,16 +12,16 @@ class BoxDownsampleNode final : public Node {
 public:
     BoxDownsampleNode(NodePtr input, int factorX, int factorY);
 
-    int factorX() const { return m_factorX; }
-    int factorY() const { return m_factorY; }
+    int factorX() const { return factorX_; }
+    int factorY() const { return factorY_; }
 
     PixelRect regionOfInterest(int index, const PixelRect& region) const override;
     void render(const PixelRect& region, PixelBuffer& out,
                 const std::vector<PixelBuffer>& inputs) const override;
 
 private:
-    int m_factorX;
-    int m_factorY;
+    int factorX_;
+    int factorY_;
 };
 
 } // namespace ci::detail

@@ -28,7 +28,7 @@ ColorAffine identityColorAffine()
 }
 
 ColorAffineNode::ColorAffineNode(NodePtr input, const ColorAffine& matrix)
-    : Node(Kind::PerPixel, input->extent(), {input}), m_matrix(matrix)
+    : Node(Kind::PerPixel, input->extent(), {input}), matrix_(matrix)
 {
 }
 
@@ -44,7 +44,7 @@ Image ColorAffineNode::applied(const Image& input, const ColorAffine& matrix)
 
 void ColorAffineNode::processRow(float* p, const float* const*, int count, int, int) const
 {
-    const ColorAffine& m = m_matrix;
+    const ColorAffine& m = matrix_;
     for (int i = 0; i < 4 * count; i += 4) {
         const float r = p[i], g = p[i + 1], b = p[i + 2], a = p[i + 3];
         p[i] = m[0][0] * r + m[0][1] * g + m[0][2] * b + m[0][3] * a;

@@ -23,12 +23,12 @@ public:
     // input mapped by matrix; when input is itself a colour affine node, one node doing both.
     static Image applied(const Image& input, const ColorAffine& matrix);
 
-    const ColorAffine& matrix() const { return m_matrix; }
+    const ColorAffine& matrix() const { return matrix_; }
     void processRow(float* pixels, const float* const* others, int count, int x,
                     int y) const override;
 
 private:
-    ColorAffine m_matrix;
+    ColorAffine matrix_;
 };
 
 } // namespace ci::detail

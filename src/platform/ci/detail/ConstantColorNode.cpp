@@ -4,7 +4,7 @@
 namespace ci::detail {
 
 ConstantColorNode::ConstantColorNode(const std::array<float, 4>& premultiplied, const Rect& extent)
-    : Node(Kind::Source, extent, {}), m_pixel(premultiplied)
+    : Node(Kind::Source, extent, {}), pixel_(premultiplied)
 {
 }
 
@@ -12,7 +12,7 @@ void ConstantColorNode::readRow(int, int, int count, float* out) const
 {
     for (int i = 0; i < count; ++i)
         for (int c = 0; c < 4; ++c)
-            out[4 * i + c] = m_pixel[c];
+            out[4 * i + c] = pixel_[c];
 }
 
 } // namespace ci::detail

@@ -11,11 +11,11 @@ class ConstantColorNode final : public Node {
 public:
     ConstantColorNode(const std::array<float, 4>& premultiplied, const Rect& extent);
 
-    const std::array<float, 4>& pixel() const { return m_pixel; }
+    const std::array<float, 4>& pixel() const { return pixel_; }
     void readRow(int x, int y, int count, float* out) const override;
 
 private:
-    std::array<float, 4> m_pixel;
+    std::array<float, 4> pixel_;
 };
 
 } // namespace ci::detail

@@ -27,18 +27,18 @@ PixelRect pixelsWithCentresInside(const Rect& r)
 
 CropNode::CropNode(NodePtr input, const Rect& rect)
     : Node(Kind::PerPixel, input->extent().intersected(rect), {input}),
-      m_kept(pixelsWithCentresInside(rect))
+      kept_(pixelsWithCentresInside(rect))
 {
 }
 
 void CropNode::processRow(float* pixels, const float* const*, int count, int x, int y) const
 {
-    if (y < m_kept.y0 || y >= m_kept.y1) {
+    if (y < kept_.y0 || y >= kept_.y1) {
         std::memset(pixels, 0, std::size_t(count) * 4 * sizeof(float));
         return;
     }
     for (int i = 0; i < count; ++i)
-        if (x + i < m_kept.x0 || x + i >= m_kept.x1)
+        if (x + i < kept_.x0 || x + i >= kept_.x1)
             std::memset(pixels + 4 * i, 0, 4 * sizeof(float));
 }
 

@@ -14,7 +14,7 @@ public:
                     int y) const override;
 
 private:
-    PixelRect m_kept; // pixels whose centres are inside the rectangle
+    PixelRect kept_; // pixels whose centres are inside the rectangle
 };
 
 } // namespace ci::detail

@@ -14,12 +14,12 @@ namespace ci::detail {
 
 namespace {
 
-constexpr int channels = PixelBuffer::channels;
+constexpr int kChannels = PixelBuffer::kChannels;
 
 void zeroPixels(float* row, int count)
 {
     if (count > 0)
-        std::memset(row, 0, std::size_t(count) * channels * sizeof(float));
+        std::memset(row, 0, std::size_t(count) * kChannels * sizeof(float));
 }
 
 // Zeroes the pixels of region that lie outside inside (inside is within region or empty).
@@ -32,7 +32,7 @@ void clearRegionOutside(PixelBuffer& out, const PixelRect& region, const PixelRe
             continue;
         }
         zeroPixels(row, inside.x0 - region.x0);
-        zeroPixels(row + std::ptrdiff_t(inside.x1 - region.x0) * channels, region.x1 - inside.x1);
+        zeroPixels(row + std::ptrdiff_t(inside.x1 - region.x0) * kChannels, region.x1 - inside.x1);
     }
 }
 
@@ -40,7 +40,7 @@ void copyRows(const PixelBuffer& from, const PixelRect& rect, PixelBuffer& to)
 {
     for (int y = rect.y0; y < rect.y1; ++y)
         std::memcpy(to.mutablePixel(rect.x0, y), from.pixel(rect.x0, y),
-                    std::size_t(rect.width()) * channels * sizeof(float));
+                    std::size_t(rect.width()) * kChannels * sizeof(float));
 }
 
 } // namespace
@@ -62,15 +62,15 @@ PixelBuffer Evaluator::evaluateForReading(const Node& node, const PixelRect& reg
 
 bool Evaluator::isKept(const Node& node) const
 {
-    return m_kept && node.isKeptDuringRender() && m_kept->count(&node) != 0;
+    return kept_ && node.isKeptDuringRender() && kept_->count(&node) != 0;
 }
 
 const PixelBuffer* Evaluator::keptBufferCovering(const Node& node, const PixelRect& region) const
 {
-    if (!m_kept || !node.isKeptDuringRender())
+    if (!kept_ || !node.isKeptDuringRender())
         return nullptr;
-    const auto found = m_kept->find(&node);
-    if (found == m_kept->end())
+    const auto found = kept_->find(&node);
+    if (found == kept_->end())
         return nullptr;
     const PixelRect needed = region.intersected(node.domain());
     return found->second.rect().contains(needed) ? &found->second : nullptr;
@@ -143,7 +143,7 @@ void Evaluator::evaluatePerPixelRun(const Node& top, const PixelRect& inside,
             zeroPixels(row, inside.width());
             if (!span.isEmpty())
                 base->readRow(span.x0, y, span.width(),
-                              row + std::ptrdiff_t(span.x0 - inside.x0) * channels);
+                              row + std::ptrdiff_t(span.x0 - inside.x0) * kChannels);
         }
         for (std::size_t k = 0; k < run.size(); ++k) {
             const PixelRect span =
@@ -153,11 +153,10 @@ void Evaluator::evaluatePerPixelRun(const Node& top, const PixelRect& inside,
                 continue;
             }
             zeroPixels(row, span.x0 - inside.x0);
-            zeroPixels(row + std::ptrdiff_t(span.x1 - inside.x0) * channels,
-                       inside.x1 - span.x1);
+            zeroPixels(row + std::ptrdiff_t(span.x1 - inside.x0) * kChannels, inside.x1 - span.x1);
             for (std::size_t i = 0; i < others[k].size(); ++i)
                 otherRows[i] = others[k][i].pixel(span.x0, y);
-            run[k]->processRow(row + std::ptrdiff_t(span.x0 - inside.x0) * channels,
+            run[k]->processRow(row + std::ptrdiff_t(span.x0 - inside.x0) * kChannels,
                                otherRows.data(), span.width(), span.x0, y);
         }
     }

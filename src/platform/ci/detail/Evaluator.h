@@ -16,7 +16,7 @@ using KeptBuffers = std::unordered_map<const Node*, PixelBuffer>;
 
 class Evaluator {
 public:
-    explicit Evaluator(const KeptBuffers* kept = nullptr) : m_kept(kept) {}
+    explicit Evaluator(const KeptBuffers* kept = nullptr) : kept_(kept) {}
 
     // An owning buffer of node over region, transparent outside the node's domain.
     PixelBuffer evaluate(const Node& node, const PixelRect& region) const;
@@ -30,7 +30,7 @@ private:
     bool isKept(const Node& node) const;
     void evaluatePerPixelRun(const Node& top, const PixelRect& inside, PixelBuffer& out) const;
 
-    const KeptBuffers* m_kept;
+    const KeptBuffers* kept_;
 };
 
 } // namespace ci::detail

@@ -12,7 +12,7 @@
 namespace ci::detail {
 
 namespace {
-constexpr int channels = PixelBuffer::channels;
+constexpr int kChannels = PixelBuffer::kChannels;
 
 Rect grownExtent(const Rect& extent, int reach)
 {
@@ -77,34 +77,34 @@ int GaussianBlurNode::reachFor(double sigma)
 
 GaussianBlurNode::GaussianBlurNode(NodePtr input, double sigma)
     : Node(Kind::Area, grownExtent(input->extent(), reachFor(sigma)), {input}),
-      m_reach(reachFor(sigma))
+      reach_(reachFor(sigma))
 {
-    std::vector<double> weights(std::size_t(m_reach) + 1);
+    std::vector<double> weights(std::size_t(reach_) + 1);
     double total = 0;
-    for (int k = 0; k <= m_reach; ++k) {
+    for (int k = 0; k <= reach_; ++k) {
         weights[std::size_t(k)] = std::exp(-0.5 * k * k / (sigma * sigma));
         total += k == 0 ? weights[0] : 2 * weights[std::size_t(k)];
     }
     for (double w : weights)
-        m_weights.push_back(float(w / total));
+        weights_.push_back(float(w / total));
 }
 
 PixelRect GaussianBlurNode::regionOfInterest(int, const PixelRect& region) const
 {
-    return region.expandedBy(m_reach, m_reach);
+    return region.expandedBy(reach_, reach_);
 }
 
 void GaussianBlurNode::render(const PixelRect& region, PixelBuffer& out,
                               const std::vector<PixelBuffer>& inputs) const
 {
     const PixelBuffer& in = inputs[0];
-    const std::size_t floats = std::size_t(region.width()) * channels;
-    PixelBuffer across(PixelRect(region.x0, region.y0 - m_reach, region.x1, region.y1 + m_reach));
+    const std::size_t floats = std::size_t(region.width()) * kChannels;
+    PixelBuffer across(PixelRect(region.x0, region.y0 - reach_, region.x1, region.y1 + reach_));
     for (int y = across.rect().y0; y < across.rect().y1; ++y)
-        convolve(in.pixel(region.x0, y), channels, m_weights, floats,
+        convolve(in.pixel(region.x0, y), kChannels, weights_, floats,
                  across.mutablePixel(region.x0, y));
     for (int y = region.y0; y < region.y1; ++y)
-        convolve(across.pixel(region.x0, y), across.stride(), m_weights, floats,
+        convolve(across.pixel(region.x0, y), across.stride(), weights_, floats,
                  out.mutablePixel(region.x0, y));
 }
 

@@ -14,7 +14,7 @@ class GaussianBlurNode final : public Node {
 public:
     GaussianBlurNode(NodePtr input, double sigma);
 
-    int reach() const { return m_reach; }
+    int reach() const { return reach_; }
 
     PixelRect regionOfInterest(int index, const PixelRect& region) const override;
     void render(const PixelRect& region, PixelBuffer& out,
@@ -24,8 +24,8 @@ public:
     static int reachFor(double sigma);
 
 private:
-    int m_reach;
-    std::vector<float> m_weights; // m_weights[k]: weight at distance k, 0..reach, summing to 1
+    int reach_;
+    std::vector<float> weights_; // m_weights[k]: weight at distance k, 0..reach, summing to 1
 };
 
 } // namespace ci::detail

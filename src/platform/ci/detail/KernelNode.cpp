@@ -28,19 +28,19 @@ float* scratchRow(int count)
 
 KernelNode::KernelNode(const Kernel& kernel, const Rect& extent, std::vector<NodePtr> images,
                        std::vector<KernelParameter> parameters)
-    : Node(kindFor(kernel), extent, std::move(images)), m_function(kernel.function()),
-      m_reach(kernel.reach()), m_parameters(std::move(parameters))
+    : Node(kindFor(kernel), extent, std::move(images)), function_(kernel.function()),
+      reach_(kernel.reach()), parameters_(std::move(parameters))
 {
 }
 
 PixelRect KernelNode::regionOfInterest(int, const PixelRect& region) const
 {
-    return region.expandedBy(m_reach, m_reach);
+    return region.expandedBy(reach_, reach_);
 }
 
 void KernelNode::readRow(int x, int y, int count, float* out) const
 {
-    m_function({x, y, count, out, {}, m_parameters});
+    function_({x, y, count, out, {}, parameters_});
 }
 
 void KernelNode::processRow(float* pixels, const float* const* others, int count, int x,
@@ -52,7 +52,7 @@ void KernelNode::processRow(float* pixels, const float* const* others, int count
     images[0] = {first, 0};
     for (std::size_t i = 1; i < images.size(); ++i)
         images[i] = {others[i - 1], 0};
-    m_function({x, y, count, pixels, images, m_parameters});
+    function_({x, y, count, pixels, images, parameters_});
 }
 
 void KernelNode::render(const PixelRect& region, PixelBuffer& out,
@@ -62,8 +62,8 @@ void KernelNode::render(const PixelRect& region, PixelBuffer& out,
     for (int y = region.y0; y < region.y1; ++y) {
         for (std::size_t i = 0; i < inputs.size(); ++i)
             images[i] = {inputs[i].pixel(region.x0, y), inputs[i].stride()};
-        m_function(
-            {region.x0, y, region.width(), out.mutablePixel(region.x0, y), images, m_parameters});
+        function_(
+            {region.x0, y, region.width(), out.mutablePixel(region.x0, y), images, parameters_});
     }
 }
 

@@ -21,9 +21,9 @@ public:
                 const std::vector<PixelBuffer>& inputs) const override;
 
 private:
-    KernelFunction m_function;
-    int m_reach;
-    std::vector<KernelParameter> m_parameters;
+    KernelFunction function_;
+    int reach_;
+    std::vector<KernelParameter> parameters_;
 };
 
 } // namespace ci::detail

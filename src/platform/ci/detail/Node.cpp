@@ -8,10 +8,9 @@
 namespace ci::detail {
 
 Node::Node(Kind kind, const Rect& extent, std::vector<NodePtr> inputs)
-    : m_kind(kind), m_extent(extent), m_domain(PixelRect::covering(extent)),
-      m_inputs(std::move(inputs))
+    : kind_(kind), extent_(extent), domain_(PixelRect::covering(extent)), inputs_(std::move(inputs))
 {
-    m_hasKeptNodes = std::any_of(m_inputs.begin(), m_inputs.end(), [](const NodePtr& input) {
+    hasKeptNodes_ = std::any_of(inputs_.begin(), inputs_.end(), [](const NodePtr& input) {
         return input->isKeptDuringRender() || input->hasKeptNodes();
     });
 }

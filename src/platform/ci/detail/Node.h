@@ -32,10 +32,10 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    Kind kind() const { return m_kind; }
-    const Rect& extent() const { return m_extent; }
-    const PixelRect& domain() const { return m_domain; }
-    const std::vector<NodePtr>& inputs() const { return m_inputs; }
+    Kind kind() const { return kind_; }
+    const Rect& extent() const { return extent_; }
+    const PixelRect& domain() const { return domain_; }
+    const std::vector<NodePtr>& inputs() const { return inputs_; }
 
     // The region of input `index` needed to produce `region` (already inside the domain).
     virtual PixelRect regionOfInterest(int index, const PixelRect& region) const;
@@ -52,18 +52,18 @@ public:
 
     // Marks a node whose pixels a render computes once, over all that the render needs, instead
     // of once per tile: intermediates read with wide margins (the small image of a large blur).
-    void keepDuringRender() { m_keptDuringRender = true; }
-    bool isKeptDuringRender() const { return m_keptDuringRender; }
+    void keepDuringRender() { keptDuringRender_ = true; }
+    bool isKeptDuringRender() const { return keptDuringRender_; }
     // Whether this node or one under it is kept during a render.
-    bool hasKeptNodes() const { return m_hasKeptNodes; }
+    bool hasKeptNodes() const { return hasKeptNodes_; }
 
 private:
-    Kind m_kind;
-    Rect m_extent;
-    PixelRect m_domain;
-    std::vector<NodePtr> m_inputs;
-    bool m_keptDuringRender = false;
-    bool m_hasKeptNodes = false;
+    Kind kind_;
+    Rect extent_;
+    PixelRect domain_;
+    std::vector<NodePtr> inputs_;
+    bool keptDuringRender_ = false;
+    bool hasKeptNodes_ = false;
 };
 
 } // namespace ci::detail

@@ -14,18 +14,18 @@ using RowOperation = std::function<void(float* pixels, const float* const* other
 class PerPixelNode final : public Node {
 public:
     PerPixelNode(const Rect& extent, std::vector<NodePtr> inputs, RowOperation operation)
-        : Node(Kind::PerPixel, extent, std::move(inputs)), m_operation(std::move(operation))
+        : Node(Kind::PerPixel, extent, std::move(inputs)), operation_(std::move(operation))
     {
     }
 
     void processRow(float* pixels, const float* const* others, int count, int,
                     int) const override
     {
-        m_operation(pixels, others, count);
+        operation_(pixels, others, count);
     }
 
 private:
-    RowOperation m_operation;
+    RowOperation operation_;
 };
 
 } // namespace ci::detail

@@ -11,11 +11,11 @@ class PictureNode final : public Node {
 public:
     explicit PictureNode(Picture picture);
 
-    const Picture& picture() const { return m_picture; }
+    const Picture& picture() const { return picture_; }
     void readRow(int x, int y, int count, float* out) const override;
 
 private:
-    Picture m_picture;
+    Picture picture_;
 };
 
 } // namespace ci::detail

@@ -7,57 +7,57 @@
 namespace ci::detail {
 
 PixelBuffer::PixelBuffer(const PixelRect& rect)
-    : m_rect(rect), m_stride(std::ptrdiff_t(std::max(rect.width(), 0)) * channels)
+    : rect_(rect), stride_(std::ptrdiff_t(std::max(rect.width(), 0)) * kChannels)
 {
-    const std::size_t count = std::size_t(rect.area()) * channels;
-    m_storage.reset(new float[std::max<std::size_t>(count, 1)]);
-    m_origin = m_storage.get();
+    const std::size_t count = std::size_t(rect.area()) * kChannels;
+    storage_.reset(new float[std::max<std::size_t>(count, 1)]);
+    origin_ = storage_.get();
 }
 
 PixelBuffer PixelBuffer::viewOf(const PixelBuffer& other, const PixelRect& rect)
 {
     PixelBuffer view;
-    view.m_rect = rect;
-    view.m_stride = other.m_stride;
-    view.m_origin = rect.isEmpty() ? other.m_origin : other.pixel(rect.x0, rect.y0);
+    view.rect_ = rect;
+    view.stride_ = other.stride_;
+    view.origin_ = rect.isEmpty() ? other.origin_ : other.pixel(rect.x0, rect.y0);
     return view;
 }
 
 void PixelBuffer::fill(float value)
 {
-    for (int y = m_rect.y0; y < m_rect.y1; ++y)
-        std::fill_n(mutableRow(y), std::size_t(m_rect.width()) * channels, value);
+    for (int y = rect_.y0; y < rect_.y1; ++y)
+        std::fill_n(mutableRow(y), std::size_t(rect_.width()) * kChannels, value);
 }
 
 void PixelBuffer::clearRect(const PixelRect& rect)
 {
-    const PixelRect inside = m_rect.intersected(rect);
+    const PixelRect inside = rect_.intersected(rect);
     for (int y = inside.y0; y < inside.y1; ++y)
         std::memset(mutablePixel(inside.x0, y), 0,
-                    std::size_t(inside.width()) * channels * sizeof(float));
+                    std::size_t(inside.width()) * kChannels * sizeof(float));
 }
 
 void PixelBuffer::clearOutside(const PixelRect& keep)
 {
-    const PixelRect inside = m_rect.intersected(keep);
-    for (int y = m_rect.y0; y < m_rect.y1; ++y) {
+    const PixelRect inside = rect_.intersected(keep);
+    for (int y = rect_.y0; y < rect_.y1; ++y) {
         float* r = mutableRow(y);
         if (y < inside.y0 || y >= inside.y1) {
-            std::memset(r, 0, std::size_t(m_rect.width()) * channels * sizeof(float));
+            std::memset(r, 0, std::size_t(rect_.width()) * kChannels * sizeof(float));
             continue;
         }
-        std::memset(r, 0, std::size_t(inside.x0 - m_rect.x0) * channels * sizeof(float));
-        std::memset(r + std::ptrdiff_t(inside.x1 - m_rect.x0) * channels, 0,
-                    std::size_t(m_rect.x1 - inside.x1) * channels * sizeof(float));
+        std::memset(r, 0, std::size_t(inside.x0 - rect_.x0) * kChannels * sizeof(float));
+        std::memset(r + std::ptrdiff_t(inside.x1 - rect_.x0) * kChannels, 0,
+                    std::size_t(rect_.x1 - inside.x1) * kChannels * sizeof(float));
     }
 }
 
 void PixelBuffer::copyFrom(const PixelBuffer& source)
 {
-    const PixelRect overlap = m_rect.intersected(source.rect());
+    const PixelRect overlap = rect_.intersected(source.rect());
     for (int y = overlap.y0; y < overlap.y1; ++y)
         std::memcpy(mutablePixel(overlap.x0, y), source.pixel(overlap.x0, y),
-                    std::size_t(overlap.width()) * channels * sizeof(float));
+                    std::size_t(overlap.width()) * kChannels * sizeof(float));
 }
 
 } // namespace ci::detail

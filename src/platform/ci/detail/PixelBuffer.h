@@ -12,7 +12,7 @@ namespace ci::detail {
 
 class PixelBuffer {
 public:
-    static constexpr int channels = 4;
+    static constexpr int kChannels = 4;
 
     PixelBuffer() = default;
     // Owning, uninitialised.
@@ -23,13 +23,13 @@ public:
     PixelBuffer(PixelBuffer&&) noexcept = default;
     PixelBuffer& operator=(PixelBuffer&&) noexcept = default;
 
-    const PixelRect& rect() const { return m_rect; }
-    bool isOwning() const { return m_storage != nullptr; }
+    const PixelRect& rect() const { return rect_; }
+    bool isOwning() const { return storage_ != nullptr; }
     // Floats from one row to the next (y + 1).
-    std::ptrdiff_t stride() const { return m_stride; }
+    std::ptrdiff_t stride() const { return stride_; }
 
-    const float* row(int y) const { return m_origin + (y - m_rect.y0) * m_stride; }
-    const float* pixel(int x, int y) const { return row(y) + (x - m_rect.x0) * channels; }
+    const float* row(int y) const { return origin_ + (y - rect_.y0) * stride_; }
+    const float* pixel(int x, int y) const { return row(y) + (x - rect_.x0) * kChannels; }
     float* mutableRow(int y) { return const_cast<float*>(row(y)); }
     float* mutablePixel(int x, int y) { return const_cast<float*>(pixel(x, y)); }
 
@@ -42,10 +42,10 @@ public:
     void copyFrom(const PixelBuffer& source);
 
 private:
-    PixelRect m_rect;
-    std::unique_ptr<float[]> m_storage;
-    const float* m_origin = nullptr;
-    std::ptrdiff_t m_stride = 0;
+    PixelRect rect_;
+    std::unique_ptr<float[]> storage_;
+    const float* origin_ = nullptr;
+    std::ptrdiff_t stride_ = 0;
 };
 
 } // namespace ci::detail

@@ -1,6 +1,8 @@
 // Row conversions; plain loops the compiler vectorises.
 #include "platform/ci/detail/PixelConversion.h"
 
+#include "platform/ci/Rgba.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,37 +14,26 @@ namespace ci::detail {
 
 namespace {
 
-// Rec. 709 luma weights for the grey format.
-constexpr float lumaRed = 0.2126f;
-constexpr float lumaGreen = 0.7152f;
-constexpr float lumaBlue = 0.0722f;
-
-inline float clamp01(float v)
-{
-    return std::min(std::max(v, 0.0f), 1.0f);
-}
-
 // Clamped to a valid premultiplied pixel (alpha in 0..1, colour in 0..alpha) and quantised.
 template <class Component, bool SwapRedBlue>
 void writeRGBAScalar(const float* pixels, int count, Component* out, float scale)
 {
-    constexpr int red = SwapRedBlue ? 2 : 0;
-    constexpr int blue = SwapRedBlue ? 0 : 2;
+    constexpr int kRed = SwapRedBlue ? 2 : 0;
+    constexpr int kBlue = SwapRedBlue ? 0 : 2;
     for (int i = 0; i < count; ++i) {
         const float* p = pixels + 4 * i;
         Component* o = out + 4 * i;
         const float a = clamp01(p[3]);
-        o[red] = Component(std::min(std::max(p[0], 0.0f), a) * scale + 0.5f);
+        o[kRed] = Component(std::min(std::max(p[0], 0.0f), a) * scale + 0.5f);
         o[1] = Component(std::min(std::max(p[1], 0.0f), a) * scale + 0.5f);
-        o[blue] = Component(std::min(std::max(p[2], 0.0f), a) * scale + 0.5f);
+        o[kBlue] = Component(std::min(std::max(p[2], 0.0f), a) * scale + 0.5f);
         o[3] = Component(a * scale + 0.5f);
     }
 }
 
 #ifdef __SSE2__
 // The same for 8 bits, a pixel per vector (the hottest loop of a display render).
-template <bool SwapRedBlue>
-void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
+template <bool SwapRedBlue> void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -61,8 +52,7 @@ void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
     }
 }
 #else
-template <bool SwapRedBlue>
-void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
+template <bool SwapRedBlue> void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
 {
     writeRGBAScalar<std::uint8_t, SwapRedBlue>(pixels, count, out, 255.0f);
 }
@@ -72,16 +62,16 @@ void writeRGBA8(const float* pixels, int count, std::uint8_t* out)
 
 void rowToWorking(const std::uint8_t* components, int count, float* out)
 {
-    constexpr float scale = 1.0f / 255.0f;
+    constexpr float kScale = 1.0f / 255.0f;
     for (int i = 0; i < 4 * count; ++i)
-        out[i] = float(components[i]) * scale;
+        out[i] = float(components[i]) * kScale;
 }
 
 void rowToWorking(const std::uint16_t* components, int count, float* out)
 {
-    constexpr float scale = 1.0f / 65535.0f;
+    constexpr float kScale = 1.0f / 65535.0f;
     for (int i = 0; i < 4 * count; ++i)
-        out[i] = float(components[i]) * scale;
+        out[i] = float(components[i]) * kScale;
 }
 
 void rowToWorking(const float* components, int count, float* out)
@@ -110,9 +100,9 @@ void rowFromWorking(const float* pixels, int count, PixelFormat format, void* ou
         for (int i = 0; i < count; ++i) {
             const float* p = pixels + 4 * i;
             const float a = clamp01(p[3]);
-            const float luma = lumaRed * std::min(std::max(p[0], 0.0f), a) +
-                               lumaGreen * std::min(std::max(p[1], 0.0f), a) +
-                               lumaBlue * std::min(std::max(p[2], 0.0f), a);
+            const float luma =
+                ci::luma(std::min(std::max(p[0], 0.0f), a), std::min(std::max(p[1], 0.0f), a),
+                         std::min(std::max(p[2], 0.0f), a));
             grey[i] = std::uint8_t(std::min(luma, 1.0f) * 255.0f + 0.5f);
         }
         return;

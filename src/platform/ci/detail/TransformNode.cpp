@@ -10,7 +10,7 @@ namespace ci::detail {
 
 namespace {
 
-constexpr int channels = PixelBuffer::channels;
+constexpr int kChannels = PixelBuffer::kChannels;
 
 bool isWhole(double v)
 {
@@ -44,7 +44,7 @@ Tap tapAt(double p, double lo, double hi, int first, int last)
 inline void blend(const float* p00, const float* p10, const float* p01, const float* p11, float fx,
                   float fy, float* out)
 {
-    for (int c = 0; c < channels; ++c) {
+    for (int c = 0; c < kChannels; ++c) {
         const float bottom = p00[c] + (p10[c] - p00[c]) * fx;
         const float top = p01[c] + (p11[c] - p01[c]) * fx;
         out[c] = bottom + (top - bottom) * fy;
@@ -70,34 +70,33 @@ Rect mappedExtent(const Rect& extent, const QTransform& transform)
 
 TransformNode::TransformNode(NodePtr input, const QTransform& transform)
     : Node(Kind::Area, mappedExtent(input->extent(), transform), {input}),
-      m_inverse(transform.inverted())
+      inverse_(transform.inverted())
 {
     const bool noRotation = transform.m12() == 0 && transform.m21() == 0 &&
                             transform.type() <= QTransform::TxScale;
-    m_isAxisAligned = noRotation;
+    isAxisAligned_ = noRotation;
     if (noRotation && transform.m11() == 1 && transform.m22() == 1 && isWhole(transform.dx()) &&
         isWhole(transform.dy())) {
-        m_isWholePixelShift = true;
-        m_shiftX = int(transform.dx());
-        m_shiftY = int(transform.dy());
+        isWholePixelShift_ = true;
+        shiftX_ = int(transform.dx());
+        shiftY_ = int(transform.dy());
     }
 }
 
 PixelRect TransformNode::regionOfInterest(int, const PixelRect& region) const
 {
-    if (m_isWholePixelShift)
-        return {region.x0 - m_shiftX, region.y0 - m_shiftY, region.x1 - m_shiftX,
-                region.y1 - m_shiftY};
-    const Rect back = mappedExtent(region.toRect(), m_inverse);
+    if (isWholePixelShift_)
+        return {region.x0 - shiftX_, region.y0 - shiftY_, region.x1 - shiftX_, region.y1 - shiftY_};
+    const Rect back = mappedExtent(region.toRect(), inverse_);
     return PixelRect::covering(back).expandedBy(1, 1);
 }
 
 void TransformNode::render(const PixelRect& region, PixelBuffer& out,
                            const std::vector<PixelBuffer>& inputs) const
 {
-    if (m_isWholePixelShift)
+    if (isWholePixelShift_)
         renderShift(region, out, inputs[0]);
-    else if (m_isAxisAligned)
+    else if (isAxisAligned_)
         renderAxisAligned(region, out, inputs[0]);
     else
         renderGeneral(region, out, inputs[0]);
@@ -107,8 +106,8 @@ void TransformNode::renderShift(const PixelRect& region, PixelBuffer& out,
                                 const PixelBuffer& in) const
 {
     for (int y = region.y0; y < region.y1; ++y)
-        std::memcpy(out.mutablePixel(region.x0, y), in.pixel(region.x0 - m_shiftX, y - m_shiftY),
-                    std::size_t(region.width()) * channels * sizeof(float));
+        std::memcpy(out.mutablePixel(region.x0, y), in.pixel(region.x0 - shiftX_, y - shiftY_),
+                    std::size_t(region.width()) * kChannels * sizeof(float));
 }
 
 void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
@@ -128,18 +127,18 @@ void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
     };
     std::vector<Column> columns(std::size_t(region.width()));
     for (int x = region.x0; x < region.x1; ++x) {
-        const Tap tap = tapAt(m_inverse.m11() * (x + 0.5) + m_inverse.dx(), from.minX(),
-                              from.maxX(), avail.x0, avail.x1 - 1);
-        columns[std::size_t(x - region.x0)] = {(tap.first - in.rect().x0) * channels,
-                                               (tap.second - in.rect().x0) * channels, tap.weight,
+        const Tap tap = tapAt(inverse_.m11() * (x + 0.5) + inverse_.dx(), from.minX(), from.maxX(),
+                              avail.x0, avail.x1 - 1);
+        columns[std::size_t(x - region.x0)] = {(tap.first - in.rect().x0) * kChannels,
+                                               (tap.second - in.rect().x0) * kChannels, tap.weight,
                                                tap.inside};
     }
     for (int y = region.y0; y < region.y1; ++y) {
         float* o = out.mutablePixel(region.x0, y);
-        const Tap row = tapAt(m_inverse.m22() * (y + 0.5) + m_inverse.dy(), from.minY(),
-                              from.maxY(), avail.y0, avail.y1 - 1);
+        const Tap row = tapAt(inverse_.m22() * (y + 0.5) + inverse_.dy(), from.minY(), from.maxY(),
+                              avail.y0, avail.y1 - 1);
         if (!row.inside) {
-            std::memset(o, 0, std::size_t(region.width()) * channels * sizeof(float));
+            std::memset(o, 0, std::size_t(region.width()) * kChannels * sizeof(float));
             continue;
         }
         const float* lower = in.row(row.first);
@@ -149,8 +148,8 @@ void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
                 blend(lower + col.first, lower + col.second, upper + col.first,
                       upper + col.second, col.weight, row.weight, o);
             else
-                std::memset(o, 0, channels * sizeof(float));
-            o += channels;
+                std::memset(o, 0, kChannels * sizeof(float));
+            o += kChannels;
         }
     }
 }
@@ -162,12 +161,12 @@ void TransformNode::renderGeneral(const PixelRect& region, PixelBuffer& out,
     const PixelRect avail = readable(*inputs().front(), in);
     for (int y = region.y0; y < region.y1; ++y) {
         float* o = out.mutablePixel(region.x0, y);
-        for (int x = region.x0; x < region.x1; ++x, o += channels) {
-            const QPointF p = m_inverse.map(QPointF(x + 0.5, y + 0.5));
+        for (int x = region.x0; x < region.x1; ++x, o += kChannels) {
+            const QPointF p = inverse_.map(QPointF(x + 0.5, y + 0.5));
             const Tap col = tapAt(p.x(), from.minX(), from.maxX(), avail.x0, avail.x1 - 1);
             const Tap row = tapAt(p.y(), from.minY(), from.maxY(), avail.y0, avail.y1 - 1);
             if (avail.isEmpty() || !col.inside || !row.inside) {
-                std::memset(o, 0, channels * sizeof(float));
+                std::memset(o, 0, kChannels * sizeof(float));
                 continue;
             }
             blend(in.pixel(col.first, row.first), in.pixel(col.second, row.first),

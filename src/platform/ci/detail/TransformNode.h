@@ -26,11 +26,11 @@ private:
     void renderAxisAligned(const PixelRect& region, PixelBuffer& out, const PixelBuffer& in) const;
     void renderGeneral(const PixelRect& region, PixelBuffer& out, const PixelBuffer& in) const;
 
-    QTransform m_inverse;
-    bool m_isWholePixelShift = false;
-    int m_shiftX = 0;
-    int m_shiftY = 0;
-    bool m_isAxisAligned = false;
+    QTransform inverse_;
+    bool isWholePixelShift_ = false;
+    int shiftX_ = 0;
+    int shiftY_ = 0;
+    bool isAxisAligned_ = false;
 };
 
 // The extent of a rectangle mapped by transform (infinite stays infinite).

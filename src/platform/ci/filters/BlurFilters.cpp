@@ -2,46 +2,32 @@
 // 0 or less returns the input).
 //
 // Small radii blur at full resolution. From a radius of 6 on, the blur runs on a copy shrunk by
-// the largest power of two f that leaves a radius of at least 2 there: box-average f x f blocks,
-// blur with the remaining deviation, and scale back up bilinearly. The box adds a variance of
-// (f^2 - 1) / 12 and the bilinear upscale about f^2 / 6 (in full-size pixels), so the small blur
-// takes sqrt(r^2 - (f^2 - 1) / 12 - f^2 / 6) / f. Cost stays near that of a radius-2 blur on
-// 1 / f^2 of the pixels. Both small intermediates are kept during a render, so tiles share them.
+// the largest power of two that leaves a radius of at least 2 there (BlurShrinkPlan). Both small
+// intermediates are kept during a render, so tiles share them.
 #include "platform/ci/filters/BuiltInFilters.h"
 
+#include "platform/ci/BlurShrinkPlan.h"
 #include "platform/ci/detail/BoxDownsampleNode.h"
 #include "platform/ci/detail/GaussianBlurNode.h"
 #include "platform/ci/detail/TransformNode.h"
-
-#include <cmath>
 
 namespace ci::filters {
 
 namespace {
 
-// Radii from which the shrunk path is taken, and the least radius left on the small copy.
-constexpr double shrinkFromRadius = 6.0;
-constexpr double leastSmallRadius = 2.0;
-
-int shrinkFactorFor(double radius)
-{
-    int factor = 1;
-    while (radius >= shrinkFromRadius && radius / (factor * 2) >= leastSmallRadius)
-        factor *= 2;
-    return factor;
-}
+// The least deviation left on the small copy.
+constexpr double kLeastSmallRadius = 2.0;
 
 Image gaussianBlur(const Image& input, double radius)
 {
-    const int f = shrinkFactorFor(radius);
+    const BlurShrinkPlan plan = BlurShrinkPlan::forRadius(radius, kLeastSmallRadius);
+    const int f = plan.factor;
     if (f == 1)
         return Image(std::make_shared<detail::GaussianBlurNode>(input.node(), radius));
-    const double variance = radius * radius - (f * f - 1) / 12.0 - f * f / 6.0;
-    const double smallRadius = std::sqrt(variance) / f;
 
     auto shrunk = std::make_shared<detail::BoxDownsampleNode>(input.node(), f, f);
     shrunk->keepDuringRender();
-    auto blurred = std::make_shared<detail::GaussianBlurNode>(shrunk, smallRadius);
+    auto blurred = std::make_shared<detail::GaussianBlurNode>(shrunk, plan.smallRadius);
     blurred->keepDuringRender();
     return Image(std::make_shared<detail::TransformNode>(blurred, QTransform::fromScale(f, f)));
 }

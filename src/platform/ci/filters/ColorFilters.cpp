@@ -32,7 +32,7 @@ namespace {
 using detail::ColorAffine;
 using detail::ColorAffineNode;
 
-constexpr std::array<float, 3> luma = {0.2125f, 0.7154f, 0.0721f};
+constexpr std::array<float, 3> kLuma = {0.2125f, 0.7154f, 0.0721f};
 
 ColorAffine invertMatrix()
 {
@@ -49,7 +49,7 @@ ColorAffine colorControlsMatrix(float saturation, float brightness, float contra
     ColorAffine m{};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
-            m[i][j] = contrast * (1 - saturation) * luma[std::size_t(j)] +
+            m[i][j] = contrast * (1 - saturation) * kLuma[std::size_t(j)] +
                       (i == j ? contrast * saturation : 0.0f);
         m[i][3] = contrast * (brightness - 0.5f) + 0.5f;
     }

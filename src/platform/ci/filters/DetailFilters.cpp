@@ -11,6 +11,7 @@
 #include "platform/ci/filters/BuiltInFilters.h"
 
 #include "platform/ci/Kernel.h"
+#include "platform/ci/Rgba.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,11 @@ namespace ci::filters {
 
 namespace {
 
-constexpr float lumaRed = 0.2126f;
-constexpr float lumaGreen = 0.7152f;
-constexpr float lumaBlue = 0.0722f;
-constexpr float binomial[3] = {1.0f, 2.0f, 1.0f};
+constexpr float kBinomial[3] = {1.0f, 2.0f, 1.0f};
 
 inline float luma(const float* p)
 {
-    return lumaRed * p[0] + lumaGreen * p[1] + lumaBlue * p[2];
+    return ci::luma(p[0], p[1], p[2]);
 }
 
 // B(p) for pixel i of the span.
@@ -36,7 +34,7 @@ inline void binomialBlur(const KernelInput& in, int i, float* out)
         out[c] = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const float w = binomial[dx + 1] * binomial[dy + 1] / 16.0f;
+            const float w = kBinomial[dx + 1] * kBinomial[dy + 1] / 16.0f;
             const float* q = in.at(i, dx, dy);
             for (int c = 0; c < 4; ++c)
                 out[c] += w * q[c];

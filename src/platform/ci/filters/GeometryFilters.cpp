@@ -37,16 +37,16 @@ public:
 class PixellateNode final : public detail::Node {
 public:
     PixellateNode(detail::NodePtr input, double centreX, double centreY, double scale)
-        : Node(Kind::Area, input->extent(), {input}), m_centreX(centreX), m_centreY(centreY),
-          m_scale(scale)
+        : Node(Kind::Area, input->extent(), {input}), centreX_(centreX), centreY_(centreY),
+          scale_(scale)
     {
     }
 
     PixelRect regionOfInterest(int, const PixelRect& region) const override
     {
-        return {sampleColumn(region.x0, m_centreX), sampleColumn(region.y0, m_centreY),
-                sampleColumn(region.x1 - 1, m_centreX) + 1,
-                sampleColumn(region.y1 - 1, m_centreY) + 1};
+        return {sampleColumn(region.x0, centreX_), sampleColumn(region.y0, centreY_),
+                sampleColumn(region.x1 - 1, centreX_) + 1,
+                sampleColumn(region.y1 - 1, centreY_) + 1};
     }
 
     void render(const PixelRect& region, detail::PixelBuffer& out,
@@ -54,10 +54,10 @@ public:
     {
         const detail::PixelBuffer& in = inputs[0];
         for (int y = region.y0; y < region.y1; ++y) {
-            const int sourceRow = sampleColumn(y, m_centreY);
+            const int sourceRow = sampleColumn(y, centreY_);
             float* o = out.mutablePixel(region.x0, y);
             for (int x = region.x0; x < region.x1; ++x, o += 4)
-                std::memcpy(o, in.pixel(sampleColumn(x, m_centreX), sourceRow), 4 * sizeof(float));
+                std::memcpy(o, in.pixel(sampleColumn(x, centreX_), sourceRow), 4 * sizeof(float));
         }
     }
 
@@ -65,13 +65,13 @@ private:
     // The pixel index under the middle of the square holding pixel index i along an axis.
     int sampleColumn(int i, double centre) const
     {
-        const double cell = std::floor((i + 0.5 - centre) / m_scale);
-        return int(std::floor(centre + (cell + 0.5) * m_scale));
+        const double cell = std::floor((i + 0.5 - centre) / scale_);
+        return int(std::floor(centre + (cell + 0.5) * scale_));
     }
 
-    double m_centreX;
-    double m_centreY;
-    double m_scale;
+    double centreX_;
+    double centreY_;
+    double scale_;
 };
 
 class PixellateFilter final : public Filter {

@@ -19,22 +19,22 @@ namespace ci::filters {
 namespace {
 
 // Rows rendered at a time while averaging.
-constexpr int bandRows = 64;
+constexpr int kBandRows = 64;
 
 class AreaAverageNode final : public detail::Node {
 public:
     AreaAverageNode(Image input, const PixelRect& area)
-        : Node(Kind::Source, Rect(area.x0, area.y0, 1, 1), {}), m_input(std::move(input)),
-          m_area(area)
+        : Node(Kind::Source, Rect(area.x0, area.y0, 1, 1), {}), input_(std::move(input)),
+          area_(area)
     {
     }
 
     void readRow(int, int, int count, float* out) const override
     {
-        std::call_once(m_computed, [this] { m_mean = mean(); });
+        std::call_once(computed_, [this] { mean_ = mean(); });
         for (int i = 0; i < count; ++i)
             for (int c = 0; c < 4; ++c)
-                out[4 * i + c] = m_mean[std::size_t(c)];
+                out[4 * i + c] = mean_[std::size_t(c)];
     }
 
 private:
@@ -42,24 +42,24 @@ private:
     {
         std::array<double, 4> sums{};
         const Context context;
-        std::vector<float> band(std::size_t(m_area.width()) * 4 * bandRows);
-        for (int y = m_area.y0; y < m_area.y1; y += bandRows) {
-            const PixelRect rows(m_area.x0, y, m_area.x1, std::min(y + bandRows, m_area.y1));
-            context.render(m_input, band.data(), std::size_t(m_area.width()) * 4 * sizeof(float),
+        std::vector<float> band(std::size_t(area_.width()) * 4 * kBandRows);
+        for (int y = area_.y0; y < area_.y1; y += kBandRows) {
+            const PixelRect rows(area_.x0, y, area_.x1, std::min(y + kBandRows, area_.y1));
+            context.render(input_, band.data(), std::size_t(area_.width()) * 4 * sizeof(float),
                            rows, PixelFormat::RGBAf);
             const std::size_t floats = std::size_t(rows.area()) * 4;
             for (std::size_t i = 0; i < floats; ++i)
                 sums[i % 4] += band[i];
         }
-        const double count = double(m_area.area());
+        const double count = double(area_.area());
         return {float(sums[0] / count), float(sums[1] / count), float(sums[2] / count),
                 float(sums[3] / count)};
     }
 
-    Image m_input;
-    PixelRect m_area;
-    mutable std::once_flag m_computed;
-    mutable std::array<float, 4> m_mean{};
+    Image input_;
+    PixelRect area_;
+    mutable std::once_flag computed_;
+    mutable std::array<float, 4> mean_{};
 };
 
 class AreaAverageFilter final : public Filter {

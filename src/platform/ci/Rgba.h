@@ -1,8 +1,27 @@
-// One working-space pixel as our kernels see it: float red, green, blue and alpha, the colour
-// premultiplied by alpha. Small helpers for the kernels that need the plain colour.
+// One working-space pixel as kernels see it: float red, green, blue and alpha, the colour
+// premultiplied by alpha. Small helpers for the kernels that need the plain colour, the Rec. 709
+// luma weights the grey conversions and the detail filters share, and clamping to 0..1.
 #pragma once
 
 #include <algorithm>
+
+namespace ci {
+
+// Rec. 709 luma weights.
+inline constexpr float kLumaRed = 0.2126f;
+inline constexpr float kLumaGreen = 0.7152f;
+inline constexpr float kLumaBlue = 0.0722f;
+
+// Rec. 709 luma of colour components as they stand.
+inline float luma(float r, float g, float b)
+{
+    return kLumaRed * r + kLumaGreen * g + kLumaBlue * b;
+}
+
+inline float clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 struct Rgba {
     float r = 0;
@@ -36,12 +55,9 @@ struct Rgba {
     Rgba premultiplied() const { return {r * a, g * a, b * a, a}; }
 
     // Rec. 709 luminance of the colour components as they stand.
-    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+    float luminance() const { return luma(r, g, b); }
 
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-inline float clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
+} // namespace ci

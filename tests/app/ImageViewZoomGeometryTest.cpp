@@ -1,5 +1,5 @@
 // Fit, zoom limits and compare layout of the crop view.
-#include "app/imageview/ZoomGeometry.h"
+#include "app/imageview/ImageViewZoomGeometry.h"
 
 #include "app/imageview/RotationAngles.h"
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using namespace ZoomGeometry;
+using namespace ImageViewZoomGeometry;
 
-TEST(ZoomGeometry, FitLeavesThirtyPointsAndNeverEnlarges)
+TEST(ImageViewZoomGeometry, FitLeavesThirtyPointsAndNeverEnlarges)
 {
     struct Case {
         geo::Rect area;
@@ -36,7 +36,7 @@ TEST(ZoomGeometry, FitLeavesThirtyPointsAndNeverEnlarges)
     EXPECT_FLOAT_EQ(fitScale({0, 0, 800, 600}, {100, 100}, false), 5.7f);
 }
 
-TEST(ZoomGeometry, TurnedPictureFitsByItsTrueBoundingBox)
+TEST(ImageViewZoomGeometry, TurnedPictureFitsByItsTrueBoundingBox)
 {
     const geo::Rect area(0, 0, 1000, 700);
     const geo::Size pixels{1600, 900};
@@ -53,7 +53,7 @@ TEST(ZoomGeometry, TurnedPictureFitsByItsTrueBoundingBox)
     EXPECT_NEAR(square.height, 141.42, 0.01);
 }
 
-TEST(ZoomGeometry, ZoomStepsStopAtActualSizeAndAtThreeHundredPoints)
+TEST(ImageViewZoomGeometry, ZoomStepsStopAtActualSizeAndAtThreeHundredPoints)
 {
     EXPECT_EQ(zoomedInScale(0.9, 1.15), 1.0);
     EXPECT_DOUBLE_EQ(zoomedInScale(0.5, 1.15), 0.575);
@@ -65,7 +65,7 @@ TEST(ZoomGeometry, ZoomStepsStopAtActualSizeAndAtThreeHundredPoints)
     EXPECT_FALSE(canZoomOut({1000, 900}, 0.29)); // both under 300
 }
 
-TEST(ZoomGeometry, CanZoomToFitOnlyWhenAFitWouldChangeSomething)
+TEST(ImageViewZoomGeometry, CanZoomToFitOnlyWhenAFitWouldChangeSomething)
 {
     FitState fitted;
     fitted.area = {0, 0, 800, 600};
@@ -97,7 +97,7 @@ TEST(ZoomGeometry, CanZoomToFitOnlyWhenAFitWouldChangeSomething)
     EXPECT_TRUE(canZoomToFit(preview));
 }
 
-TEST(ZoomGeometry, VisibleAreaLosesItsStripsAndCompareHalves)
+TEST(ImageViewZoomGeometry, VisibleAreaLosesItsStripsAndCompareHalves)
 {
     EXPECT_EQ(extraVisibleRect({0, 0, 800, 600}, 20, 40, 0), geo::Rect(0, 40, 780, 560));
     EXPECT_EQ(extraVisibleRect({0, 0, 800, 600}, 0, 40, 50), geo::Rect(0, 40, 800, 510));

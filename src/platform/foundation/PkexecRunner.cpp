@@ -1,16 +1,19 @@
 // PkexecRunner: the launcher gets the program and its arguments as an argument vector; nothing
 // goes through a shell, and the call waits until the user has answered and the tool has ended.
-#include "kit/PkexecRunner.h"
+#include "platform/foundation/PkexecRunner.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
-PkexecRunner::PkexecRunner(QString launcher) : launcher_(std::move(launcher)) {}
+PkexecRunner::PkexecRunner(QString launcher) : launcher_(std::move(launcher))
+{
+}
 
 bool PkexecRunner::isAvailable() const
 {
-    return !QStandardPaths::findExecutable(launcher_).isEmpty() || QFileInfo(launcher_).isExecutable();
+    return !QStandardPaths::findExecutable(launcher_).isEmpty() ||
+           QFileInfo(launcher_).isExecutable();
 }
 
 bool PkexecRunner::run(const QString& program, const QStringList& arguments)

@@ -1,6 +1,6 @@
 // SystemNetworkReachability: "reachable" as a default route would make it, connected to a site
 // or to the internet; a machine with only loopback or link-local addresses is not.
-#include "kit/SystemNetworkReachability.h"
+#include "platform/foundation/SystemNetworkReachability.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>
@@ -38,7 +38,8 @@ bool SystemNetworkReachability::hasActiveInterface()
 {
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
         const auto flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp) ||
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) ||
+            !flags.testFlag(QNetworkInterface::IsUp) ||
             !flags.testFlag(QNetworkInterface::IsRunning))
             continue;
         const auto entries = interface.addressEntries();

@@ -1,7 +1,7 @@
 // Smart selection over the engine's graph segmentation. The id image is a float grey per pixel so
 // that the "SmartSelection" kernel can pick one segment by its fraction of the segment count,
 // with a tolerance of less than half the step between neighbouring ids.
-#include "canvas/segmentation/SmartSelectionProcessor.h"
+#include "engine/frontend/SmartSelectionProcessor.h"
 
 #include "engine/segment/smart_selection_segment.h"
 #include "platform/ci/Accumulator.h"
@@ -16,9 +16,9 @@
 namespace {
 
 // Half the step between neighbouring ids, a little less so that only one id matches.
-constexpr float selectionTolerance = 0.45f;
+constexpr float kSelectionTolerance = 0.45f;
 // A 16-bit sample divided by this is its byte (the largest samples are held at 255).
-constexpr int sixteenBitDivisor = 255;
+constexpr int kSixteenBitDivisor = 255;
 
 // The row or column of coordinate v (truncated) within 0..size - 1.
 int clampedIndex(double v, int size)
@@ -51,22 +51,22 @@ std::uint8_t byteOf8(std::uint8_t sample)
 
 std::uint8_t byteOf16(std::uint16_t sample)
 {
-    return static_cast<std::uint8_t>(std::min(sample / sixteenBitDivisor, 255));
+    return static_cast<std::uint8_t>(std::min(sample / kSixteenBitDivisor, 255));
 }
 
 } // namespace
 
 SmartSelectionProcessor::SmartSelectionProcessor(const Picture& image)
 {
-    std::vector<std::uint8_t> pixels = mallocPixelsFromImage(image, m_width, m_height);
+    std::vector<std::uint8_t> pixels = mallocPixelsFromImage(image, width_, height_);
     if (pixels.empty())
         throw std::invalid_argument(
             "SmartSelectionProcessor: the picture has no 8- or 16-bit pixels");
-    m_indicesDst.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
-    m_numSegs = segmentation::smart_selection_segment(pixels.data(), m_indicesDst.data(), m_width,
-                                                      m_height, m_segs);
-    m_segImage = imageWithPixels(pixels.data(), m_width, m_height);
-    m_ciImageMask = makeSegmentIndexImage();
+    indicesDst_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    numSegs_ = segmentation::smart_selection_segment(pixels.data(), indicesDst_.data(), width_,
+                                                     height_, segs_);
+    segImage_ = imageWithPixels(pixels.data(), width_, height_);
+    ciImageMask_ = makeSegmentIndexImage();
 }
 
 std::vector<std::uint8_t> SmartSelectionProcessor::mallocPixelsFromImage(const Picture& image,
@@ -95,24 +95,23 @@ Picture SmartSelectionProcessor::imageWithPixels(const std::uint8_t* pixels, int
 ci::Image SmartSelectionProcessor::makeSegmentIndexImage() const
 {
     constexpr std::size_t bytesPerPixel = 4 * sizeof(float);
-    std::vector<std::uint8_t> bytes(m_indicesDst.size() * bytesPerPixel);
-    const float step = 1.0f / static_cast<float>(m_numSegs);
-    for (std::size_t i = 0; i < m_indicesDst.size(); ++i) {
-        const float v = step * static_cast<float>(m_indicesDst[i]);
+    std::vector<std::uint8_t> bytes(indicesDst_.size() * bytesPerPixel);
+    const float step = 1.0f / static_cast<float>(numSegs_);
+    for (std::size_t i = 0; i < indicesDst_.size(); ++i) {
+        const float v = step * static_cast<float>(indicesDst_[i]);
         const float pixel[4] = {v, v, v, 1.0f};
         std::memcpy(bytes.data() + i * bytesPerPixel, pixel, bytesPerPixel);
     }
-    return ci::Image::fromPicture(
-        Picture::fromPixels(m_width, m_height, 32, std::move(bytes),
-                            static_cast<std::size_t>(m_width) * bytesPerPixel));
+    return ci::Image::fromPicture(Picture::fromPixels(
+        width_, height_, 32, std::move(bytes), static_cast<std::size_t>(width_) * bytesPerPixel));
 }
 
 int SmartSelectionProcessor::getSegmentIndexForPoint(geo::Point point) const
 {
-    const int column = clampedIndex(point.x, m_width);
-    const int row = clampedIndex(m_height - point.y, m_height);
-    return m_indicesDst[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
-                        static_cast<std::size_t>(column)];
+    const int column = clampedIndex(point.x, width_);
+    const int row = clampedIndex(height_ - point.y, height_);
+    return indicesDst_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(column)];
 }
 
 std::vector<int> SmartSelectionProcessor::getSegmentIndicesForPoint(geo::Point point) const
@@ -120,7 +119,7 @@ std::vector<int> SmartSelectionProcessor::getSegmentIndicesForPoint(geo::Point p
     const int root = getSegmentIndexForPoint(point);
     std::printf("idxRoot: %d\n", root);
     std::vector<int> indices{root};
-    const std::vector<int> nested = m_segs.descendants(root);
+    const std::vector<int> nested = segs_.descendants(root);
     indices.insert(indices.end(), nested.begin(), nested.end());
     std::printf("indices (%d):", static_cast<int>(indices.size()));
     for (const int index : indices)
@@ -134,16 +133,16 @@ ci::Image SmartSelectionProcessor::makeCIImageForSegmentIndex(int index) const
     const auto filter = ci::Filter::filterWithName("SmartSelection");
     if (!filter)
         return {};
-    const float segmentCount = static_cast<float>(m_numSegs);
-    filter->setValue("inputImage", m_ciImageMask);
+    const float segmentCount = static_cast<float>(numSegs_);
+    filter->setValue("inputImage", ciImageMask_);
     filter->setValue("inputParam1", static_cast<double>(static_cast<float>(index) / segmentCount));
-    filter->setValue("inputParam2", static_cast<double>(selectionTolerance / segmentCount));
+    filter->setValue("inputParam2", static_cast<double>(kSelectionTolerance / segmentCount));
     return filter->outputImage();
 }
 
 ci::Image SmartSelectionProcessor::makeCIImageForPoint(geo::Point point) const
 {
-    ci::Accumulator accumulator(m_ciImageMask.extent(), ci::PixelFormat::RGBAf);
+    ci::Accumulator accumulator(ciImageMask_.extent(), ci::PixelFormat::RGBAf);
     bool accumulated = false;
     for (const int index : getSegmentIndicesForPoint(point)) {
         const ci::Image segment = makeCIImageForSegmentIndex(index);

@@ -26,14 +26,14 @@ public:
     SmartSelectionProcessor(const SmartSelectionProcessor&) = delete;
     SmartSelectionProcessor& operator=(const SmartSelectionProcessor&) = delete;
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    int numSegs() const { return m_numSegs; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int numSegs() const { return numSegs_; }
     // The picture's segments in random colours mixed with the photo.
-    const Picture& segImage() const { return m_segImage; }
+    const Picture& segImage() const { return segImage_; }
     // Every pixel's segment id as the grey (1 / numSegs) x id, opaque, 32-bit float.
-    const ci::Image& ciImageMask() const { return m_ciImageMask; }
-    const segmentation::SegmentHierarchy& segs() const { return m_segs; }
+    const ci::Image& ciImageMask() const { return ciImageMask_; }
+    const segmentation::SegmentHierarchy& segs() const { return segs_; }
 
     // The id of the segment under point (y-up pixel coordinates); a point outside the picture
     // counts as the nearest edge pixel.
@@ -54,11 +54,11 @@ public:
 private:
     ci::Image makeSegmentIndexImage() const;
 
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<int> m_indicesDst; // segment id of every pixel, rows top first
-    int m_numSegs = 0;
-    segmentation::SegmentHierarchy m_segs;
-    Picture m_segImage;
-    ci::Image m_ciImageMask;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int> indicesDst_; // segment id of every pixel, rows top first
+    int numSegs_ = 0;
+    segmentation::SegmentHierarchy segs_;
+    Picture segImage_;
+    ci::Image ciImageMask_;
 };

@@ -3,12 +3,12 @@
 // The box a turned picture needs is its true bounding box (|w cos| + |h sin| by |w sin| + |h cos|),
 // so a fitted picture never overflows the view at any angle; a plain turned size vector would
 // shrink to nothing at 45 degrees and let the picture spill out.
-#include "app/imageview/ZoomGeometry.h"
+#include "app/imageview/ImageViewZoomGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ZoomGeometry {
+namespace ImageViewZoomGeometry {
 
 namespace {
 
@@ -52,15 +52,15 @@ double fitScale(const geo::Rect& area, geo::Size size, bool capAtActualSize)
 
 geo::Rect centredFrame(const geo::Rect& area, geo::Size size)
 {
-    return {std::round(single(area.origin.x + area.size.width / 2 - size.width / 2)),
-            std::round(single(area.origin.y + area.size.height / 2 - size.height / 2)), size.width,
+    return {geo::roundedSingle(area.origin.x + area.size.width / 2 - size.width / 2),
+            geo::roundedSingle(area.origin.y + area.size.height / 2 - size.height / 2), size.width,
             size.height};
 }
 
 geo::Rect frameKeepingCentre(const geo::Rect& frame, geo::Size size)
 {
-    return {std::round(single(frame.midX() - size.width / 2)),
-            std::round(single(frame.midY() - size.height / 2)), size.width, size.height};
+    return {geo::roundedSingle(frame.midX() - size.width / 2),
+            geo::roundedSingle(frame.midY() - size.height / 2), size.width, size.height};
 }
 
 geo::Size scaledSize(geo::Size pixels, double scale)
@@ -85,7 +85,8 @@ bool canZoomIn(double scale)
 
 bool canZoomOut(geo::Size pixels, double scale)
 {
-    return !(pixels.width * scale < kSmallestZoomedSide && pixels.height * scale < kSmallestZoomedSide);
+    return !(pixels.width * scale < ZoomMetrics::kMinimumZoomedSide &&
+             pixels.height * scale < ZoomMetrics::kMinimumZoomedSide);
 }
 
 bool canZoomToFit(const FitState& state)
@@ -126,8 +127,8 @@ geo::Rect compareImageFrame(const geo::Rect& area, geo::Size scaled)
 {
     const double halfX = area.origin.x + (area.origin.x + area.size.width / 2) / 2;
     const double middleY = area.origin.y + (area.origin.y + area.size.height) / 2;
-    return {std::round(single(halfX - scaled.width / 2)),
-            std::round(single(middleY - scaled.height / 2)), scaled.width, scaled.height};
+    return {geo::roundedSingle(halfX - scaled.width / 2),
+            geo::roundedSingle(middleY - scaled.height / 2), scaled.width, scaled.height};
 }
 
 double comparePreviewScale(const geo::Rect& area, geo::Size previewPixels, geo::Size imagePixels)
@@ -145,8 +146,8 @@ geo::Rect comparePreviewFrame(const geo::Rect& area, geo::Size scaled)
 {
     const double rightHalf = area.origin.x + area.size.width / 2;
     const double middleY = area.origin.y + (area.origin.y + area.size.height) / 2;
-    return {std::round(single(rightHalf + rightHalf / 2 - scaled.width / 2)),
-            std::round(single(middleY - scaled.height / 2)), scaled.width, scaled.height};
+    return {geo::roundedSingle(rightHalf + rightHalf / 2 - scaled.width / 2),
+            geo::roundedSingle(middleY - scaled.height / 2), scaled.width, scaled.height};
 }
 
-} // namespace ZoomGeometry
+} // namespace ImageViewZoomGeometry

@@ -1,7 +1,7 @@
 // Tests of smart selection on painted pictures: construction at each depth, queries by point with
 // clamping, masks of one segment and of a segment with what it encloses, and independent
 // processors.
-#include "canvas/segmentation/SmartSelectionProcessor.h"
+#include "engine/frontend/SmartSelectionProcessor.h"
 
 #include "canvas/filters/CustomFilterRegistration.h"
 #include "platform/ci/Context.h"

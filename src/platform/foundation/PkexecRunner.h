@@ -2,7 +2,7 @@
 // Runs commands as administrator through pkexec (polkit), which asks the user for the password
 // through the desktop's authentication agent each time: rights are never kept between commands.
 // The launcher can be replaced (tests use a stand-in that runs the command as it is).
-#include "kit/PrivilegedRunner.h"
+#include "platform/foundation/PrivilegedRunner.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The system's network state: Qt's network information (NetworkManager) when it has an answer,
 // else the network interfaces: some interface other than loopback is up, running and has an
 // address that is not link-local.
-#include "kit/NetworkReachability.h"
+#include "platform/foundation/NetworkReachability.h"
 
 class SystemNetworkReachability : public NetworkReachability {
 public:

@@ -4,13 +4,12 @@
 // points; scales are view points per picture pixel. Single-precision rounding is kept where the
 // view's arithmetic rounds, so a fitted frame lands on the same whole point every time.
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ZoomMetrics.h"
 
-namespace ZoomGeometry {
+namespace ImageViewZoomGeometry {
 
 // Points kept free around a fitted picture, split between both sides.
 inline constexpr double kFitMargin = 30;
-// Zooming out stops once both sides of the picture are shorter than this (points).
-inline constexpr double kSmallestZoomedSide = 300;
 
 // The visible rectangle less the right and bottom strips, and less the application's bottom
 // strip (compare mode only; 0 otherwise).
@@ -35,12 +34,12 @@ geo::Size scaledSize(geo::Size pixels, double scale);
 double zoomedInScale(double scale, double factor);
 double zoomedOutScale(double scale, double factor);
 bool canZoomIn(double scale);
-// False only when both scaled sides are under kSmallestZoomedSide.
+// False only when both scaled sides are under ZoomMetrics::kMinimumZoomedSide.
 bool canZoomOut(geo::Size pixels, double scale);
 
 struct FitState {
-    geo::Rect area;       // the extra visible rectangle
-    geo::Size pixels;     // the picture's pixel size (the preview's when a preview is set)
+    geo::Rect area;   // the extra visible rectangle
+    geo::Size pixels; // the picture's pixel size (the preview's when a preview is set)
     double scale = 1;
     bool hasPreview = false;
     bool autoCenterEnabled = true;
@@ -60,4 +59,4 @@ geo::Rect compareImageFrame(const geo::Rect& area, geo::Size scaled);
 double comparePreviewScale(const geo::Rect& area, geo::Size previewPixels, geo::Size imagePixels);
 geo::Rect comparePreviewFrame(const geo::Rect& area, geo::Size scaled);
 
-} // namespace ZoomGeometry
+} // namespace ImageViewZoomGeometry
