@@ -724,6 +724,7 @@ private:
     // Compare, quick help and the sharing dialog step aside for a window change, and come back.
     void leaveCompareForWindowChange();
     void takeSharingDialogDown(bool keepView);
+    void returnToCompare();
     void restoreAfterWindowChange();
     void restoreSharingDialog();
 

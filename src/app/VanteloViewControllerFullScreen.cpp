@@ -3,7 +3,8 @@
 // What the window does on the way in and out follows the window's state changes, so a full
 // screen the window manager imposes gets the same steps: the normal frame and its autosave name
 // are put aside and restored, compare and the sharing dialog step aside while the window changes
-// size and come back after.
+// size and come back after, and open lists close. The window manager's full screen takes any
+// window, so the sharing dialog needs no resizable window on the way in.
 #include "app/VanteloViewController.h"
 
 #include "app/WindowFrameAutosave.h"
@@ -34,10 +35,8 @@ void VanteloViewController::windowWillEnterFullScreen(QWidget* /*window*/)
 
 void VanteloViewController::windowDidEnterFullScreen(QWidget* /*window*/)
 {
-    if (needBackToCompare_) {
-        needBackToCompare_ = false;
-        buttonCompareClick();
-    }
+    removePopovers();
+    returnToCompare();
 }
 
 void VanteloViewController::windowWillExitFullScreen(QWidget* /*window*/)
@@ -58,6 +57,7 @@ void VanteloViewController::windowDidExitFullScreen(QWidget* /*window*/)
         window_->setGeometry(previouseWindowFrame_);
     window_->setWindowFilePath(currentImageURL_.isLocalFile() ? currentImageURL_.toLocalFile()
                                                               : QString());
+    removePopovers();
     restoreAfterWindowChange();
     if (tool_ != kPainterTool && responderView_ && !responderView_->image().isNull()) {
         responderView_->zoomToFit(true);

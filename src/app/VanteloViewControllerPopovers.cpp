@@ -1,8 +1,10 @@
 // The window's list popovers: the background list that a right click on the crop view opens, and
-// closing every open list when the window changes size or state.
+// closing every open list (the background and crop proportion lists, and any list that watches
+// "kWindowDidResize") when the window changes size or state.
 #include "app/VanteloViewController.h"
 
 #include "app/BackgroundListPopover.h"
+#include "app/cropping/CropProportionsList.h"
 #include "kit/TLPopoverView.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -19,6 +21,9 @@ void VanteloViewController::removePopovers()
 {
     if (backgroundPopover_)
         backgroundPopover_->release();
+    if (cropProportionsList_)
+        cropProportionsList_->close();
+    cropProportionsPopupActive_ = false;
     // Every other open list closes itself on it.
     NotificationCenter::defaultCenter().post(kWindowDidResize);
 }

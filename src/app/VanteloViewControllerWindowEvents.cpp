@@ -1,18 +1,22 @@
-// What the window's size and visibility changes do: a burst of resizes posts "kWindowDidResize"
-// once (open list popovers close) and lays out compare and the share popover; minimising and
-// the application being hidden take compare, quick help and the sharing dialog down, and bring
-// compare and the dialog back afterwards. Only X11 reports minimising; application hide and
-// unhide happen on no Linux desktop, but their handlers stay on their notifications.
+// What the window's size and visibility changes do: every resize closes the open lists (posting
+// "kWindowDidResize"), lays out compare, and keeps the share popover and the crop strip's
+// proportions popover at their buttons; a burst of resizes counts as one live resize. Minimising
+// and the application being hidden take compare, quick help and the sharing dialog down, and
+// bring compare and the dialog back afterwards, with the upload progress on top when an upload
+// runs. Only X11 reports minimising; application hide and unhide happen on no Linux desktop, but
+// their handlers stay on their notifications.
 #include "app/VanteloViewController.h"
 
 #include "app/imageview/TLImageView.h"
+#include "app/palette/PaletteCropStrip.h"
 #include "kit/QKDialog.h"
 #include "kit/TLButton.h"
 #include "kit/TLPopoverWindow.h"
 #include "kit/TLPopoverWindowController.h"
 #include "kit/TLWindow.h"
 #include "platform/foundation/Localisation.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "sharing/SharingDialog.h"
+#include "sharing/SharingWindowController.h"
 
 namespace {
 
@@ -34,6 +38,9 @@ void VanteloViewController::windowDidResize(QWidget* /*window*/)
         responderView_->centerImage(false);
     layoutCompareView(true);
     validateResizebleButtons();
+    removePopovers();
+    if (PaletteCropStrip* strip = cropStrip())
+        strip->validateCropPopoverPosition();
     moveSharePopover();
 }
 
@@ -54,7 +61,8 @@ void VanteloViewController::moveSharePopover()
 
 void VanteloViewController::windowWillStartLiveResize()
 {
-    NotificationCenter::defaultCenter().post(kWindowDidResizeNotification, nullptr);
+    // The resize that starts the burst closes the open lists itself (removePopovers posts
+    // "kWindowDidResize").
     isLiveResize_ = true;
 }
 
@@ -68,6 +76,7 @@ void VanteloViewController::windowDidMiniaturize(QWidget* /*window*/)
     leaveCompareForWindowChange();
     exitFromHelp();
     takeSharingDialogDown(true);
+    removePopovers();
 }
 
 void VanteloViewController::windowDidDeminiaturize(QWidget* /*window*/)
@@ -110,19 +119,28 @@ void VanteloViewController::takeSharingDialogDown(bool keepView)
 
 void VanteloViewController::restoreAfterWindowChange()
 {
-    if (needBackToCompare_) {
-        needBackToCompare_ = false;
-        buttonCompareClick();
-    }
+    returnToCompare();
     restoreSharingDialog();
+}
+
+void VanteloViewController::returnToCompare()
+{
+    if (!needBackToCompare_)
+        return;
+    needBackToCompare_ = false;
+    buttonCompareClick();
 }
 
 void VanteloViewController::restoreSharingDialog()
 {
     if (!qkDialogSharing_ || !isSharingShowed_)
         return;
+    setWindowResizable(false);
     qkDialogSharing_->setDelegate(this);
     qkDialogSharing_->showInView(contentView(), tr_key(kSharingMessage));
+    // The dialog came back over the upload's progress: the progress goes on top again.
+    if (sharingController_ && sharingController_->pane().uploadProgressViewController())
+        sharingController_->pane().showUploadProgress();
     isSharingShowed_ = false;
 }
 

@@ -114,8 +114,13 @@ public:
     void turnOffButtons();
     // Asks the open panel to quit, which releases it.
     void dismissViewControllers();
-    // Shows the upload progress dialog, a new one in place of any shown.
+    // Shows the upload progress dialog, a new one in place of any shown (at the percent that one
+    // showed: the main window shows it again over the sharing dialog it brought back).
     void showUploadProgress();
+    // A panel's upload starts: its progress from 0.
+    void startUploadProgress();
+    // The percent the upload progress shows; 0 without one.
+    double uploadedPercent() const;
     QString getUploadingProgressTitle() const;
     ProgressViewController* uploadProgressViewController() const { return uploadProgressViewController_.get(); }
     QKDialog* progressDialog() const { return currentDialog_.get(); }
@@ -152,10 +157,10 @@ public:
     void tlMailViewControllerWantsRelease(TLMailViewController* controller) override;
     void tlMailViewControllerWantsCloseSharingDialog(TLMailViewController* controller) override;
 
-    void tlStartUpladingFacebookViewController(TLFacebookViewController*) override { showUploadProgress(); }
-    void tlStartUpladingTwitterViewController(TLTwitterViewController*) override { showUploadProgress(); }
-    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override { showUploadProgress(); }
-    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override { showUploadProgress(); }
+    void tlStartUpladingFacebookViewController(TLFacebookViewController*) override { startUploadProgress(); }
+    void tlStartUpladingTwitterViewController(TLTwitterViewController*) override { startUploadProgress(); }
+    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override { startUploadProgress(); }
+    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override { startUploadProgress(); }
     void tlFinishUpladingFacebookViewController(TLFacebookViewController*) override { finishUploading(); }
     void tlFinishUpladingTwitterViewController(TLTwitterViewController*) override { finishUploading(); }
     void tlFinishUpladingTumblrViewController(TLTumblrViewController*) override { finishUploading(); }

@@ -1,7 +1,8 @@
 // The sharing pane's upload progress: a plain progress pane (no facts) in a style-1 in-window
 // dialog over the main window's content view, from a panel's start notice to its finish notice
-// or the user's cancel. A second start notice replaces dialog and pane with new ones (the main
-// window shows the progress again after it left full screen).
+// or the user's cancel. A second start notice replaces dialog and pane with new ones from 0; the
+// main window shows the progress again, at its percent, over the sharing dialog it brought back
+// after a window change.
 #include "sharing/SharingWindowController.h"
 
 #include "kit/QKDialog.h"
@@ -13,17 +14,34 @@
 
 void SharingWindowController::showUploadProgress()
 {
+    // Shown again over a dialog that came back on top of it: the upload goes on from where it was.
+    const double uploaded = uploadedPercent();
     hideProgressDialog();
     uploadProgressViewController_ = std::make_unique<ProgressViewController>(false);
     uploadProgressViewController_->setDelegate(this);
     uploadProgressViewController_->setTitle(getUploadingProgressTitle());
     QWidget* pane = uploadProgressViewController_->view();
+    if (uploaded > 0)
+        uploadProgressViewController_->updateProgress(uploaded);
     currentDialog_ = std::make_unique<QKDialog>(1);
     currentDialog_->setDelegate(this);
     currentDialog_->setDialogSize({double(pane->width()), double(pane->height())});
     currentDialog_->addSubview(pane);
     if (QWidget* host = SharingListPopover::hostContentView(view_))
         currentDialog_->showInView(host);
+}
+
+void SharingWindowController::startUploadProgress()
+{
+    hideProgressDialog();
+    showUploadProgress();
+}
+
+double SharingWindowController::uploadedPercent() const
+{
+    const QKProgressBar* bar =
+        uploadProgressViewController_ ? uploadProgressViewController_->progressIndicator() : nullptr;
+    return bar ? bar->doubleValue() : 0.0;
 }
 
 QString SharingWindowController::getUploadingProgressTitle() const

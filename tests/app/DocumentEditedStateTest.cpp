@@ -8,6 +8,7 @@
 #include "support/TestData.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,8 +43,12 @@ protected:
             document.updateChangeCount(MyDocument::ChangeType::Cleared);
             break;
         }
-        // The turn of the event loop ends, and with it the automatic undo group.
-        QCoreApplication::processEvents();
+        // The turn of the event loop ends, and with it the automatic undo group: the loop runs
+        // until the group has closed (one pass of the loop does not promise it).
+        const QDeadlineTimer deadline(20000);
+        while (undo.groupingLevel() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(undo.groupingLevel(), 0);
     }
 
     // A change that registers its inverse, so that undo and redo replay each other.

@@ -27,7 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -42,12 +42,12 @@ QString dataPath(const char* name)
     return QString::fromStdString(testsupport::dataFile(name).string());
 }
 
-// Runs the event loop until the condition holds (or a generous deadline has passed).
+// Runs the event loop until the condition holds, under a deadline generous enough for a loaded
+// machine.
 bool runUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000) {
+    const QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired()) {
         Dispatch::waitForGlobalQueues();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -99,6 +99,12 @@ protected:
         return recorder;
     }
     static Picture photo() { return ImageSource(dataPath("chelsea.png")).createImage(); }
+    // The photo's step has closed with its turn, and the canvas has written the photo's snapshot
+    // (Undo is off until then).
+    bool photoStepRecorded(const VanteloViewController& window) const
+    {
+        return document->undoManager()->undoCount() > 0 && !window.isUndoDisabled();
+    }
 
     AnimationScale instant{0};
     testsupport::ScratchDir scratch;
@@ -330,9 +336,9 @@ TEST_F(MainWindowTest, UndoButtonsFollowTheUndoManager)
     EXPECT_FALSE(window.undoButton()->isEnabled());
     const Picture picture = photo();
     window._setImage(picture, false);
-    QCoreApplication::processEvents();
     // A photo in the window: the start panel is gone, so the window's commands work.
     window._hideSplashView();
+    ASSERT_TRUE(runUntil([&] { return photoStepRecorded(window); }));
     NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
     EXPECT_TRUE(window.undoButton()->isEnabled());
     EXPECT_EQ(window.tool(), VanteloViewController::kPainterTool);
@@ -514,7 +520,7 @@ TEST_F(MainWindowTest, KeyShortcutRunsAnItemThatBecameUsableSinceTheMenuLastOpen
     EXPECT_FALSE(undo->isEnabled());
 
     window._setImage(photo(), false);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(runUntil([&] { return photoStepRecorded(window); }));
     NotificationCenter::defaultCenter().post("UndoManagerStackChanged");
     window.tlWindow()->show();
     window.tlWindow()->activateWindow();

@@ -17,17 +17,21 @@
 #include "kit/TLButton.h"
 #include "kit/TLPopoverWindow.h"
 #include "kit/TLPopoverWindowFrame.h"
+#include "kit/TLWindow.h"
 #include "kit/WindowResizeGrips.h"
 #include "platform/foundation/Localisation.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/image/ImageSource.h"
 #include "platform/image/UniformType.h"
 #include "platform/ui/YFlip.h"
 #include "sharing/SharingDialog.h"
 #include "sharing/SharingPanelRegistry.h"
+#include "sharing/SharingWindowController.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
@@ -413,6 +417,64 @@ TEST_F(ShareActions, TheSharingDialogHoldsTheWindowUntilItsCloseButtonOrTheLogOu
                 nullptr, QEvent::DeferredDelete); // the pane goes on a later turn
             return std::count(panelLog.begin(), panelLog.end(), released) == 1;
         }));
+    }
+}
+
+TEST_F(ShareActions, TheSharingDialogComesBackAfterAWindowChangeWithItsUploadProgressOnTop)
+{
+    NetworkAnswer online(true);
+    openPhoto();
+    TLWindow* shown = window().tlWindow();
+    const auto fullScreen = [&](bool on) {
+        // The change ends once the window has its new size.
+        window().enterFullScreenMode();
+        ASSERT_TRUE(waitFor([&] {
+            const bool coversScreen = shown->size() == shown->screen()->geometry().size();
+            return window().isFullScreen() == on && coversScreen == on;
+        }));
+    };
+    const auto minimised = [&](bool on) {
+        on ? shown->showMinimized() : shown->showNormal();
+        ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
+    };
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    struct Case {
+        const char* name;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"full screen entered and left", [&] { fullScreen(true); }, [&] { fullScreen(false); }},
+        {"minimised and restored", [&] { minimised(true); }, [&] { minimised(false); }},
+        {"the application hidden and shown",
+         [&] { center.post(VanteloViewController::kWillHideNotification); },
+         [&] { center.post(VanteloViewController::kDidUnhideNotification); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window().showSharingWindowService(kSharingTypeTwitter);
+        ASSERT_NE(sharing(), nullptr);
+        SharingWindowController& pane = sharing()->pane();
+        pane.tlStartUpladingTwitterViewController(nullptr);
+        pane.tlUpladingTwitterViewControllerUploadPercents(nullptr, 40);
+
+        c.away();
+        c.back();
+        QWidget* content = window().contentView();
+        QWidget* sharingView = sharing()->dialog().view();
+        // Full screen's last step comes once the window has settled.
+        ASSERT_TRUE(waitFor([&] { return sharingView->parentWidget() == content; }));
+        ASSERT_NE(pane.progressDialog(), nullptr);
+        QWidget* progressView = pane.progressDialog()->view();
+        ASSERT_EQ(progressView->parentWidget(), content);
+        EXPECT_GT(content->children().indexOf(progressView), content->children().indexOf(sharingView))
+            << "the upload's progress shows over the sharing dialog";
+        EXPECT_EQ(pane.uploadedPercent(), 40.0);
+        EXPECT_FALSE(windowResizable());
+
+        pane.tlFinishUpladingTwitterViewController(nullptr);
+        sharing()->dialog().closeButton()->click();
+        ASSERT_EQ(sharing(), nullptr);
     }
 }
 

@@ -1,17 +1,23 @@
 // Keys no control took, full screen and the window's size and state changes, in the real window
 // (offscreen): held keys with X11's auto-repeat pairs, keys that belong to a text field or to an
-// in-window dialog, the full-screen round trip, resize bursts, and minimising with compare open.
+// in-window dialog, the full-screen round trip, resize bursts, minimising with compare open, and
+// what each window change closes (lists, quick help).
 #include "EraseWindowFixture.h"
 
+#include "app/BackgroundListPopover.h"
 #include "app/WindowFrameAutosave.h"
 #include "app/compare/CompareImageView.h"
 #include "app/compare/CompareLayout.h"
+#include "app/cropping/CropProportionsList.h"
+#include "export/HelpViewController.h"
 #include "kit/QKView.h"
+#include "kit/ServiceUtils.h"
 #include "kit/TLSlider.h"
 #include "platform/ui/YFlip.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 using namespace erasewindow;
 
@@ -139,7 +145,7 @@ TEST_F(WindowKeysAndEvents, EscapeUnderAnInWindowDialogOnlyClicksItsCancel)
     dialog.hideDialogWithoutAnimation();
 }
 
-TEST_F(WindowKeysAndEvents, AResizeBurstPostsOneNoticeAndLaysOutCompare)
+TEST_F(WindowKeysAndEvents, AResizeBurstIsOneLiveResizeAndLaysOutCompare)
 {
     openPhoto(canvastest::gradientPicture(60, 40));
     ASSERT_TRUE(waitFor([&] { return !window().isLiveResize(); }));
@@ -162,11 +168,70 @@ TEST_F(WindowKeysAndEvents, AResizeBurstPostsOneNoticeAndLaysOutCompare)
         EXPECT_EQ(geo::frameOf(*window().secondImageView()), frames.secondImage);
         EXPECT_EQ(window().compareView()->size(), content->size());
     }
-    EXPECT_EQ(notices, 1);
+    // Each resize tells the open lists to close.
+    EXPECT_EQ(notices, 3);
     EXPECT_TRUE(window().isLiveResize());
     ASSERT_TRUE(waitFor([&] { return !window().isLiveResize(); }));
     shown->resize(1000, 700);
-    EXPECT_EQ(notices, 2);
+    EXPECT_TRUE(window().isLiveResize());
+}
+
+TEST_F(WindowKeysAndEvents, EachWindowChangeClosesTheOpenListsOrQuickHelpAsItShould)
+{
+    openPhoto(canvastest::gradientPicture(60, 40));
+    TLWindow* shown = window().tlWindow();
+    shown->resize(1000, 700);
+    auto* proportionsButton = new QWidget(window().contentView());
+    proportionsButton->setGeometry(400, 300, 80, 20);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto fullScreen = [&](bool on) {
+        // The change ends once the window has its new size.
+        window().enterFullScreenMode();
+        ASSERT_TRUE(waitFor([&] {
+            const bool coversScreen = shown->size() == shown->screen()->geometry().size();
+            return window().isFullScreen() == on && coversScreen == on;
+        }));
+    };
+    const auto minimised = [&](bool on) {
+        on ? shown->showMinimized() : shown->showNormal();
+        ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> change;
+        std::function<void()> after;
+        bool closesLists;
+        bool closesQuickHelp;
+    };
+    const Case cases[] = {
+        {"a resize", [] {}, [&] { shown->resize(shown->width() + 40, shown->height() + 30); }, [] {}, true, false},
+        {"entering full screen", [] {}, [&] { fullScreen(true); }, [&] { fullScreen(false); }, true, false},
+        {"leaving full screen", [&] { fullScreen(true); }, [&] { fullScreen(false); }, [] {}, true, false},
+        {"minimising", [] {}, [&] { minimised(true); }, [&] { minimised(false); }, true, true},
+        {"hiding the application", [] {},
+         [&] { center.post(VanteloViewController::kWillHideNotification); },
+         [&] { center.post(VanteloViewController::kDidUnhideNotification); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        window().showBackgroundPopUpFromPoint({100, 300}, nullptr);
+        window().proportionsComboBoxDidChange(proportionsButton);
+        window().fastHelpClick(ServiceUtils::getHelpArray());
+        ASSERT_TRUE(window().backgroundPopover()->isOpen());
+        ASSERT_TRUE(window().cropProportionsList()->isActive());
+        ASSERT_NE(window().helpViewController(), nullptr);
+
+        c.change();
+        const bool listsClosed = !window().backgroundPopover()->isOpen() && !window().cropProportionsList()->isActive();
+        EXPECT_EQ(listsClosed, c.closesLists);
+        EXPECT_EQ(window().helpViewController() == nullptr, c.closesQuickHelp);
+
+        c.after();
+        window().removePopovers();
+        window().exitFromHelp();
+    }
 }
 
 TEST_F(WindowKeysAndEvents, MinimisingTakesCompareAndTheSharingDialogDownAndRestoringBringsThemBack)
