@@ -174,9 +174,13 @@ TEST_F(ModesAndCompare, TheCanvasComparesWhileTheAdvancedButtonIsOn)
     ASSERT_TRUE(waitFor([&] { return !canvas()->isBakePending(); }));
     const QImage adjusted = shown();
     ASSERT_FALSE(adjusted.isNull());
+    // Each toggle may rebuild the shown picture on the canvas's queue: compare once it is ready.
+    const auto ready = [&] { return !canvas()->isBakePending() && !shown().isNull(); };
     window().advancedCompareButton()->setState(1);
+    ASSERT_TRUE(waitFor(ready));
     EXPECT_NE(shown(), adjusted);
     window().advancedCompareButton()->setState(0);
+    ASSERT_TRUE(waitFor(ready));
     EXPECT_EQ(shown().size(), adjusted.size());
     EXPECT_EQ(shown(), adjusted);
 }
