@@ -621,6 +621,8 @@ public:
     CropProportionsList* cropProportionsList() const { return cropProportionsList_.get(); }
     void showCropToolbarAnimated(bool animated);
     void hideCropToolbarAnimated(bool animated);
+    // Keeps the shown crop strip along the bottom and the crop view above it as the window resizes.
+    void layoutCropToolbar();
     // An Apply is under way (its crop being rendered).
     bool isApplyingCrop() const { return applyingCrop_; }
     // How Apply renders the crop, on a worker thread (tests slow it down).
@@ -714,6 +716,7 @@ private:
     void exportToPhotoshopElements();
     void exportToLightroom();
     void exportFileToApplication(const QString& bundleIdentifier);
+    geo::Rect cropToolbarFrame(const QWidget& toolbar) const;
     // Modes, compare, window events.
     void modeButtonClick(TLButton* button, void (DrawingToolbarController::*selectTab)(TLButton*));
     void layoutCompareView(bool resized);

@@ -500,8 +500,7 @@ void VanteloViewController::showCropToolbarAnimated(bool animated)
     geo::Rect viewFrame = geo::frameOf(*responderView_);
     viewFrame.origin.y += height;
     viewFrame.size.height -= height;
-    const double paletteWidth = painterTools_ && painterTools_->paletteView() ? painterTools_->paletteView()->width() : 0;
-    const geo::Rect toolbarFrame{double(geo::frameOf(*toolbar).origin.x), 0, content->width() - paletteWidth, height};
+    const geo::Rect toolbarFrame = cropToolbarFrame(*toolbar);
     if (animated) {
         responderView_->setFrame(viewFrame, true);
         geo::setFrame(*toolbar, {toolbarFrame.origin.x, -height, toolbarFrame.size.width, height});
@@ -516,6 +515,32 @@ void VanteloViewController::showCropToolbarAnimated(bool animated)
         toolbar->show();
     }
     toolbar->raise();
+}
+
+geo::Rect VanteloViewController::cropToolbarFrame(const QWidget& toolbar) const
+{
+    // Along the bottom of the content view, from its place to the palette column.
+    const QWidget* content = contentView();
+    const double paletteWidth =
+        painterTools_ && painterTools_->paletteView() ? painterTools_->paletteView()->width() : 0;
+    const double width = content ? content->width() - paletteWidth : toolbar.width();
+    return {double(geo::frameOf(toolbar).origin.x), 0, width, double(toolbar.height())};
+}
+
+void VanteloViewController::layoutCropToolbar()
+{
+    PaletteCropStrip* strip = cropStrip();
+    QWidget* content = contentView();
+    if (!strip || !content || !responderView_)
+        return;
+    QKView* toolbar = strip->cropToolbar();
+    if (toolbar->parentWidget() != content || toolbar->isHidden())
+        return;
+    geo::setFrame(*toolbar, cropToolbarFrame(*toolbar));
+    geo::Rect viewFrame = geo::frameOf(*responderView_);
+    viewFrame.origin.y = toolbar->height();
+    viewFrame.size.height = content->height() - toolbar->height();
+    geo::setFrame(*responderView_, viewFrame);
 }
 
 void VanteloViewController::hideCropToolbarAnimated(bool animated)

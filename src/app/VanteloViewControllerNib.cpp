@@ -301,8 +301,10 @@ void VanteloViewController::layoutContentView()
     if (shadowRightView_)
         placeY(shadowRightView_, {double(bounds.width() - shadowRightView_->width()), 0.0,
                                   double(shadowRightView_->width()), double(bounds.height())});
-    if (responderView_)
+    if (responderView_) {
         responderView_->resize(bounds.width(), bounds.height());
+        layoutCropToolbar();
+    }
     if (painterTools_) {
         painterTools_->layoutPainter();
         if (CIZuradEriraView* canvas = tool_ == kPainterTool ? painterView() : nullptr)

@@ -413,4 +413,21 @@ TEST_F(CropCommandsTest, LockAndProportionList)
     EXPECT_EQ(window().contentView()->findChild<QWidget*>("cropProportionsList"), nullptr);
 }
 
+TEST_F(CropCommandsTest, TheStripStaysAlongTheBottomAsTheWindowResizes)
+{
+    openPattern();
+    enterCropMode();
+    QWidget* content = window().contentView();
+    QWidget* toolbar = strip().cropToolbar();
+    ASSERT_EQ(toolbar->parentWidget(), content);
+    const int paletteWidth = window().painterTools()->paletteView()->width();
+    for (const QSize size : {QSize(1300, 800), QSize(1000, 700)}) {
+        SCOPED_TRACE(size.width());
+        window().tlWindow()->resize(size);
+        ASSERT_TRUE(waitFor([&] { return content->width() > 0 && toolbar->geometry().bottom() == content->height() - 1; }));
+        EXPECT_EQ(toolbar->width(), content->width() - paletteWidth);
+        EXPECT_EQ(cropView().geometry().bottom() + 1, toolbar->geometry().top()) << "the crop view ends above the strip";
+    }
+}
+
 } // namespace
