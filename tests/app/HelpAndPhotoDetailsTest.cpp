@@ -3,6 +3,7 @@
 // without a network, the EXIF panel of each opened file, and the hidden information bar that
 // follows the zoom.
 #include "OpenWindowFixture.h"
+#include "support/FixedReachability.h"
 
 #include "app/HelpVideoWindows.h"
 #include "app/imageinfo/TLImageInfoView.h"
@@ -25,15 +26,7 @@
 namespace {
 
 using openwindow::OpenWindowFixture;
-
-class FixedReachability : public NetworkReachability {
-public:
-    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
-    bool isReachable() const override { return reachable_; }
-
-private:
-    bool reachable_;
-};
+using testsupport::FixedReachability;
 
 class HelpAndPhotoDetailsTest : public OpenWindowFixture {
 protected:

@@ -23,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,23 @@ protected:
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return condition();
+    }
+
+    // Toggles full screen and waits until the window covers the screen (on) or no longer does.
+    void toggleFullScreenAndWait(bool on)
+    {
+        TLWindow* shown = window().tlWindow();
+        window().enterFullScreenMode();
+        ASSERT_TRUE(waitFor([&] {
+            const bool coversScreen = shown->size() == shown->screen()->geometry().size();
+            return window().isFullScreen() == on && coversScreen == on;
+        }));
+    }
+    void setMinimisedAndWait(bool on)
+    {
+        TLWindow* shown = window().tlWindow();
+        on ? shown->showMinimized() : shown->showNormal();
+        ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
     }
 
     QString scratchFile(const char* name) const { return QString::fromStdString(scratch.file(name).string()); }

@@ -424,19 +424,6 @@ TEST_F(ShareActions, TheSharingDialogComesBackAfterAWindowChangeWithItsUploadPro
 {
     NetworkAnswer online(true);
     openPhoto();
-    TLWindow* shown = window().tlWindow();
-    const auto fullScreen = [&](bool on) {
-        // The change ends once the window has its new size.
-        window().enterFullScreenMode();
-        ASSERT_TRUE(waitFor([&] {
-            const bool coversScreen = shown->size() == shown->screen()->geometry().size();
-            return window().isFullScreen() == on && coversScreen == on;
-        }));
-    };
-    const auto minimised = [&](bool on) {
-        on ? shown->showMinimized() : shown->showNormal();
-        ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
-    };
     NotificationCenter& center = NotificationCenter::defaultCenter();
     struct Case {
         const char* name;
@@ -444,8 +431,8 @@ TEST_F(ShareActions, TheSharingDialogComesBackAfterAWindowChangeWithItsUploadPro
         std::function<void()> back;
     };
     const Case cases[] = {
-        {"full screen entered and left", [&] { fullScreen(true); }, [&] { fullScreen(false); }},
-        {"minimised and restored", [&] { minimised(true); }, [&] { minimised(false); }},
+        {"full screen entered and left", [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }},
+        {"minimised and restored", [&] { setMinimisedAndWait(true); }, [&] { setMinimisedAndWait(false); }},
         {"the application hidden and shown",
          [&] { center.post(VanteloViewController::kWillHideNotification); },
          [&] { center.post(VanteloViewController::kDidUnhideNotification); }},

@@ -184,18 +184,6 @@ TEST_F(WindowKeysAndEvents, EachWindowChangeClosesTheOpenListsOrQuickHelpAsItSho
     auto* proportionsButton = new QWidget(window().contentView());
     proportionsButton->setGeometry(400, 300, 80, 20);
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    const auto fullScreen = [&](bool on) {
-        // The change ends once the window has its new size.
-        window().enterFullScreenMode();
-        ASSERT_TRUE(waitFor([&] {
-            const bool coversScreen = shown->size() == shown->screen()->geometry().size();
-            return window().isFullScreen() == on && coversScreen == on;
-        }));
-    };
-    const auto minimised = [&](bool on) {
-        on ? shown->showMinimized() : shown->showNormal();
-        ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
-    };
     struct Case {
         const char* name;
         std::function<void()> before;
@@ -206,9 +194,9 @@ TEST_F(WindowKeysAndEvents, EachWindowChangeClosesTheOpenListsOrQuickHelpAsItSho
     };
     const Case cases[] = {
         {"a resize", [] {}, [&] { shown->resize(shown->width() + 40, shown->height() + 30); }, [] {}, true, false},
-        {"entering full screen", [] {}, [&] { fullScreen(true); }, [&] { fullScreen(false); }, true, false},
-        {"leaving full screen", [&] { fullScreen(true); }, [&] { fullScreen(false); }, [] {}, true, false},
-        {"minimising", [] {}, [&] { minimised(true); }, [&] { minimised(false); }, true, true},
+        {"entering full screen", [] {}, [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }, true, false},
+        {"leaving full screen", [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }, [] {}, true, false},
+        {"minimising", [] {}, [&] { setMinimisedAndWait(true); }, [&] { setMinimisedAndWait(false); }, true, true},
         {"hiding the application", [] {},
          [&] { center.post(VanteloViewController::kWillHideNotification); },
          [&] { center.post(VanteloViewController::kDidUnhideNotification); }, false, true},
