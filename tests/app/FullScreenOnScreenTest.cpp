@@ -4,20 +4,15 @@
 #include "EraseWindowFixture.h"
 
 #include "app/WindowFrameAutosave.h"
+#include "support/PrivateDisplayRun.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 
 using namespace erasewindow;
 
 namespace {
-
-// Set in the environment of the run on the private display.
-constexpr const char* kInside = "QUORVEL_FULL_SCREEN_ON_PRIVATE_DISPLAY";
-// How long the inner run may take (a hang guard only).
-constexpr int kRunMilliseconds = 120000;
 
 class FullScreenOnScreen : public EraseWindowFixture {
 protected:
@@ -32,25 +27,11 @@ protected:
 
 TEST_F(FullScreenOnScreen, TheWindowCoversTheScreenAndComesBack)
 {
-    if (!qEnvironmentVariableIsSet(kInside)) {
-        for (const char* tool : {"xvfb-run", "openbox", "xprop"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << "needs " << tool;
-        }
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kInside, "1");
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        QProcess inside;
-        inside.setProcessEnvironment(environment);
-        inside.setProcessChannelMode(QProcess::ForwardedChannels);
-        inside.start(
-            QStringLiteral("xvfb-run"),
-            {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        ASSERT_TRUE(inside.waitForFinished(kRunMilliseconds));
-        EXPECT_EQ(inside.exitCode(), 0)
-            << "the run on the private display failed (its output is above)";
+    if (!testsupport::isPrivateDisplayRun()) {
+        if (const QString tool = testsupport::missingProgram({"xvfb-run", "openbox", "xprop"});
+            !tool.isEmpty())
+            GTEST_SKIP() << "needs " << tool.toStdString();
+        testsupport::runOnPrivateDisplay();
         return;
     }
 

@@ -11,26 +11,21 @@
 
 #include "kit/TLSlider.h"
 #include "platform/foundation/Localisation.h"
+#include "support/PrivateDisplayRun.h"
 
 #include <QAccessible>
 #include <QProcess>
-#include <QStandardPaths>
 
 using namespace erasewindow;
 
 namespace {
 
-// Set in the environment of the run on the private display and bus.
-constexpr const char* kInside = "QUORVEL_TEST_ON_PRIVATE_DISPLAY";
-// How long the inner run, the pointer input and the driver may take (a hang guard only).
-constexpr int kRunMilliseconds = 120000;
+// How long the driver may take (a hang guard only).
 constexpr int kDriverSeconds = 60;
 
 QProcessEnvironment privateHome(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kInside, "1");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     environment.insert("HOME", home);
     // The accessibility bus keeps its socket here; it must be private to the user.
@@ -95,23 +90,13 @@ protected:
 
 TEST_F(PaletteOnScreen, PointerInputReachesTheCanvasAndTheTreeTellsTheEraseButton)
 {
-    if (!qEnvironmentVariableIsSet(kInside)) {
-        for (const char* tool : {"xvfb-run", "dbus-run-session", "xdotool"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << "needs " << tool;
-        }
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess inside;
-        inside.setProcessEnvironment(privateHome(scratchFile("home")));
-        inside.setProcessChannelMode(QProcess::ForwardedChannels);
-        inside.start(
-            QStringLiteral("xvfb-run"),
-            {"-a", "-s", "-screen 0 1600x1200x24", "dbus-run-session", "--",
-             QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        ASSERT_TRUE(inside.waitForFinished(kRunMilliseconds));
-        EXPECT_EQ(inside.exitCode(), 0)
-            << "the run on the private display failed (its output is above)";
+    if (!testsupport::isPrivateDisplayRun()) {
+        if (const QString tool =
+                testsupport::missingProgram({"xvfb-run", "dbus-run-session", "xdotool"});
+            !tool.isEmpty())
+            GTEST_SKIP() << "needs " << tool.toStdString();
+        testsupport::runOnPrivateDisplay(privateHome(scratchFile("home")), QSize(1600, 1200),
+                                         {"dbus-run-session", "--"});
         return;
     }
 
