@@ -36,6 +36,8 @@ public:
     static Picture nearestSample(const Picture& picture, QSize size);
 
 private:
+    void render(int generation, const ci::Image& graph, const ci::Image& standIn, int depth,
+                const ColorSpace& space);
     void deliver(int generation, const ci::Image& standIn, const ci::Image& filtered);
 
     QPointer<QObject> context_;

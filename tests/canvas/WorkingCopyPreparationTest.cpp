@@ -78,15 +78,18 @@ TEST(WorkingCopyNearestSample, TakesThePixelUnderEachTargetCentre)
         {{2, 2}, {4, 1}, 16, 0, {0, 0, 1, 1}, {1}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.source.width() << "x" << row.source.height() << " to "
-                                        << row.target.width() << "x" << row.target.height() << " at " << row.depth);
-        const Picture source = placePicture(row.source.width(), row.source.height(), row.depth, row.padding);
+        SCOPED_TRACE(testing::Message()
+                     << row.source.width() << "x" << row.source.height() << " to "
+                     << row.target.width() << "x" << row.target.height() << " at " << row.depth);
+        const Picture source =
+            placePicture(row.source.width(), row.source.height(), row.depth, row.padding);
         const Picture sample = WorkingCopyPreparation::nearestSample(source, row.target);
         ASSERT_EQ(sample.size(), row.target);
         EXPECT_EQ(sample.bitsPerComponent(), row.depth);
         for (int y = 0; y < row.target.height(); ++y)
             for (int x = 0; x < row.target.width(); ++x)
-                EXPECT_TRUE(samePixel(sample, x, y, source, row.columns[x], row.rows[y])) << x << "," << y;
+                EXPECT_TRUE(samePixel(sample, x, y, source, row.columns[x], row.rows[y]))
+                    << x << "," << y;
     }
     EXPECT_TRUE(WorkingCopyPreparation::nearestSample(Picture(), {3, 3}).isNull());
     EXPECT_TRUE(WorkingCopyPreparation::nearestSample(placePicture(3, 3, 8, 0), {0, 3}).isNull());
@@ -101,12 +104,14 @@ TEST_F(CanvasWorkingCopy, AStandInOfTheSameSizeIsShownUntilTheFilteredCopyArrive
     const Picture expected = filteredCopy(*canvas);
     const ci::Image standIn = canvas->workingImage();
     EXPECT_EQ(standIn.extent(), ci::Rect(0, 0, expected.width(), expected.height()));
-    EXPECT_EQ(canvas->mask().extent(), standIn.extent()) << "the mask is laid out for the working size";
+    EXPECT_EQ(canvas->mask().extent(), standIn.extent())
+        << "the mask is laid out for the working size";
 
     ASSERT_TRUE(waitUntil([&] { return !canvas->isPreparingWorkingImage(); }));
     EXPECT_FALSE(canvas->workingImage() == standIn);
     EXPECT_TRUE(sameBits(rendered(canvas->workingImage(), 16), expected));
-    EXPECT_TRUE(sameBits(rendered(canvas->displayedImage(), 16), expected)) << "the canvas shows it";
+    EXPECT_TRUE(sameBits(rendered(canvas->displayedImage(), 16), expected))
+        << "the canvas shows it";
 }
 
 TEST_F(CanvasWorkingCopy, ACopyForWhatTheCanvasNoLongerShowsIsDropped)
@@ -135,6 +140,7 @@ TEST_F(CanvasWorkingCopy, ACopyForWhatTheCanvasNoLongerShowsIsDropped)
         SCOPED_TRACE(row.meanwhile);
         makeCanvas(gradientPicture(kLargeWidth, kLargeHeight));
         ASSERT_TRUE(canvas->isPreparingWorkingImage());
+        QCoreApplication::processEvents(); // its render starts
         row.change();
         settle();
         ASSERT_TRUE(waitUntil([&] { return !canvas->isPreparingWorkingImage(); }));
@@ -162,6 +168,7 @@ TEST_F(CanvasWorkingCopy, ACanvasGoneBeforeItsCopyArrivesTakesNothing)
 {
     makeCanvas(gradientPicture(kLargeWidth, kLargeHeight));
     ASSERT_TRUE(canvas->isPreparingWorkingImage());
+    QCoreApplication::processEvents(); // its render starts
     canvas->waitForBackgroundWork();
     canvas.reset();
     settle();
