@@ -9,7 +9,8 @@
 // in the crop mode; the figure is the longest gap between two beats of a 5 ms timer on the main
 // thread, from the click until the cropped photo is the window's picture and the crop mode is
 // left. Goal: under 100 ms. Counter: total_ms, from the click to the installed picture. Each
-// iteration ends with Undo, which brings the whole photo back into the crop mode.
+// iteration ends with Undo, which brings the whole photo back into the crop mode, and waits for
+// the canvas's working copy of it, so that every Apply starts from a window at rest.
 #include <tbb/global_control.h>
 
 #include "BenchSupport.h"
@@ -18,6 +19,8 @@
 #include "app/imageview/CropRendering.h"
 #include "app/imageview/TLImageView.h"
 #include "app/palette/DrawingToolbarController.h"
+#include "app/services/PainterToolsService.h"
+#include "canvas/CIZuradEriraView.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QElapsedTimer>
@@ -61,6 +64,13 @@ void BM_CropRender_40Megapixel(benchmark::State& state)
 }
 BENCHMARK(BM_CropRender_40Megapixel)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The canvas has its working copy of the photo: each Apply starts from a window at rest.
+bool canvasSettled(const VanteloViewController& window)
+{
+    const CIZuradEriraView* canvas = window.painterTools() ? window.painterTools()->painterView() : nullptr;
+    return !canvas || !canvas->isPreparingWorkingImage();
+}
+
 // Turns, mirrors and frames the photo in the crop view as the user would before Apply.
 void prepareCrop(TLImageView& view)
 {
@@ -80,7 +90,7 @@ void BM_ApplyCrop_40Megapixel_LongestStall(benchmark::State& state)
     benchWindow().installUntilFirstFrame(appbench::paintedPhoto(kWidth, kHeight, 8));
     VanteloViewController& window = benchWindow().window();
     window.cropButtonClick(nullptr);
-    processEventsUntil([&] { return window.tool() == VanteloViewController::kCropTool; });
+    processEventsUntil([&] { return window.tool() == VanteloViewController::kCropTool && canvasSettled(window); });
     double totalMs = 0;
     for (auto _ : state) {
         TLImageView& view = *window.responderView();
@@ -109,7 +119,7 @@ void BM_ApplyCrop_40Megapixel_LongestStall(benchmark::State& state)
         window.undoManager()->undo();
         processEventsUntil([&] {
             return window.tool() == VanteloViewController::kCropTool && !view.hasPendingRotation()
-                   && view.image().size().width() == kWidth;
+                   && view.image().size().width() == kWidth && canvasSettled(window);
         });
     }
     state.counters["total_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);

@@ -65,6 +65,7 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     baker_ = std::make_unique<CanvasBaker>(
         *this, std::make_unique<SnapshotStore>(SnapshotStore::defaultFolder(), SnapshotTiff::write,
                                                SnapshotTiff::read));
+    workingCopy_ = std::make_unique<WorkingCopyPreparation>(*this);
     setGeometry(frame);
     // Screen readers and test drivers find the picture by this name.
     setAccessibleName(tr_key("Photo"));

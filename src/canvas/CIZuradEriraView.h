@@ -12,14 +12,16 @@
 //
 // It draws through a drawing surface chosen at construction: the OpenGL one (SampleCIView) on a
 // real display, the CPU one (TLCIDrawingImageView) on the offscreen platform, so tests drive it
-// without a display. Everything runs on the main thread except the compare preparation, the
-// erase and the bakes. The implementation is split by concern: CIZuradEriraView.cpp (set-up,
-// modes, layout, settings), ...Mask.cpp, ...Chain.cpp (adjustments and the display chain),
-// ...Baking.cpp (new pictures, snapshots, bakes) and ...Erase.cpp (the erase hand-off).
+// without a display. Everything runs on the main thread except the working copy of a large
+// picture (WorkingCopyPreparation), the compare preparation, the erase and the bakes. The
+// implementation is split by concern: CIZuradEriraView.cpp (set-up, modes, layout, settings),
+// ...Mask.cpp, ...Chain.cpp (adjustments and the display chain), ...Baking.cpp (new pictures,
+// snapshots, bakes) and ...Erase.cpp (the erase hand-off).
 #include "canvas/Adjustments.h"
 #include "canvas/CanvasBaker.h"
 #include "canvas/CanvasNotifications.h"
 #include "canvas/EraseSession.h"
+#include "canvas/WorkingCopyPreparation.h"
 #include "canvas/WorkingResolution.h"
 #include "platform/ci/Image.h"
 #include "platform/foundation/UndoManager.h"
@@ -107,6 +109,8 @@ public:
     const Picture& lastModifyedImage() const { return lastModifyedImage_; }
     const ci::Image& originalImage() const { return originA_; }
     const ci::Image& workingImage() const { return imageA_; }
+    // A large picture's filtered working copy is still being made (a stand-in is shown meanwhile).
+    bool isPreparingWorkingImage() const { return workingCopy_->isPending(); }
     int bitsPerComponent() const { return bitsPerComponent_; }
     const ColorSpace& colorSpace() const { return colorSpaceRef_; }
     double scaleFactorFromOriginal() const { return scaleFactorFromOriginal_; }
@@ -308,6 +312,7 @@ private:
 
     // New pictures, snapshots and bakes (CIZuradEriraViewBaking.cpp).
     void rebuildWorkingImage();
+    void takeFilteredWorkingImage(const ci::Image& standIn, const ci::Image& filtered);
     void takePicture(const Picture& picture);
     void resetForNewSize();
     void registerPreparedPathForUndo();
@@ -384,6 +389,7 @@ private:
     std::unique_ptr<CanvasMask> maskLayer_;
     std::unique_ptr<EraseSession> erase_;
     std::unique_ptr<CanvasBaker> baker_;
+    std::unique_ptr<WorkingCopyPreparation> workingCopy_;
     std::unique_ptr<CanvasSurface> surface_;
     // Declared after the surface, so it goes first.
     std::unique_ptr<CanvasInteraction> interaction_;

@@ -23,16 +23,28 @@ void CIZuradEriraView::rebuildWorkingImage()
 {
     const WorkingResolution rule(lastModifyedImage_.size());
     scaleFactorFromOriginal_ = rule.scaleFactorFromOriginal();
+    workingCopy_->cancel();
     if (!rule.isReduced()) {
         imageA_ = originA_;
     } else {
-        // Rendered once, so painting works on pixels and not on a scaled graph.
-        const Picture working =
-            CanvasGraph::render(CanvasGraph::workingCopy(originA_, scaleFactorFromOriginal_),
-                                bitsPerComponent_, colorSpaceRef_);
-        imageA_ = ci::Image::fromPicture(working);
+        // Rendered into pixels, so painting works on pixels and not on a scaled graph; off the
+        // main thread, with a quick stand-in of the same size meanwhile.
+        imageA_ = workingCopy_->start(
+            lastModifyedImage_, CanvasGraph::workingCopy(originA_, scaleFactorFromOriginal_),
+            [this](const ci::Image& standIn, const ci::Image& filtered) {
+                takeFilteredWorkingImage(standIn, filtered);
+            });
     }
     originalImageSize_ = imageA_.isNull() ? geo::Size() : imageA_.extent().toGeo().size;
+}
+
+void CIZuradEriraView::takeFilteredWorkingImage(const ci::Image& standIn, const ci::Image& filtered)
+{
+    // A bake put its own working image in place meanwhile: that one stays.
+    if (imageA_ != standIn)
+        return;
+    imageA_ = filtered;
+    validateMask();
 }
 
 void CIZuradEriraView::takePicture(const Picture& picture)

@@ -9,6 +9,7 @@
 #include "app/imageview/TLImageView.h"
 #include "app/palette/DrawingToolbarController.h"
 #include "app/palette/PaletteCropStrip.h"
+#include "canvas/CIZuradEriraView.h"
 #include "kit/QKTextView.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLPopoverView.h"
@@ -185,6 +186,29 @@ TEST_F(CropCommandsTest, LeavingWithAReadyFrameAndYesAppliesOnceAndOneUndoRestor
     ASSERT_TRUE(waitFor([&] { return inCropMode() && cropView().image().size() == QSize(60, 40); }));
     EXPECT_EQ(window().image(), original);
     EXPECT_EQ(questions.size(), 1);
+}
+
+TEST_F(CropCommandsTest, ALargeCropUndoneRestoresBothPicturesAndTheCanvasCopy)
+{
+    // Large enough for the canvas to paint on a working copy made off the main thread.
+    openPattern(2400, 1000);
+    ASSERT_TRUE(waitFor([&] { return !canvas()->isPreparingWorkingImage(); }));
+    const ci::Rect originalWorking = canvas()->workingImage().extent();
+    enterCropMode();
+    frameTheMiddle();
+    window().applyCropClick(nullptr);
+    waitUntilApplied();
+    EXPECT_EQ(window().image().size(), QSize(1200, 500));
+    EXPECT_EQ(canvas()->lastModifyedImage(), window().image());
+    EXPECT_EQ(canvas()->workingImage().extent(), ci::Rect(0, 0, 1200, 500)) << "within the budget: no copy";
+
+    // Undone at once, while the window may still be settling the crop.
+    undo().undo();
+    ASSERT_TRUE(waitFor([&] { return inCropMode() && cropView().image().size() == QSize(2400, 1000); }));
+    EXPECT_EQ(window().image(), original);
+    EXPECT_TRUE(canvas()->lastModifyedImage().size() == original.size());
+    ASSERT_TRUE(waitFor([&] { return !canvas()->isPreparingWorkingImage(); }));
+    EXPECT_EQ(canvas()->workingImage().extent(), originalWorking);
 }
 
 TEST_F(CropCommandsTest, CropsUpTo40MegapixelsAreAppliedLargerOnesRefused)
