@@ -44,20 +44,36 @@ QString writtenPhoto(const char* name, const QString& type, int width, int heigh
     ImageDestination destination(path, type);
     destination.addImage(paintedPhoto(width, height, depth), {{"LossyCompressionQuality", 0.9}});
     if (!destination.finalize())
-        std::fprintf(stderr, "could not write %s: %s\n", name, qPrintable(destination.errorString()));
+        std::fprintf(stderr, "could not write %s: %s\n", name,
+                     qPrintable(destination.errorString()));
     return path;
 }
 
-const QString& jpeg24() { static const QString p = writtenPhoto("photo24.jpg", UniformType::jpeg, 6000, 4000, 8); return p; }
-const QString& tiff24() { static const QString p = writtenPhoto("photo24.tif", UniformType::tiff, 6000, 4000, 16); return p; }
-const QString& jpeg60() { static const QString p = writtenPhoto("photo60.jpg", UniformType::jpeg, 9487, 6325, 8); return p; }
+const QString& jpeg24()
+{
+    static const QString p = writtenPhoto("photo24.jpg", UniformType::jpeg, 6000, 4000, 8);
+    return p;
+}
+const QString& tiff24()
+{
+    static const QString p = writtenPhoto("photo24.tif", UniformType::tiff, 6000, 4000, 16);
+    return p;
+}
+const QString& jpeg60()
+{
+    static const QString p = writtenPhoto("photo60.jpg", UniformType::jpeg, 9487, 6325, 8);
+    return p;
+}
 
 const QString& fixture(int index)
 {
     switch (index) {
-    case 0: return jpeg24();
-    case 1: return tiff24();
-    default: return jpeg60();
+    case 0:
+        return jpeg24();
+    case 1:
+        return tiff24();
+    default:
+        return jpeg60();
     }
 }
 
@@ -70,7 +86,10 @@ void BM_Reference_QtDecodes24MegapixelJpeg(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Reference_QtDecodes24MegapixelJpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Reference_QtDecodes24MegapixelJpeg)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_FileToFirstFrame(benchmark::State& state)
 {
@@ -115,7 +134,10 @@ void BM_DownscaleAlone_60Megapixel(benchmark::State& state)
         benchmark::DoNotOptimize(scaled.bits());
     }
 }
-BENCHMARK(BM_DownscaleAlone_60Megapixel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DownscaleAlone_60Megapixel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_InstallToFirstFrame(benchmark::State& state)
 {

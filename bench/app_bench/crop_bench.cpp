@@ -45,14 +45,16 @@ constexpr int kHeartbeatMs = 5;
 
 void BM_CropRender_40Megapixel(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, appbench::kThreads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                    appbench::kThreads);
     CropRendering::CropRequest request;
     request.source = appbench::paintedPhoto(kWidth, kHeight, int(state.range(0)));
     request.imageFrame = {0, 0, double(kWidth), double(kHeight)};
     request.scale = 1;
     request.rotationRadians = -kTurnDegrees / 180.0 * M_PI;
     request.flippedHorizontal = true;
-    request.cropFrame = {(kWidth - kCropWidth) / 2, (kHeight - kCropHeight) / 2, kCropWidth, kCropHeight};
+    request.cropFrame = {(kWidth - kCropWidth) / 2, (kHeight - kCropHeight) / 2, kCropWidth,
+                         kCropHeight};
     for (auto _ : state) {
         const std::optional<CropRendering::CropResult> crop = CropRendering::croppedImage(request);
         if (!crop) {
@@ -67,7 +69,8 @@ BENCHMARK(BM_CropRender_40Megapixel)->Arg(8)->Arg(16)->Unit(benchmark::kMillisec
 // The canvas has its working copy of the photo: each Apply starts from a window at rest.
 bool canvasSettled(const VanteloViewController& window)
 {
-    const CIZuradEriraView* canvas = window.painterTools() ? window.painterTools()->painterView() : nullptr;
+    const CIZuradEriraView* canvas =
+        window.painterTools() ? window.painterTools()->painterView() : nullptr;
     return !canvas || !canvas->isPreparingWorkingImage();
 }
 
@@ -79,18 +82,21 @@ void prepareCrop(TLImageView& view)
     const geo::Rect layer = view.imageLayer()->frame();
     const double shareX = kCropWidth / kWidth;
     const double shareY = kCropHeight / kHeight;
-    view.setCropFrame({layer.midX() - layer.size.width * shareX / 2, layer.midY() - layer.size.height * shareY / 2,
-                       layer.size.width * shareX, layer.size.height * shareY});
+    view.setCropFrame({layer.midX() - layer.size.width * shareX / 2,
+                       layer.midY() - layer.size.height * shareY / 2, layer.size.width * shareX,
+                       layer.size.height * shareY});
     view.validateCropButton();
 }
 
 void BM_ApplyCrop_40Megapixel_LongestStall(benchmark::State& state)
 {
-    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, appbench::kThreads);
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                    appbench::kThreads);
     benchWindow().installUntilFirstFrame(appbench::paintedPhoto(kWidth, kHeight, 8));
     VanteloViewController& window = benchWindow().window();
     window.cropButtonClick(nullptr);
-    processEventsUntil([&] { return window.tool() == VanteloViewController::kCropTool && canvasSettled(window); });
+    processEventsUntil(
+        [&] { return window.tool() == VanteloViewController::kCropTool && canvasSettled(window); });
     double totalMs = 0;
     for (auto _ : state) {
         TLImageView& view = *window.responderView();
@@ -98,16 +104,17 @@ void BM_ApplyCrop_40Megapixel_LongestStall(benchmark::State& state)
         QElapsedTimer sinceBeat;
         qint64 longest = 0;
         QTimer heartbeat;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceBeat.restart());
-        });
+        QObject::connect(&heartbeat, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceBeat.restart()); });
         QElapsedTimer total;
         total.start();
         sinceBeat.start();
         heartbeat.start(kHeartbeatMs);
         window.applyCropClick(nullptr);
         longest = std::max(longest, sinceBeat.restart());
-        processEventsUntil([&] { return !window.isApplyingCrop() && window.tool() != VanteloViewController::kCropTool; });
+        processEventsUntil([&] {
+            return !window.isApplyingCrop() && window.tool() != VanteloViewController::kCropTool;
+        });
         longest = std::max(longest, sinceBeat.elapsed());
         heartbeat.stop();
         totalMs += double(total.elapsed());
@@ -118,13 +125,17 @@ void BM_ApplyCrop_40Megapixel_LongestStall(benchmark::State& state)
         }
         window.undoManager()->undo();
         processEventsUntil([&] {
-            return window.tool() == VanteloViewController::kCropTool && !view.hasPendingRotation()
-                   && view.image().size().width() == kWidth && canvasSettled(window);
+            return window.tool() == VanteloViewController::kCropTool &&
+                   !view.hasPendingRotation() && view.image().size().width() == kWidth &&
+                   canvasSettled(window);
         });
     }
     state.counters["total_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
     benchWindow().settle();
 }
-BENCHMARK(BM_ApplyCrop_40Megapixel_LongestStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyCrop_40Megapixel_LongestStall)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

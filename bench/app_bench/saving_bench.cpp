@@ -58,7 +58,8 @@ QString writtenPhoto()
                           {"{TIFF}", QVariantMap{{"Model", "Bench Camera"}}},
                           {"{Exif}", QVariantMap{{"ExposureTime", 0.01}}}});
     if (!destination.finalize())
-        std::fprintf(stderr, "could not write the photo: %s\n", qPrintable(destination.errorString()));
+        std::fprintf(stderr, "could not write the photo: %s\n",
+                     qPrintable(destination.errorString()));
     return path;
 }
 
@@ -67,8 +68,9 @@ ci::Image holeMask(const ci::Rect& working)
 {
     QImage image(int(working.width), int(working.height), QImage::Format_RGBA8888);
     image.fill(Qt::black);
-    const QRectF hole(working.width * (0.5 - kHoleShare / 2), working.height * (0.5 - kHoleShare / 2),
-                      working.width * kHoleShare, working.height * kHoleShare);
+    const QRectF hole(working.width * (0.5 - kHoleShare / 2),
+                      working.height * (0.5 - kHoleShare / 2), working.width * kHoleShare,
+                      working.height * kHoleShare);
     QPainter(&image).fillRect(hole, Qt::white);
     return ci::Image::fromPicture(Picture::fromQImage(image, 8));
 }
@@ -98,7 +100,8 @@ void openAndEraseOnce()
     std::fprintf(stderr, "erasing once...\n");
     controller().applyMask(holeMask(canvas->workingImage().extent()));
     canvas->applyEraseWithMethod(1, {});
-    processEventsUntil([&] { return !controller().progressIsActive() && !(controller().image() == opened); });
+    processEventsUntil(
+        [&] { return !controller().progressIsActive() && !(controller().image() == opened); });
     benchWindow().settle();
 }
 
@@ -135,7 +138,10 @@ void BM_Reference_QtWrites24MegapixelJpeg(benchmark::State& state)
         benchmark::DoNotOptimize(writer.write(image));
     }
 }
-BENCHMARK(BM_Reference_QtWrites24MegapixelJpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Reference_QtWrites24MegapixelJpeg)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_OkToClean(benchmark::State& state)
 {
@@ -149,7 +155,8 @@ void BM_OkToClean(benchmark::State& state)
         SavePanel& panel = panelFor(type, path);
         state.ResumeTiming();
         static_cast<QDialog&>(panel).accept();
-        processEventsUntil([] { return !saving().isSaving() && !controller().document().isDocumentEdited(); });
+        processEventsUntil(
+            [] { return !saving().isSaving() && !controller().document().isDocumentEdited(); });
     }
     benchWindow().settle();
 }

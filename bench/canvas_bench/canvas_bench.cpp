@@ -59,8 +59,16 @@ Picture photo(int width, int height)
     return Picture::fromQImage(image, 8);
 }
 
-const Picture& photo24() { static const Picture p = photo(6000, 4000); return p; }
-const Picture& photo2() { static const Picture p = photo(1732, 1155); return p; }
+const Picture& photo24()
+{
+    static const Picture p = photo(6000, 4000);
+    return p;
+}
+const Picture& photo2()
+{
+    static const Picture p = photo(1732, 1155);
+    return p;
+}
 
 void processEventsUntil(const std::function<bool()>& done)
 {
@@ -95,7 +103,11 @@ public:
     QObject* ownerObject() override { return &object; }
     bool progressIsActive() const override { return progressActive; }
     void startProgress() override { progressActive = true; }
-    void stopProgress() override { progressActive = false; ++finishedErases; }
+    void stopProgress() override
+    {
+        progressActive = false;
+        ++finishedErases;
+    }
     void updateProgress(double) override {}
     void startSmallProgress() override {}
     void stopSmallProgress() override {}
@@ -112,11 +124,12 @@ public:
 class InstantEngine : public EraseEngine {
 public:
     void setDelegate(ProgressHandler) override {}
-    Picture inpaintImage(const Picture& image, const Picture&, int, float, int* status, std::uint8_t*) override
+    Picture inpaintImage(const Picture& image, const Picture&, int, float, int* status,
+                         std::uint8_t*) override
     {
         *status = Done;
-        return Picture::copyOf(image.width(), image.height(), image.bitsPerComponent(), image.bits(),
-                               image.bytesPerRow());
+        return Picture::copyOf(image.width(), image.height(), image.bitsPerComponent(),
+                               image.bits(), image.bytesPerRow());
     }
     Picture inpaintImageArray(const std::vector<Picture>& images, const Picture& mask, int method,
                               float quality, int* status, std::uint8_t* cancel) override
@@ -127,8 +140,8 @@ public:
 
 std::unique_ptr<CIZuradEriraView> makeCanvas(const Picture& picture, BenchOwner* owner = nullptr)
 {
-    auto canvas = std::make_unique<CIZuradEriraView>(QRect(0, 0, viewWidth, viewHeight), picture, nullptr,
-                                                     CIZuradEriraView::Surface::Raster);
+    auto canvas = std::make_unique<CIZuradEriraView>(QRect(0, 0, viewWidth, viewHeight), picture,
+                                                     nullptr, CIZuradEriraView::Surface::Raster);
     canvas->setOwner(owner);
     canvas->viewBoundsDidChange(QRectF(0, 0, viewWidth, viewHeight));
     return canvas;
@@ -195,7 +208,8 @@ void BM_FullSizeBake_24Megapixel(benchmark::State& state)
     auto canvas = makeCanvas(photo24(), &owner);
     int finished = 0;
     const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-        CIZuradEriraView::kDidFinishGeneratingNotification, nullptr, [&](const Notification&) { ++finished; });
+        CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
+        [&](const Notification&) { ++finished; });
     canvas->setMode(CIZuradEriraView::Adjust);
     double exposure = 0.3;
     for (auto _ : state) {

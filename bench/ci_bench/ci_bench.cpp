@@ -96,16 +96,17 @@ void BM_BrushDab_AccumulatorAndRedisplay(benchmark::State& state)
     for (auto _ : state) {
         const ci::Rect dab(200 + (step++ % 600), 300, 80, 80);
         const ci::Image spot = ci::Image::constantColor({1, 1, 1, 1}).croppedTo(dab);
-        accumulator.setImage(
-            apply("CISourceOverCompositing", {{"inputImage", spot}, {"inputBackgroundImage", mask}}),
-            dab);
+        accumulator.setImage(apply("CISourceOverCompositing",
+                                   {{"inputImage", spot}, {"inputBackgroundImage", mask}}),
+                             dab);
         mask = accumulator.image();
-        const ci::Image shown = apply(
-            "CIBlendWithMask",
-            {{"inputImage", red.croppedTo(picture.extent())},
-             {"inputBackgroundImage", picture},
-             {"inputMaskImage",
-              apply("CISourceInCompositing", {{"inputImage", mask}, {"inputBackgroundImage", whiteShade}})}});
+        const ci::Image shown =
+            apply("CIBlendWithMask",
+                  {{"inputImage", red.croppedTo(picture.extent())},
+                   {"inputBackgroundImage", picture},
+                   {"inputMaskImage",
+                    apply("CISourceInCompositing",
+                          {{"inputImage", mask}, {"inputBackgroundImage", whiteShade}})}});
         context.render(shown, view.bits(), std::size_t(view.bytesPerLine()),
                        ci::PixelRect::covering(dab), ci::PixelFormat::BGRA8);
     }
@@ -119,8 +120,9 @@ void BM_GaussianBlur100_WholePicture(benchmark::State& state)
     const ci::Context context;
     std::vector<std::uint8_t> out(std::size_t(pictureWidth) * pictureHeight * 4);
     for (auto _ : state) {
-        const ci::Image blurred = apply(
-            "CIGaussianBlur", {{"inputImage", ci::Image::fromPicture(photo())}, {"inputRadius", 100.0}});
+        const ci::Image blurred =
+            apply("CIGaussianBlur",
+                  {{"inputImage", ci::Image::fromPicture(photo())}, {"inputRadius", 100.0}});
         context.render(blurred, out.data(), std::size_t(pictureWidth) * 4,
                        {0, 0, pictureWidth, pictureHeight}, ci::PixelFormat::RGBA8);
     }

@@ -57,8 +57,7 @@ const Picture& picture()
     return p;
 }
 
-template <class FilterClass>
-ci::Image adjusted(const ci::Image& input, double amount)
+template <class FilterClass> ci::Image adjusted(const ci::Image& input, double amount)
 {
     FilterClass filter;
     filter.setValue("inputImage", input);

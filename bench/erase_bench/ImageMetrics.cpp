@@ -13,7 +13,8 @@ constexpr double C1 = (0.01 * 255) * (0.01 * 255);
 constexpr double C2 = (0.03 * 255) * (0.03 * 255);
 
 // SSIM of one channel over one window.
-double windowSsim(const RgbImage& a, const RgbImage& b, int x0, int y0, int side, int height, int channel)
+double windowSsim(const RgbImage& a, const RgbImage& b, int x0, int y0, int side, int height,
+                  int channel)
 {
     double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
     for (int y = y0; y < y0 + height; ++y) {

@@ -15,19 +15,22 @@ RgbImage readRgbImage(const std::string& path)
     const OIIO::ImageSpec& spec = input->spec();
     const int channels = spec.nchannels;
     std::vector<uint8_t> raw(static_cast<std::size_t>(spec.width) *
-                             static_cast<std::size_t>(spec.height) * static_cast<std::size_t>(channels));
+                             static_cast<std::size_t>(spec.height) *
+                             static_cast<std::size_t>(channels));
     if (!input->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, raw.data()))
         throw std::runtime_error("cannot read " + path + ": " + input->geterror());
 
     RgbImage image;
     image.width = spec.width;
     image.height = spec.height;
-    const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
+    const std::size_t count =
+        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
     image.pixels.resize(count * 3);
     for (std::size_t i = 0; i < count; ++i)
         for (int c = 0; c < 3; ++c)
             image.pixels[i * 3 + static_cast<std::size_t>(c)] =
-                raw[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(std::min(c, channels - 1))];
+                raw[i * static_cast<std::size_t>(channels) +
+                    static_cast<std::size_t>(std::min(c, channels - 1))];
     return image;
 }
 
@@ -37,8 +40,8 @@ void writeRgbImage(const std::string& path, const RgbImage& image)
     if (!output)
         throw std::runtime_error("cannot write " + path + ": " + OIIO::geterror());
     const OIIO::ImageSpec spec(image.width, image.height, 3, OIIO::TypeDesc::UINT8);
-    if (!output->open(path, spec) || !output->write_image(OIIO::TypeDesc::UINT8, image.pixels.data()) ||
-        !output->close())
+    if (!output->open(path, spec) ||
+        !output->write_image(OIIO::TypeDesc::UINT8, image.pixels.data()) || !output->close())
         throw std::runtime_error("cannot write " + path + ": " + output->geterror());
 }
 

@@ -13,7 +13,8 @@ struct RgbImage {
     const uint8_t* pixel(int x, int y) const
     {
         return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x)) * 3;
+                                static_cast<std::size_t>(x)) *
+                                   3;
     }
     bool isHole(int x, int y) const
     {

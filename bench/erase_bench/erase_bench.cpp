@@ -75,18 +75,20 @@ CancelPoint parseCancelPoint(const std::string& value)
 
 [[noreturn]] void usage(const std::string& problem)
 {
-    std::fprintf(stderr,
-                 "erase_bench: %s\n"
-                 "usage: erase_bench PHOTO MASK [--method 0|1|2] [--precision normal|high|highest]\n"
-                 "                   [--source EXTRA]... [--out OUT] [--reference REF]\n"
-                 "                   [--fingerprint] [--cancel-at MSms|PERCENT%%]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "erase_bench: %s\n"
+        "usage: erase_bench PHOTO MASK [--method 0|1|2] [--precision normal|high|highest]\n"
+        "                   [--source EXTRA]... [--out OUT] [--reference REF]\n"
+        "                   [--fingerprint] [--cancel-at MSms|PERCENT%%]\n",
+        problem.c_str());
     std::exit(2);
 }
 
 Options parseOptions(int argc, char** argv)
 {
-    const std::map<std::string, float> precisions{{"normal", 0.0f}, {"high", 0.5f}, {"highest", 1.0f}};
+    const std::map<std::string, float> precisions{
+        {"normal", 0.0f}, {"high", 0.5f}, {"highest", 1.0f}};
     Options options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
@@ -154,7 +156,8 @@ void appendFrame(std::vector<float>& buffer, const RgbImage& image, const RgbIma
 
 RgbImage resultImage(const std::vector<float>& destination, int width, int height)
 {
-    RgbImage result{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    RgbImage result{width, height,
+                    std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     for (std::size_t i = 0; i < result.pixels.size() / 3; ++i)
         for (std::size_t c = 0; c < 3; ++c)
             result.pixels[i * 3 + c] = static_cast<uint8_t>(std::lround(destination[i * 4 + c]));
@@ -224,9 +227,9 @@ EraseRun runOnce(const EraseInput& input, std::vector<float>& destination, const
     }
     {
         const SilencedOutput silenced;
-        run.status = inpaint_image(input.source.data(), destination.data(), input.width,
-                                   input.height, options.method, input.frames, options.quality,
-                                   &cancel, nullptr, nullptr);
+        run.status =
+            inpaint_image(input.source.data(), destination.data(), input.width, input.height,
+                          options.method, input.frames, options.quality, &cancel, nullptr, nullptr);
     }
     run.milliseconds = millisecondsSince(start);
     finished = true;
@@ -276,8 +279,8 @@ int run(const Options& options)
     if (options.cancelAt && options.cancelAt->milliseconds > 0)
         cancelAfter = options.cancelAt->milliseconds;
     else if (options.cancelAt)
-        cancelAfter = runOnce(input, destination, options, {}).milliseconds *
-                      options.cancelAt->fraction;
+        cancelAfter =
+            runOnce(input, destination, options, {}).milliseconds * options.cancelAt->fraction;
     const EraseRun erase = runOnce(input, destination, options, cancelAfter);
 
     const double peak = peakMegabytes();

@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         const PixelBox box = holeBox(mask);
         if (box.empty())
             throw std::runtime_error("the mask has no hole");
-        std::printf("psnr=%.3f ssim=%.4f\n", psnr(result, reference, box), ssim(result, reference, box));
+        std::printf("psnr=%.3f ssim=%.4f\n", psnr(result, reference, box),
+                    ssim(result, reference, box));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "image_metrics: %s\n", e.what());

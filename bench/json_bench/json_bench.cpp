@@ -32,26 +32,29 @@ double median(std::vector<double> values)
 }
 
 // Times read(), which returns something holding its result, and the release of that result.
-template <typename Read>
-Timing timed(Read read)
+template <typename Read> Timing timed(Read read)
 {
     std::vector<double> parse, parseAndFree;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         {
             auto result = read();
-            parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            parse.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
-        parseAndFree.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        parseAndFree.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return {median(parse), median(parseAndFree)};
 }
 
 void report(const char* name, const Timing& ours, const Timing& qt, double megabytes)
 {
-    std::printf("%-22s parse %7.1f ms %7.1f MB/s  ratio %.2f   parse+free %7.1f ms %7.1f MB/s  ratio %.2f\n", name,
-                ours.parseSeconds * 1e3, megabytes / ours.parseSeconds, ours.parseSeconds / qt.parseSeconds,
-                ours.parseAndFreeSeconds * 1e3, megabytes / ours.parseAndFreeSeconds,
+    std::printf("%-22s parse %7.1f ms %7.1f MB/s  ratio %.2f   parse+free %7.1f ms %7.1f MB/s  "
+                "ratio %.2f\n",
+                name, ours.parseSeconds * 1e3, megabytes / ours.parseSeconds,
+                ours.parseSeconds / qt.parseSeconds, ours.parseAndFreeSeconds * 1e3,
+                megabytes / ours.parseAndFreeSeconds,
                 ours.parseAndFreeSeconds / qt.parseAndFreeSeconds);
 }
 
@@ -62,7 +65,8 @@ int main()
     const QByteArray bytes = panelDocument(documentBytes);
     const QString text = QString::fromUtf8(bytes);
     const double megabytes = static_cast<double>(bytes.size()) / 1e6;
-    if (!StringJQJSON::JSONValue(text) || !PJSONDeserializer().deserialize(bytes) || QJsonDocument::fromJson(bytes).isNull()) {
+    if (!StringJQJSON::JSONValue(text) || !PJSONDeserializer().deserialize(bytes) ||
+        QJsonDocument::fromJson(bytes).isNull()) {
         std::fprintf(stderr, "a reader refused the generated document\n");
         return 1;
     }
@@ -72,7 +76,9 @@ int main()
     std::printf("%-22s parse %7.1f ms %7.1f MB/s               parse+free %7.1f ms %7.1f MB/s\n",
                 "QJsonDocument::fromJson", qt.parseSeconds * 1e3, megabytes / qt.parseSeconds,
                 qt.parseAndFreeSeconds * 1e3, megabytes / qt.parseAndFreeSeconds);
-    report("JSONValue (QString)", timed([&text] { return StringJQJSON::JSONValue(text); }), qt, megabytes);
-    report("PJSONDeserializer", timed([&bytes] { return PJSONDeserializer().deserialize(bytes); }), qt, megabytes);
+    report("JSONValue (QString)", timed([&text] { return StringJQJSON::JSONValue(text); }), qt,
+           megabytes);
+    report("PJSONDeserializer", timed([&bytes] { return PJSONDeserializer().deserialize(bytes); }),
+           qt, megabytes);
     return 0;
 }

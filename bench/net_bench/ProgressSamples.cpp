@@ -1,12 +1,15 @@
 // ProgressSamples: an ordinary least-squares line through the cumulative byte counts.
 #include "ProgressSamples.h"
 
-ProgressSamples::ProgressSamples() : start_(std::chrono::steady_clock::now()) {}
+ProgressSamples::ProgressSamples() : start_(std::chrono::steady_clock::now())
+{
+}
 
 void ProgressSamples::add(long long amount)
 {
     total_ += amount;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     samples_.emplace_back(seconds, double(total_));
 }
 

@@ -94,7 +94,8 @@ double timeOurDownload(const std::string& url, const QString& destination, qint6
     timer.start();
     runToEnd(request);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const qint64 received = destination.isEmpty() ? request->rawResponseData().size() : QFileInfo(destination).size();
+    const qint64 received =
+        destination.isEmpty() ? request->rawResponseData().size() : QFileInfo(destination).size();
     if (received != expected)
         fail("ours received " + std::to_string(received) + " bytes");
     return seconds;
@@ -104,7 +105,9 @@ double timeCurlDownload(const std::string& url, const QString& output, bool tls)
 {
     QStringList arguments{"-s", "--noproxy", "*", "-o", output, "-w", "%{time_total}"};
     if (tls)
-        arguments << "--cacert" << QString::fromStdString(testsupport::TestCertificateAuthority::shared().authorityFile().string());
+        arguments << "--cacert"
+                  << QString::fromStdString(
+                         testsupport::TestCertificateAuthority::shared().authorityFile().string());
     arguments << QString::fromStdString(url);
     QProcess curl;
     curl.start("curl", arguments);
@@ -117,7 +120,8 @@ void compareDownloads(const Options& options)
 {
     const std::string body(std::size_t(options.megabytes) << 20, 'q');
     const ServerScript answer = ServerScript::respond(200, body);
-    std::printf("download of %d MB over loopback, medians of %d runs (seconds)\n", options.megabytes, options.runs);
+    std::printf("download of %d MB over loopback, medians of %d runs (seconds)\n",
+                options.megabytes, options.runs);
     std::printf("%-6s %-7s %8s %8s %7s\n", "server", "into", "ours", "curl", "ratio");
     for (const bool tls : {false, true}) {
         ScriptedServer::Options serverOptions;
@@ -127,8 +131,10 @@ void compareDownloads(const Options& options)
         const std::string url = server.url("/photo");
         testsupport::ScratchDir folder;
         for (const bool toFile : {false, true}) {
-            const QString ours = toFile ? QString::fromStdString(folder.file("ours.jpg").string()) : QString();
-            const QString theirs = toFile ? QString::fromStdString(folder.file("curl.jpg").string()) : "/dev/null";
+            const QString ours =
+                toFile ? QString::fromStdString(folder.file("ours.jpg").string()) : QString();
+            const QString theirs =
+                toFile ? QString::fromStdString(folder.file("curl.jpg").string()) : "/dev/null";
             std::vector<double> ourTimes, curlTimes;
             for (int run = 0; run < options.runs; ++run) {
                 server.enqueue("/photo", answer);
@@ -137,8 +143,8 @@ void compareDownloads(const Options& options)
                 curlTimes.push_back(timeCurlDownload(url, theirs, tls));
             }
             const double ourMedian = median(ourTimes), curlMedian = median(curlTimes);
-            std::printf("%-6s %-7s %8.3f %8.3f %7.2f\n", tls ? "tls" : "plain", toFile ? "file" : "memory", ourMedian,
-                        curlMedian, ourMedian / curlMedian);
+            std::printf("%-6s %-7s %8.3f %8.3f %7.2f\n", tls ? "tls" : "plain",
+                        toFile ? "file" : "memory", ourMedian, curlMedian, ourMedian / curlMedian);
             std::fflush(stdout);
         }
     }
@@ -146,15 +152,19 @@ void compareDownloads(const Options& options)
 
 void measureThrottle(const Options& options)
 {
-    std::printf("\nbandwidth limit held for about %d s (rate: slope of the progress reports)\n", options.throttleSeconds);
-    std::printf("%-9s %10s %10s %9s %12s %8s\n", "direction", "limit B/s", "bytes", "seconds", "achieved B/s", "off by");
+    std::printf("\nbandwidth limit held for about %d s (rate: slope of the progress reports)\n",
+                options.throttleSeconds);
+    std::printf("%-9s %10s %10s %9s %12s %8s\n", "direction", "limit B/s", "bytes", "seconds",
+                "achieved B/s", "off by");
     for (const bool upload : {false, true}) {
         for (const std::uint64_t limit : {std::uint64_t(64 * 1024), std::uint64_t(1024 * 1024)}) {
             const std::size_t size = std::size_t(limit) * std::size_t(options.throttleSeconds);
             ScriptedServer server;
-            server.enqueue("/limited", ServerScript::respond(200, upload ? std::string("stored") : std::string(size, 't')));
+            server.enqueue("/limited", ServerScript::respond(200, upload ? std::string("stored")
+                                                                         : std::string(size, 't')));
             ProgressSamples progress;
-            auto request = QNHTTPRequest::requestWithURL(QUrl(QString::fromStdString(server.url("/limited"))));
+            auto request =
+                QNHTTPRequest::requestWithURL(QUrl(QString::fromStdString(server.url("/limited"))));
             if (upload) {
                 request->appendPostData(QByteArray(qsizetype(size), 'u'));
                 request->setUploadProgressDelegate(&progress);
@@ -169,7 +179,8 @@ void measureThrottle(const Options& options)
             QNHTTPRequest::setMaxBandwidthPerSecond(0);
             const double achieved = progress.slope();
             std::printf("%-9s %10llu %10zu %9.2f %12.0f %7.1f%%\n", upload ? "upload" : "download",
-                        (unsigned long long)limit, size, seconds, achieved, 100.0 * (achieved - double(limit)) / double(limit));
+                        (unsigned long long)limit, size, seconds, achieved,
+                        100.0 * (achieved - double(limit)) / double(limit));
             std::fflush(stdout);
         }
     }

@@ -31,7 +31,6 @@ const QSize kScaledSize(1600, 1066);
 const QVariantMap kProperties{{"{TIFF}", QVariantMap{{"Make", "Bench"}, {"Software", "Quorvel"}}},
                               {"{Exif}", QVariantMap{{"ExposureTime", 0.004}, {"FNumber", 8.0}}}};
 
-
 const Picture& photo()
 {
     static const Picture picture =
@@ -77,7 +76,10 @@ void BM_Reference_EncodeJpeg24MegapixelWithQt(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.data().size());
     }
 }
-BENCHMARK(BM_Reference_EncodeJpeg24MegapixelWithQt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Reference_EncodeJpeg24MegapixelWithQt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_UploadJpegReady(benchmark::State& state)
 {

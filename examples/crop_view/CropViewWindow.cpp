@@ -57,7 +57,8 @@ QWidget* CropViewWindow::makeButtonBar()
     return bar;
 }
 
-QPushButton* CropViewWindow::addButton(QWidget* bar, const QString& title, std::function<void()> action)
+QPushButton* CropViewWindow::addButton(QWidget* bar, const QString& title,
+                                       std::function<void()> action)
 {
     auto* button = new QPushButton(title, bar);
     button->setFocusPolicy(Qt::NoFocus);
@@ -117,19 +118,43 @@ void CropViewWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (key) {
-    case Qt::Key_L: view_->rotateLeft(true); break;
-    case Qt::Key_R: view_->rotateRight(true); break;
-    case Qt::Key_H: view_->flipHorizontal(true); break;
-    case Qt::Key_V: view_->flipVertical(true); break;
-    case Qt::Key_C: toggleCropTool(); break;
-    case Qt::Key_BracketLeft: view_->rotateImageForCropToAngle(view_->rotationAngle() - 1, true); break;
-    case Qt::Key_BracketRight: view_->rotateImageForCropToAngle(view_->rotationAngle() + 1, true); break;
-    case Qt::Key_F: view_->zoomToFit(true); break;
+    case Qt::Key_L:
+        view_->rotateLeft(true);
+        break;
+    case Qt::Key_R:
+        view_->rotateRight(true);
+        break;
+    case Qt::Key_H:
+        view_->flipHorizontal(true);
+        break;
+    case Qt::Key_V:
+        view_->flipVertical(true);
+        break;
+    case Qt::Key_C:
+        toggleCropTool();
+        break;
+    case Qt::Key_BracketLeft:
+        view_->rotateImageForCropToAngle(view_->rotationAngle() - 1, true);
+        break;
+    case Qt::Key_BracketRight:
+        view_->rotateImageForCropToAngle(view_->rotationAngle() + 1, true);
+        break;
+    case Qt::Key_F:
+        view_->zoomToFit(true);
+        break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: view_->zoomIn(true, kZoomFactor); break;
-    case Qt::Key_Minus: view_->zoomOut(true, kZoomFactor); break;
+    case Qt::Key_Equal:
+        view_->zoomIn(true, kZoomFactor);
+        break;
+    case Qt::Key_Minus:
+        view_->zoomOut(true, kZoomFactor);
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: applyCrop(); break;
-    default: QWidget::keyPressEvent(event); break;
+    case Qt::Key_Enter:
+        applyCrop();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
     }
 }

@@ -7,8 +7,8 @@
 //   help_windows ... --screenshot FILE    grabs the window once it has settled, then quits
 #include "export/HelpViewController.h"
 #include "export/TLEraseHelpWindowController.h"
-#include "export/TLVideoHelpWindowController.h"
 #include "export/TLExifViewController.h"
+#include "export/TLVideoHelpWindowController.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
 #include "kit/SkinFont.h"
@@ -35,7 +35,8 @@ std::unique_ptr<QWidget> standInWindow()
 {
     auto window = std::make_unique<QKView>();
     window->setBackgroundColor(QColor(0x3a, 0x3a, 0x3a));
-    window->resize(int(HelpViewController::kDesignSize.width), int(HelpViewController::kDesignSize.height));
+    window->resize(int(HelpViewController::kDesignSize.width),
+                   int(HelpViewController::kDesignSize.height));
     auto* palette = new QKView(window.get());
     palette->setType(5);
     palette->setGeometry(window->width() - 263, 0, 263, window->height());
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
         const unsigned tab = argumentAfter(arguments, "--quick-help").toUInt();
         window = standInWindow();
         auto help = std::make_unique<HelpViewController>(
-            geo::Rect{}, ServiceUtils::helpArrayAt(Bundle::dataForResource("HelpList", "json"), tab));
+            geo::Rect{},
+            ServiceUtils::helpArrayAt(Bundle::dataForResource("HelpList", "json"), tab));
         help->showInView(window.get());
         window->show();
         if (!screenshot.isEmpty())

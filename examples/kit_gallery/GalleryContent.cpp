@@ -29,7 +29,8 @@ namespace gallery {
 namespace {
 
 TLAttributedTextField* label(QWidget* parent, const QString& text, QRect frame, double size = 12,
-                             Qt::Alignment alignment = Qt::AlignLeft, QFont::Weight weight = QFont::Normal)
+                             Qt::Alignment alignment = Qt::AlignLeft,
+                             QFont::Weight weight = QFont::Normal)
 {
     auto* field = new TLAttributedTextField(parent);
     field->setFont(SkinFont::font(size, weight));
@@ -60,7 +61,8 @@ QKView* panel(QWidget* parent, int type, QRect frame, const QString& caption)
     auto* view = new QKView(parent);
     view->setType(type);
     view->setGeometry(frame);
-    label(view, caption, QRect(16, 14, frame.width() - 32, 20), 12, Qt::AlignLeft, QFont::DemiBold)->awakeFromNib();
+    label(view, caption, QRect(16, 14, frame.width() - 32, 20), 12, Qt::AlignLeft, QFont::DemiBold)
+        ->awakeFromNib();
     return view;
 }
 
@@ -78,7 +80,8 @@ QWidget* makeTopBar(TLButtonController& tools)
         tool->setTag(i);
         tool->setState(i == 0 ? 1 : 0);
         tools.addButton(tool);
-        QObject::connect(tool, &TLButton::clicked, tool, [&tools, tool] { tools.selectButton(tool); });
+        QObject::connect(tool, &TLButton::clicked, tool,
+                         [&tools, tool] { tools.selectButton(tool); });
     }
     auto* dropDown = button(bar, "Dark Gray", QRect(480, 30, 120, 24));
     dropDown->setDropDown(true);
@@ -97,14 +100,16 @@ QWidget* makePanels(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         auto* line = new TLDrawingToolbarLineView(palette);
         line->setGeometry(10, 60 + i * 90, 130, 1);
-        auto* tool = button(palette, QStringList{"Brush", "Lasso", "Eraser"}[i], QRect(14, 80 + i * 90, 122, 24));
+        auto* tool = button(palette, QStringList{"Brush", "Lasso", "Eraser"}[i],
+                            QRect(14, 80 + i * 90, 122, 24));
         tool->setThreePartImageName("button");
     }
     panel(area, 1, QRect(170, 0, 250, 120), "Adjustments (type 1)");
     panel(area, 4, QRect(170, 130, 250, 120), "Selected (type 4)");
     auto* dialog = panel(area, 2, QRect(170, 260, 250, 150), "Dialog (type 2)");
-    auto* text = label(dialog, "Dialogs use the second skin; their text is drawn with a soft shadow.",
-                       QRect(16, 44, 218, 60), 11);
+    auto* text =
+        label(dialog, "Dialogs use the second skin; their text is drawn with a soft shadow.",
+              QRect(16, 44, 218, 60), 11);
     text->awakeFromNib();
     button(dialog, "OK", QRect(150, 108, 84, 24));
     auto* note = panel(area, 3, QRect(170, 420, 250, 80), "Notification (type 3)");
@@ -136,11 +141,13 @@ QWidget* makeButtons(QWidget* parent, TLButtonController& radio)
     auto* icon = button(area, "Icon", QRect(220, 80, 90, 24));
     icon->setIconImageName("fullscreen");
     for (int i = 0; i < 3; ++i) {
-        auto* choice = button(area, QStringList{"Normal", "High", "Highest"}[i], QRect(20 + i * 96, 120, 90, 24));
+        auto* choice = button(area, QStringList{"Normal", "High", "Highest"}[i],
+                              QRect(20 + i * 96, 120, 90, 24));
         choice->setThreePartImageName("button");
         choice->setTag(i);
         radio.addButton(choice);
-        QObject::connect(choice, &TLButton::clicked, choice, [&radio, choice] { radio.selectButton(choice); });
+        QObject::connect(choice, &TLButton::clicked, choice,
+                         [&radio, choice] { radio.selectButton(choice); });
     }
     QTimer::singleShot(0, area, [&radio] { radio.selectButtonWithTag(1); });
     auto* dots = new TLPageControl(area);
@@ -196,8 +203,9 @@ QWidget* makeProgress(QWidget* parent)
     table->setColumnWidth(1, 28);
     table->setItemDelegateForColumn(0, new TLTextFieldCell(table));
     table->selectRow(0);
-    table->setStyleSheet("QTableView { background: #242424; color: #e6e6e6; border: 1px solid #161616;"
-                         " selection-background-color: #383838; }");
+    table->setStyleSheet(
+        "QTableView { background: #242424; color: #e6e6e6; border: 1px solid #161616;"
+        " selection-background-color: #383838; }");
     auto* spinners = new KZProgressIndicatorTableColumnController(table, 1, area);
     spinners->dataCell()->setDisplayedWhenStopped(false);
     spinners->startAnimation();

@@ -73,7 +73,10 @@ public:
         if (view != nullptr)
             view->deleteLater();
     }
-    bool tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int index) override { return index == 0; }
+    bool tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int index) override
+    {
+        return index == 0;
+    }
 };
 
 // Closes the gallery's dialog from either of its buttons.
@@ -154,7 +157,8 @@ void addSliders(QWidget* area)
 
 void addTextFields(QWidget* area)
 {
-    const QStringList captions = {"Short text", "Password", "Width (integer)", "Search", "Long text"};
+    const QStringList captions = {"Short text", "Password", "Width (integer)", "Search",
+                                  "Long text"};
     const int styles[] = {0, 0, 1, 2, 3};
     for (int i = 0; i < captions.size(); ++i) {
         const int y = 30 + i * 40 + (i > 3 ? 10 : 0);
@@ -195,8 +199,10 @@ void addOverlayButtons(QWidget* area, QWidget* window, const QStringList& argume
     controller->setClosesWhenPopoverResignsKey(true);
     auto* popoverButton = button(area, "Popover", QRect(1100, 80, 120, 24));
     const auto openPopover = [controller, popoverButton, window] {
-        const QPoint below = popoverButton->mapTo(window, QPoint(popoverButton->width() / 2, popoverButton->height()));
-        controller->displayPopoverInWindow(window, {double(below.x()), double(window->height() - below.y())}, true);
+        const QPoint below = popoverButton->mapTo(
+            window, QPoint(popoverButton->width() / 2, popoverButton->height()));
+        controller->displayPopoverInWindow(
+            window, {double(below.x()), double(window->height() - below.y())}, true);
         controller->popoverWindow()->makeKeyWindow();
     };
     QObject::connect(popoverButton, &TLButton::clicked, popoverButton, openPopover);

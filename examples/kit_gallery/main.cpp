@@ -21,7 +21,8 @@
 
 namespace {
 
-void paintDarkTitleBar(QPainter& painter, bool drawsAsMain, const QRectF& rect, const QPainterPath& clip)
+void paintDarkTitleBar(QPainter& painter, bool drawsAsMain, const QRectF& rect,
+                       const QPainterPath& clip)
 {
     painter.save();
     painter.setClipPath(clip);
@@ -29,7 +30,8 @@ void paintDarkTitleBar(QPainter& painter, bool drawsAsMain, const QRectF& rect, 
     gradient.setColorAt(0.0, drawsAsMain ? QColor(0x3a, 0x3a, 0x3a) : QColor(0x33, 0x33, 0x33));
     gradient.setColorAt(1.0, drawsAsMain ? QColor(0x2a, 0x2a, 0x2a) : QColor(0x2e, 0x2e, 0x2e));
     painter.fillRect(rect, gradient);
-    painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), QColor(0x14, 0x14, 0x14));
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1),
+                     QColor(0x14, 0x14, 0x14));
     painter.restore();
 }
 
@@ -53,7 +55,8 @@ int main(int argc, char** argv)
     SkinFont::install();
     const QStringList arguments = QApplication::arguments();
     const int shotIndex = arguments.indexOf("--screenshot");
-    const QString screenshot = shotIndex > 0 && shotIndex + 1 < arguments.size() ? arguments[shotIndex + 1] : QString();
+    const QString screenshot =
+        shotIndex > 0 && shotIndex + 1 < arguments.size() ? arguments[shotIndex + 1] : QString();
 
     TLWindow window;
     window.setWindowTitle("Kit gallery");

@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     window.show();
     SharingDialog sharing(type, paintedPhoto(), nullptr, nullptr, &window);
     if (!screenshot.isEmpty())
-        QTimer::singleShot(1000, &window, [&] { QApplication::exit(window.grab().save(screenshot) ? 0 : 1); });
+        QTimer::singleShot(1000, &window,
+                           [&] { QApplication::exit(window.grab().save(screenshot) ? 0 : 1); });
     return app.exec();
 }

@@ -7,10 +7,12 @@
 
 namespace AlertSheet {
 
-QMessageBox* ask(QWidget* window, const QString& objectName, const QString& message, const QString& informative,
-                 const QList<Button>& buttons, std::function<void(QMessageBox::ButtonRole)> answered)
+QMessageBox* ask(QWidget* window, const QString& objectName, const QString& message,
+                 const QString& informative, const QList<Button>& buttons,
+                 std::function<void(QMessageBox::ButtonRole)> answered)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window);
     box->setObjectName(objectName);
     box->setInformativeText(informative);
     for (const Button& button : buttons) {

@@ -20,7 +20,8 @@ struct Button {
 };
 
 // Shows the question; returns the box, named objectName.
-QMessageBox* ask(QWidget* window, const QString& objectName, const QString& message, const QString& informative,
-                 const QList<Button>& buttons, std::function<void(QMessageBox::ButtonRole)> answered);
+QMessageBox* ask(QWidget* window, const QString& objectName, const QString& message,
+                 const QString& informative, const QList<Button>& buttons,
+                 std::function<void(QMessageBox::ButtonRole)> answered);
 
 } // namespace AlertSheet

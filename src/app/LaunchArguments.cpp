@@ -14,7 +14,8 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments)
             parsed.photoshopPluginOwner = true;
         else if (argument == kScreenshotOption && i + 1 < arguments.size())
             parsed.screenshotPath = arguments[++i];
-        else if (argument.startsWith(CallbackRouter::scheme + QLatin1Char(':'), Qt::CaseInsensitive))
+        else if (argument.startsWith(CallbackRouter::scheme + QLatin1Char(':'),
+                                     Qt::CaseInsensitive))
             parsed.callbackURLs.append(argument);
         else if (!argument.startsWith(QLatin1Char('-')))
             parsed.files.append(argument);

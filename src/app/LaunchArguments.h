@@ -6,7 +6,8 @@
 
 struct LaunchArguments {
     static inline const QString kPluginModeArgument = QStringLiteral("-TLPluginMode");
-    static inline const QString kPhotoshopPluginOwnerArgument = QStringLiteral("-TLPhotoshopPluginOwner");
+    static inline const QString kPhotoshopPluginOwnerArgument =
+        QStringLiteral("-TLPhotoshopPluginOwner");
     // Hidden option of test runs: grab the window into FILE once it has settled, then quit.
     static inline const QString kScreenshotOption = QStringLiteral("--screenshot");
 

@@ -9,7 +9,8 @@ class UserDefaults;
 namespace LaunchDefaults {
 
 inline const QString kBackgroundKey = QStringLiteral("kBackgroundPopoverSelectedCellKey");
-inline const QString kCropProportionsKey = QStringLiteral("k_Crop_Proportions_Popover_Selected_Cell_Key");
+inline const QString kCropProportionsKey =
+    QStringLiteral("k_Crop_Proportions_Popover_Selected_Cell_Key");
 inline const QString kLastVersionKey = QStringLiteral("QuorvelLastVersionAppFloatValue");
 inline const QString kNeverShowReviewKey = QStringLiteral("QuorvelNeverShowReviewAppBoolValue");
 

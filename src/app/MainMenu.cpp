@@ -41,14 +41,19 @@ ItemSpec separator()
 std::vector<MenuSpec> menuTable()
 {
     return {
-        {"Quorvel", 0,
+        {"Quorvel",
+         0,
          {{"About Quorvel", "aboutMenuItemClick"},
           separator(),
           {"Preferences...", "preferencesMenuItemClick", QKeySequence::Preferences},
-          {"Install Plug-ins...", "installPluginsMenuItemClick", {}, MainMenu::kInstallPluginsItemTag},
+          {"Install Plug-ins...",
+           "installPluginsMenuItemClick",
+           {},
+           MainMenu::kInstallPluginsItemTag},
           separator(),
           {"Quit Quorvel", "terminate", QKeySequence::Quit}}},
-        {"File", 0,
+        {"File",
+         0,
          {{"Open...", "openImage", QKeySequence::Open},
           {"Import from Camera or Scanner...", "importItemClick"},
           {"Import from Media Browser...", "importFromIMediaMenuItemClick"},
@@ -60,7 +65,8 @@ std::vector<MenuSpec> menuTable()
           {"Print...", "printDocument", QKeySequence::Print},
           separator(),
           {"Close", "performClose", QKeySequence::Close}}},
-        {"Edit", 0,
+        {"Edit",
+         0,
          {{"Undo", "buttonUndoClick", QKeySequence::Undo},
           {"Redo", "buttonRedoClick", QKeySequence::Redo},
           separator(),
@@ -73,7 +79,8 @@ std::vector<MenuSpec> menuTable()
           separator(),
           {"Add Preset with Share Code...", "addPresetWithShareCodeClick"},
           {"Restore Presets", "restorePresetsClick"}}},
-        {"View", MainMenu::kViewMenuTag,
+        {"View",
+         MainMenu::kViewMenuTag,
          {{"Zoom In", "zoomInClick", QKeySequence::ZoomIn},
           {"Zoom Out", "zoomOutClick", QKeySequence::ZoomOut},
           {"Actual Size", "zoomToActualSizeClick", QKeySequence(QStringLiteral("Ctrl+0"))},
@@ -83,10 +90,12 @@ std::vector<MenuSpec> menuTable()
           {"Crop", "buttonCropClick"},
           {"Rotate", "enterRotationMode"},
           separator(),
-          {"Photo Details...", "showEXIFInfoForCurrentImage", QKeySequence(QStringLiteral("Ctrl+I"))},
+          {"Photo Details...", "showEXIFInfoForCurrentImage",
+           QKeySequence(QStringLiteral("Ctrl+I"))},
           separator(),
           {"Enter Full Screen", "toggleFullScreen", QKeySequence::FullScreen}}},
-        {"Help", MainMenu::kHelpMenuTag,
+        {"Help",
+         MainMenu::kHelpMenuTag,
          {{"Quorvel Help", "helpMenuItemClick", QKeySequence::HelpContents, MainMenu::kHelpItemTag},
           separator(),
           {"Support", "supportMenuItemClick"},
@@ -109,8 +118,8 @@ const std::vector<ItemSpec>& exportItems()
 const std::vector<ItemSpec>& helpVideoItems()
 {
     static const std::vector<ItemSpec> items = {
-        {"Erasing", "eraseHelpVideosClick"},   {"Clone Stamp", "cloneHelpVideoClick"},
-        {"Retouch", "retouchHelpVideoClick"}, {"Adjustments", "adjustHelpVideoClick"},
+        {"Erasing", "eraseHelpVideosClick"},       {"Clone Stamp", "cloneHelpVideoClick"},
+        {"Retouch", "retouchHelpVideoClick"},      {"Adjustments", "adjustHelpVideoClick"},
         {"Crop and Rotate", "cropHelpVideoClick"},
     };
     return items;
@@ -205,7 +214,8 @@ QString MainMenu::actionName(const QAction* item)
     return item ? item->property(kActionProperty).toString() : QString();
 }
 
-QAction* MainMenu::makeItem(const QString& titleKey, const QString& action, const QKeySequence& shortcut, int tag)
+QAction* MainMenu::makeItem(const QString& titleKey, const QString& action,
+                            const QKeySequence& shortcut, int tag)
 {
     auto* item = new QAction(tr_key(titleKey), this);
     item->setProperty(kActionProperty, action);
@@ -257,8 +267,9 @@ void MainMenu::buildMenus()
             if (!item.titleKey)
                 menu->addSeparator();
             else
-                menu->addAction(makeItem(QString::fromLatin1(item.titleKey), QString::fromLatin1(item.action),
-                                         item.shortcut, item.tag));
+                menu->addAction(makeItem(QString::fromLatin1(item.titleKey),
+                                         QString::fromLatin1(item.action), item.shortcut,
+                                         item.tag));
         }
     }
     const auto addSubmenu = [this](QMenu* parent, QAction* before, const char* titleKey, int tag,
@@ -266,18 +277,23 @@ void MainMenu::buildMenus()
         auto* submenu = new QMenu(tr_key(titleKey), menuBar_);
         watchMenu(submenu);
         for (const ItemSpec& item : items)
-            submenu->addAction(makeItem(QString::fromLatin1(item.titleKey), QString::fromLatin1(item.action), {}));
+            submenu->addAction(
+                makeItem(QString::fromLatin1(item.titleKey), QString::fromLatin1(item.action), {}));
         QAction* holder = submenu->menuAction();
         setTag(holder, tag);
         parent->insertAction(before, holder);
     };
     QMenu* file = submenu(menuBar_->actions().value(1));
-    addSubmenu(file, itemWithAction(file, "importItemClick"), "Open Recent", kOpenRecentMenuTag, {});
-    addSubmenu(file, itemWithAction(file, "revertToOriginalButtonClick"), "Export", 0, exportItems());
+    addSubmenu(file, itemWithAction(file, "importItemClick"), "Open Recent", kOpenRecentMenuTag,
+               {});
+    addSubmenu(file, itemWithAction(file, "revertToOriginalButtonClick"), "Export", 0,
+               exportItems());
     QMenu* view = submenu(itemWithTag(kViewMenuTag));
-    addSubmenu(view, itemWithAction(view, "toggleFullScreen"), "Background", kBackgroundItemTag, {});
+    addSubmenu(view, itemWithAction(view, "toggleFullScreen"), "Background", kBackgroundItemTag,
+               {});
     QMenu* help = submenu(itemWithTag(kHelpMenuTag));
-    addSubmenu(help, itemWithAction(help, "supportMenuItemClick"), "Help Videos", 0, helpVideoItems());
+    addSubmenu(help, itemWithAction(help, "supportMenuItemClick"), "Help Videos", 0,
+               helpVideoItems());
     addSubmenu(help, itemWithAction(help, "supportMenuItemClick"), "Tutorials", 0, tutorialItems());
 }
 
@@ -308,7 +324,8 @@ MenuActionTarget* MainMenu::targetFor(const QString& action) const
 void MainMenu::validateShortcutItems(const QList<QAction*>& items, const QKeySequence& pressed)
 {
     for (QAction* item : items) {
-        if (!item->shortcut().isEmpty() && item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+        if (!item->shortcut().isEmpty() &&
+            item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
             validateItem(item);
     }
 }

@@ -52,7 +52,8 @@ public:
     static void setTag(QAction* item, int tag);
     static QString actionName(const QAction* item);
     // A new item (title: a localisation key) for an action; it is performed through the targets.
-    QAction* makeItem(const QString& titleKey, const QString& action, const QKeySequence& shortcut, int tag = 0);
+    QAction* makeItem(const QString& titleKey, const QString& action, const QKeySequence& shortcut,
+                      int tag = 0);
 
     // Enables each item of menu by its target's validation; submenus are validated when they open.
     void validateMenu(QMenu* menu);

@@ -52,9 +52,12 @@ MyDocument::MyDocument(const AppContext& context)
 void MyDocument::followUndoManager()
 {
     TLUndoManager* undo = undoManager_.get();
-    QObject::connect(undo, &UndoManager::didRecordStep, undo, [this] { updateChangeCount(ChangeType::Done); });
-    QObject::connect(undo, &UndoManager::didUndoChange, undo, [this] { updateChangeCount(ChangeType::Undone); });
-    QObject::connect(undo, &UndoManager::didRedoChange, undo, [this] { updateChangeCount(ChangeType::Redone); });
+    QObject::connect(undo, &UndoManager::didRecordStep, undo,
+                     [this] { updateChangeCount(ChangeType::Done); });
+    QObject::connect(undo, &UndoManager::didUndoChange, undo,
+                     [this] { updateChangeCount(ChangeType::Undone); });
+    QObject::connect(undo, &UndoManager::didRedoChange, undo,
+                     [this] { updateChangeCount(ChangeType::Redone); });
 }
 
 MyDocument::~MyDocument()
@@ -70,7 +73,8 @@ VanteloViewController* MyDocument::vanteloViewController()
     if (!vanteloViewController_) {
         vanteloViewController_ = std::make_unique<VanteloViewController>(context_, *this);
         vanteloViewController_->setUndoManager(undoManager_.get());
-        vanteloViewController_->setImageOpening(std::make_unique<ImageOpening>(*vanteloViewController_));
+        vanteloViewController_->setImageOpening(
+            std::make_unique<ImageOpening>(*vanteloViewController_));
         vanteloViewController_->setDocumentSaving(
             std::make_unique<DocumentSaving>(*vanteloViewController_, *context_.defaults));
         auto painter = std::make_unique<PainterTools>(*vanteloViewController_);
@@ -135,7 +139,8 @@ std::optional<QByteArray> MyDocument::dataOfType(const QString& /*typeName*/, Er
     return std::nullopt;
 }
 
-bool MyDocument::readFromData(const QByteArray& /*data*/, const QString& /*typeName*/, Error* /*error*/)
+bool MyDocument::readFromData(const QByteArray& /*data*/, const QString& /*typeName*/,
+                              Error* /*error*/)
 {
     return true;
 }
@@ -150,7 +155,8 @@ QPrinter& MyDocument::printInfo()
 void MyDocument::printDocument()
 {
     QPrinter& printer = printInfo();
-    const Picture picture = vanteloViewController_ ? vanteloViewController_->resultImage() : Picture();
+    const Picture picture =
+        vanteloViewController_ ? vanteloViewController_->resultImage() : Picture();
     if (picture.isNull()) {
         Error error;
         printOperationWithSettings(printer, &error);
@@ -174,7 +180,8 @@ void MyDocument::runPageLayout()
 
 bool MyDocument::printOperationWithSettings(QPrinter& printer, Error* error)
 {
-    const Picture picture = vanteloViewController_ ? vanteloViewController_->resultImage() : Picture();
+    const Picture picture =
+        vanteloViewController_ ? vanteloViewController_->resultImage() : Picture();
     if (picture.isNull())
         return printError(error);
     QPageLayout layout = printer.pageLayout();
@@ -188,7 +195,8 @@ bool MyDocument::printOperationWithSettings(QPrinter& printer, Error* error)
 bool MyDocument::printError(Error* error)
 {
     if (error)
-        *error = Error(kErrorDomain, kPrintErrorCode, {{Error::localizedDescriptionKey, tr_key("Print error")}});
+        *error = Error(kErrorDomain, kPrintErrorCode,
+                       {{Error::localizedDescriptionKey, tr_key("Print error")}});
     return false;
 }
 

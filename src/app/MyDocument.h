@@ -1,8 +1,8 @@
 #pragma once
 // The one document of the application. It owns the undo manager and the main window controller,
-// keeps the edited state, validates the menu items that act on the document (printing: enabled only while a photo is
-// open) and prints the edited picture. It reads and writes no file itself: photos come in and go
-// out through the main window controller.
+// keeps the edited state, validates the menu items that act on the document (printing: enabled only
+// while a photo is open) and prints the edited picture. It reads and writes no file itself: photos
+// come in and go out through the main window controller.
 #include "app/AppContext.h"
 #include "app/MenuActionTarget.h"
 #include "platform/foundation/Error.h"

@@ -9,15 +9,16 @@ double uniformMargin(QSizeF paper, const QRectF& imageable)
 {
     if (imageable.isEmpty() || paper.isEmpty())
         return 0.0;
-    const QMarginsF edges(imageable.x(), imageable.y(), paper.width() - imageable.width() - imageable.x(),
+    const QMarginsF edges(imageable.x(), imageable.y(),
+                          paper.width() - imageable.width() - imageable.x(),
                           paper.height() - imageable.height() - imageable.y());
     return uniformMargin(edges);
 }
 
 double uniformMargin(const QMarginsF& unprintableEdges)
 {
-    const double widest = std::max({unprintableEdges.left(), unprintableEdges.top(), unprintableEdges.right(),
-                                    unprintableEdges.bottom()});
+    const double widest = std::max({unprintableEdges.left(), unprintableEdges.top(),
+                                    unprintableEdges.right(), unprintableEdges.bottom()});
     return std::max(widest, 0.0);
 }
 
@@ -28,7 +29,8 @@ QRectF fittedImageRect(const QRectF& printable, QSizeF image)
     const double scale =
         std::min({1.0, printable.width() / image.width(), printable.height() / image.height()});
     const QSizeF fitted = image * scale;
-    const QPointF origin(printable.center().x() - fitted.width() / 2, printable.center().y() - fitted.height() / 2);
+    const QPointF origin(printable.center().x() - fitted.width() / 2,
+                         printable.center().y() - fitted.height() / 2);
     return {origin, fitted};
 }
 

@@ -21,8 +21,7 @@ const QString kTerminateAction = QStringLiteral("terminate");
 } // namespace
 
 QKDocumentController::QKDocumentController(const AppContext& context)
-    : context_(context),
-      recentDocuments_(*context.defaults),
+    : context_(context), recentDocuments_(*context.defaults),
       pluginMode_(LaunchArguments::parse(context.arguments).pluginMode)
 {
     DocumentControllerServices::setShared(this);
@@ -94,7 +93,8 @@ MyDocument& QKDocumentController::openUntitledDocumentAndDisplay()
     return document;
 }
 
-std::unique_ptr<MyDocument> QKDocumentController::makeUntitledDocumentOfType(const QString& /*typeName*/) const
+std::unique_ptr<MyDocument>
+QKDocumentController::makeUntitledDocumentOfType(const QString& /*typeName*/) const
 {
     if (document_)
         return nullptr;
@@ -118,7 +118,8 @@ MyDocument& QKDocumentController::openDocumentWithContentsOfURL(const QUrl& url)
     if (ImageOpeningService* opening = controller->imageOpening())
         opening->openWithSavingCurrentImageURL(url);
     else
-        qWarning().noquote() << "Quorvel cannot open photos yet; not opened:" << url.toDisplayString();
+        qWarning().noquote() << "Quorvel cannot open photos yet; not opened:"
+                             << url.toDisplayString();
     return document;
 }
 
@@ -154,7 +155,8 @@ void QKDocumentController::terminate()
 QKDocumentController::TerminateReply QKDocumentController::applicationShouldTerminate()
 {
     // Modal windows end their loops on it, so that nothing holds the quit up.
-    NotificationCenter::defaultCenter().post(TLModalWindowController::kApplicationShouldTerminateNotification);
+    NotificationCenter::defaultCenter().post(
+        TLModalWindowController::kApplicationShouldTerminateNotification);
     VanteloViewController* controller = vanteloViewController();
     // No document, or its window already going: nothing is left to ask about.
     if (!controller || !controller->isWindowLoaded() || controller->isClosing())

@@ -10,8 +10,8 @@
 #include "app/instance/RunningInstance.h"
 #include "app/services/ImageOpeningService.h"
 #include "kit/ServiceUtils.h"
-#include "kit/TLProgress.h"
 #include "kit/SkinFont.h"
+#include "kit/TLProgress.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -68,9 +68,10 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
     launchArguments_ = LaunchArguments::parse(arguments());
     registerSharingPanels();
     mainMenu_ = std::make_unique<MainMenu>();
-    documentController_ =
-        std::make_unique<QKDocumentController>(AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
-    documentController_->setWelcomeScreen(std::make_unique<WelcomeScreenGate>(UserDefaults::standard()));
+    documentController_ = std::make_unique<QKDocumentController>(
+        AppContext{&UserDefaults::standard(), arguments(), mainMenu_.get()});
+    documentController_->setWelcomeScreen(
+        std::make_unique<WelcomeScreenGate>(UserDefaults::standard()));
     connect(this, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { postVisibilityNotifications(state); });
     followSessionEnd();
@@ -97,7 +98,8 @@ std::optional<int> QuorvelApplication::handOverToRunningInstance()
     const std::optional<int> handedOver =
         LaunchHandover::run(launchArguments_, QDBusConnection::sessionBus(), *runningInstance_);
     if (runningInstance_->isClaimed())
-        instanceRequests_ = std::make_unique<InstanceRequests>(*documentController_, *runningInstance_);
+        instanceRequests_ =
+            std::make_unique<InstanceRequests>(*documentController_, *runningInstance_);
     return handedOver;
 }
 
@@ -134,7 +136,9 @@ void QuorvelApplication::postVisibilityNotifications(Qt::ApplicationState state)
 
 void QuorvelApplication::takeScreenshotWhenSettled(const QString& path)
 {
-    QTimer::singleShot(kScreenshotDelay, this, [this, path] { takeScreenshotOnceOpened(path, QDeadlineTimer(kScreenshotOpeningLimit)); });
+    QTimer::singleShot(kScreenshotDelay, this, [this, path] {
+        takeScreenshotOnceOpened(path, QDeadlineTimer(kScreenshotOpeningLimit));
+    });
 }
 
 bool QuorvelApplication::isOpeningLaunchFiles() const
@@ -147,7 +151,8 @@ bool QuorvelApplication::isOpeningLaunchFiles() const
 void QuorvelApplication::takeScreenshotOnceOpened(const QString& path, QDeadlineTimer deadline)
 {
     if (isOpeningLaunchFiles() && !deadline.hasExpired()) {
-        QTimer::singleShot(kScreenshotPollInterval, this, [this, path, deadline] { takeScreenshotOnceOpened(path, deadline); });
+        QTimer::singleShot(kScreenshotPollInterval, this,
+                           [this, path, deadline] { takeScreenshotOnceOpened(path, deadline); });
         return;
     }
     const VanteloViewController* controller = documentController_->vanteloViewController();

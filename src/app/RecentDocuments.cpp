@@ -5,7 +5,9 @@
 
 #include <QStringList>
 
-RecentDocuments::RecentDocuments(UserDefaults& defaults) : defaults_(defaults) {}
+RecentDocuments::RecentDocuments(UserDefaults& defaults) : defaults_(defaults)
+{
+}
 
 QList<QUrl> RecentDocuments::recentDocumentURLs() const
 {

@@ -35,9 +35,7 @@
 #include <utility>
 
 VanteloViewController::VanteloViewController(const AppContext& context, MyDocument& document)
-    : context_(context),
-      document_(document),
-      defaults_(*context.defaults),
+    : context_(context), document_(document), defaults_(*context.defaults),
       buttonController_(std::make_unique<TLButtonController>())
 {
 }
@@ -116,7 +114,8 @@ void VanteloViewController::setDisabledInteractions(bool disabled)
 
 void VanteloViewController::spinnerAnimation()
 {
-    for (IndeterminateProgressControl* spinner : {effectCenterProgress_.data(), resizeSpinner_.data()}) {
+    for (IndeterminateProgressControl* spinner :
+         {effectCenterProgress_.data(), resizeSpinner_.data()}) {
         if (spinner)
             spinner->advance();
     }

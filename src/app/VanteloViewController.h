@@ -30,8 +30,8 @@
 #include "app/LaunchArguments.h"
 #include "app/MenuActionTarget.h"
 #include "app/ReviewRequestDelegate.h"
-#include "app/cropping/CropProportionsList.h"
 #include "app/compare/CompareImageView.h"
+#include "app/cropping/CropProportionsList.h"
 #include "app/erasing/ImagesForErasing.h"
 #include "app/imageview/CropRendering.h"
 #include "app/imageview/TLImageView.h"
@@ -122,12 +122,22 @@ class VanteloViewController : public QObject,
 public:
     // Main window tools.
     // 4 and 6 are requests that never stay while a photo is open (6 is also the start-up value).
-    enum Tool { kNoTool = 0, kCropViewTool = 1, kCropTool = 2, kTransientTool = 4, kPainterTool = 5, kStartUpTool = 6 };
+    enum Tool {
+        kNoTool = 0,
+        kCropViewTool = 1,
+        kCropTool = 2,
+        kTransientTool = 4,
+        kPainterTool = 5,
+        kStartUpTool = 6
+    };
 
     static inline const QString kFrameAutosaveName = QStringLiteral("VanteloSavedFrame");
-    static inline const QString kWillHideNotification = QStringLiteral("NSApplicationWillHideNotification");
-    static inline const QString kDidUnhideNotification = QStringLiteral("NSApplicationDidUnhideNotification");
-    static inline const QString& kValidationMenuItemNotification = CanvasNotifications::kValidationMenuItem;
+    static inline const QString kWillHideNotification =
+        QStringLiteral("NSApplicationWillHideNotification");
+    static inline const QString kDidUnhideNotification =
+        QStringLiteral("NSApplicationDidUnhideNotification");
+    static inline const QString& kValidationMenuItemNotification =
+        CanvasNotifications::kValidationMenuItem;
     static inline const QString kFullScreenFrameAutosaveName = QStringLiteral("Fullscreen");
     static inline const QString kWindowDidResizeNotification = QStringLiteral("kWindowDidResize");
 
@@ -258,8 +268,8 @@ public:
     // ---- Alerts and notices of opening
     // A warning sheet on the window with one button; ended runs when it is dismissed. Returns
     // the sheet, which deletes itself when it closes.
-    QMessageBox* showAlertSheet(const QString& message, const QString& informative, const QString& button,
-                        std::function<void()> ended = {});
+    QMessageBox* showAlertSheet(const QString& message, const QString& informative,
+                                const QString& button, std::function<void()> ended = {});
     // The alert for an extra source photo that cannot be read.
     void showErrorOpeningFile();
     // Brings the start panel back on the next turn when no photo is open.
@@ -503,7 +513,10 @@ public:
     void stopSmallProgress() override;
     bool isShowedSmallProgress() const;
     void setContinueAfterApplyingBlock(std::function<void()> block) override;
-    bool hasContinueAfterApplyingBlock() const { return static_cast<bool>(continueAfterApplyingBlock_); }
+    bool hasContinueAfterApplyingBlock() const
+    {
+        return static_cast<bool>(continueAfterApplyingBlock_);
+    }
     void didFinishGeneratingImageInBackround();
     // Also the palette's Erase; the canvas's retry sends it without a palette.
     void applyEraseDrawingToolbarController(CanvasPalette* palette, int method) override;
@@ -741,7 +754,8 @@ private:
     void makeStartPanel();
     void makeSmallProgressView();
     TLButton* makeTopBarButton(QWidget* parent, const QString& titleKey, int width);
-    TLButton* makeZoomButton(const QString& nameKey, const QString& icon, void (VanteloViewController::*action)());
+    TLButton* makeZoomButton(const QString& nameKey, const QString& icon,
+                             void (VanteloViewController::*action)());
     void layoutTopBar();
     void layoutContentView();
     void layoutStartPanel();

@@ -107,7 +107,8 @@ void VanteloViewController::_createBackgroundsMenu()
     backgrounds->clear();
     const QStringList keys = WindowBackgrounds::nameKeys();
     for (int index = 0; index < keys.size(); ++index) {
-        QAction* item = context_.mainMenu->makeItem(keys[index], QStringLiteral("onBackgroundMenuItemClick"), {}, index);
+        QAction* item = context_.mainMenu->makeItem(
+            keys[index], QStringLiteral("onBackgroundMenuItemClick"), {}, index);
         item->setParent(backgrounds);
         item->setIcon(swatch(getBackgroundColorForIndex(index)));
         item->setCheckable(true);

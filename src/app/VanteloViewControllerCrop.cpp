@@ -66,12 +66,17 @@ int proportionCount()
 void VanteloViewController::setUpCropCommands()
 {
     cropProportionsList_ = std::make_unique<CropProportionsList>(
-        [this] { return selectedProportionRow(); }, [this](int index) { setCropProportionTitleForIndex(index); });
-    cropRenderer_ = [](const CropRendering::CropRequest& request) { return CropRendering::croppedImage(request); };
+        [this] { return selectedProportionRow(); },
+        [this](int index) { setCropProportionTitleForIndex(index); });
+    cropRenderer_ = [](const CropRendering::CropRequest& request) {
+        return CropRendering::croppedImage(request);
+    };
     cropModeButton_->setEnabled(true);
-    connect(cropModeButton_, &TLButton::clicked, this, [this] { cropButtonClick(cropModeButton_); });
-    actions_[QStringLiteral("buttonCropClick")] = {[this] { return isPhotoOpen() && !isPhotoshopPlugin_; },
-                                                   [this](QAction* sender) { cropButtonClick(sender); }};
+    connect(cropModeButton_, &TLButton::clicked, this,
+            [this] { cropButtonClick(cropModeButton_); });
+    actions_[QStringLiteral("buttonCropClick")] = {
+        [this] { return isPhotoOpen() && !isPhotoshopPlugin_; },
+        [this](QAction* sender) { cropButtonClick(sender); }};
 }
 
 // ---- Entering and leaving the crop mode
@@ -98,7 +103,8 @@ bool VanteloViewController::isReplayingUndo() const
     return undoManager_ && (undoManager_->isUndoing() || undoManager_->isRedoing());
 }
 
-int VanteloViewController::askCropQuestion(const QString& messageKey, const QString& yesKey, const QString& noKey)
+int VanteloViewController::askCropQuestion(const QString& messageKey, const QString& yesKey,
+                                           const QString& noKey)
 {
     if (!drawingToolbar_ || !drawingToolbar_->alertRunner())
         return 0;
@@ -111,7 +117,8 @@ bool VanteloViewController::askToApplyCropBeforeLeaving(QObject* sender)
     const bool ready = strip && strip->applyCropButton() && strip->applyCropButton()->isEnabled();
     if (ready && sender && !isReplayingUndo()) {
         const int answer = askCropQuestion(QStringLiteral("CropController_ApplyCrop"),
-                                           QStringLiteral("CropController_Yes"), QStringLiteral("CropController_No"));
+                                           QStringLiteral("CropController_Yes"),
+                                           QStringLiteral("CropController_No"));
         if (answer == 1) {
             strip->applyCropClick();
             return true;
@@ -147,9 +154,11 @@ void VanteloViewController::enterCropMode()
 
 void VanteloViewController::askToApplyRetouchBeforeCropping()
 {
-    if (!drawingToolbar_ || !drawingToolbar_->applyRetouchButton() || !drawingToolbar_->applyRetouchButton()->isEnabled())
+    if (!drawingToolbar_ || !drawingToolbar_->applyRetouchButton() ||
+        !drawingToolbar_->applyRetouchButton()->isEnabled())
         return;
-    if (askCropQuestion(QStringLiteral("Apply Retouch Changes?"), QStringLiteral("Yes"), QStringLiteral("No")) == 1) {
+    if (askCropQuestion(QStringLiteral("Apply Retouch Changes?"), QStringLiteral("Yes"),
+                        QStringLiteral("No")) == 1) {
         if (CIZuradEriraView* canvas = painterView())
             canvas->fastSaveCurrentStateWithProgress(false);
         NotificationCenter::defaultCenter().post(kRetouchApplyButtonsReseted, this);
@@ -204,7 +213,8 @@ void VanteloViewController::applyCropClick(QObject* /*sender*/)
             field->endEditing();
     }
     strip->applyCropButton()->setEnabled(false);
-    const double pixels = double(strip->cropResolutionX()->startIntValue()) * double(strip->cropResolutionY()->startIntValue());
+    const double pixels = double(strip->cropResolutionX()->startIntValue()) *
+                          double(strip->cropResolutionY()->startIntValue());
     if (pixels > kMaximumCropPixels) {
         showCropErrorWithMessage(tr_key("kCropBigSizeAlertText"), tr_key("kCropBigSizeInfoString"));
         return;
@@ -223,7 +233,8 @@ void VanteloViewController::renderCropWhenTurnsAreIn()
         return;
     }
     if (view->hasPendingRotation()) {
-        cropTurnsWait_ = connect(view, &TLImageView::imageReplaced, this, [this] { renderCropWhenTurnsAreIn(); });
+        cropTurnsWait_ = connect(view, &TLImageView::imageReplaced, this,
+                                 [this] { renderCropWhenTurnsAreIn(); });
         return;
     }
     const CropRendering::CropRequest request = view->cropRequest();
@@ -237,8 +248,8 @@ void VanteloViewController::renderCropWhenTurnsAreIn()
     });
 }
 
-void VanteloViewController::installRenderedCrop(const CropRendering::CropRequest& request,
-                                                const std::optional<CropRendering::CropResult>& crop)
+void VanteloViewController::installRenderedCrop(
+    const CropRendering::CropRequest& request, const std::optional<CropRendering::CropResult>& crop)
 {
     finishCropApply();
     TLImageView* view = responderView_;
@@ -305,7 +316,8 @@ void VanteloViewController::rotateRightButtonClick()
                     &VanteloViewController::rotateLeftButtonClick);
 }
 
-void VanteloViewController::rotateByQuarter(double (TLImageView::*turn)(bool), const QString& actionKey,
+void VanteloViewController::rotateByQuarter(double (TLImageView::*turn)(bool),
+                                            const QString& actionKey,
                                             void (VanteloViewController::*inverse)())
 {
     if (!responderView_)
@@ -332,7 +344,8 @@ void VanteloViewController::flipVerticalClick()
         responderView_->flipVertical(true);
 }
 
-void VanteloViewController::registerRotateStep(const QString& actionKey, std::function<void()> inverse)
+void VanteloViewController::registerRotateStep(const QString& actionKey,
+                                               std::function<void()> inverse)
 {
     if (undoManager_) {
         undoManager_->beginUndoGrouping();
@@ -376,7 +389,8 @@ void VanteloViewController::finalizeRotationGesture()
 
 int VanteloViewController::storedProportionIndex() const
 {
-    return defaults_.contains(kCropProportionsKey) ? int(defaults_.integer(kCropProportionsKey)) : -1;
+    return defaults_.contains(kCropProportionsKey) ? int(defaults_.integer(kCropProportionsKey))
+                                                   : -1;
 }
 
 int VanteloViewController::selectedProportionRow() const
@@ -505,8 +519,10 @@ void VanteloViewController::showCropToolbarAnimated(bool animated)
         responderView_->setFrame(viewFrame, true);
         geo::setFrame(*toolbar, {toolbarFrame.origin.x, -height, toolbarFrame.size.width, height});
         toolbar->show();
-        Animation::animate(toolbar, "pos", geo::YFlip::aroundFrameOf(*toolbar).toQt(toolbarFrame).topLeft().toPoint(),
-                           kStripesFadeSeconds);
+        Animation::animate(
+            toolbar, "pos",
+            geo::YFlip::aroundFrameOf(*toolbar).toQt(toolbarFrame).topLeft().toPoint(),
+            kStripesFadeSeconds);
     } else {
         geo::setFrame(*responderView_, viewFrame);
         responderView_->centerImage(false);
@@ -559,7 +575,8 @@ void VanteloViewController::hideCropToolbarAnimated(bool animated)
         responderView_->setFrame(viewFrame, true);
         geo::Rect hidden = geo::frameOf(*toolbar);
         hidden.origin.y = -height;
-        Animation::animate(toolbar, "pos", geo::YFlip::aroundFrameOf(*toolbar).toQt(hidden).topLeft().toPoint(),
+        Animation::animate(toolbar, "pos",
+                           geo::YFlip::aroundFrameOf(*toolbar).toQt(hidden).topLeft().toPoint(),
                            kStripesFadeSeconds);
         return;
     }

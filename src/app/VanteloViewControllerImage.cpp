@@ -37,8 +37,7 @@ const geo::Rect kNoticeTextFrame{50.0, 75.0, 260.0, 90.0};
 constexpr double kNoticeFontSize = 13.0;
 
 // Runs the undo manager's registration off while work runs.
-template <typename Work>
-void withoutUndoRegistration(UndoManager* undoManager, Work&& work)
+template <typename Work> void withoutUndoRegistration(UndoManager* undoManager, Work&& work)
 {
     if (undoManager)
         undoManager->disableUndoRegistration();
@@ -118,7 +117,8 @@ void VanteloViewController::_setImage(const Picture& image, bool animated)
     if (image == image_)
         return;
     if (undoManager_) {
-        undoManager_->registerUndo(this, [this, previous = image_, animated] { _setImage(previous, animated); });
+        undoManager_->registerUndo(
+            this, [this, previous = image_, animated] { _setImage(previous, animated); });
     }
     setImage(image);
 }
@@ -132,7 +132,8 @@ void VanteloViewController::setImage(const Picture& image)
         responderView_->setImage(image, true);
     CIZuradEriraView* canvas = painterView();
     if (!canvas || tool_ == kNoTool || tool_ == kCropViewTool || tool_ == kCropTool) {
-        const bool replaying = undoManager_ && (undoManager_->isUndoing() || undoManager_->isRedoing());
+        const bool replaying =
+            undoManager_ && (undoManager_->isUndoing() || undoManager_->isRedoing());
         if (!replaying)
             setCompareImage(image);
         if (canvas) {
@@ -151,7 +152,8 @@ void VanteloViewController::setCompareImage(const Picture& image)
     if (image == imageForCompare_)
         return;
     if (undoManager_) {
-        undoManager_->registerUndo(this, [this, previous = imageForCompare_] { setCompareImage(previous); });
+        undoManager_->registerUndo(
+            this, [this, previous = imageForCompare_] { setCompareImage(previous); });
     }
     // Pictures are immutable: sharing the pixels is the copy.
     imageForCompare_ = image;
@@ -171,7 +173,8 @@ std::function<Picture()> VanteloViewController::resultImageJob()
         return [current] { return current; };
     if (tool_ == kCropViewTool || tool_ == kCropTool) {
         if (responderView_)
-            withoutUndoRegistration(undoManager_, [this] { _setImage(responderView_->image(), false); });
+            withoutUndoRegistration(undoManager_,
+                                    [this] { _setImage(responderView_->image(), false); });
         return [taken = image_] { return taken; };
     }
     CIZuradEriraView* canvas = painterView();
@@ -201,16 +204,17 @@ void VanteloViewController::continueWithResultImageInBackground(ResultImageWork 
     TLProgress::beginProgressForWindow(window_.get());
     std::function<Picture()> job = resultImageJob();
     QPointer<VanteloViewController> self = this;
-    Dispatch::global(Dispatch::Priority::High).async([self, job = std::move(job), work = std::move(work)] {
-        std::function<void()> finish = work(job());
-        Dispatch::main().async([self, finish = std::move(finish)] {
-            if (!self)
-                return;
-            TLProgress::endProgressForWindow(self->window_.get());
-            if (finish)
-                finish();
+    Dispatch::global(Dispatch::Priority::High)
+        .async([self, job = std::move(job), work = std::move(work)] {
+            std::function<void()> finish = work(job());
+            Dispatch::main().async([self, finish = std::move(finish)] {
+                if (!self)
+                    return;
+                TLProgress::endProgressForWindow(self->window_.get());
+                if (finish)
+                    finish();
+            });
         });
-    });
 }
 
 // ---- The save question
@@ -226,7 +230,8 @@ bool VanteloViewController::needSaveDocument() const
     return isPhotoOpen() && (edited || !getCurrentSaveDestination());
 }
 
-void VanteloViewController::saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation)
+void VanteloViewController::saveDocumentIfUserNeededWithContinueSelector(
+    std::function<void()> continuation)
 {
     if (!documentSaving_) {
         continuation();
@@ -237,10 +242,13 @@ void VanteloViewController::saveDocumentIfUserNeededWithContinueSelector(std::fu
 
 // ---- Alerts and the down-scaling notice
 
-QMessageBox* VanteloViewController::showAlertSheet(const QString& message, const QString& informative,
-                                                   const QString& button, std::function<void()> ended)
+QMessageBox* VanteloViewController::showAlertSheet(const QString& message,
+                                                   const QString& informative,
+                                                   const QString& button,
+                                                   std::function<void()> ended)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window_.get());
+    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
+                                  window_.get());
     alert->setObjectName(QStringLiteral("openingAlert"));
     alert->setInformativeText(informative);
     alert->addButton(button, QMessageBox::AcceptRole);
@@ -254,8 +262,8 @@ QMessageBox* VanteloViewController::showAlertSheet(const QString& message, const
 
 void VanteloViewController::showErrorOpeningFile()
 {
-    showAlertSheet(tr_key("kStringCantOpenImageAlertText"), tr_key("kStringCantOpenImageAlertInfo"), tr_key("Ok"),
-                   [this] { showSplashViewIfNoPhoto(); });
+    showAlertSheet(tr_key("kStringCantOpenImageAlertText"), tr_key("kStringCantOpenImageAlertInfo"),
+                   tr_key("Ok"), [this] { showSplashViewIfNoPhoto(); });
 }
 
 void VanteloViewController::showSplashViewIfNoPhoto()
@@ -275,12 +283,14 @@ void VanteloViewController::showResizingNotice()
 
     resizeSpinner_ = new IndeterminateProgressControl(view);
     resizeSpinner_->setObjectName(QStringLiteral("resizeSpinner"));
-    geo::setFrame(*resizeSpinner_, {view->width() / 2.0 - kNoticeSpinnerSide / 2, view->height() / 2.0 - kNoticeSpinnerSide / 2,
+    geo::setFrame(*resizeSpinner_, {view->width() / 2.0 - kNoticeSpinnerSide / 2,
+                                    view->height() / 2.0 - kNoticeSpinnerSide / 2,
                                     kNoticeSpinnerSide, kNoticeSpinnerSide});
     resizeSpinner_->cell().setSpinning(true);
     resizeSpinner_->show();
 
-    auto* text = new QLabel(tr_key("kStringWaitingResizeAutomaticallyImagePro").arg(LargePhotoLimit::kLimitMegapixels));
+    auto* text = new QLabel(
+        tr_key("kStringWaitingResizeAutomaticallyImagePro").arg(LargePhotoLimit::kLimitMegapixels));
     text->setObjectName(QStringLiteral("resizeNoticeText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -66,32 +66,40 @@ void VanteloViewController::registerMenuActions()
 {
     const auto canOpen = [this] { return imageOpening_ != nullptr; };
     actions_[kOpenImage] = {canOpen, [this](QAction*) { openImage(); }};
-    actions_[OpenRecentMenu::kOpenAction] = {canOpen, [](QAction* sender) { openRecentDocument(sender); }};
+    actions_[OpenRecentMenu::kOpenAction] = {canOpen,
+                                             [](QAction* sender) { openRecentDocument(sender); }};
     actions_[kPaste] = {canOpen, [this](QAction*) { paste(); }};
     actions_[kCopy] = {{}, [this](QAction*) { copy(); }};
     actions_[kBackground] = {{}, [this](QAction* sender) { onBackgroundMenuItemClick(sender); }};
     actions_[kUndo] = {{}, [this](QAction*) { buttonUndoClick(); }};
     actions_[kRedo] = {{}, [this](QAction*) { buttonRedoClick(); }};
     actions_[kRevert] = {{}, [this](QAction*) { revertToOriginalButtonClick(); }};
-    actions_[kWelcome] = {[] { return welcomeScreen() != nullptr; }, [](QAction*) { welcomeScreen()->showWelcomeScreen(); }};
+    actions_[kWelcome] = {[] { return welcomeScreen() != nullptr; },
+                          [](QAction*) { welcomeScreen()->showWelcomeScreen(); }};
     actions_[kClose] = {{}, [this](QAction*) { document_.shouldCloseWindowController(*this); }};
     actions_[kQuit] = {{}, [this](QAction*) { closeApplication(); }};
     actions_[kInstallPlugins] = {
         {}, [this](QAction*) { TLPluginsInstallPane::installPluginsForWindow(window()); }};
     // Plug-in mode saves through the OK button (the host's file is written back), not the menu.
-    actions_[kSave] = {[this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
-                       [this](QAction*) { saveImage(); }};
-    actions_[QStringLiteral("printDocument")] = {{}, [this](QAction*) { document_.printDocument(); }};
+    actions_[kSave] = {
+        [this] { return documentSaving_ && isPhotoOpen() && !documentSaving_->isSaving(); },
+        [this](QAction*) { saveImage(); }};
+    actions_[QStringLiteral("printDocument")] = {{},
+                                                 [this](QAction*) { document_.printDocument(); }};
     const auto command = [this](void (VanteloViewController::*perform)()) {
         return MenuAction{{}, [this, perform](QAction*) { (this->*perform)(); }};
     };
     actions_[QStringLiteral("zoomInClick")] = command(&VanteloViewController::zoomInClick);
     actions_[QStringLiteral("zoomOutClick")] = command(&VanteloViewController::zoomOutClick);
-    actions_[QStringLiteral("zoomToActualSizeClick")] = command(&VanteloViewController::zoomToActualSizeClick);
+    actions_[QStringLiteral("zoomToActualSizeClick")] =
+        command(&VanteloViewController::zoomToActualSizeClick);
     actions_[QStringLiteral("zoomToFitClick")] = command(&VanteloViewController::zoomToFitClick);
-    actions_[QStringLiteral("buttonCompareClick")] = command(&VanteloViewController::buttonCompareClick);
-    actions_[QStringLiteral("toggleFullScreen")] = command(&VanteloViewController::toggleFullScreen);
-    actions_[QStringLiteral("enterFullScreenMode")] = command(&VanteloViewController::enterFullScreenMode);
+    actions_[QStringLiteral("buttonCompareClick")] =
+        command(&VanteloViewController::buttonCompareClick);
+    actions_[QStringLiteral("toggleFullScreen")] =
+        command(&VanteloViewController::toggleFullScreen);
+    actions_[QStringLiteral("enterFullScreenMode")] =
+        command(&VanteloViewController::enterFullScreenMode);
     actions_[QStringLiteral("invertMask")] = command(&VanteloViewController::invertMask);
     actions_[QStringLiteral("clearMask")] = command(&VanteloViewController::clearMask);
     actions_[QStringLiteral("showMask")] = {{}, [this](QAction* sender) { showMask(sender); }};

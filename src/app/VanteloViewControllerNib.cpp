@@ -21,8 +21,8 @@
 #include "platform/ui/YFlip.h"
 
 #include <QEvent>
-#include <QWheelEvent>
 #include <QLabel>
+#include <QWheelEvent>
 
 namespace {
 
@@ -100,8 +100,10 @@ void VanteloViewController::makeTopBar()
     undoButton_ = makeTopBarButton(topBarView_, QStringLiteral("Undo"), kSmallButtonWidth);
     redoButton_ = makeTopBarButton(topBarView_, QStringLiteral("Redo"), kSmallButtonWidth);
     moveImageButton_ = makeTopBarButton(topBarView_, QStringLiteral("Hand"), kSmallButtonWidth);
-    zoomInButton_ = makeZoomButton(QStringLiteral("Zoom In"), QStringLiteral("zoom_in"), &VanteloViewController::zoomInClick);
-    zoomOutButton_ = makeZoomButton(QStringLiteral("Zoom Out"), QStringLiteral("zoom_out"), &VanteloViewController::zoomOutClick);
+    zoomInButton_ = makeZoomButton(QStringLiteral("Zoom In"), QStringLiteral("zoom_in"),
+                                   &VanteloViewController::zoomInClick);
+    zoomOutButton_ = makeZoomButton(QStringLiteral("Zoom Out"), QStringLiteral("zoom_out"),
+                                    &VanteloViewController::zoomOutClick);
     actualSizeButton_ = makeZoomButton(QStringLiteral("Actual Size"), QStringLiteral("zoom_actual"),
                                        &VanteloViewController::zoomToActualSizeClick);
     fitToScreenButton_ = makeZoomButton(QStringLiteral("Zoom to Fit"), QStringLiteral("zoom_fit"),
@@ -110,17 +112,21 @@ void VanteloViewController::makeTopBar()
     retouchButton_ = makeTopBarButton(topBarView_, QStringLiteral("Retouch"), kModeButtonWidth);
     adjustButton_ = makeTopBarButton(topBarView_, QStringLiteral("Adjust"), kModeButtonWidth);
     cropModeButton_ = makeTopBarButton(topBarView_, QStringLiteral("Crop"), kModeButtonWidth);
-    advancedCompareButton_ = makeTopBarButton(topBarView_, QStringLiteral("Compare"), kModeButtonWidth);
-    compareButton_ = makeTopBarButton(topBarView_, QStringLiteral("Before & After"), kCompareButtonWidth);
+    advancedCompareButton_ =
+        makeTopBarButton(topBarView_, QStringLiteral("Compare"), kModeButtonWidth);
+    compareButton_ =
+        makeTopBarButton(topBarView_, QStringLiteral("Before & After"), kCompareButtonWidth);
     frameButton_ = makeTopBarButton(topBarView_, QStringLiteral("Frame"), kSmallButtonWidth);
-    fullScreenButton_ = makeTopBarButton(topBarView_, QStringLiteral("Full Screen"), kModeButtonWidth);
+    fullScreenButton_ =
+        makeTopBarButton(topBarView_, QStringLiteral("Full Screen"), kModeButtonWidth);
     // The mode buttons are keyed 0 erase, 1 retouch, 2 adjust in their radio group.
     const QList<TLButton*> modes = {eraseButton_, retouchButton_, adjustButton_};
     for (int tag = 0; tag < modes.size(); ++tag) {
         modes[tag]->setButtonType(TLButton::ButtonType::Toggle);
         modes[tag]->setTag(tag);
     }
-    for (TLButton* toggle : {cropModeButton_.data(), advancedCompareButton_.data(), moveImageButton_.data()})
+    for (TLButton* toggle :
+         {cropModeButton_.data(), advancedCompareButton_.data(), moveImageButton_.data()})
         toggle->setButtonType(TLButton::ButtonType::Toggle);
 
     hidingView_ = new QWidget(topBarView_);
@@ -128,7 +134,8 @@ void VanteloViewController::makeTopBar()
     hidingView_->resize(kHostSlotWidth, int(kTopBarButtonHeight));
     TLButton* share = makeButton(hidingView_, QStringLiteral("Share"), QStringLiteral("button"));
     share->setObjectName(QStringLiteral("shareButton"));
-    share->setGeometry(kHostSlotWidth - kModeButtonWidth, 0, kModeButtonWidth, int(kTopBarButtonHeight));
+    share->setGeometry(kHostSlotWidth - kModeButtonWidth, 0, kModeButtonWidth,
+                       int(kTopBarButtonHeight));
     shareButton_ = share;
 
     pluginsView_ = new QWidget(topBarView_);
@@ -139,13 +146,15 @@ void VanteloViewController::makeTopBar()
     connect(cancel, &TLButton::clicked, this, [this] { onCancel(); });
     TLButton* ok = makeButton(pluginsView_, QStringLiteral("OK"), QStringLiteral("button"));
     ok->setObjectName(QStringLiteral("pluginOkButton"));
-    ok->setGeometry(kSmallButtonWidth + int(kTopBarGap), 0, kSmallButtonWidth, int(kTopBarButtonHeight));
+    ok->setGeometry(kSmallButtonWidth + int(kTopBarGap), 0, kSmallButtonWidth,
+                    int(kTopBarButtonHeight));
     connect(ok, &TLButton::clicked, this, [this] { onOk(); });
 
     // Commands whose code is not part of the window yet stay disabled.
-    for (TLButton* button : {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(),
-                             adjustButton_.data(), cropModeButton_.data(), advancedCompareButton_.data(),
-                             compareButton_.data(), frameButton_.data(), fullScreenButton_.data()})
+    for (TLButton* button :
+         {moveImageButton_.data(), eraseButton_.data(), retouchButton_.data(), adjustButton_.data(),
+          cropModeButton_.data(), advancedCompareButton_.data(), compareButton_.data(),
+          frameButton_.data(), fullScreenButton_.data()})
         button->setEnabled(false);
     connect(eraseButton_, &TLButton::clicked, this, [this] { eraseButtonClick(); });
     connect(retouchButton_, &TLButton::clicked, this, [this] { retouchButtonClick(); });
@@ -157,7 +166,8 @@ void VanteloViewController::makeTopBar()
     connect(moveImageButton_, &TLButton::clicked, this, [this] { moveImageButtonClick(); });
 }
 
-TLButton* VanteloViewController::makeZoomButton(const QString& nameKey, const QString& icon, void (VanteloViewController::*action)())
+TLButton* VanteloViewController::makeZoomButton(const QString& nameKey, const QString& icon,
+                                                void (VanteloViewController::*action)())
 {
     TLButton* button = makeButton(topBarView_, QString(), QStringLiteral("button"));
     button->setObjectName(nameKey);
@@ -170,7 +180,8 @@ TLButton* VanteloViewController::makeZoomButton(const QString& nameKey, const QS
     return button;
 }
 
-TLButton* VanteloViewController::makeTopBarButton(QWidget* parent, const QString& titleKey, int width)
+TLButton* VanteloViewController::makeTopBarButton(QWidget* parent, const QString& titleKey,
+                                                  int width)
 {
     TLButton* button = makeButton(parent, titleKey, QStringLiteral("button"));
     button->setObjectName(titleKey);
@@ -201,16 +212,20 @@ void VanteloViewController::makeStartPanel()
     recentsButtonImageView_->setAlignment(Qt::AlignCenter);
     placeY(recentsButtonImageView_, kRecentsImageFrame);
 
-    splashOpenRecentButton_ = makeButton(splashViewContent_, QStringLiteral("Open Recent"), QStringLiteral("button"));
+    splashOpenRecentButton_ =
+        makeButton(splashViewContent_, QStringLiteral("Open Recent"), QStringLiteral("button"));
     splashOpenRecentButton_->setObjectName(QStringLiteral("splashOpenRecentButton"));
     placeY(splashOpenRecentButton_, kOpenRecentFrame);
-    connect(splashOpenRecentButton_, &TLButton::clicked, this, [this] { openRecentFromSplashClick(); });
+    connect(splashOpenRecentButton_, &TLButton::clicked, this,
+            [this] { openRecentFromSplashClick(); });
 
-    splashOpenImageButton_ = makeButton(splashViewContent_, QStringLiteral("Open Image..."), QStringLiteral("button"));
+    splashOpenImageButton_ =
+        makeButton(splashViewContent_, QStringLiteral("Open Image..."), QStringLiteral("button"));
     splashOpenImageButton_->setObjectName(QStringLiteral("splashOpenImageButton"));
     splashOpenImageFrame_ = kOpenImageFrame;
     placeY(splashOpenImageButton_, kOpenImageFrame);
-    connect(splashOpenImageButton_, &TLButton::clicked, this, [this] { openImageFromSplashClick(); });
+    connect(splashOpenImageButton_, &TLButton::clicked, this,
+            [this] { openImageFromSplashClick(); });
 
     versionLabel_ = new TLAttributedTextField(splashViewContent_);
     versionLabel_->setObjectName(QStringLiteral("versionLabel"));
@@ -259,8 +274,9 @@ void VanteloViewController::layoutTopBar()
         return;
     const double width = topBarView_->width();
     double left = kTopBarLeftInset;
-    for (TLButton* button : {undoButton_.data(), redoButton_.data(), moveImageButton_.data(), zoomInButton_.data(),
-                             zoomOutButton_.data(), actualSizeButton_.data(), fitToScreenButton_.data()}) {
+    for (TLButton* button :
+         {undoButton_.data(), redoButton_.data(), moveImageButton_.data(), zoomInButton_.data(),
+          zoomOutButton_.data(), actualSizeButton_.data(), fitToScreenButton_.data()}) {
         placeY(button, {left, kTopBarButtonY, double(button->width()), kTopBarButtonHeight});
         left += button->width() + kTopBarGap;
     }
@@ -274,9 +290,10 @@ void VanteloViewController::layoutTopBar()
         x += button->width() + kTopBarGap;
     }
     double right = width - kTopBarRightInset;
-    for (QWidget* view : {static_cast<QWidget*>(fullScreenButton_), static_cast<QWidget*>(hidingView_),
-                          static_cast<QWidget*>(frameButton_), static_cast<QWidget*>(advancedCompareButton_),
-                          static_cast<QWidget*>(compareButton_)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(fullScreenButton_), static_cast<QWidget*>(hidingView_),
+          static_cast<QWidget*>(frameButton_), static_cast<QWidget*>(advancedCompareButton_),
+          static_cast<QWidget*>(compareButton_)}) {
         // The share slot keeps its place while the plug-in buttons stand in it.
         if (!view || (view->isHidden() && view != hidingView_))
             continue;
@@ -297,7 +314,8 @@ void VanteloViewController::layoutContentView()
     if (backgroundView_)
         backgroundView_->setGeometry(bounds);
     if (shadowLeftView_)
-        placeY(shadowLeftView_, {0.0, 0.0, double(shadowLeftView_->width()), double(bounds.height())});
+        placeY(shadowLeftView_,
+               {0.0, 0.0, double(shadowLeftView_->width()), double(bounds.height())});
     if (shadowRightView_)
         placeY(shadowRightView_, {double(bounds.width() - shadowRightView_->width()), 0.0,
                                   double(shadowRightView_->width()), double(bounds.height())});
@@ -312,7 +330,8 @@ void VanteloViewController::layoutContentView()
     }
     if (smallProgressView_) {
         smallProgressView_->setGeometry(bounds);
-        effectCenterProgress_->move((bounds.width() - kSmallSpinnerSize) / 2, (bounds.height() - kSmallSpinnerSize) / 2);
+        effectCenterProgress_->move((bounds.width() - kSmallSpinnerSize) / 2,
+                                    (bounds.height() - kSmallSpinnerSize) / 2);
     }
     layoutStartPanel();
 }
@@ -323,5 +342,6 @@ void VanteloViewController::layoutStartPanel()
         return;
     splashView_->setGeometry(contentView()->rect());
     const QSize box = splashViewBackground_->size();
-    splashViewBackground_->move((splashView_->width() - box.width()) / 2, (splashView_->height() - box.height()) / 2);
+    splashViewBackground_->move((splashView_->width() - box.width()) / 2,
+                                (splashView_->height() - box.height()) / 2);
 }

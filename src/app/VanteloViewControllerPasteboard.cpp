@@ -18,9 +18,9 @@
 namespace {
 
 // The file types the window opens, by extension (lower case; two stand twice, as listed).
-const QString kReadableFileTypes =
-    QStringLiteral("tiff/tif/jpg/jpeg/png/bmp/nef/crw/cr2/nrw/orf/raw/rw2/ptx/ptx/3fr/erf/raf/raw/rwl/dng/mrw/"
-                   "mos/arw/srf/sr2/pef/jp2/exr");
+const QString kReadableFileTypes = QStringLiteral(
+    "tiff/tif/jpg/jpeg/png/bmp/nef/crw/cr2/nrw/orf/raw/rw2/ptx/ptx/3fr/erf/raf/raw/rwl/dng/mrw/"
+    "mos/arw/srf/sr2/pef/jp2/exr");
 const QString kUriListType = QStringLiteral("text/uri-list");
 
 } // namespace

@@ -68,7 +68,8 @@ void VanteloViewController::updateProgress(double percent)
         progressViewController_->updateProgress(percent);
 }
 
-void VanteloViewController::modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled)
+void VanteloViewController::modalViewControllerDidFinish(ProgressViewController* controller,
+                                                         bool isCanceled)
 {
     const bool fromPane = controller && controller == progressViewController_.get();
     if (fromPane && isCanceled) {

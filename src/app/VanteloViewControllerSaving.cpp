@@ -33,7 +33,8 @@ QString VanteloViewController::representedFilePath() const
     return currentImageURL_.isLocalFile() ? currentImageURL_.toLocalFile() : QString();
 }
 
-void VanteloViewController::imageDidSave(const Picture& result, const QUrl& url, const QString& type)
+void VanteloViewController::imageDidSave(const Picture& result, const QUrl& url,
+                                         const QString& type)
 {
     if (window_)
         window_->setDocumentEdited(false);
@@ -59,8 +60,9 @@ void VanteloViewController::showWriteReviewAlert()
     if (CIZuradEriraView* canvas = painterView())
         canvas->setEnabled(false);
     QPointer<VanteloViewController> self = this;
-    reviewAppViewController_ = ReviewRequestOverlay::show(*content, defaults_, this, [self](QWidget* view, bool declined) {
-        if (self)
-            self->modalViewControllerDidFinish(view, declined);
-    });
+    reviewAppViewController_ =
+        ReviewRequestOverlay::show(*content, defaults_, this, [self](QWidget* view, bool declined) {
+            if (self)
+                self->modalViewControllerDidFinish(view, declined);
+        });
 }

@@ -43,11 +43,13 @@ constexpr int kMenuBarHeight = 24;
 constexpr int kUndoLevels = 10;
 
 // Paints the title bar: the toolbar pattern over the bar and a black line along its bottom edge.
-void drawTitleBar(QPainter& painter, bool /*drawsAsMain*/, const QRectF& rect, const QPainterPath& clip)
+void drawTitleBar(QPainter& painter, bool /*drawsAsMain*/, const QRectF& rect,
+                  const QPainterPath& clip)
 {
     painter.save();
     painter.setClipPath(clip);
-    const QBrush pattern = SkinDrawing::patternBrush(QStringLiteral("toolbar_pattern"), rect.bottomLeft());
+    const QBrush pattern =
+        SkinDrawing::patternBrush(QStringLiteral("toolbar_pattern"), rect.bottomLeft());
     if (pattern.style() != Qt::NoBrush)
         painter.fillRect(rect, pattern);
     painter.fillRect(QRectF(rect.left(), rect.bottom() - 1.0, rect.width(), 1.0), Qt::black);
@@ -167,7 +169,9 @@ void VanteloViewController::applyLaunchArguments()
     const LaunchArguments arguments = LaunchArguments::parse(context_.arguments);
     if (arguments.pluginMode) {
         pluginMode_ = true;
-        if (QAction* install = context_.mainMenu ? context_.mainMenu->itemWithTag(MainMenu::kInstallPluginsItemTag) : nullptr)
+        if (QAction* install =
+                context_.mainMenu ? context_.mainMenu->itemWithTag(MainMenu::kInstallPluginsItemTag)
+                                  : nullptr)
             install->setVisible(false);
     }
     if (arguments.photoshopPluginOwner) {
@@ -202,10 +206,14 @@ void VanteloViewController::registerObservers()
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, CanvasNotifications::kDidFinishGenerating, nullptr,
                        [this](const Notification&) { didFinishGeneratingImageInBackround(); });
-    center.addObserver(this, kDidUnhideNotification, nullptr, [this](const Notification&) { applicationDidUnhide(); });
-    center.addObserver(this, kWillHideNotification, nullptr, [this](const Notification&) { applicationWillHide(); });
-    center.addObserver(this, CanvasNotifications::kDisableUndo, nullptr, [this](const Notification&) { disableUNDO(); });
-    center.addObserver(this, CanvasNotifications::kEnableUndo, nullptr, [this](const Notification&) { enableUNDO(); });
+    center.addObserver(this, kDidUnhideNotification, nullptr,
+                       [this](const Notification&) { applicationDidUnhide(); });
+    center.addObserver(this, kWillHideNotification, nullptr,
+                       [this](const Notification&) { applicationWillHide(); });
+    center.addObserver(this, CanvasNotifications::kDisableUndo, nullptr,
+                       [this](const Notification&) { disableUNDO(); });
+    center.addObserver(this, CanvasNotifications::kEnableUndo, nullptr,
+                       [this](const Notification&) { enableUNDO(); });
     center.addObserver(this, CanvasNotifications::kUndoManagerStackChanged, nullptr,
                        [this](const Notification&) { validateUndoRedoButtonsState(); });
     center.addObserver(this, QKView::kCloseCompareIfNeedNotification, nullptr,
@@ -216,7 +224,8 @@ void VanteloViewController::noteVersion()
 {
     LaunchDefaults::noteLaunchedVersion(defaults_, Bundle::shortVersion());
     const QString version = Bundle::shortVersion();
-    versionLabel_->setRawStringValue(version.isEmpty() ? QString() : tr_key("Version") + QLatin1Char(' ') + version);
+    versionLabel_->setRawStringValue(
+        version.isEmpty() ? QString() : tr_key("Version") + QLatin1Char(' ') + version);
     versionLabel_->awakeFromNib();
 }
 
@@ -235,8 +244,9 @@ void VanteloViewController::setUpShadowsAndBackground()
     LaunchDefaults::ensureBackground(defaults_);
     validateBackgroundForIndex();
     // Bottom to top: the background, the shadows over it, then the window's own views.
-    for (QWidget* view : {static_cast<QWidget*>(shadowRightView_), static_cast<QWidget*>(shadowLeftView_),
-                          static_cast<QWidget*>(backgroundView_)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(shadowRightView_), static_cast<QWidget*>(shadowLeftView_),
+          static_cast<QWidget*>(backgroundView_)}) {
         view->show();
         view->lower();
     }
@@ -248,7 +258,8 @@ void VanteloViewController::insertWelcomeMenuItem()
     QMenu* help = menu ? MainMenu::submenu(menu->itemWithTag(MainMenu::kHelpMenuTag)) : nullptr;
     if (!help)
         return;
-    QAction* welcome = menu->makeItem(QStringLiteral("Welcome to Quorvel"), QStringLiteral("showWelcomeScreen"), {});
+    QAction* welcome = menu->makeItem(QStringLiteral("Welcome to Quorvel"),
+                                      QStringLiteral("showWelcomeScreen"), {});
     welcome->setText(tr_key("Welcome to Quorvel") + QStringLiteral("..."));
     const QList<QAction*> items = help->actions();
     const qsizetype helpItem = items.indexOf(MainMenu::itemWithTag(help, MainMenu::kHelpItemTag));

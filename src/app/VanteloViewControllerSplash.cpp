@@ -53,7 +53,9 @@ void VanteloViewController::_showSplashView()
     splashOpenRecentButton_->setVisible(hasRecent);
     splashOpenRecentButton_->setEnabled(hasRecent && imageOpening_);
     splashOpenImageButton_->setEnabled(imageOpening_ != nullptr);
-    const geo::Rect openFrame = hasRecent ? splashOpenImageFrame_ : geo::Rect(kLonelyOpenButtonOrigin, splashOpenImageFrame_.size);
+    const geo::Rect openFrame =
+        hasRecent ? splashOpenImageFrame_
+                  : geo::Rect(kLonelyOpenButtonOrigin, splashOpenImageFrame_.size);
     geo::setFrame(*splashOpenImageButton_, openFrame);
     splashViewBackground_->setBackgroundColor(Qt::black);
     splashView_->setBackgroundColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.5f));

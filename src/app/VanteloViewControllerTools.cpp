@@ -180,4 +180,3 @@ void VanteloViewController::closeAdditionalView()
     exitFromCompare();
     exitFromHelp();
 }
-

@@ -22,8 +22,10 @@ void VanteloViewController::setUndoManager(UndoManager* undoManager)
     undoManager_ = undoManager;
     if (!undoManager)
         return;
-    undoEndedConnection_ = connect(undoManager, &UndoManager::didUndoChange, this, [this] { undoReplayDidEnd(); });
-    redoEndedConnection_ = connect(undoManager, &UndoManager::didRedoChange, this, [this] { undoReplayDidEnd(); });
+    undoEndedConnection_ =
+        connect(undoManager, &UndoManager::didUndoChange, this, [this] { undoReplayDidEnd(); });
+    redoEndedConnection_ =
+        connect(undoManager, &UndoManager::didRedoChange, this, [this] { undoReplayDidEnd(); });
 }
 
 void VanteloViewController::enableUNDO()
@@ -48,7 +50,8 @@ void VanteloViewController::validateUndoRedoButtonsState()
         // replay revalidates in any case.
         if (!undoValidationDeferred_) {
             undoValidationDeferred_ = true;
-            validateUndoCall_.start(std::chrono::milliseconds(0), [this] { validateUndoRedoButtonsState(); });
+            validateUndoCall_.start(std::chrono::milliseconds(0),
+                                    [this] { validateUndoRedoButtonsState(); });
         }
         return;
     }
@@ -92,7 +95,8 @@ void VanteloViewController::revertToOriginalButtonClick()
         return;
     QPointer<VanteloViewController> self = this;
     revertAlert_ = AlertSheet::ask(
-        window_.get(), QStringLiteral("revertAlert"), tr_key("kStringRevertToOriginalMessageAlertText"),
+        window_.get(), QStringLiteral("revertAlert"),
+        tr_key("kStringRevertToOriginalMessageAlertText"),
         tr_key("kStringRevertToOriginalAdditionalAlertText"),
         {{tr_key("Revert"), QMessageBox::AcceptRole}, {tr_key("Cancel"), QMessageBox::RejectRole}},
         [self](QMessageBox::ButtonRole answer) {
@@ -116,6 +120,7 @@ void VanteloViewController::revertImageToOriginal()
     TLProgress::beginProgressForWindow(window_.get());
     Dispatch::after(std::chrono::milliseconds(0), this, [this] {
         continueOpenImage(Picture(originalImage_));
-        Dispatch::after(std::chrono::milliseconds(0), this, [this] { TLProgress::endProgressForWindow(window_.get()); });
+        Dispatch::after(std::chrono::milliseconds(0), this,
+                        [this] { TLProgress::endProgressForWindow(window_.get()); });
     });
 }

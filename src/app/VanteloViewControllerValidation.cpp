@@ -87,13 +87,13 @@ const std::map<QString, VanteloViewController::MenuRule>& VanteloViewController:
         {"showWelcomeScreen", rule(MenuStep::Always, always)},
 
         {"paste", rule(MenuStep::OutsidePluginMode, [](C c, QAction*) { return c.canPaste(); })},
-        {"onBackgroundMenuItemClick", rule(MenuStep::OutsidePluginMode,
-                                           [](C c, QAction* item) {
-                                               item->setCheckable(true);
-                                               item->setChecked(c.getStateForBackgroundWithIndex(
-                                                                    MainMenu::tag(item)) == 1);
-                                               return true;
-                                           })},
+        {"onBackgroundMenuItemClick",
+         rule(MenuStep::OutsidePluginMode,
+              [](C c, QAction* item) {
+                  item->setCheckable(true);
+                  item->setChecked(c.getStateForBackgroundWithIndex(MainMenu::tag(item)) == 1);
+                  return true;
+              })},
         {"openImage", rule(MenuStep::OutsidePluginMode, always)},
         {OpenRecentMenu::kOpenAction, rule(MenuStep::OutsidePluginMode, always)},
         {"importItemClick", rule(MenuStep::OutsidePluginMode, always)},

@@ -38,8 +38,9 @@ QStringList nameKeys()
 
 QString patternImageName(int index)
 {
-    return isValidIndex(index) ? QString::fromLatin1(kBackgrounds[static_cast<size_t>(index)].patternImage)
-                               : QString();
+    return isValidIndex(index)
+               ? QString::fromLatin1(kBackgrounds[static_cast<size_t>(index)].patternImage)
+               : QString();
 }
 
 QBrush patternBrush(int index, QPointF origin)

@@ -59,7 +59,8 @@ void WindowFrameAutosave::saveFrame() const
     defaults_.setObject(name_, frameValue(window_->geometry()));
 }
 
-std::optional<QRect> WindowFrameAutosave::savedFrame(const UserDefaults& defaults, const QString& name)
+std::optional<QRect> WindowFrameAutosave::savedFrame(const UserDefaults& defaults,
+                                                     const QString& name)
 {
     const QVariantList values = defaults.array(name);
     if (values.size() != 4)
@@ -82,8 +83,10 @@ QRect WindowFrameAutosave::constrainedToScreen(const QRect& frame, const QRect& 
     if (available.isEmpty())
         return frame;
     QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
-    fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() + 1 - fitted.width()));
-    fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() + 1 - fitted.height()));
+    fitted.moveLeft(
+        std::clamp(fitted.left(), available.left(), available.right() + 1 - fitted.width()));
+    fitted.moveTop(
+        std::clamp(fitted.top(), available.top(), available.bottom() + 1 - fitted.height()));
     return fitted;
 }
 

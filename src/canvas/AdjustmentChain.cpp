@@ -27,7 +27,9 @@ FilterStage temperatureStage(double temperature, double tint)
 // Shadows, highlights and clarity share their inputs.
 FilterStage toneStage(const QString& filterName, double amount, double radiusScale)
 {
-    return {filterName, {{"inputScaleForRadius", number(radiusScale)}, {"inputAmount", number(amount)}}, {}};
+    return {filterName,
+            {{"inputScaleForRadius", number(radiusScale)}, {"inputAmount", number(amount)}},
+            {}};
 }
 
 FilterStage exposureStage(double exposure)
@@ -133,7 +135,8 @@ FilterStages retouchStages(const RetouchAdjustments& v, double radiusScale)
     if (v.blur != 0)
         appendBlur(stages, v.blur, radiusScale);
     if (v.sharpen != 0)
-        stages.push_back({"CISharpenLuminance", {{"inputSharpness", number(v.sharpen * radiusScale)}}, {}});
+        stages.push_back(
+            {"CISharpenLuminance", {{"inputSharpness", number(v.sharpen * radiusScale)}}, {}});
     if (v.darken != 0)
         stages.push_back({"CIDarkenBlendMode", {}, QVector4D(0, 0, 0, float(v.darken))});
     if (v.lighten != 0)

@@ -29,11 +29,11 @@ void CIZuradEriraView::rebuildWorkingImage()
     } else {
         // Rendered into pixels, so painting works on pixels and not on a scaled graph; off the
         // main thread, with a quick stand-in of the same size meanwhile.
-        imageA_ = workingCopy_->start(
-            lastModifyedImage_, CanvasGraph::workingCopy(originA_, scaleFactorFromOriginal_),
-            [this](const ci::Image& standIn, const ci::Image& filtered) {
-                takeFilteredWorkingImage(standIn, filtered);
-            });
+        imageA_ = workingCopy_->start(lastModifyedImage_,
+                                      CanvasGraph::workingCopy(originA_, scaleFactorFromOriginal_),
+                                      [this](const ci::Image& standIn, const ci::Image& filtered) {
+                                          takeFilteredWorkingImage(standIn, filtered);
+                                      });
     }
     originalImageSize_ = imageA_.isNull() ? geo::Size() : imageA_.extent().toGeo().size;
 }

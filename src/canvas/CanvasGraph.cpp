@@ -42,7 +42,8 @@ ci::Image applyStages(const ci::Image& input, const FilterStages& stages)
             inputs.emplace_back(it.key().toStdString(), valueOf(it.value()));
         if (stage.backgroundColor) {
             const QVector4D c = *stage.backgroundColor;
-            inputs.emplace_back("inputBackgroundImage", constantColor({c.x(), c.y(), c.z(), c.w()}));
+            inputs.emplace_back("inputBackgroundImage",
+                                constantColor({c.x(), c.y(), c.z(), c.w()}));
         }
         const ci::Image output = filtered(stage.filterName.toStdString(), inputs);
         if (!output.isNull())
@@ -51,7 +52,8 @@ ci::Image applyStages(const ci::Image& input, const FilterStages& stages)
     return image;
 }
 
-ci::Image blendWithMask(const ci::Image& foreground, const ci::Image& background, const ci::Image& mask)
+ci::Image blendWithMask(const ci::Image& foreground, const ci::Image& background,
+                        const ci::Image& mask)
 {
     return filtered("CIBlendWithMask", {{"inputImage", foreground},
                                         {"inputBackgroundImage", background},
@@ -60,12 +62,14 @@ ci::Image blendWithMask(const ci::Image& foreground, const ci::Image& background
 
 ci::Image sourceIn(const ci::Image& image, const ci::Image& background)
 {
-    return filtered("CISourceInCompositing", {{"inputImage", image}, {"inputBackgroundImage", background}});
+    return filtered("CISourceInCompositing",
+                    {{"inputImage", image}, {"inputBackgroundImage", background}});
 }
 
 ci::Image sourceOver(const ci::Image& image, const ci::Image& background)
 {
-    return filtered("CISourceOverCompositing", {{"inputImage", image}, {"inputBackgroundImage", background}});
+    return filtered("CISourceOverCompositing",
+                    {{"inputImage", image}, {"inputBackgroundImage", background}});
 }
 
 ci::Image colorInverted(const ci::Image& image)
@@ -82,15 +86,15 @@ ci::Image scaledImageFromImage(const ci::Image& image, double scale)
 {
     if (scale == 1.0 || image.isNull())
         return image;
-    return filtered("CIAffineTransform",
-                    {{"inputImage", image}, {"inputTransform", QTransform::fromScale(scale, scale)}});
+    return filtered("CIAffineTransform", {{"inputImage", image},
+                                          {"inputTransform", QTransform::fromScale(scale, scale)}});
 }
 
 ci::Image pixelized(const ci::Image& image)
 {
-    return filtered("CIPixellate", {{"inputImage", image},
-                                    {"inputCenter", ci::Vector::point(1, 1)},
-                                    {"inputScale", 1.0}});
+    return filtered(
+        "CIPixellate",
+        {{"inputImage", image}, {"inputCenter", ci::Vector::point(1, 1)}, {"inputScale", 1.0}});
 }
 
 ci::Image workingCopy(const ci::Image& image, double scaleFactorFromOriginal)
@@ -108,7 +112,8 @@ ci::Image workingCopy(const ci::Image& image, double scaleFactorFromOriginal)
 
 namespace CanvasGraph {
 
-Picture render(const ci::Image& image, int bitsPerComponent, const ColorSpace& colorSpace, bool background)
+Picture render(const ci::Image& image, int bitsPerComponent, const ColorSpace& colorSpace,
+               bool background)
 {
     if (image.isNull())
         return {};

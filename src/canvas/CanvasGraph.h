@@ -24,7 +24,8 @@ ci::Image filtered(const std::string& filterName, const std::vector<Input>& inpu
 ci::Image applyStages(const ci::Image& input, const FilterStages& stages);
 
 // `foreground` over `background` where `mask` is white (CIBlendWithMask).
-ci::Image blendWithMask(const ci::Image& foreground, const ci::Image& background, const ci::Image& mask);
+ci::Image blendWithMask(const ci::Image& foreground, const ci::Image& background,
+                        const ci::Image& mask);
 // `image` kept only where `background` is (CISourceInCompositing).
 ci::Image sourceIn(const ci::Image& image, const ci::Image& background);
 // `image` over `background` (CISourceOverCompositing).

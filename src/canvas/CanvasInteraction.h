@@ -6,9 +6,10 @@
 // It watches the canvas's own events: presses, drags and releases of the left button (from a
 // mouse, or from a tablet with the pen's pressure), right presses, moves, the wheel, native pinch
 // gestures, entering and leaving, and drops; keys go on to the window, whose controller handles
-// them (space for the hand, the palette's keys). The canvas's children (the drawing surface, the lasso layer, the ring layer) let every
-// pointer event through to the canvas. Modifier keys are followed application-wide, so the cursor
-// changes as Alt or Shift go down while the pointer rests over the canvas.
+// them (space for the hand, the palette's keys). The canvas's children (the drawing surface, the
+// lasso layer, the ring layer) let every pointer event through to the canvas. Modifier keys are
+// followed application-wide, so the cursor changes as Alt or Shift go down while the pointer rests
+// over the canvas.
 #include <QObject>
 
 #include <memory>

@@ -20,8 +20,8 @@ public:
     virtual void setDelegate(ProgressHandler progress) = 0;
     // Erases the mask's holes from the photo; null with a status other than Done.
     // `cancelFlag` is read atomically by the engine; 1 stops the run.
-    virtual Picture inpaintImage(const Picture& image, const Picture& mask, int method, float quality,
-                                 int* status, std::uint8_t* cancelFlag) = 0;
+    virtual Picture inpaintImage(const Picture& image, const Picture& mask, int method,
+                                 float quality, int* status, std::uint8_t* cancelFlag) = 0;
     // The same with extra source photos of the photo's size after the photo.
     virtual Picture inpaintImageArray(const std::vector<Picture>& images, const Picture& mask,
                                       int method, float quality, int* status,

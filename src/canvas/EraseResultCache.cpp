@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::array<QString, 3> kMethodNames = {
-    QStringLiteral("velmar"), QStringLiteral("dorvish"), QStringLiteral("quennet")};
+const std::array<QString, 3> kMethodNames = {QStringLiteral("velmar"), QStringLiteral("dorvish"),
+                                             QStringLiteral("quennet")};
 
 } // namespace
 
@@ -29,8 +29,7 @@ bool EraseResultCache::isBookkeepingKey(const QString& key)
     return key == kOriginalImageKey || key == kMaskKey;
 }
 
-EraseResultCache::EraseResultCache(std::size_t resultBytesLimit)
-    : limit_(resultBytesLimit)
+EraseResultCache::EraseResultCache(std::size_t resultBytesLimit) : limit_(resultBytesLimit)
 {
 }
 
@@ -43,7 +42,8 @@ Picture EraseResultCache::value(const QString& key) const
 
 bool EraseResultCache::contains(const QString& key) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.key == key; });
 }
 
 bool EraseResultCache::hasResult() const

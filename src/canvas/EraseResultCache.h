@@ -16,7 +16,8 @@
 
 class EraseResultCache {
 public:
-    // Bytes of result pictures kept at most (768 MiB: eight 8-bit or four 16-bit 24-megapixel results).
+    // Bytes of result pictures kept at most (768 MiB: eight 8-bit or four 16-bit 24-megapixel
+    // results).
     static constexpr std::size_t kResultBytesLimit = std::size_t(768) << 20;
     // Key of the source picture of the first completed erase of the current mask.
     static inline const QString kOriginalImageKey = QStringLiteral("kOriginalImageKey");

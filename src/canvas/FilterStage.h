@@ -1,9 +1,9 @@
 #pragma once
 // One stage of a display chain: a filter by name with its inputs. The chain is described as a
 // list of stages first and applied to an image afterwards, so its order can be checked alone.
-#include <QVector4D>
 #include <QString>
 #include <QVariantMap>
+#include <QVector4D>
 
 #include <optional>
 #include <vector>

@@ -37,12 +37,14 @@ void ImageProcessorEngine::setDelegate(ProgressHandler progress)
 Picture ImageProcessorEngine::inpaintImage(const Picture& image, const Picture& mask, int method,
                                            float quality, int* status, std::uint8_t* cancelFlag)
 {
-    return ImageProcessor::instance().inpaintImage(image, mask, method, quality, status, cancelFlag);
+    return ImageProcessor::instance().inpaintImage(image, mask, method, quality, status,
+                                                   cancelFlag);
 }
 
-Picture ImageProcessorEngine::inpaintImageArray(const std::vector<Picture>& images, const Picture& mask,
-                                                int method, float quality, int* status,
-                                                std::uint8_t* cancelFlag)
+Picture ImageProcessorEngine::inpaintImageArray(const std::vector<Picture>& images,
+                                                const Picture& mask, int method, float quality,
+                                                int* status, std::uint8_t* cancelFlag)
 {
-    return ImageProcessor::instance().inpaintImageArray(images, mask, method, quality, status, cancelFlag);
+    return ImageProcessor::instance().inpaintImageArray(images, mask, method, quality, status,
+                                                        cancelFlag);
 }

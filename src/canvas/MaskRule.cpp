@@ -4,15 +4,15 @@
 namespace {
 
 // Calls `test` on each pixel's red, green and blue bytes; true as soon as one answers true.
-template <typename Test>
-bool anyPixel(const QImage& mask, Test test)
+template <typename Test> bool anyPixel(const QImage& mask, Test test)
 {
     if (mask.isNull())
         return false;
     // Rendered masks come premultiplied, which is how the engine reads their bytes too.
-    const bool readable = mask.format() == QImage::Format_RGBA8888
-                          || mask.format() == QImage::Format_RGBA8888_Premultiplied;
-    const QImage rgba = readable ? mask : mask.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const bool readable = mask.format() == QImage::Format_RGBA8888 ||
+                          mask.format() == QImage::Format_RGBA8888_Premultiplied;
+    const QImage rgba =
+        readable ? mask : mask.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < rgba.height(); ++y) {
         const uchar* row = rgba.constScanLine(y);
         for (int x = 0; x < rgba.width(); ++x) {

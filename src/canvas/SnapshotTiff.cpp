@@ -45,7 +45,8 @@ Picture read(const QString& path)
         std::size_t(spec.width) * Picture::kComponentsPerPixel * (depth / 8);
     std::vector<std::uint8_t> pixels(rowBytes * std::size_t(spec.height));
     // Written with associated alpha, so the premultiplied pixels come back as stored.
-    if (!in->read_image(0, 0, 0, spec.nchannels, PictureBuffers::componentType(depth), pixels.data()))
+    if (!in->read_image(0, 0, 0, spec.nchannels, PictureBuffers::componentType(depth),
+                        pixels.data()))
         return {};
     ColorSpace colorSpace;
     if (const OIIO::ParamValue* icc = spec.find_attribute("ICCProfile")) {
@@ -53,7 +54,8 @@ Picture read(const QString& path)
             QByteArray(static_cast<const char*>(icc->data()), int(icc->type().size())));
     }
     in->close();
-    return Picture::fromPixels(spec.width, spec.height, depth, std::move(pixels), rowBytes, colorSpace);
+    return Picture::fromPixels(spec.width, spec.height, depth, std::move(pixels), rowBytes,
+                               colorSpace);
 }
 
 } // namespace SnapshotTiff

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-WorkingResolution::WorkingResolution(QSize photoSize)
-    : fitted_(photoSize)
+WorkingResolution::WorkingResolution(QSize photoSize) : fitted_(photoSize)
 {
     const double area = double(photoSize.width()) * double(photoSize.height());
     if (photoSize.isEmpty() || area <= kPixelBudget)

@@ -219,8 +219,13 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
                 MaskedImage::pixel_t* out = image.row(row);
                 for (int c = 0; c < window.width; ++c, in += kChannels) {
                     const uint8_t state = stateOfMask(in[kMaskChannel]);
-                    out[c] = {boundedColour(in[0]), boundedColour(in[1]), boundedColour(in[2]),
-                              0, 0, state, 0};
+                    out[c] = {boundedColour(in[0]),
+                              boundedColour(in[1]),
+                              boundedColour(in[2]),
+                              0,
+                              0,
+                              state,
+                              0};
                     holes += state == MaskedImage::MASKED ? 1 : 0;
                 }
             }
@@ -233,18 +238,18 @@ long long copyWindowIntoImage(const EngineBuffer& buffer, int frames, const Work
 void copyPhoto(const EngineBuffer& buffer, float* destination)
 {
     const std::size_t rowFloats = static_cast<std::size_t>(buffer.width) * kChannels;
-    tbb::parallel_for(
-        tbb::blocked_range<int>(0, buffer.height), [&](const tbb::blocked_range<int>& rows) {
-            for (int y = rows.begin(); y < rows.end(); ++y) {
-                if (CImageInpainterBase::is_cancel_requested())
-                    return;
-                const float* in = buffer.pixel(0, 0, y);
-                float* out = destination + (in - buffer.data);
-                std::memcpy(out, in, rowFloats * sizeof(float));
-                for (std::size_t i = kMaskChannel; i < rowFloats; i += kChannels)
-                    out[i] = kMaskKeep;
-            }
-        });
+    tbb::parallel_for(tbb::blocked_range<int>(0, buffer.height),
+                      [&](const tbb::blocked_range<int>& rows) {
+                          for (int y = rows.begin(); y < rows.end(); ++y) {
+                              if (CImageInpainterBase::is_cancel_requested())
+                                  return;
+                              const float* in = buffer.pixel(0, 0, y);
+                              float* out = destination + (in - buffer.data);
+                              std::memcpy(out, in, rowFloats * sizeof(float));
+                              for (std::size_t i = kMaskChannel; i < rowFloats; i += kChannels)
+                                  out[i] = kMaskKeep;
+                          }
+                      });
     CImageInpainterBase::throw_if_cancel();
 }
 

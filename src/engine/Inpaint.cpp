@@ -5,8 +5,8 @@
 // every pixel is computed on its own, so row ranges run on TBB workers in any order with the same
 // result. The final pass votes the hole pixels of the work window from the window itself: the
 // field it needs is read straight from the finest level's field block by block, and the votes
-// are kept aside until all are made, so no full-size field or copy of the window is needed. The coarse levels get the most rounds (up to 10 x 7 field passes),
-// the finest one round of one pass.
+// are kept aside until all are made, so no full-size field or copy of the window is needed. The
+// coarse levels get the most rounds (up to 10 x 7 field passes), the finest one round of one pass.
 //
 // A hole thinner than the shrinking factor would vanish from the shrunk work image, and its pixels
 // would be voted back from themselves: when the work image leaves any hole pixel without a hole
@@ -74,9 +74,8 @@ inline void writeVote(const Inpaint::vote_t& accumulator, MaskedImageExt& target
 // The votes for target pixel (x, y) of a field of fieldWidth x fieldHeight entries, read through
 // entryAt(x, y): one accumulator, or four for the 2 x 2 block of an upscaled vote.
 template <class EntryAt>
-void collectVotes(const EntryAt& entryAt, int fieldWidth, int fieldHeight, int x, int y,
-                  int radius, const MaskedImageExt& source, bool upscaled,
-                  Inpaint::vote_t (&votes)[4])
+void collectVotes(const EntryAt& entryAt, int fieldWidth, int fieldHeight, int x, int y, int radius,
+                  const MaskedImageExt& source, bool upscaled, Inpaint::vote_t (&votes)[4])
 {
     const std::array<float, 65536>& similarity = MaskedImageExt::similarity;
     const int dy0 = std::max(-radius, -y);
@@ -121,7 +120,10 @@ struct tbb_vote_for_pixels_t {
     }
 };
 
-double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
+double megabytes(std::size_t bytes)
+{
+    return static_cast<double>(bytes) / 1048576.0;
+}
 
 } // namespace
 
@@ -158,7 +160,8 @@ int Inpaint::levelRadius(float quality, int maxRadius, int level, int coarsestLe
     const auto r = static_cast<float>(maxRadius);
     if (quality > QUALITY_MEDIUM) {
         const float t = (quality - 0.5f) / 0.5f;
-        const auto coarseRadius = static_cast<float>(std::max(maxRadius - levelShare + 1, maxRadius / 2));
+        const auto coarseRadius =
+            static_cast<float>(std::max(maxRadius - levelShare + 1, maxRadius / 2));
         return static_cast<int>((1.0f - t) * r + coarseRadius * t);
     }
     const float t = quality / 0.5f;
@@ -166,9 +169,15 @@ int Inpaint::levelRadius(float quality, int maxRadius, int level, int coarsestLe
     return static_cast<int>(r * t + (1.0f - t) * k);
 }
 
-int Inpaint::emRounds(int level) { return std::min(10, 3 * level + 1); }
+int Inpaint::emRounds(int level)
+{
+    return std::min(10, 3 * level + 1);
+}
 
-int Inpaint::fieldPasses(int level) { return std::min(7, 2 * level + 1); }
+int Inpaint::fieldPasses(int level)
+{
+    return std::min(7, 2 * level + 1);
+}
 
 MaskedImagePtr Inpaint::inpaint()
 {
@@ -193,8 +202,8 @@ MaskedImagePtr Inpaint::inpaint()
         std::printf("\n*** Processing -  Zoom: %u ***\n", 1u << level);
         const int radius = levelRadius(quality_, maxRadius_, level, coarsest);
         const MaskedImageExt& levelImage = *pyramid_[static_cast<std::size_t>(level)];
-        std::printf("initialize NNF %dx%d (radius %d)...\n", levelImage.width(), levelImage.height(),
-                    radius);
+        std::printf("initialize NNF %dx%d (radius %d)...\n", levelImage.width(),
+                    levelImage.height(), radius);
         initializeLevelField(level, radius, output);
         output = OptimizeLevel(level, radius);
     }
@@ -286,7 +295,9 @@ void Inpaint::OptimizeLevel_ProgressCalc(uint64_t& total, int width, int height,
     }
 }
 
-void Inpaint::VoteForPixels_ProgressCalc(uint64_t&) {}
+void Inpaint::VoteForPixels_ProgressCalc(uint64_t&)
+{
+}
 
 void Inpaint::initializeLevelField(int level, int radius, const MaskedImageExtPtr& previousOutput)
 {
@@ -320,7 +331,8 @@ MaskedImageExtPtr Inpaint::OptimizeLevel(int level, int radius)
         return field.targetPtr();
 
     const MaskedImageExt& finer = *pyramid_[static_cast<std::size_t>(level - 1)];
-    MaskedImageExtPtr upscaled = field.target().upscale<MaskedImageExt>(finer.width(), finer.height());
+    MaskedImageExtPtr upscaled =
+        field.target().upscale<MaskedImageExt>(finer.width(), finer.height());
     VoteForPixels(field, *upscaled, finer, true, radius);
     return upscaled;
 }
@@ -334,7 +346,8 @@ void Inpaint::markPatchesHoldingHoles(MaskedImageExt& image, int radius)
     std::vector<int> rowCounts(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const MaskedImage::pixel_t* line = image.row(y);
-        int* counts = rowCounts.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        int* counts =
+            rowCounts.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         int inWindow = 0;
         for (int x = 0; x < std::min(width, radius); ++x)
             inWindow += line[x].state == MaskedImage::MASKED;
@@ -381,9 +394,7 @@ void Inpaint::VoteForPixels(const NNF& field, MaskedImageExt& target, const Mask
 void Inpaint::VoteForPixelsBand(int firstRow, int endRow, const NNF& field, MaskedImageExt& target,
                                 const MaskedImageExt& source, bool upscaled, int radius) const
 {
-    const auto entryAt = [&field](int x, int y) -> const NNF::entry_t& {
-        return field.row(y)[x];
-    };
+    const auto entryAt = [&field](int x, int y) -> const NNF::entry_t& { return field.row(y)[x]; };
     for (int y = firstRow; y < endRow; ++y) {
         for (int x = 0; x < field.width(); ++x) {
             vote_t votes[4] = {};

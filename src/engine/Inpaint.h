@@ -3,8 +3,8 @@
 // expectation-maximisation over an image pyramid: on each level a nearest-neighbour field is
 // improved and the target is rebuilt by similarity-weighted votes of the matched source patches;
 // each level's result seeds the next finer one, and a last 3 x 3 vote fills the hole pixels of the
-// full-size work window from the final field. The quality decides how far the window is shrunk before the
-// pyramid is built and how the patch radius varies over the levels.
+// full-size work window from the final field. The quality decides how far the window is shrunk
+// before the pyramid is built and how the patch radius varies over the levels.
 //
 // Field work, progress steps and raising the cancel run on the engine's thread; votes spread
 // disjoint row ranges of the target over TBB workers, which leave their rows once the cancel byte
@@ -49,7 +49,8 @@ public:
                            const MaskedImageExt& source, bool upscaled, int radius) const;
 
     // The whole run's work in progress units, for the given pyramid.
-    static void inpaint_ProgressCalc(uint64_t& total, const std::vector<MaskedImageExtPtr>& pyramid);
+    static void inpaint_ProgressCalc(uint64_t& total,
+                                     const std::vector<MaskedImageExtPtr>& pyramid);
     static void OptimizeLevel_ProgressCalc(uint64_t& total, int width, int height, int level);
     static void VoteForPixels_ProgressCalc(uint64_t& total);
 
@@ -68,8 +69,7 @@ private:
     MaskedImageExtPtr shrunkWorkImage(const MaskedImageExtPtr& full);
     // Whether every hole pixel of the window has a hole in its block's patch of the given radius
     // in the work image (which gets its patch flags for that radius).
-    static bool reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work,
-                                      int radius);
+    static bool reachesEveryHolePixel(const MaskedImageExt& full, MaskedImageExt& work, int radius);
     void buildPyramid(const MaskedImageExtPtr& full);
     void startProgress();
     void initializeLevelField(int level, int radius, const MaskedImageExtPtr& previousOutput);

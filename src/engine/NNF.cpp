@@ -13,7 +13,6 @@
 
 std::atomic<int> NNF::instances{0};
 
-
 NNF::NNF(MaskedImageExtPtr target, MaskedImageExtPtr source, int radius)
     : target_(target), source_(source), radius_(radius), width_(target->width()),
       height_(target->height()),
@@ -21,7 +20,8 @@ NNF::NNF(MaskedImageExtPtr target, MaskedImageExtPtr source, int radius)
 {
     // Unset entries read as x = -1, y = -1, distance -1.
     std::memset(entries_.get(), 0xFF,
-                sizeof(entry_t) * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+                sizeof(entry_t) * static_cast<std::size_t>(width_) *
+                    static_cast<std::size_t>(height_));
     ++instances;
 }
 
@@ -68,15 +68,15 @@ void NNF::initialize(const NNF& coarser)
     const float fx = static_cast<float>(width_) / static_cast<float>(coarser.width_);
     const float fy = static_cast<float>(height_) / static_cast<float>(coarser.height_);
     for (int y = 0; y < height_; ++y) {
-        const int coarseY = std::min(coarser.height_ - 1, static_cast<int>(static_cast<float>(y) / fy));
+        const int coarseY =
+            std::min(coarser.height_ - 1, static_cast<int>(static_cast<float>(y) / fy));
         for (int x = 0; x < width_; ++x) {
             const int coarseX =
                 std::min(coarser.width_ - 1, static_cast<int>(static_cast<float>(x) / fx));
             const entry_t& coarse = coarser.entry(coarseX, coarseY);
             const int matchX = static_cast<int>(static_cast<float>(coarse.x) * fx);
             const int matchY = static_cast<int>(static_cast<float>(coarse.y) * fy);
-            entry(x, y) = {matchX, matchY,
-                           distance(x, y, matchX, matchY)};
+            entry(x, y) = {matchX, matchY, distance(x, y, matchX, matchY)};
         }
         on_inpaint_progress_step(static_cast<uint64_t>(width_));
     }
@@ -167,7 +167,8 @@ void NNF::randomSearch(entry_t& current, int x, int y)
         const uint64_t drawX = xorshf96();
         const uint64_t drawY = xorshf96();
         const int cx = std::clamp(centreX + static_cast<int>(drawX % span) - r, 0, sourceWidth - 1);
-        const int cy = std::clamp(centreY + static_cast<int>(drawY % span) - r, 0, sourceHeight - 1);
+        const int cy =
+            std::clamp(centreY + static_cast<int>(drawY % span) - r, 0, sourceHeight - 1);
         if (tryCandidate(current, x, y, cx, cy))
             ++improvements_;
         if (r == 1)

@@ -15,8 +15,8 @@ int scaled(int a, int b, int c)
 } // namespace
 
 UpscaledField::UpscaledField(const NNF& coarse, int width, int height)
-    : coarse_(coarse), width_(width), height_(height),
-      columns_(blocks(width, coarse.width())), rows_(blocks(height, coarse.height()))
+    : coarse_(coarse), width_(width), height_(height), columns_(blocks(width, coarse.width())),
+      rows_(blocks(height, coarse.height()))
 {
 }
 

@@ -7,7 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-EXIFTabViewItem::EXIFTabViewItem(const QString& key, int rowHeight, QWidget* parent) : QWidget(parent), key_(key)
+EXIFTabViewItem::EXIFTabViewItem(const QString& key, int rowHeight, QWidget* parent)
+    : QWidget(parent), key_(key)
 {
     setObjectName(key);
     makeTable(rowHeight);

@@ -75,7 +75,8 @@ QString ExportController::exportPath()
 
 QString ExportController::preparedImagePathToExport(Error* error) const
 {
-    return ServiceUtils::preparedImagePathToExport(error, exportImage_, imageProperties_, kExportFolderName);
+    return ServiceUtils::preparedImagePathToExport(error, exportImage_, imageProperties_,
+                                                   kExportFolderName);
 }
 
 void ExportController::removeExportFolder()

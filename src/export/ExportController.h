@@ -25,7 +25,8 @@ public:
     static inline const QString kIPhotoIdentifier = QStringLiteral("com.apple.iPhoto");
     static inline const QString kApertureIdentifier = QStringLiteral("com.apple.Aperture");
     static inline const QString kPhotoshopIdentifier = QStringLiteral("com.adobe.Photoshop");
-    static inline const QString kPhotoshopElementsIdentifier = QStringLiteral("com.adobe.PhotoshopElements");
+    static inline const QString kPhotoshopElementsIdentifier =
+        QStringLiteral("com.adobe.PhotoshopElements");
     // Tried in this order: the newest installed version wins.
     static inline const QStringList kLightroomIdentifiers{QStringLiteral("com.adobe.Lightroom5"),
                                                           QStringLiteral("com.adobe.Lightroom4"),

@@ -13,10 +13,12 @@ namespace {
 // Anchor name → page file name.
 QHash<QString, QString> readAnchorIndex()
 {
-    static const QRegularExpression anchorPattern(QStringLiteral(R"re(<a\s+name\s*=\s*"([^"]+)")re"),
-                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anchorPattern(
+        QStringLiteral(R"re(<a\s+name\s*=\s*"([^"]+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QString> index;
-    const QStringList pages = QDir(kFolder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    const QStringList pages =
+        QDir(kFolder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
     for (const QString& page : pages) {
         QFile file(kFolder + QLatin1Char('/') + page);
         if (!file.open(QIODevice::ReadOnly))

@@ -9,6 +9,6 @@ HelpEntry HelpEntry::fromVariant(const QVariant& element)
 {
     const QVariantMap map = element.toMap();
     return {geo::rectFromString(map.value(lineViewFrameKey).toString()),
-            geo::rectFromString(map.value(backgroundViewFrameKey).toString()), map.value(helpTextKey).toString(),
-            map.value(moreInfoLinkKey).toString()};
+            geo::rectFromString(map.value(backgroundViewFrameKey).toString()),
+            map.value(helpTextKey).toString(), map.value(moreInfoLinkKey).toString()};
 }

@@ -19,8 +19,8 @@ const QColor kTextColor(0x2a, 0x26, 0x22);
 } // namespace
 
 HelpImageViewController::HelpImageViewController(const QVariantMap& helpDictionary, QObject* parent)
-    : QObject(parent), helpDictionary_(helpDictionary), entry_(HelpEntry::fromVariant(helpDictionary)),
-      anchorOpener_(&HelpBookWindow::openAnchor)
+    : QObject(parent), helpDictionary_(helpDictionary),
+      entry_(HelpEntry::fromVariant(helpDictionary)), anchorOpener_(&HelpBookWindow::openAnchor)
 {
 }
 
@@ -49,7 +49,8 @@ void HelpImageViewController::loadView()
 
     moreInfoButton_ = new HelpMoreInfoButton(view_);
     moreInfoButton_->setTitle(kMoreInfoTitle);
-    connect(moreInfoButton_, &QAbstractButton::clicked, this, &HelpImageViewController::moreInfoButtonClicked);
+    connect(moreInfoButton_, &QAbstractButton::clicked, this,
+            &HelpImageViewController::moreInfoButtonClicked);
 
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(kBubblePadding);

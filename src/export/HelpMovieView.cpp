@@ -56,7 +56,9 @@ QRectF HelpMovieView::fittedRect(QSizeF frameSize, QSizeF viewSize)
     if (frameSize.isEmpty() || viewSize.isEmpty())
         return {};
     const QSizeF fitted = frameSize.scaled(viewSize, Qt::KeepAspectRatio);
-    return {QPointF((viewSize.width() - fitted.width()) / 2, (viewSize.height() - fitted.height()) / 2), fitted};
+    return {
+        QPointF((viewSize.width() - fitted.width()) / 2, (viewSize.height() - fitted.height()) / 2),
+        fitted};
 }
 
 void HelpMovieView::paintEvent(QPaintEvent*)

@@ -6,11 +6,16 @@
 
 #include <optional>
 
-inline const QString TLRemoveUnwantedObjectTutorialHelpVideo = QStringLiteral("RemoveUnwantedObjectTutorial.mov");
-inline const QString TLRemoveMultipleObjectsHelpVideo = QStringLiteral("RemoveMultipleObjectsTutorial.mov");
-inline const QString TLRemoveObjectsusing2algorithmsHelpVideo = QStringLiteral("RemoveObjectsusing2algorithms.mov");
-inline const QString TLRemoveskinimperfecttionsHelpVideo = QStringLiteral("Removeskinimperfecttions.mov");
-inline const QString TLWatermarksRemovalVideoTutorialHelpVideo = QStringLiteral("WatermarksRemovalVideoTutorial.mov");
+inline const QString TLRemoveUnwantedObjectTutorialHelpVideo =
+    QStringLiteral("RemoveUnwantedObjectTutorial.mov");
+inline const QString TLRemoveMultipleObjectsHelpVideo =
+    QStringLiteral("RemoveMultipleObjectsTutorial.mov");
+inline const QString TLRemoveObjectsusing2algorithmsHelpVideo =
+    QStringLiteral("RemoveObjectsusing2algorithms.mov");
+inline const QString TLRemoveskinimperfecttionsHelpVideo =
+    QStringLiteral("Removeskinimperfecttions.mov");
+inline const QString TLWatermarksRemovalVideoTutorialHelpVideo =
+    QStringLiteral("WatermarksRemovalVideoTutorial.mov");
 inline const QString TLWiresRetouchTutorialHelpVideo = QStringLiteral("WiresRetouchTutorial.mov");
 inline const QString TLCloneStampHelpVideo = QStringLiteral("Clone&StampToolTutorial.mov");
 inline const QString TLRetouchHelpVideo = QStringLiteral("RetouchImageTutorial.mov");

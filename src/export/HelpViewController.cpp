@@ -8,7 +8,8 @@
 
 #include <QEvent>
 
-HelpViewController::HelpViewController(const geo::Rect& frame, const QVariantList& helpArray, QObject* parent)
+HelpViewController::HelpViewController(const geo::Rect& frame, const QVariantList& helpArray,
+                                       QObject* parent)
     : QObject(parent), helpArray_(helpArray), initialSize_(frame.standardized().size)
 {
 }
@@ -21,7 +22,8 @@ HelpViewController::~HelpViewController()
 
 geo::Rect HelpViewController::placedFrame(const geo::Rect& designFrame, geo::Size overlaySize)
 {
-    return designFrame.offsetBy(overlaySize.width - kDesignSize.width, overlaySize.height - kDesignSize.height);
+    return designFrame.offsetBy(overlaySize.width - kDesignSize.width,
+                                overlaySize.height - kDesignSize.height);
 }
 
 QWidget* HelpViewController::view()
@@ -64,7 +66,8 @@ void HelpViewController::layoutParts()
     for (std::size_t index = 0; index < bubbles_.size(); ++index) {
         const HelpEntry& entry = bubbles_[index]->entry();
         geo::setFrame(*lineViews_[index], placedFrame(entry.lineViewFrame, bounds.size));
-        geo::setFrame(*bubbles_[index]->view(), placedFrame(entry.backgroundViewFrame, bounds.size));
+        geo::setFrame(*bubbles_[index]->view(),
+                      placedFrame(entry.backgroundViewFrame, bounds.size));
         lineViews_[index]->setVisible(!entry.lineViewFrame.isEmpty());
         bubbles_[index]->view()->setVisible(!entry.backgroundViewFrame.isEmpty());
     }

@@ -36,7 +36,8 @@ public:
 
     // frame: the host's frame (y-up); the overlay takes the host's bounds when shown, so it is
     // not used beyond the first size.
-    HelpViewController(const geo::Rect& frame, const QVariantList& helpArray, QObject* parent = nullptr);
+    HelpViewController(const geo::Rect& frame, const QVariantList& helpArray,
+                       QObject* parent = nullptr);
     ~HelpViewController() override;
 
     const QVariantList& helpArray() const { return helpArray_; }
@@ -47,7 +48,10 @@ public:
     QWidget* contentView() const { return contentView_; }
     // One pointer line and one bubble controller per entry, in the list's order.
     const std::vector<QKView*>& lineViews() const { return lineViews_; }
-    const std::vector<std::unique_ptr<HelpImageViewController>>& bubbles() const { return bubbles_; }
+    const std::vector<std::unique_ptr<HelpImageViewController>>& bubbles() const
+    {
+        return bubbles_;
+    }
 
     // Puts the overlay over the host's whole area, on top of its other children, and keeps it
     // there while the host changes size.

@@ -10,9 +10,9 @@ QKHelpImageWithBackground::QKHelpImageWithBackground(QWidget* parent)
 
 const QStringList& QKHelpImageWithBackground::partNames()
 {
-    static const QStringList names{"help_top_left",     "help_top_center",     "help_top_right",
-                                   "help_center_left",  "help_center_center",  "help_center_right",
-                                   "help_bottom_left",  "help_bottom_center",  "help_bottom_right"};
+    static const QStringList names{"help_top_left",    "help_top_center",    "help_top_right",
+                                   "help_center_left", "help_center_center", "help_center_right",
+                                   "help_bottom_left", "help_bottom_center", "help_bottom_right"};
     return names;
 }
 

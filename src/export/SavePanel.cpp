@@ -22,8 +22,8 @@ QString filterFor(const QString& type)
     QStringList patterns;
     for (const QString& candidate : {extension, extension.toUpper()})
         patterns.append(QStringLiteral("*.") + candidate);
-    return tr_key(UniformType::displayName(type)) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-           QLatin1Char(')');
+    return tr_key(UniformType::displayName(type)) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace

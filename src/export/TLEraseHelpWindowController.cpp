@@ -17,7 +17,9 @@ constexpr int kMargin = 16;
 
 } // namespace
 
-TLEraseHelpWindowController::TLEraseHelpWindowController(QObject* parent) : QObject(parent) {}
+TLEraseHelpWindowController::TLEraseHelpWindowController(QObject* parent) : QObject(parent)
+{
+}
 
 TLEraseHelpWindowController::~TLEraseHelpWindowController()
 {
@@ -37,19 +39,25 @@ void TLEraseHelpWindowController::loadWindow()
     window_->setWindowTitle(tr_key("kStringEraseTipsTitle"));
     window_->installEventFilter(this);
     auto* layout = new QVBoxLayout(window_);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin + int(QKWindow::kBottomContentBorder));
+    layout->setContentsMargins(kMargin, kMargin, kMargin,
+                               kMargin + int(QKWindow::kBottomContentBorder));
     layout->setSpacing(kSpacing);
-    addTopic(QStringLiteral("kStringEraseTipSingleObject"), &TLEraseHelpWindowController::removeSingleObjectClick);
-    addTopic(QStringLiteral("kStringEraseTipMultipleObjects"), &TLEraseHelpWindowController::removeMultipleObjectClick);
+    addTopic(QStringLiteral("kStringEraseTipSingleObject"),
+             &TLEraseHelpWindowController::removeSingleObjectClick);
+    addTopic(QStringLiteral("kStringEraseTipMultipleObjects"),
+             &TLEraseHelpWindowController::removeMultipleObjectClick);
     addTopic(QStringLiteral("kStringEraseTipTwoAlgorithms"),
              &TLEraseHelpWindowController::removeObjectsUsing2AlgorithmsClick);
     addTopic(QStringLiteral("kStringEraseTipSkin"), &TLEraseHelpWindowController::removeSkinClick);
-    addTopic(QStringLiteral("kStringEraseTipWatermarks"), &TLEraseHelpWindowController::removeWatermarksClick);
-    addTopic(QStringLiteral("kStringEraseTipWires"), &TLEraseHelpWindowController::removeWiresClick);
+    addTopic(QStringLiteral("kStringEraseTipWatermarks"),
+             &TLEraseHelpWindowController::removeWatermarksClick);
+    addTopic(QStringLiteral("kStringEraseTipWires"),
+             &TLEraseHelpWindowController::removeWiresClick);
     window_->setFixedSize(layout->sizeHint());
 }
 
-void TLEraseHelpWindowController::addTopic(const QString& titleKey, void (TLEraseHelpWindowController::*action)())
+void TLEraseHelpWindowController::addTopic(const QString& titleKey,
+                                           void (TLEraseHelpWindowController::*action)())
 {
     auto* button = new TLButton(window_);
     button->setThreePartImageName(QStringLiteral("button"));

@@ -11,6 +11,7 @@ class TLEraseHelpWindowController;
 
 class TLEraseHelpWindowControllerDelegate : public KitDelegate {
 public:
-    virtual void tlEraseHelpWindowControllerClose(TLEraseHelpWindowController* controller, bool modal,
+    virtual void tlEraseHelpWindowControllerClose(TLEraseHelpWindowController* controller,
+                                                  bool modal,
                                                   const std::optional<QString>& videoName) = 0;
 };

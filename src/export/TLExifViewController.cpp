@@ -27,7 +27,8 @@ QPalette panelPalette()
     palette.setColor(QPalette::Button, QColor(0x36, 0x36, 0x36));
     palette.setColor(QPalette::Highlight, QColor(0xe0, 0x78, 0x2a));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
         palette.setColor(role, text);
     palette.setColor(QPalette::ToolTipBase, QColor(0x1c, 0x1c, 0x1c));
     return palette;
@@ -43,7 +44,8 @@ QStringList sortedKeys(const QVariantMap& group)
 } // namespace
 
 TLExifViewController::TLExifViewController(const QVariantMap& exifDictionary, QWidget* parentWindow)
-    : exifDictionary_(exifDictionary), groups_(parceDictionary(exifDictionary)), parentWindow_(parentWindow)
+    : exifDictionary_(exifDictionary), groups_(parceDictionary(exifDictionary)),
+      parentWindow_(parentWindow)
 {
 }
 
@@ -65,8 +67,9 @@ void TLExifViewController::makePanel()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(8, 8, 8, int(QKWindow::kBottomContentBorder));
     layout->addWidget(tabView_);
-    connect(tabView_, &QTabWidget::currentChanged, this,
-            [this](int index) { tabViewDidSelectTabViewItem(qobject_cast<EXIFTabViewItem*>(tabView_->widget(index))); });
+    connect(tabView_, &QTabWidget::currentChanged, this, [this](int index) {
+        tabViewDidSelectTabViewItem(qobject_cast<EXIFTabViewItem*>(tabView_->widget(index)));
+    });
     exifPanel_ = panel;
 }
 
@@ -133,7 +136,8 @@ int TLExifViewController::numberOfRowsInTableView(const QTableWidget* table) con
     return item ? int(groups_.group(item->key()).size()) : 0;
 }
 
-QString TLExifViewController::tableViewObjectValue(const QTableWidget* table, const QString& columnIdentifier, int row) const
+QString TLExifViewController::tableViewObjectValue(const QTableWidget* table,
+                                                   const QString& columnIdentifier, int row) const
 {
     const EXIFTabViewItem* item = itemOf(table);
     if (!item)
@@ -160,8 +164,8 @@ void TLExifViewController::reloadTable(EXIFTabViewItem* item)
     const int count = numberOfRowsInTableView(table);
     for (int row = 0; row < count; ++row) {
         const QString value = tableViewObjectValue(table, item->columnIdentifier(1), row);
-        rows.append({tableViewObjectValue(table, item->columnIdentifier(0), row), ExifValueText::oneLine(value),
-                     ExifValueText::tooltip(value)});
+        rows.append({tableViewObjectValue(table, item->columnIdentifier(0), row),
+                     ExifValueText::oneLine(value), ExifValueText::tooltip(value)});
     }
     item->reloadData(rows);
 }

@@ -25,7 +25,8 @@ public:
     static constexpr int kRowHeight = 17;
 
     // parentWindow (may be null): the window the panel floats above.
-    explicit TLExifViewController(const QVariantMap& exifDictionary, QWidget* parentWindow = nullptr);
+    explicit TLExifViewController(const QVariantMap& exifDictionary,
+                                  QWidget* parentWindow = nullptr);
     ~TLExifViewController() override;
 
     const QVariantMap& exifDictionary() const { return exifDictionary_; }
@@ -45,8 +46,12 @@ public:
     // What the tables show: rows only for the selected tab's table, the value column's text or
     // the entry's name in other columns, sorted by name.
     int numberOfRowsInTableView(const QTableWidget* table) const;
-    QString tableViewObjectValue(const QTableWidget* table, const QString& columnIdentifier, int row) const;
-    int tableViewHeightOfRow(const QTableWidget* /*table*/, int /*row*/) const { return kRowHeight; }
+    QString tableViewObjectValue(const QTableWidget* table, const QString& columnIdentifier,
+                                 int row) const;
+    int tableViewHeightOfRow(const QTableWidget* /*table*/, int /*row*/) const
+    {
+        return kRowHeight;
+    }
     void tabViewDidSelectTabViewItem(EXIFTabViewItem* item);
 
 private:

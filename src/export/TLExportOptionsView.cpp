@@ -43,9 +43,9 @@ QComboBox* popUp(const QString& name, const QString& accessibleKey)
 
 } // namespace
 
-std::unique_ptr<TLExportOptionsView> TLExportOptionsView::exportOptionsViewWithMetadata(const QVariantMap& metadata,
-                                                                                        const QString& saveType,
-                                                                                        int depth)
+std::unique_ptr<TLExportOptionsView>
+TLExportOptionsView::exportOptionsViewWithMetadata(const QVariantMap& metadata,
+                                                   const QString& saveType, int depth)
 {
     auto view = std::make_unique<TLExportOptionsView>();
     view->initializeWithMetadata(metadata, saveType, depth);
@@ -99,10 +99,12 @@ QWidget* TLExportOptionsView::makeQualityPage()
 QWidget* TLExportOptionsView::makeTiffPage()
 {
     auto* page = new QWidget;
-    compressionPopUpButton_ = popUp(QStringLiteral("compressionPopUp"), QStringLiteral("Compression:"));
+    compressionPopUpButton_ =
+        popUp(QStringLiteral("compressionPopUp"), QStringLiteral("Compression:"));
     for (const CompressionItem& item : kCompressionItems)
         compressionPopUpButton_->addItem(tr_key(item.titleKey), item.code);
-    connect(compressionPopUpButton_, &QComboBox::activated, this, [this] { compressionDidChange(); });
+    connect(compressionPopUpButton_, &QComboBox::activated, this,
+            [this] { compressionDidChange(); });
     depthPopUpButton_ = popUp(QStringLiteral("depthPopUp"), QStringLiteral("Depth:"));
     depthPopUpButton_->addItem(tr_key("8 bits per channel"));
     depthPopUpButton_->addItem(tr_key("16 bits per channel"));
@@ -114,7 +116,8 @@ QWidget* TLExportOptionsView::makeTiffPage()
 
 // ---- Set-up
 
-void TLExportOptionsView::initializeWithMetadata(const QVariantMap& metadata, const QString& type, int depth)
+void TLExportOptionsView::initializeWithMetadata(const QVariantMap& metadata, const QString& type,
+                                                 int depth)
 {
     metadata_ = metadata;
     const QStringList types = saveTypes();

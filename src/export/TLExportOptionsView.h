@@ -38,8 +38,8 @@ public:
     static constexpr double kInitialQuality = 0.85;
 
     // A view set up for the photo's metadata, its type and depth (bits per component).
-    static std::unique_ptr<TLExportOptionsView> exportOptionsViewWithMetadata(const QVariantMap& metadata,
-                                                                               const QString& saveType, int depth);
+    static std::unique_ptr<TLExportOptionsView>
+    exportOptionsViewWithMetadata(const QVariantMap& metadata, const QString& saveType, int depth);
 
     // Builds the controls; initializeWithMetadata sets them up.
     explicit TLExportOptionsView(QWidget* parent = nullptr);

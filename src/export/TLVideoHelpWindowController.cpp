@@ -41,9 +41,11 @@ TLVideoHelpWindowController::~TLVideoHelpWindowController()
 
 QStringList TLVideoHelpWindowController::defaultVideoFolders()
 {
-    QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, kFolderInDataLocation,
-                                                    QStandardPaths::LocateDirectory);
-    for (const QString& folder : {QStringLiteral(QUORVEL_VIDEOS_INSTALL_DIR), QStringLiteral(QUORVEL_VIDEOS_SOURCE_DIR)})
+    QStringList folders =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, kFolderInDataLocation,
+                                  QStandardPaths::LocateDirectory);
+    for (const QString& folder :
+         {QStringLiteral(QUORVEL_VIDEOS_INSTALL_DIR), QStringLiteral(QUORVEL_VIDEOS_SOURCE_DIR)})
         if (!folders.contains(folder))
             folders << folder;
     return folders;
@@ -106,8 +108,10 @@ void TLVideoHelpWindowController::makePlayer()
     audioOutput_ = new QAudioOutput(window_);
     player_->setAudioOutput(audioOutput_);
     player_->setVideoSink(videoView_->videoSink());
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { showMessage(QStringLiteral("kStringHelpMovieUnreadable")); });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &TLVideoHelpWindowController::mediaStatusChanged);
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this] { showMessage(QStringLiteral("kStringHelpMovieUnreadable")); });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            &TLVideoHelpWindowController::mediaStatusChanged);
 }
 
 void TLVideoHelpWindowController::showWindow()

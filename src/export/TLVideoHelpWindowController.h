@@ -1,8 +1,8 @@
 #pragma once
 // The help-movie window: plays one tutorial movie (a data file, see videoFolders) in a 16:9
-// window on Qt Multimedia (HelpMovieView draws the frames). A movie that is missing or cannot be decoded leaves a short message in
-// the window instead of the picture. The movie pauses before the window closes; once closed, the
-// delegate is asked to release the controller (not modal).
+// window on Qt Multimedia (HelpMovieView draws the frames). A movie that is missing or cannot be
+// decoded leaves a short message in the window instead of the picture. The movie pauses before the
+// window closes; once closed, the delegate is asked to release the controller (not modal).
 //
 // Entry points for the main window: make one controller on first use (delegate: the main window
 // controller), then showWindow, setVideoName (the empty name means the erase tutorial) and
@@ -44,7 +44,8 @@ public:
     void showWindow();
 
     // The folders searched for movies, in order: the user's and the system's data folders
-    // ("quorvel/videos" in each), the installed copy, the source tree's "videos". Replaced by tests.
+    // ("quorvel/videos" in each), the installed copy, the source tree's "videos". Replaced by
+    // tests.
     static QStringList defaultVideoFolders();
     const QStringList& videoFolders() const { return videoFolders_; }
     void setVideoFolders(QStringList folders) { videoFolders_ = std::move(folders); }

@@ -47,7 +47,8 @@ QUrl TLYouTubeVideoSharedManager::listUrl(const QString& serverAddress)
     QUrl url(serverAddress.trimmed());
     if (serverAddress.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty())
         return {};
-    const bool safe = url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isThisMachine(url));
+    const bool safe = url.scheme() == QLatin1String("https") ||
+                      (url.scheme() == QLatin1String("http") && isThisMachine(url));
     if (!safe)
         return {};
     url.setPath(kListPath);
@@ -64,10 +65,12 @@ void TLYouTubeVideoSharedManager::loadVideosFromServer()
     if (url.isEmpty())
         return;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(int(timeout_.count()));
     reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::downloadProgress, this, &TLYouTubeVideoSharedManager::watchSize);
+    connect(reply_, &QNetworkReply::downloadProgress, this,
+            &TLYouTubeVideoSharedManager::watchSize);
     connect(reply_, &QNetworkReply::finished, this, &TLYouTubeVideoSharedManager::replyFinished);
 }
 

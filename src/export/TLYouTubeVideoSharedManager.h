@@ -30,7 +30,8 @@ inline const QString TLYouTubeRetouchHelpVideo = QStringLiteral("QuorVelRetouchH
 inline const QString TLYouTubeAdjustHelpVideo = QStringLiteral("QuorVelAdjustHelpVideo");
 inline const QString TLYouTubeCropHelpVideo = QStringLiteral("QuorVelCropHelpVideo");
 // The setting that keeps the downloaded list.
-inline const QString TLYouTubeVideoLoadedVideosLinks = QStringLiteral("TLYouTubeVideoLoadedVideosLinks");
+inline const QString TLYouTubeVideoLoadedVideosLinks =
+    QStringLiteral("TLYouTubeVideoLoadedVideosLinks");
 
 class TLYouTubeVideoSharedManager : public QObject {
     Q_OBJECT

@@ -13,15 +13,17 @@ TLYouTubeWindowController::TLYouTubeWindowController(QObject* parent)
 
 bool TLYouTubeWindowController::isValidVideoIdentifier(const QString& identifier)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
     return pattern.match(identifier).hasMatch();
 }
 
-QUrl TLYouTubeWindowController::videoPageUrl(const QString& serviceAddress, const QString& identifier)
+QUrl TLYouTubeWindowController::videoPageUrl(const QString& serviceAddress,
+                                             const QString& identifier)
 {
     QUrl url(serviceAddress.trimmed());
-    if (!isValidVideoIdentifier(identifier) || !url.isValid() || url.scheme() != QLatin1String("https") ||
-        url.host().isEmpty())
+    if (!isValidVideoIdentifier(identifier) || !url.isValid() ||
+        url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return {};
     url.setPath(QStringLiteral("/v/") + identifier);
     url.setQuery(QStringLiteral("version=3&feature=player_embedded&autoplay=1&showinfo=0"));

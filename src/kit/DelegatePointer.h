@@ -22,8 +22,7 @@ private:
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
-template <class Delegate>
-class DelegatePointer {
+template <class Delegate> class DelegatePointer {
 public:
     DelegatePointer() = default;
     DelegatePointer(Delegate* delegate) // NOLINT: set like a plain pointer

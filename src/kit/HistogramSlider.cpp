@@ -64,23 +64,27 @@ HistogramSlider::Knob HistogramSlider::kindOf(const SkinImageView* knob) const
     return knob == leftKnob_ ? Knob::Left : knob == rightKnob_ ? Knob::Right : Knob::Centre;
 }
 
-double HistogramSlider::valueForX(Knob knob, double x, double w, double W, double leftX, double rightX)
+double HistogramSlider::valueForX(Knob knob, double x, double w, double W, double leftX,
+                                  double rightX)
 {
     switch (knob) {
     case Knob::Left:
         return fractionOf(clampOrdered(x, w / 2.0, rightX - w), w / 2.0, W - w / 2.0);
     case Knob::Right:
-        return fractionOf(clampOrdered(x, leftX + kMinimumSpacing * w, W - w / 2.0), w / 2.0, W - w / 2.0);
+        return fractionOf(clampOrdered(x, leftX + kMinimumSpacing * w, W - w / 2.0), w / 2.0,
+                          W - w / 2.0);
     case Knob::Centre: {
         const double lo = leftX + w / 2.0;
         const double hi = rightX + w / 2.0;
-        return std::clamp(fractionOf(clampOrdered(x, lo, hi), lo, hi), kCentreMinimum, kCentreMaximum);
+        return std::clamp(fractionOf(clampOrdered(x, lo, hi), lo, hi), kCentreMinimum,
+                          kCentreMaximum);
     }
     }
     return 0.0;
 }
 
-HistogramSlider::Positions HistogramSlider::knobPositions(double left, double right, double centre, double w, double W)
+HistogramSlider::Positions HistogramSlider::knobPositions(double left, double right, double centre,
+                                                          double w, double W)
 {
     const double span = W - w;
     const double leftX = left * span + w / 2.0 - w / 2.0;
@@ -92,7 +96,8 @@ double HistogramSlider::valueForXPosition(double x) const
 {
     if (!selectedKnob_)
         return 0.0;
-    return valueForX(kindOf(selectedKnob_), x, selectedKnob_->width(), width(), leftKnob_->x(), rightKnob_->x());
+    return valueForX(kindOf(selectedKnob_), x, selectedKnob_->width(), width(), leftKnob_->x(),
+                     rightKnob_->x());
 }
 
 void HistogramSlider::setSelectedKnobValue(double value)
@@ -100,16 +105,23 @@ void HistogramSlider::setSelectedKnobValue(double value)
     if (!selectedKnob_)
         return;
     switch (kindOf(selectedKnob_)) {
-    case Knob::Left: leftKnobValue_ = value; break;
-    case Knob::Right: rightKnobValue_ = value; break;
-    case Knob::Centre: centerKnobValue_ = value; break;
+    case Knob::Left:
+        leftKnobValue_ = value;
+        break;
+    case Knob::Right:
+        rightKnobValue_ = value;
+        break;
+    case Knob::Centre:
+        centerKnobValue_ = value;
+        break;
     }
 }
 
 void HistogramSlider::validateKnobPositionsAnimated(bool animated)
 {
     const double w = selectedKnob_ ? selectedKnob_->width() : kKnobWidth;
-    const Positions x = knobPositions(leftKnobValue_, rightKnobValue_, centerKnobValue_, w, width());
+    const Positions x =
+        knobPositions(leftKnobValue_, rightKnobValue_, centerKnobValue_, w, width());
     placeKnob(leftKnob_, x.left, animated);
     placeKnob(rightKnob_, x.right, animated);
     placeKnob(centerKnob_, x.centre, animated);

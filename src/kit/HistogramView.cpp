@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-HistogramView::HistogramView(QWidget* parent) : HistogramView(QSize(), parent) {}
+HistogramView::HistogramView(QWidget* parent) : HistogramView(QSize(), parent)
+{
+}
 
 HistogramView::HistogramView(QSize size, QWidget* parent) : QWidget(parent)
 {

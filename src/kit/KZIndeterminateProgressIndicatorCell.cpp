@@ -56,7 +56,8 @@ KZIndeterminateProgressIndicatorCell::spokeGeometry(const QRectF& frame, bool fl
     geometry.outerRadius = (large ? 0.38f : 0.48f) * size;
     geometry.lineWidth = 0.08f * size;
     const double step = std::round(doubleValue_ / (1.0 / 12.0));
-    geometry.startAngleDegrees = (spinning_ ? step * kSpokeStep + kTopAngle : kTopAngle) * direction;
+    geometry.startAngleDegrees =
+        (spinning_ ? step * kSpokeStep + kTopAngle : kTopAngle) * direction;
     return geometry;
 }
 
@@ -65,12 +66,14 @@ double KZIndeterminateProgressIndicatorCell::spokeAlpha(int spoke)
     return 1.0 - 0.25 * std::sqrt(double(spoke));
 }
 
-void KZIndeterminateProgressIndicatorCell::drawWithFrame(QPainter& painter, const QRectF& frame, bool flipped) const
+void KZIndeterminateProgressIndicatorCell::drawWithFrame(QPainter& painter, const QRectF& frame,
+                                                         bool flipped) const
 {
     drawInteriorWithFrame(painter, frame, flipped);
 }
 
-void KZIndeterminateProgressIndicatorCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame,
+void KZIndeterminateProgressIndicatorCell::drawInteriorWithFrame(QPainter& painter,
+                                                                 const QRectF& frame,
                                                                  bool flipped) const
 {
     if (!spinning_ && !displayedWhenStopped_)
@@ -85,7 +88,8 @@ void KZIndeterminateProgressIndicatorCell::drawInteriorWithFrame(QPainter& paint
         stroke.setAlphaF(float(spokeAlpha(spoke)));
         painter.setPen(QPen(stroke, geometry.lineWidth, Qt::SolidLine, Qt::RoundCap));
         const QPointF unit(std::cos(radians(angle)), std::sin(radians(angle)));
-        painter.drawLine(geometry.centre + unit * geometry.innerRadius, geometry.centre + unit * geometry.outerRadius);
+        painter.drawLine(geometry.centre + unit * geometry.innerRadius,
+                         geometry.centre + unit * geometry.outerRadius);
         angle -= kSpokeStep * direction;
     }
     painter.restore();

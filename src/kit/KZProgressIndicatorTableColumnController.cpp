@@ -15,7 +15,8 @@ public:
 
     KZIndeterminateProgressIndicatorCell cell;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
     {
         // Each row has its own spinning state; the phase is shared.
         KZIndeterminateProgressIndicatorCell rowCell = cell;
@@ -26,8 +27,8 @@ public:
 
 } // namespace
 
-KZProgressIndicatorTableColumnController::KZProgressIndicatorTableColumnController(QTableView* table, int column,
-                                                                                   QObject* parent)
+KZProgressIndicatorTableColumnController::KZProgressIndicatorTableColumnController(
+    QTableView* table, int column, QObject* parent)
     : QObject(parent), table_(table), column_(column)
 {
     if (!table)
@@ -58,7 +59,8 @@ void KZProgressIndicatorTableColumnController::startAnimation()
         return;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(static_cast<int>(std::lround(dataCell()->animationDelay() * 1000.0)));
-    connect(timer.get(), &QTimer::timeout, this, &KZProgressIndicatorTableColumnController::animate);
+    connect(timer.get(), &QTimer::timeout, this,
+            &KZProgressIndicatorTableColumnController::animate);
     timer->start();
     setHeartbeatTimer(std::move(timer));
 }
@@ -76,7 +78,8 @@ void KZProgressIndicatorTableColumnController::animate()
         return;
     cell->setDoubleValue(std::fmod(cell->doubleValue() + 1.0 / 12.0, 1.0));
     const int x = table_->columnViewportPosition(column_);
-    table_->viewport()->update(QRect(x, 0, table_->columnWidth(column_), table_->viewport()->height()));
+    table_->viewport()->update(
+        QRect(x, 0, table_->columnWidth(column_), table_->viewport()->height()));
 }
 
 void KZProgressIndicatorTableColumnController::windowWillClose()

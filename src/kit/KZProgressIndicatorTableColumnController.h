@@ -15,7 +15,8 @@ class KZProgressIndicatorTableColumnController : public QObject {
     Q_OBJECT
 public:
     // Installs the cell's drawing for the column of the table.
-    KZProgressIndicatorTableColumnController(QTableView* table, int column, QObject* parent = nullptr);
+    KZProgressIndicatorTableColumnController(QTableView* table, int column,
+                                             QObject* parent = nullptr);
     ~KZProgressIndicatorTableColumnController() override;
 
     QTableView* table() const { return table_; }

@@ -26,7 +26,8 @@ public:
     struct Empty {};
     explicit MessagesDB(Empty);
 
-    // Appends the lines of the bundle's resource name.txt; an unreadable or empty file adds nothing.
+    // Appends the lines of the bundle's resource name.txt; an unreadable or empty file adds
+    // nothing.
     void load_nf(const QString& resourceName);
     // Appends the lines of UTF-16 text (with or without a byte-order mark); text that is not valid
     // UTF-16 adds nothing.

@@ -46,8 +46,8 @@ geo::Rect raisedBy(const geo::Rect& frame, double dy)
     return frame.offsetBy(0, dy);
 }
 
-TLAttributedTextField* makeLabel(QWidget* parent, const geo::Rect& frame, double pointSize, Qt::Alignment alignment,
-                                 QFont::Weight weight = QFont::Normal)
+TLAttributedTextField* makeLabel(QWidget* parent, const geo::Rect& frame, double pointSize,
+                                 Qt::Alignment alignment, QFont::Weight weight = QFont::Normal)
 {
     auto* label = new TLAttributedTextField(parent);
     label->setFont(SkinFont::font(pointSize, weight));
@@ -91,7 +91,8 @@ void ProgressViewController::loadView()
     view_->setObjectName(nibName_);
     view_->resize(kPaneWidth, factsShown ? kFactsPaneHeight : kPlainPaneHeight);
     const double lift = factsShown ? kFactsHeight : 0.0;
-    titleTextField_ = makeLabel(view_.data(), raisedBy(kTitleFrame, lift), 14, Qt::AlignHCenter, QFont::DemiBold);
+    titleTextField_ =
+        makeLabel(view_.data(), raisedBy(kTitleFrame, lift), 14, Qt::AlignHCenter, QFont::DemiBold);
     progressIndicator_ = new QKProgressBar(view_.data());
     place(*progressIndicator_, raisedBy(kBarFrame, lift));
     progressTextField_ = makeLabel(view_.data(), raisedBy(kPercentFrame, lift), 12, Qt::AlignLeft);
@@ -125,7 +126,8 @@ void ProgressViewController::awakeFromNib()
 
 QString ProgressViewController::percentText(double percent)
 {
-    const int whole = std::isfinite(percent) ? static_cast<int>(std::trunc(std::clamp(percent, -1e9, 1e9))) : 0;
+    const int whole =
+        std::isfinite(percent) ? static_cast<int>(std::trunc(std::clamp(percent, -1e9, 1e9))) : 0;
     return QString::asprintf("%i %%", whole);
 }
 
@@ -149,7 +151,8 @@ void ProgressViewController::showNextFact()
         return;
     amazingFacts_->setStringValue(fact->m_msg());
     // The whole text's height: a fact taller than the field leaves the field where it is.
-    const double textHeight = amazingFacts_->attributedStringValue().heightForWidth(amazingFactsFrame_.size.width);
+    const double textHeight =
+        amazingFacts_->attributedStringValue().heightForWidth(amazingFactsFrame_.size.width);
     if (amazingFactsFrame_.size.height <= textHeight)
         return;
     const double drop = geo::roundedSingle((amazingFactsFrame_.size.height - textHeight) / 2.0);

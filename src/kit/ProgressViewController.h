@@ -25,7 +25,8 @@ class QWidget;
 
 class ProgressViewControllerControllerDelegate : public KitDelegate {
 public:
-    virtual void modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled) = 0;
+    virtual void modalViewControllerDidFinish(ProgressViewController* controller,
+                                              bool isCanceled) = 0;
 };
 
 class ProgressViewController : public QObject {

@@ -110,13 +110,15 @@ void QKDialog::loadView()
     view_->hide();
     dialogCenterView_ = new QKView(view_);
     dialogCenterView_->setObjectName(QStringLiteral("dialogCenterView"));
-    dialogCenterView_->resize(static_cast<int>(kDefaultPanelSize.width), static_cast<int>(kDefaultPanelSize.height));
+    dialogCenterView_->resize(static_cast<int>(kDefaultPanelSize.width),
+                              static_cast<int>(kDefaultPanelSize.height));
     awakeFromNib();
 }
 
 void QKDialog::awakeFromNib()
 {
-    view_->setBackgroundColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, static_cast<float>(kDimmingAlpha)));
+    view_->setBackgroundColor(
+        QColor::fromRgbF(0.0f, 0.0f, 0.0f, static_cast<float>(kDimmingAlpha)));
     if (style_ == 0 || style_ == 2)
         dialogCenterView_->setType(kDialogSkinType);
     else if (style_ == 1 || style_ == 3)
@@ -133,8 +135,10 @@ void QKDialog::addSubview(QWidget* view)
 
 geo::Rect QKDialog::centerPanelFrame(geo::Size host, geo::Size panel)
 {
-    const float x = std::round(static_cast<float>(host.width) / 2.0f - static_cast<float>(panel.width) / 2.0f);
-    float y = std::round(static_cast<float>(host.height) / 2.0f - static_cast<float>(panel.height) / 2.0f);
+    const float x =
+        std::round(static_cast<float>(host.width) / 2.0f - static_cast<float>(panel.width) / 2.0f);
+    float y = std::round(static_cast<float>(host.height) / 2.0f -
+                         static_cast<float>(panel.height) / 2.0f);
     if (kTallHostShare * static_cast<float>(host.height) > static_cast<float>(panel.height))
         y += kRaise;
     return {x, y, panel.width, panel.height};
@@ -164,7 +168,8 @@ void QKDialog::showInView(QWidget* host, const QString& message)
     const geo::Size current{static_cast<double>(dialogCenterView_->width()),
                             static_cast<double>(dialogCenterView_->height())};
     const geo::Size panel = panelSizeForStyle(style_, dialogSize_, current);
-    geo::setFrame(*dialogCenterView_, centerPanelFrame({double(host->width()), double(host->height())}, panel));
+    geo::setFrame(*dialogCenterView_,
+                  centerPanelFrame({double(host->width()), double(host->height())}, panel));
     layOutBuiltInControls(panel, message);
     host->installEventFilter(this);
     root->show();
@@ -187,12 +192,14 @@ void QKDialog::layOutBuiltInControls(geo::Size panel, const QString& message)
     const double H = panel.height;
     const auto buttonAt = [](double x, double y) { return geo::Rect({x, y}, kButtonSize); };
     if (style_ == 0 || style_ == 2)
-        placeInPanel(*closeButton(), geo::Rect({kCloseButtonX, H - kCloseButtonTopDistance}, kCloseButtonSize));
+        placeInPanel(*closeButton(),
+                     geo::Rect({kCloseButtonX, H - kCloseButtonTopDistance}, kCloseButtonSize));
     if (style_ == 2) {
         // Done sits at the right edge and Cancel beside it, both inside the panel.
         const double doneX = W - kStyle2ButtonMargin - kButtonSize.width;
         destructiveButton()->setTitle(tr_key("Cancel"));
-        placeInPanel(*destructiveButton(), buttonAt(doneX - kStyle2ButtonMargin - kButtonSize.width, kButtonRowY));
+        placeInPanel(*destructiveButton(),
+                     buttonAt(doneX - kStyle2ButtonMargin - kButtonSize.width, kButtonRowY));
         okButton()->setTitle(dialogDoneButtonTitle_);
         placeInPanel(*okButton(), buttonAt(doneX, kButtonRowY));
         messageTextField()->setFont(SkinFont::font(kStyle2MessagePointSize));
@@ -205,7 +212,8 @@ void QKDialog::layOutBuiltInControls(geo::Size panel, const QString& message)
         placeInPanel(*okButton(), buttonAt(kStyle3OkX, kButtonRowY));
         const double messageHeight = H - kStyle3MessageReserve;
         const double y = std::round(H / 2.0 - messageHeight / 2.0) + kStyle3MessageLift;
-        placeInPanel(*messageTextField(), {kMessageSideMargin, y, W - 2 * kMessageSideMargin, messageHeight});
+        placeInPanel(*messageTextField(),
+                     {kMessageSideMargin, y, W - 2 * kMessageSideMargin, messageHeight});
     }
     if (style_ == 2 || style_ == 3)
         messageTextField()->setText(message);
@@ -312,7 +320,8 @@ QKDialogButton* QKDialog::makeButton(void (QKDialog::*action)(), const QKeySeque
 QKDialogButton* QKDialog::destructiveButton()
 {
     if (!destructiveButton_)
-        destructiveButton_ = makeButton(&QKDialog::destructiveButtonClick, QKeySequence(Qt::Key_Escape));
+        destructiveButton_ =
+            makeButton(&QKDialog::destructiveButtonClick, QKeySequence(Qt::Key_Escape));
     return destructiveButton_;
 }
 
@@ -330,7 +339,8 @@ TLButton* QKDialog::closeButton()
     closeButton_ = new TLButton(dialogCenterView());
     closeButton_->setObjectName(QStringLiteral("closeDialogButton"));
     closeButton_->hide();
-    closeButton_->resize(static_cast<int>(kCloseButtonSize.width), static_cast<int>(kCloseButtonSize.height));
+    closeButton_->resize(static_cast<int>(kCloseButtonSize.width),
+                         static_cast<int>(kCloseButtonSize.height));
     closeButton_->setImage(SkinImage::named(QStringLiteral("close_dialog")));
     closeButton_->setHighlightedImageName(QStringLiteral("close_dialog_over"));
     closeButton_->setDisabledImageName(QStringLiteral("close_dialog_on"));
@@ -375,7 +385,8 @@ void QKDialog::fitToHost()
         return;
     view_->setGeometry(host_->rect());
     const geo::Size panel{double(dialogCenterView_->width()), double(dialogCenterView_->height())};
-    geo::setFrame(*dialogCenterView_, centerPanelFrame({double(host_->width()), double(host_->height())}, panel));
+    geo::setFrame(*dialogCenterView_,
+                  centerPanelFrame({double(host_->width()), double(host_->height())}, panel));
 }
 
 bool QKDialog::eventFilter(QObject* watched, QEvent* event)

@@ -32,11 +32,13 @@ void QKDialogButton::setButtonSizeType(int type)
 SkinImage QKDialogButton::skinImage(double height, double alpha) const
 {
     const bool big = buttonSizeType_ != 0;
-    const auto parts = big ? SkinDrawing::threeParts("btn_left_big", "btn_center_big", "btn_right_big")
-                           : SkinDrawing::threeParts("btn_left", "btn_center", "btn_right");
-    return SkinImage::composed(QSizeF(width(), height), [parts, alpha](QPainter& painter, const QRectF& rect) {
-        SkinDrawing::drawThreePart(painter, rect, parts, Qt::Horizontal, alpha);
-    });
+    const auto parts =
+        big ? SkinDrawing::threeParts("btn_left_big", "btn_center_big", "btn_right_big")
+            : SkinDrawing::threeParts("btn_left", "btn_center", "btn_right");
+    return SkinImage::composed(
+        QSizeF(width(), height), [parts, alpha](QPainter& painter, const QRectF& rect) {
+            SkinDrawing::drawThreePart(painter, rect, parts, Qt::Horizontal, alpha);
+        });
 }
 
 void QKDialogButton::validateImages()
@@ -68,10 +70,13 @@ void QKDialogButton::setKeyEquivalent(const QKeySequence& key)
     delete shortcut_.data();
     if (key.isEmpty())
         return;
-    shortcut_ = new QShortcut(key, this, this, [this] {
-        if (isVisible() && isEnabled())
-            click();
-    }, Qt::WindowShortcut);
+    shortcut_ = new QShortcut(
+        key, this, this,
+        [this] {
+            if (isVisible() && isEnabled())
+                click();
+        },
+        Qt::WindowShortcut);
 }
 
 QKeySequence QKDialogButton::keyEquivalent() const
@@ -87,7 +92,8 @@ void QKDialogButton::paintEvent(QPaintEvent*)
     const SkinImage& shown = isDown() ? alternateImage_ : image_;
     const QSizeF imageSize = shown.size();
     shown.draw(painter, QRectF(QPointF(0, 0), imageSize));
-    title_.drawCentred(painter, QRectF(QPointF(0, 0), imageSize.isEmpty() ? QSizeF(size()) : imageSize));
+    title_.drawCentred(painter,
+                       QRectF(QPointF(0, 0), imageSize.isEmpty() ? QSizeF(size()) : imageSize));
 }
 
 void QKDialogButton::resizeEvent(QResizeEvent* event)

@@ -15,7 +15,8 @@ bool QKDropView::delegateCanRead(const QMimeData& pasteboard) const
     return delegate_ && delegate_->canReadDataFromPasteboard(pasteboard);
 }
 
-Qt::DropAction QKDropView::draggingEntered(const QMimeData& pasteboard, Qt::DropActions sourceAllows)
+Qt::DropAction QKDropView::draggingEntered(const QMimeData& pasteboard,
+                                           Qt::DropActions sourceAllows)
 {
     if ((sourceAllows & Qt::CopyAction) && delegateCanRead(pasteboard))
         return Qt::CopyAction;
@@ -42,7 +43,8 @@ void QKDropView::dragEnterEvent(QDragEnterEvent* event)
 
 void QKDropView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!event->mimeData() || draggingEntered(*event->mimeData(), event->possibleActions()) != Qt::CopyAction) {
+    if (!event->mimeData() ||
+        draggingEntered(*event->mimeData(), event->possibleActions()) != Qt::CopyAction) {
         event->ignore();
         return;
     }
@@ -53,7 +55,8 @@ void QKDropView::dragMoveEvent(QDragMoveEvent* event)
 void QKDropView::dropEvent(QDropEvent* event)
 {
     const QMimeData* pasteboard = event->mimeData();
-    if (!pasteboard || !prepareForDragOperation(*pasteboard) || !performDragOperation(*pasteboard)) {
+    if (!pasteboard || !prepareForDragOperation(*pasteboard) ||
+        !performDragOperation(*pasteboard)) {
         event->ignore();
         return;
     }

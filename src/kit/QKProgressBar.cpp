@@ -8,7 +8,9 @@
 
 #include <cmath>
 
-QKProgressBar::QKProgressBar(QWidget* parent) : QWidget(parent) {}
+QKProgressBar::QKProgressBar(QWidget* parent) : QWidget(parent)
+{
+}
 
 void QKProgressBar::setDoubleValue(double value)
 {
@@ -33,7 +35,8 @@ void QKProgressBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF full = rect();
     SkinDrawing::drawThreePart(painter, full,
-                               SkinDrawing::threeParts(QStringLiteral("progress_left"), QStringLiteral("progress_center"),
+                               SkinDrawing::threeParts(QStringLiteral("progress_left"),
+                                                       QStringLiteral("progress_center"),
                                                        QStringLiteral("progress_right")));
     const double fill = fillWidth(doubleValue_, minValue_, maxValue_, full.width());
     if (fill <= 0.0)

@@ -42,7 +42,8 @@ QKTextEditFilter::Decision correctTo(int value)
     return decision;
 }
 
-QKTextEditFilter::Decision checkSliderValue(const QString& candidate, const QString& current, const QVariantMap& bounds)
+QKTextEditFilter::Decision checkSliderValue(const QString& candidate, const QString& current,
+                                            const QVariantMap& bounds)
 {
     const int c = QKTextEditFilter::intValue(candidate);
     const int t = QKTextEditFilter::intValue(current);
@@ -83,7 +84,8 @@ int QKTextEditFilter::intValue(const QString& text)
 }
 
 QKTextEditFilter::Decision QKTextEditFilter::isCorrectedString(int style, const QString& candidate,
-                                                               const QString& current, const QVariantMap& bounds)
+                                                               const QString& current,
+                                                               const QVariantMap& bounds)
 {
     switch (style) {
     case 0:
@@ -92,7 +94,8 @@ QKTextEditFilter::Decision QKTextEditFilter::isCorrectedString(int style, const 
     case 3:
         return candidate.size() < kLongTextLimit ? accept() : refuse();
     case 1:
-        return candidate.size() < kIntegerLimit && std::all_of(candidate.begin(), candidate.end(), isDecimalDigit)
+        return candidate.size() < kIntegerLimit &&
+                       std::all_of(candidate.begin(), candidate.end(), isDecimalDigit)
                    ? accept()
                    : refuse();
     case 4:
@@ -102,8 +105,10 @@ QKTextEditFilter::Decision QKTextEditFilter::isCorrectedString(int style, const 
     }
 }
 
-QKTextEditFilter::Decision QKTextEditFilter::shouldChangeTextInRange(int style, const QString& current,
-                                                                     const Edit& edit, const QVariantMap& bounds)
+QKTextEditFilter::Decision QKTextEditFilter::shouldChangeTextInRange(int style,
+                                                                     const QString& current,
+                                                                     const Edit& edit,
+                                                                     const QVariantMap& bounds)
 {
     if (edit.replacement == u"\n" || edit.replacement == u"\t") {
         Decision decision;
@@ -124,12 +129,15 @@ QKTextEditFilter::Decision QKTextEditFilter::shouldChangeTextInRange(int style, 
     return decision;
 }
 
-QKTextEditFilter::Edit QKTextEditFilter::editBetween(const QString& before, const QString& after, int cursorAfter)
+QKTextEditFilter::Edit QKTextEditFilter::editBetween(const QString& before, const QString& after,
+                                                     int cursorAfter)
 {
     const int cursor = std::clamp(cursorAfter, 0, static_cast<int>(after.size()));
-    const int maxSuffix = std::min(static_cast<int>(after.size()) - cursor, static_cast<int>(before.size()));
+    const int maxSuffix =
+        std::min(static_cast<int>(after.size()) - cursor, static_cast<int>(before.size()));
     int suffix = 0;
-    while (suffix < maxSuffix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    while (suffix < maxSuffix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     const int maxPrefix = std::min(before.size(), after.size()) - suffix;
     int prefix = 0;

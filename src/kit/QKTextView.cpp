@@ -109,7 +109,8 @@ void QKTextView::buildSearchBar()
     delete closeButton_.data();
     closeButton_ = new TLButton(this);
     closeButton_->setObjectName(QStringLiteral("searchClearButton"));
-    closeButton_->setGeometry(width() - kClearButtonRightDistance, kClearButtonY, kClearButtonSize, kClearButtonSize);
+    closeButton_->setGeometry(width() - kClearButtonRightDistance, kClearButtonY, kClearButtonSize,
+                              kClearButtonSize);
     closeButton_->setImage(SkinImage::named(QStringLiteral("close_btn")));
     closeButton_->initialize();
     connect(closeButton_, &TLButton::clicked, this, &QKTextView::resetTextButtonClick);
@@ -183,8 +184,10 @@ void QKTextView::postNotification()
 
 void QKTextView::userEdited(const QString& newText)
 {
-    const QKTextEditFilter::Edit edit = QKTextEditFilter::editBetween(acceptedText_, newText, cursorPosition());
-    const auto decision = QKTextEditFilter::shouldChangeTextInRange(style_, acceptedText_, edit, paramsForSliderString_);
+    const QKTextEditFilter::Edit edit =
+        QKTextEditFilter::editBetween(acceptedText_, newText, cursorPosition());
+    const auto decision = QKTextEditFilter::shouldChangeTextInRange(style_, acceptedText_, edit,
+                                                                    paramsForSliderString_);
     if (!applyDecision(edit, decision))
         return;
     if (sequired_)
@@ -194,7 +197,8 @@ void QKTextView::userEdited(const QString& newText)
     didChangeText();
 }
 
-bool QKTextView::applyDecision(const QKTextEditFilter::Edit& edit, const QKTextEditFilter::Decision& decision)
+bool QKTextView::applyDecision(const QKTextEditFilter::Edit& edit,
+                               const QKTextEditFilter::Decision& decision)
 {
     if (decision.accept)
         return true;
@@ -202,7 +206,8 @@ bool QKTextView::applyDecision(const QKTextEditFilter::Edit& edit, const QKTextE
         editedSinceFocus_ = true;
         showText(*decision.correctedText);
         if (decision.postsCommit)
-            delayedCommit_.start(std::chrono::milliseconds(kCommitDelayMs), [this] { postNotification(); });
+            delayedCommit_.start(std::chrono::milliseconds(kCommitDelayMs),
+                                 [this] { postNotification(); });
         return false;
     }
     showText(acceptedText_);
@@ -290,7 +295,9 @@ void QKTextView::becomeFirstResponder()
 {
     NotificationCenter::defaultCenter().addObserver(
         this, TextEditingClickMonitor::kNotification, nullptr,
-        [this](const Notification& notification) { resignFirstResponderFromNotification(notification.userInfo); });
+        [this](const Notification& notification) {
+            resignFirstResponderFromNotification(notification.userInfo);
+        });
     editedSinceFocus_ = false;
     QKTextViewTextDelegate* delegate = textDelegate_.get();
     if (delegate != nullptr && delegate->answersParamsDictionaryForSlider())
@@ -310,7 +317,8 @@ void QKTextView::becomeFirstResponder()
 
 void QKTextView::resignFirstResponderFromNotification(const QVariantMap& userInfo)
 {
-    QWidget* clickedWindow = qobject_cast<QWidget*>(userInfo.value(QStringLiteral("window")).value<QObject*>());
+    QWidget* clickedWindow =
+        qobject_cast<QWidget*>(userInfo.value(QStringLiteral("window")).value<QObject*>());
     if (!hasFocus() || clickedWindow == nullptr || clickedWindow != window())
         return;
     const QPoint location = userInfo.value(QStringLiteral("locationInWindow")).toPointF().toPoint();
@@ -339,8 +347,8 @@ void QKTextView::resignFirstResponder()
 void QKTextView::resignInteger()
 {
     const int value = QKTextEditFilter::intValue(text());
-    const bool valid = QKTextEditFilter::isCorrectedString(1, text(), text()).accept && value >= minIntValue_ &&
-                       value <= maxIntValue_;
+    const bool valid = QKTextEditFilter::isCorrectedString(1, text(), text()).accept &&
+                       value >= minIntValue_ && value <= maxIntValue_;
     if (valid) {
         setString(QString::number(value));
         deselect();
@@ -358,7 +366,8 @@ void QKTextView::resignSliderValue()
 {
     delayedSelectAll_.cancel();
     deselect();
-    const bool needsCommit = editedSinceFocus_ || QKTextEditFilter::committedSliderText(text(), paramsForSliderString_) != text();
+    const bool needsCommit = editedSinceFocus_ || QKTextEditFilter::committedSliderText(
+                                                      text(), paramsForSliderString_) != text();
     for (const QString& step : QKTextEditFilter::sliderCommitSteps(text(), paramsForSliderString_))
         setString(step);
     // The slider commits (and clamps) the value it was given while typing.
@@ -408,14 +417,14 @@ void QKTextView::setCryptedPassword(const QString& key, std::function<void()> ar
         return;
     passwordStoreKey_ = key;
     const QPointer<QKTextView> self(this);
-    SecretStore::shared().readSecret(key, [self, arrived = std::move(arrived)](std::optional<QString> secret,
-                                                                                const QString&) {
-        if (!self || !secret)
-            return;
-        self->setOriginalPassword(*secret);
-        if (arrived)
-            arrived();
-    });
+    SecretStore::shared().readSecret(
+        key, [self, arrived = std::move(arrived)](std::optional<QString> secret, const QString&) {
+            if (!self || !secret)
+                return;
+            self->setOriginalPassword(*secret);
+            if (arrived)
+                arrived();
+        });
 }
 
 // Drawing.
@@ -425,9 +434,9 @@ void QKTextView::paintEvent(QPaintEvent* event)
     if (style_ != 4) {
         QPainter painter(this);
         const bool highlighted = style_ == 2 && isSelected_;
-        const auto parts = highlighted
-                               ? SkinDrawing::threeParts("text_left_hl", "text_center_hl", "text_right_hl")
-                               : SkinDrawing::threeParts("text_left", "text_center", "text_right");
+        const auto parts =
+            highlighted ? SkinDrawing::threeParts("text_left_hl", "text_center_hl", "text_right_hl")
+                        : SkinDrawing::threeParts("text_left", "text_center", "text_right");
         SkinDrawing::drawThreePart(painter, QRectF(0, 0, width(), kSkinHeight), parts);
     }
     QLineEdit::paintEvent(event);

@@ -33,7 +33,8 @@
 class QKTextView : public QLineEdit {
     Q_OBJECT
 public:
-    static inline const QString kStartIntValueUserDidChange = QStringLiteral("QKTextViewStartIntValueUserDidChange");
+    static inline const QString kStartIntValueUserDidChange =
+        QStringLiteral("QKTextViewStartIntValueUserDidChange");
     // The character shown for each character of a password.
     static constexpr QChar kBullet = QChar(0x25CF);
     // Delay of the commit after a correction to a bound, in milliseconds.
@@ -123,7 +124,8 @@ private:
     void validateInterior();
     void buildSearchBar();
     void userEdited(const QString& newText);
-    bool applyDecision(const QKTextEditFilter::Edit& edit, const QKTextEditFilter::Decision& decision);
+    bool applyDecision(const QKTextEditFilter::Edit& edit,
+                       const QKTextEditFilter::Decision& decision);
     void didChangeText();
     static bool isEditingFocusChange(const QFocusEvent& event);
     void becomeFirstResponder();

@@ -14,21 +14,22 @@ QStringList skinImageNames(int type)
 {
     switch (type) {
     case 1:
-        return {"adj_left_top", "adj_center_top", "adj_center_top",
+        return {"adj_left_top",    "adj_center_top",    "adj_center_top",
                 "adj_left_center", "adj_center_center", "adj_center_center",
-                "adj_left_bottom", "adj_center_bottm", "adj_center_bottm"};
+                "adj_left_bottom", "adj_center_bottm",  "adj_center_bottm"};
     case 2:
-        return {"dialog_left_top", "dialog_center_top", "dialog_right_top",
+        return {"dialog_left_top",    "dialog_center_top",    "dialog_right_top",
                 "dialog_left_center", "dialog_center_center", "dialog_right_center",
                 "dialog_left_bottom", "dialog_center_bottom", "dialog_right_bottom"};
     case 3:
-        return {"notification_left_top", "notification_center_top", "notification_right_top",
-                "notification_left_center", "notification_center_center", "notification_right_center",
-                "notification_left_bottom", "notification_center_bottom", "notification_right_bottom"};
+        return {
+            "notification_left_top",    "notification_center_top",    "notification_right_top",
+            "notification_left_center", "notification_center_center", "notification_right_center",
+            "notification_left_bottom", "notification_center_bottom", "notification_right_bottom"};
     case 4:
-        return {"adj_left_top_s", "adj_center_top_s", "adj_center_top_s",
+        return {"adj_left_top_s",  "adj_center_top_s",  "adj_center_top_s",
                 "adj_left_center", "adj_center_center", "adj_center_center",
-                "adj_left_bottom", "adj_center_bottm", "adj_center_bottm"};
+                "adj_left_bottom", "adj_center_bottm",  "adj_center_bottm"};
     case 5:
         return {"drawing_left_center", "drawing_center_center", "drawing_center_center",
                 "drawing_left_center", "drawing_center_center", "drawing_center_center",

@@ -17,7 +17,8 @@
 class QKView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kCloseCompareIfNeedNotification = QStringLiteral("CloseCompareIfNeed");
+    static inline const QString kCloseCompareIfNeedNotification =
+        QStringLiteral("CloseCompareIfNeed");
 
     explicit QKView(QWidget* parent = nullptr);
 

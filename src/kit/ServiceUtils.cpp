@@ -5,8 +5,6 @@
 
 #include "kit/FormPoster.h"
 #include "kit/NewsletterSubscription.h"
-#include "platform/foundation/PkexecRunner.h"
-#include "platform/foundation/SystemNetworkReachability.h"
 #include "kit/services/DocumentControllerServices.h"
 #include "kit/services/MainWindowServices.h"
 #include "kit/services/PaletteServices.h"
@@ -16,6 +14,8 @@
 #include "platform/foundation/FileManagerDirectoryLocations.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Localisation.h"
+#include "platform/foundation/PkexecRunner.h"
+#include "platform/foundation/SystemNetworkReachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Workspace.h"
 #include "platform/image/ImageDestination.h"
@@ -50,7 +50,8 @@ const QString kAsciiLettersAndDigits =
 
 struct Services {
     std::mutex mutex;
-    std::shared_ptr<NetworkReachability> reachability = std::make_shared<SystemNetworkReachability>();
+    std::shared_ptr<NetworkReachability> reachability =
+        std::make_shared<SystemNetworkReachability>();
     std::shared_ptr<PrivilegedRunner> runner = std::make_shared<PkexecRunner>();
     std::shared_ptr<FormPoster> poster;
 };
@@ -100,7 +101,9 @@ QString threePartVersion(const QString& text)
     const auto match = kNumbers.match(text.trimmed());
     if (!match.hasMatch())
         return {};
-    const auto part = [&](int i) { return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i); };
+    const auto part = [&](int i) {
+        return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i);
+    };
     return QStringLiteral("%1.%2.%3").arg(part(1), part(2), part(3));
 }
 
@@ -169,12 +172,14 @@ QString ServiceUtils::applicationCashesDirrectory()
     return Folders::caches();
 }
 
-QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties)
+QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image,
+                                                const QVariantMap& imageProperties)
 {
     return preparedImagePathToExport(error, image, imageProperties, sharingPhotosFolderName);
 }
 
-QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties,
+QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& image,
+                                                const QVariantMap& imageProperties,
                                                 const QString& cachesSubfolder)
 {
     const QString folder = QDir(applicationCashesDirrectory()).filePath(cachesSubfolder);
@@ -197,7 +202,8 @@ QString ServiceUtils::preparedImagePathToExport(Error* error, const Picture& ima
         return QString();
     };
     int reserveError = 0;
-    const QString path = ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension, &reserveError);
+    const QString path =
+        ExclusiveFileName::reserve(folder, kExportBaseName, kExportExtension, &reserveError);
     if (path.isEmpty())
         return writeFailed(Error::fromErrno(reserveError).localizedDescription());
     // The destination writes a temporary file beside the taken name and renames it over the name.
@@ -305,11 +311,12 @@ void ServiceUtils::displayDropdownAlertViewWithMessage(const QString& message)
         Dispatch::main().async([message] { displayDropdownAlertViewWithMessage(message); });
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), tr_key(message), QMessageBox::NoButton,
-                                  alertParent());
+    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), tr_key(message),
+                                  QMessageBox::NoButton, alertParent());
     alert->addButton(tr_key("Ok"), QMessageBox::AcceptRole);
     alert->setAttribute(Qt::WA_DeleteOnClose); // the box owns itself until it is closed
-    alert->setWindowModality(alert->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    alert->setWindowModality(alert->parentWidget() != nullptr ? Qt::WindowModal
+                                                              : Qt::ApplicationModal);
     alert->open();
 }
 
@@ -322,7 +329,8 @@ unsigned ServiceUtils::getSelectedDrawingToolbarIndex()
 
 QVariantList ServiceUtils::getHelpArray()
 {
-    return helpArrayAt(Bundle::dataForResource("HelpList", "json"), getSelectedDrawingToolbarIndex());
+    return helpArrayAt(Bundle::dataForResource("HelpList", "json"),
+                       getSelectedDrawingToolbarIndex());
 }
 
 QVariantList ServiceUtils::helpArrayAt(const QByteArray& helpListJson, unsigned index)
@@ -350,27 +358,30 @@ bool ServiceUtils::isTextFieldStringValid(const QString& text)
 
 bool ServiceUtils::validateEmail(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
     return pattern.match(text).hasMatch();
 }
 
 // Newsletter.
 
-void ServiceUtils::subscribeUserWithEmail(const QString& email, bool approve, std::function<void(bool)> completion)
+void ServiceUtils::subscribeUserWithEmail(const QString& email, bool approve,
+                                          std::function<void(bool)> completion)
 {
     const QUrl url = NewsletterSubscription::serviceUrl();
     const QByteArray body = NewsletterSubscription::formBody(getApplicationName(), email, approve);
-    Dispatch::global().async([poster = formPoster(), url, body, completion = std::move(completion)] {
-        const bool subscribed = NewsletterSubscription::send(poster.get(), url, body);
-        Dispatch::main().async([completion, subscribed] {
-            if (completion)
-                completion(subscribed);
+    Dispatch::global().async(
+        [poster = formPoster(), url, body, completion = std::move(completion)] {
+            const bool subscribed = NewsletterSubscription::send(poster.get(), url, body);
+            Dispatch::main().async([completion, subscribed] {
+                if (completion)
+                    completion(subscribed);
+            });
         });
-    });
 }
 
-void ServiceUtils::subscribeUserWithEmail(const QString& email, std::function<void(bool)> completion)
+void ServiceUtils::subscribeUserWithEmail(const QString& email,
+                                          std::function<void(bool)> completion)
 {
     subscribeUserWithEmail(email, true, std::move(completion));
 }
@@ -389,13 +400,15 @@ bool ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(const QString& p
     return runElevated("/bin/rm", {"-f"}, {path});
 }
 
-bool ServiceUtils::copyFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination)
+bool ServiceUtils::copyFileWithElevatedPrivilegesFromPath(const QString& source,
+                                                          const QString& destination)
 {
     // -P copies a link as a link, so rights never read through one; -T never copies into a folder.
     return runElevated("/bin/cp", {"-f", "-P", "-T"}, {source, destination});
 }
 
-bool ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(const QString& target, const QString& linkPath)
+bool ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(const QString& target,
+                                                          const QString& linkPath)
 {
     return runElevated("/bin/ln", {"-s", "-T"}, {target, linkPath});
 }
@@ -405,7 +418,8 @@ bool ServiceUtils::createFolderWithElevatedPrivilegesAtPath(const QString& path)
     return runElevated("/bin/mkdir", {"-p"}, {path});
 }
 
-bool ServiceUtils::moveFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination)
+bool ServiceUtils::moveFileWithElevatedPrivilegesFromPath(const QString& source,
+                                                          const QString& destination)
 {
     return runElevated("/bin/mv", {"-f", "-T"}, {source, destination});
 }
@@ -444,8 +458,9 @@ QStringList ServiceUtils::pathesForBundleID(const QString& bundleIdentifier)
 void ServiceUtils::setNetworkReachability(std::unique_ptr<NetworkReachability> reachability)
 {
     std::lock_guard lock(services().mutex);
-    services().reachability = reachability ? std::shared_ptr<NetworkReachability>(std::move(reachability))
-                                           : std::make_shared<SystemNetworkReachability>();
+    services().reachability = reachability
+                                  ? std::shared_ptr<NetworkReachability>(std::move(reachability))
+                                  : std::make_shared<SystemNetworkReachability>();
 }
 
 void ServiceUtils::setPrivilegedRunner(std::unique_ptr<PrivilegedRunner> runner)

@@ -33,9 +33,11 @@ public:
     // holds part of a JPEG, and a failure leaves nothing. Empty on failure: the folder's error,
     // no error for a null image, or NSOSStatusErrorDomain -36 with the reason as its description
     // for a failed write. Safe on any thread.
-    static QString preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties);
+    static QString preparedImagePathToExport(Error* error, const Picture& image,
+                                             const QVariantMap& imageProperties);
     // The same into another subfolder of the caches folder, made when missing.
-    static QString preparedImagePathToExport(Error* error, const Picture& image, const QVariantMap& imageProperties,
+    static QString preparedImagePathToExport(Error* error, const Picture& image,
+                                             const QVariantMap& imageProperties,
                                              const QString& cachesSubfolder);
     static inline const QString sharingPhotosFolderName = QStringLiteral("SharingPhotos");
     static QString appDocumentsDir();
@@ -82,7 +84,8 @@ public:
 
     // Newsletter: sends the subscription through the installed form poster without blocking and
     // calls completion once on the main thread with true only for a success reply.
-    static void subscribeUserWithEmail(const QString& email, bool approve, std::function<void(bool)> completion);
+    static void subscribeUserWithEmail(const QString& email, bool approve,
+                                       std::function<void(bool)> completion);
     static void subscribeUserWithEmail(const QString& email, std::function<void(bool)> completion);
 
     // Administrator rights: each operation asks for them anew (nothing is cached), runs the tool
@@ -93,11 +96,14 @@ public:
     // Removes one file or link (not a folder).
     static bool removeFileWithElevatedPrivilegesFromLocation(const QString& path);
     // Copies one file (a link is copied as a link) to exactly the destination.
-    static bool copyFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination);
-    static bool copyLinkWithElevatedPrivilegesFromPath(const QString& target, const QString& linkPath);
+    static bool copyFileWithElevatedPrivilegesFromPath(const QString& source,
+                                                       const QString& destination);
+    static bool copyLinkWithElevatedPrivilegesFromPath(const QString& target,
+                                                       const QString& linkPath);
     static bool createFolderWithElevatedPrivilegesAtPath(const QString& path);
     // Renames source to exactly the destination, replacing a file or link there.
-    static bool moveFileWithElevatedPrivilegesFromPath(const QString& source, const QString& destination);
+    static bool moveFileWithElevatedPrivilegesFromPath(const QString& source,
+                                                       const QString& destination);
     // There is no search index to adjust on this system: always false, and the flag stays false.
     static bool adjustSpotlight();
     static bool isSpotlightAdjusted();

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QPalette>
 
-QLabel* SkinControls::makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame, qreal pointSize,
-                                const QColor& color)
+QLabel* SkinControls::makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame,
+                                qreal pointSize, const QColor& color)
 {
     auto* label = new QLabel(tr_key(textKey), parent);
     label->setWordWrap(true);
@@ -32,8 +32,8 @@ TLButton* SkinControls::makeButton(QWidget* parent, const QString& titleKey, con
     return button;
 }
 
-QKTextView* SkinControls::makeTextField(QWidget* parent, int style, const QString& text, const geo::Rect& frame,
-                                        const QString& objectName)
+QKTextView* SkinControls::makeTextField(QWidget* parent, int style, const QString& text,
+                                        const geo::Rect& frame, const QString& objectName)
 {
     auto* field = new QKTextView(parent);
     field->setStyle(style);

@@ -18,8 +18,8 @@ namespace SkinControls {
 const QColor kTextColor = QColor(0xd9, 0xd9, 0xd9);
 
 // A word-wrapping label of a localised text (a key) at a size in points.
-QLabel* makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame, qreal pointSize = 12.0,
-                  const QColor& color = kTextColor);
+QLabel* makeLabel(QWidget* parent, const QString& textKey, const geo::Rect& frame,
+                  qreal pointSize = 12.0, const QColor& color = kTextColor);
 // A skinned push button with a localised title (a key), named after the key.
 TLButton* makeButton(QWidget* parent, const QString& titleKey, const geo::Rect& frame);
 // A skinned text field of a style (QKTextView) holding a text, named objectName.

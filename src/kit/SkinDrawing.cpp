@@ -43,7 +43,8 @@ ThreeParts threeParts(const QString& start, const QString& centre, const QString
 
 bool allExist(const ThreeParts& parts)
 {
-    return std::all_of(parts.begin(), parts.end(), [](const SkinImage& part) { return !part.isNull(); });
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const SkinImage& part) { return !part.isNull(); });
 }
 
 void drawNinePart(QPainter& painter, const QRectF& rect, const NineParts& parts, qreal opacity)
@@ -56,7 +57,8 @@ void drawNinePart(QPainter& painter, const QRectF& rect, const NineParts& parts,
     const auto rows = spans(rect.top(), rect.bottom(), topLeft.height(), bottomRight.height());
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF cell(columns[column].first, rows[row].first, columns[column].second, rows[row].second);
+            const QRectF cell(columns[column].first, rows[row].first, columns[column].second,
+                              rows[row].second);
             parts[row * 3 + column].draw(painter, cell, opacity);
         }
     }
@@ -68,14 +70,19 @@ void drawThreePart(QPainter& painter, const QRectF& rect, const ThreeParts& part
     if (rect.isEmpty())
         return;
     if (orientation == Qt::Horizontal) {
-        const auto cells = spans(rect.left(), rect.right(), parts[0].size().width(), parts[2].size().width());
+        const auto cells =
+            spans(rect.left(), rect.right(), parts[0].size().width(), parts[2].size().width());
         for (int i = 0; i < 3; ++i)
-            parts[i].draw(painter, QRectF(cells[i].first, rect.top(), cells[i].second, rect.height()), opacity);
+            parts[i].draw(painter,
+                          QRectF(cells[i].first, rect.top(), cells[i].second, rect.height()),
+                          opacity);
         return;
     }
-    const auto cells = spans(rect.top(), rect.bottom(), parts[0].size().height(), parts[2].size().height());
+    const auto cells =
+        spans(rect.top(), rect.bottom(), parts[0].size().height(), parts[2].size().height());
     for (int i = 0; i < 3; ++i)
-        parts[i].draw(painter, QRectF(rect.left(), cells[i].first, rect.width(), cells[i].second), opacity);
+        parts[i].draw(painter, QRectF(rect.left(), cells[i].first, rect.width(), cells[i].second),
+                      opacity);
 }
 
 SkinImage threePartImage(const ThreeParts& parts, QSizeF size, Qt::Orientation orientation)

@@ -29,12 +29,14 @@ bool allExist(const ThreeParts& parts);
 
 // The column widths and row heights come from the corners; when the rectangle is too small for
 // them they shrink in proportion.
-void drawNinePart(QPainter& painter, const QRectF& rect, const NineParts& parts, qreal opacity = 1.0);
+void drawNinePart(QPainter& painter, const QRectF& rect, const NineParts& parts,
+                  qreal opacity = 1.0);
 void drawThreePart(QPainter& painter, const QRectF& rect, const ThreeParts& parts,
                    Qt::Orientation orientation = Qt::Horizontal, qreal opacity = 1.0);
 
 // An image of the given size that draws the three parts into whatever rectangle it is drawn in.
-SkinImage threePartImage(const ThreeParts& parts, QSizeF size, Qt::Orientation orientation = Qt::Horizontal);
+SkinImage threePartImage(const ThreeParts& parts, QSizeF size,
+                         Qt::Orientation orientation = Qt::Horizontal);
 
 // The named image as a tiling fill; Qt::NoBrush when the image is missing. Tiles start at
 // origin (the bottom-left corner of the filled area, where the skin's patterns begin).

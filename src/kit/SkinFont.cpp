@@ -16,7 +16,8 @@ const QString kFontsFolder = QStringLiteral(":/fonts");
 bool registerBundledFaces()
 {
     bool any = false;
-    QDirIterator files(kFontsFolder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    QDirIterator files(kFontsFolder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                       QDir::Files);
     while (files.hasNext()) {
         const QString path = files.next();
         if (QFontDatabase::addApplicationFont(path) >= 0)

@@ -22,7 +22,10 @@ public:
     explicit SvgSource(const QString& path) : renderer_(path) {}
     bool isValid() const { return renderer_.isValid(); }
     QSizeF size() const override { return renderer_.defaultSize(); }
-    void draw(QPainter& painter, const QRectF& target) const override { renderer_.render(&painter, target); }
+    void draw(QPainter& painter, const QRectF& target) const override
+    {
+        renderer_.render(&painter, target);
+    }
 
 private:
     // QSvgRenderer::render is not const, though drawing does not change what it draws.
@@ -46,7 +49,9 @@ private:
 
 class ComposedSource final : public SkinImage::Source {
 public:
-    ComposedSource(QSizeF size, SkinImage::DrawFunction draw) : size_(size), draw_(std::move(draw)) {}
+    ComposedSource(QSizeF size, SkinImage::DrawFunction draw) : size_(size), draw_(std::move(draw))
+    {
+    }
     QSizeF size() const override { return size_; }
     void draw(QPainter& painter, const QRectF& target) const override { draw_(painter, target); }
 
@@ -57,7 +62,8 @@ private:
 
 std::shared_ptr<const SkinImage::Source> loadNamed(const QString& name)
 {
-    const QString svgPath = Bundle::pathForResource(name, QStringLiteral("svg"), QStringLiteral("skin"));
+    const QString svgPath =
+        Bundle::pathForResource(name, QStringLiteral("svg"), QStringLiteral("skin"));
     if (!svgPath.isEmpty()) {
         auto svg = std::make_shared<SvgSource>(svgPath);
         if (svg->isValid()) {
@@ -65,7 +71,8 @@ std::shared_ptr<const SkinImage::Source> loadNamed(const QString& name)
             return svg;
         }
     }
-    const QString pngPath = Bundle::pathForResource(name, QStringLiteral("png"), QStringLiteral("skin"));
+    const QString pngPath =
+        Bundle::pathForResource(name, QStringLiteral("png"), QStringLiteral("skin"));
     const QImage png(pngPath);
     if (pngPath.isEmpty() || png.isNull())
         return nullptr;
@@ -92,7 +99,8 @@ SkinImage SkinImage::fromImage(const QImage& image, QSizeF size)
 {
     if (image.isNull())
         return {};
-    return SkinImage(std::make_shared<RasterSource>(image, size.isEmpty() ? QSizeF(image.size()) : size));
+    return SkinImage(
+        std::make_shared<RasterSource>(image, size.isEmpty() ? QSizeF(image.size()) : size));
 }
 
 SkinImage SkinImage::composed(QSizeF size, DrawFunction draw)

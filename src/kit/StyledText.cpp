@@ -93,13 +93,14 @@ qreal alignedX(const StyledText& styled, const LaidOutLine& laidOut, qreal width
     return laidOut.indent;
 }
 
-void drawLines(QPainter& painter, const StyledText& styled, const Layout& layout, const QRectF& rect,
-               QPointF offset, const QColor& color)
+void drawLines(QPainter& painter, const StyledText& styled, const Layout& layout,
+               const QRectF& rect, QPointF offset, const QColor& color)
 {
     painter.setPen(color);
     for (const LaidOutLine& laidOut : layout.lines) {
         // The descent stays at the bottom of the line box; the baseline offset raises the line.
-        const qreal baseline = laidOut.top + laidOut.height - laidOut.line.descent() - styled.baselineOffset;
+        const qreal baseline =
+            laidOut.top + laidOut.height - laidOut.line.descent() - styled.baselineOffset;
         const QPointF position(rect.left() + alignedX(styled, laidOut, rect.width()),
                                rect.top() + baseline - laidOut.line.ascent());
         laidOut.line.draw(&painter, position + offset);
@@ -124,7 +125,8 @@ void StyledText::draw(QPainter& painter, const QRectF& rect) const
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (shadow && shadow->color.alpha() > 0)
-        drawLines(painter, *this, layout, rect, QPointF(shadow->offset.x(), -shadow->offset.y()), shadow->color);
+        drawLines(painter, *this, layout, rect, QPointF(shadow->offset.x(), -shadow->offset.y()),
+                  shadow->color);
     drawLines(painter, *this, layout, rect, {}, color);
     painter.restore();
 }
@@ -132,7 +134,8 @@ void StyledText::draw(QPainter& painter, const QRectF& rect) const
 void StyledText::drawCentred(QPainter& painter, const QRectF& rect) const
 {
     const qreal textHeight = sizeForWidth(rect.width(), kUnlimited).height();
-    draw(painter, QRectF(rect.left(), rect.top() + (rect.height() - textHeight) / 2.0, rect.width(), textHeight));
+    draw(painter, QRectF(rect.left(), rect.top() + (rect.height() - textHeight) / 2.0, rect.width(),
+                         textHeight));
 }
 
 StyledText StyledText::withColor(const QColor& newColor) const

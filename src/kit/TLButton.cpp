@@ -108,8 +108,9 @@ void TLButton::setUpSkin()
 {
     const QSizeF frameSize = size();
     if (image_.isNull() && threePartImageName_.isEmpty()) {
-        const auto parts = SkinDrawing::threeParts(QStringLiteral("button_left"), QStringLiteral("button_center"),
-                                                   QStringLiteral("button_right"));
+        const auto parts =
+            SkinDrawing::threeParts(QStringLiteral("button_left"), QStringLiteral("button_center"),
+                                    QStringLiteral("button_right"));
         image_ = SkinDrawing::threePartImage(parts, frameSize);
         defaultImage_ = image_;
         return;
@@ -131,7 +132,8 @@ void TLButton::setUpThreePartSkin()
         image_ = SkinDrawing::threePartImage(normal, size());
         defaultImage_ = image_;
     }
-    const auto on = SkinDrawing::threeParts(base + "_left_on", base + "_center_on", base + "_right_on");
+    const auto on =
+        SkinDrawing::threeParts(base + "_left_on", base + "_center_on", base + "_right_on");
     const auto& chosen = SkinDrawing::allExist(on) ? on : normal;
     if (SkinDrawing::allExist(chosen))
         alternateImage_ = SkinDrawing::threePartImage(chosen, size());
@@ -173,7 +175,8 @@ void TLButton::setAlternateTitle(const QString& key)
 
 void TLButton::centreTitleWithIcon()
 {
-    if (!iconImageView_ || cell_.attributedTitle().isEmpty() || dropDown_ || !(cell_.alignment & Qt::AlignHCenter))
+    if (!iconImageView_ || cell_.attributedTitle().isEmpty() || dropDown_ ||
+        !(cell_.alignment & Qt::AlignHCenter))
         return;
     const double frameWidth = width();
     const double frameHeight = height();
@@ -181,9 +184,10 @@ void TLButton::centreTitleWithIcon()
     const QSizeF iconSize = iconImageView_->image().size();
     const double halfIcon = std::floor(iconSize.width() / 2.0);
     const double offset = cell_.horizontalOffset;
-    const geo::Rect iconFrame(std::ceil(offset + frameWidth / 2.0 - textWidth / 2.0 - halfIcon) + 1.0,
-                              std::round(frameHeight / 2.0 - iconSize.height() / 2.0 - cell_.baselineOffset) - 2.0,
-                              iconSize.width(), iconSize.height());
+    const geo::Rect iconFrame(
+        std::ceil(offset + frameWidth / 2.0 - textWidth / 2.0 - halfIcon) + 1.0,
+        std::round(frameHeight / 2.0 - iconSize.height() / 2.0 - cell_.baselineOffset) - 2.0,
+        iconSize.width(), iconSize.height());
     iconImageView_->setGeometry(geo::YFlip::inside(*this).toQt(iconFrame).toRect());
     StyledText title = cell_.attributedTitle();
     title.alignment = Qt::AlignLeft;
@@ -293,7 +297,8 @@ void TLButton::drawImage(QPainter& painter, const SkinImage& image) const
     QSizeF imageSize = image.size();
     if (imageSize.width() > width() || imageSize.height() > height())
         imageSize.scale(size(), Qt::KeepAspectRatio);
-    const QPointF origin((width() - imageSize.width()) / 2.0, (height() - imageSize.height()) / 2.0);
+    const QPointF origin((width() - imageSize.width()) / 2.0,
+                         (height() - imageSize.height()) / 2.0);
     image.draw(painter, QRectF(origin, imageSize));
 }
 

@@ -16,7 +16,8 @@ QAccessibleInterface* buttonFactory(const QString& className, QObject* object)
 
 } // namespace
 
-TLButtonAccessible::TLButtonAccessible(TLButton* button) : QAccessibleWidget(button, QAccessible::Button)
+TLButtonAccessible::TLButtonAccessible(TLButton* button)
+    : QAccessibleWidget(button, QAccessible::Button)
 {
 }
 

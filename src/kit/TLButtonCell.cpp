@@ -58,7 +58,8 @@ StyledText TLButtonCell::styledTitle(const QString& key, const QColor& color) co
 
 void TLButtonCell::drawTitle(QPainter& painter, const QRectF& bounds, bool alternate) const
 {
-    const StyledText& text =
-        alternate && !attributedAlternateTitle_.isEmpty() ? attributedAlternateTitle_ : attributedTitle_;
+    const StyledText& text = alternate && !attributedAlternateTitle_.isEmpty()
+                                 ? attributedAlternateTitle_
+                                 : attributedTitle_;
     text.drawCentred(painter, bounds);
 }

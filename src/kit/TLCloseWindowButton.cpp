@@ -2,7 +2,8 @@
 #include "kit/TLCloseWindowButton.h"
 
 TLCloseWindowButton::TLCloseWindowButton(QWidget* parent)
-    : TLWindowButton(Close, parent), dirtyStateImage_(SkinImage::named(QStringLiteral("close_changed_on")))
+    : TLWindowButton(Close, parent),
+      dirtyStateImage_(SkinImage::named(QStringLiteral("close_changed_on")))
 {
     validateImage();
 }

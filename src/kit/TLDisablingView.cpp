@@ -6,13 +6,14 @@
 
 #include <QChildEvent>
 
-
 namespace {
 // Length of the fade, in seconds.
 constexpr double kFadeSeconds = 0.25;
 } // namespace
 
-TLDisablingView::TLDisablingView(QWidget* parent) : QKView(parent) {}
+TLDisablingView::TLDisablingView(QWidget* parent) : QKView(parent)
+{
+}
 
 void TLDisablingView::setEnableInteractions(bool enable)
 {

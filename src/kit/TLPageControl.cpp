@@ -14,7 +14,9 @@ const QColor kSelectedDot = QColor::fromRgbF(0.553f, 0.553f, 0.553f, 1.0f);
 const QColor kOtherDot = QColor::fromRgbF(0.34f, 0.34f, 0.34f, 1.0f);
 } // namespace
 
-TLPageControl::TLPageControl(QWidget* parent) : QWidget(parent) {}
+TLPageControl::TLPageControl(QWidget* parent) : QWidget(parent)
+{
+}
 
 void TLPageControl::setPagesCount(unsigned count)
 {
@@ -32,7 +34,8 @@ geo::Rect TLPageControl::rectForPage(unsigned page) const
 {
     const double count = pagesCount_;
     const double diameter = height();
-    const double firstX = std::round((width() - ((count - 1.0) * kDotGap + count * diameter)) / 2.0);
+    const double firstX =
+        std::round((width() - ((count - 1.0) * kDotGap + count * diameter)) / 2.0);
     return {firstX + page * (kDotGap + diameter), 0.0, diameter, diameter};
 }
 

@@ -4,8 +4,8 @@
 // may delete the popover while the click that caused them is still being delivered.
 #include "kit/TLPopoverView.h"
 
-#include "kit/TLPopoverViewCell.h"
 #include "kit/SkinImageView.h"
+#include "kit/TLPopoverViewCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/YFlip.h"
@@ -65,7 +65,8 @@ void fillWithListGrey(QWidget& widget)
 
 double TLPopoverView::contentHeight(int rowCount, int rowHeight)
 {
-    return kHeaderHeight + std::max(0, rowCount) * (std::max(1, rowHeight) + kIntercellSpacing) + kBottomMargin;
+    return kHeaderHeight + std::max(0, rowCount) * (std::max(1, rowHeight) + kIntercellSpacing) +
+           kBottomMargin;
 }
 
 double TLPopoverView::listHeight(int rowCount, int rowHeight, int maximumHeight)
@@ -73,13 +74,14 @@ double TLPopoverView::listHeight(int rowCount, int rowHeight, int maximumHeight)
     return std::min<double>(std::max(0, maximumHeight), contentHeight(rowCount, rowHeight));
 }
 
-TLPopoverView::ListGeometry TLPopoverView::listGeometry(geo::Point origin, int rowCount, int rowHeight,
-                                                        int width, int maximumHeight)
+TLPopoverView::ListGeometry TLPopoverView::listGeometry(geo::Point origin, int rowCount,
+                                                        int rowHeight, int width, int maximumHeight)
 {
     if (maximumHeight <= kLargestShiftedMaximum)
         origin.y -= kOriginShiftBase - maximumHeight;
     const double height = listHeight(rowCount, rowHeight, maximumHeight);
-    return {geo::Rect(origin.x, origin.y, std::max(1, width), height), contentHeight(rowCount, rowHeight)};
+    return {geo::Rect(origin.x, origin.y, std::max(1, width), height),
+            contentHeight(rowCount, rowHeight)};
 }
 
 TLPopoverView::TLPopoverView(QWidget* parent, const geo::Rect& frame, geo::Point tableViewOrigin)
@@ -92,8 +94,8 @@ TLPopoverView::TLPopoverView(QWidget* parent, const geo::Rect& frame, geo::Point
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::ClickFocus);
-    NotificationCenter::defaultCenter().addObserver(this, kWindowDidResize, nullptr,
-                                                    [this](const Notification&) { clickedAction(); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, kWindowDidResize, nullptr, [this](const Notification&) { clickedAction(); });
 }
 
 TLPopoverView::~TLPopoverView() = default;
@@ -121,7 +123,8 @@ void TLPopoverView::buildList()
     selectedIndex_ = source->tlPopoverViewSelectedCellIndex();
     maxPopoverHeight_ = source->tlPopoverViewMaxPopoverHeight();
     font_ = source->tlPopoverViewFont();
-    listGeometry_ = listGeometry(tableViewOrigin_, numberOfRows(), rowHeight_, listWidth_, maxPopoverHeight_);
+    listGeometry_ =
+        listGeometry(tableViewOrigin_, numberOfRows(), rowHeight_, listWidth_, maxPopoverHeight_);
 
     const QRect frame = listRectInQt().toRect();
     scrollView_ = new QScrollArea(this);
@@ -142,7 +145,8 @@ void TLPopoverView::buildList()
     scrollView_->setWidget(tableView_);
 
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, frame.width(), frame.height()), kCornerRadius, kCornerRadius);
+    rounded.addRoundedRect(QRectF(0, 0, frame.width(), frame.height()), kCornerRadius,
+                           kCornerRadius);
     scrollView_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     border_ = new ListBorder(this);
     border_->setGeometry(frame);
@@ -156,13 +160,15 @@ TLPopoverViewCell* TLPopoverView::cellForRow(int row)
         return nullptr;
     if (auto found = cells_.find(row); found != cells_.end() && found->second)
         return found->second;
-    auto* cell = new TLPopoverViewCell(titles_[row], font_, QSize(listWidth_, rowHeight_), tableView_);
+    auto* cell =
+        new TLPopoverViewCell(titles_[row], font_, QSize(listWidth_, rowHeight_), tableView_);
     cell->move(0, static_cast<int>(kHeaderHeight + row * (rowHeight_ + kIntercellSpacing)));
     TLPopoverViewDelegate* delegate = delegate_.get();
     if (delegate != nullptr && delegate->tlPopoverViewHasBottomSeparatorAtIndex(this, row)) {
         const SkinImage stroke = SkinImage::named(QStringLiteral("title_stroke"));
         auto* line = new SkinImageView(stroke, cell->bottomSeparator());
-        line->setGeometry(0, 0, cell->bottomSeparator()->width(), static_cast<int>(stroke.size().height()));
+        line->setGeometry(0, 0, cell->bottomSeparator()->width(),
+                          static_cast<int>(stroke.size().height()));
     }
     cell->backgroundView()->setBackgroundColor(TLPopoverViewCell::listGrey());
     if (row == selectedIndex_) {
@@ -305,7 +311,8 @@ void TLPopoverView::wheelEvent(QWheelEvent* event)
         return;
     QScrollBar* bar = scrollView_->verticalScrollBar();
     const QPoint pixels = event->pixelDelta();
-    const int step = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120 * (rowHeight_ + 1);
+    const int step =
+        !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120 * (rowHeight_ + 1);
     bar->setValue(bar->value() - step);
     trackMouseAt(event->position());
 }
@@ -323,6 +330,7 @@ void TLPopoverView::paintEvent(QPaintEvent*)
         color.setAlphaF(kShadowColor.alphaF() / (ring + 2));
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
-        painter.drawRoundedRect(list.adjusted(-ring, -ring, ring, ring), kCornerRadius + ring, kCornerRadius + ring);
+        painter.drawRoundedRect(list.adjusted(-ring, -ring, ring, ring), kCornerRadius + ring,
+                                kCornerRadius + ring);
     }
 }

@@ -13,8 +13,8 @@
 // bottom margin), up to the data source's maximum, beyond which it scrolls with the wheel; no row
 // is ever cut off. Geometry is y-up in the popover's coordinates.
 #include "kit/DelegatePointer.h"
-#include "kit/TLPopoverViewDataSource.h"
 #include "kit/TLPopoverViewCell.h"
+#include "kit/TLPopoverViewDataSource.h"
 #include "kit/TLPopoverViewDelegate.h"
 #include "platform/ui/Geometry.h"
 
@@ -24,7 +24,6 @@
 #include <QWidget>
 
 #include <map>
-
 
 // Name of the notification that closes open list popovers when the window is resized.
 inline const QString kWindowDidResize = QStringLiteral("kWindowDidResize");
@@ -44,11 +43,12 @@ public:
 
     // Where the list goes and how tall its content is, for rows of rowHeight in a list of width.
     struct ListGeometry {
-        geo::Rect scrollFrame;  // the visible list, y-up in the popover
-        double contentHeight;   // all rows with header and margin
+        geo::Rect scrollFrame; // the visible list, y-up in the popover
+        double contentHeight;  // all rows with header and margin
         bool scrolls() const { return contentHeight > scrollFrame.size.height; }
     };
-    static ListGeometry listGeometry(geo::Point origin, int rowCount, int rowHeight, int width, int maximumHeight);
+    static ListGeometry listGeometry(geo::Point origin, int rowCount, int rowHeight, int width,
+                                     int maximumHeight);
     // The height a list of rowCount rows takes (hosts place the list by it).
     static double listHeight(int rowCount, int rowHeight, int maximumHeight);
 

@@ -35,7 +35,8 @@ QColor TLPopoverViewCell::highlightOrange()
     return QColor::fromRgbF(1.0f, 0.73f, 0.12f, 1.0f);
 }
 
-TLPopoverViewCell::TLPopoverViewCell(const QString& title, const QFont& font, QSize size, QWidget* parent)
+TLPopoverViewCell::TLPopoverViewCell(const QString& title, const QFont& font, QSize size,
+                                     QWidget* parent)
     : QWidget(parent), title_(title), font_(font)
 {
     letMouseThrough(*this);
@@ -67,7 +68,8 @@ void TLPopoverViewCell::resizeEvent(QResizeEvent*)
     titleField_->setGeometry(flip.toQt(geo::Rect(0, y, W, t)).toRect());
     // The mark keeps its own size, centred on the title's line.
     const double checkY = y + kCheckLift + std::round((t - kCheckSize) / 2.0);
-    checkImageView_->setGeometry(flip.toQt(geo::Rect(kCheckX, checkY, kCheckSize, kCheckSize)).toRect());
+    checkImageView_->setGeometry(
+        flip.toQt(geo::Rect(kCheckX, checkY, kCheckSize, kCheckSize)).toRect());
     bottomSeparator_->setGeometry(flip.toQt(geo::Rect(0, 0, W, kSeparatorHeight)).toRect());
     showTitle(selected_ ? Qt::black : Qt::white);
 }
@@ -87,7 +89,8 @@ void TLPopoverViewCell::showCheckImage()
         checkImageView_->setImage(SkinImage());
         return;
     }
-    checkImageView_->setImage(SkinImage::named(selected_ ? QStringLiteral("check_y") : QStringLiteral("check_b")));
+    checkImageView_->setImage(
+        SkinImage::named(selected_ ? QStringLiteral("check_y") : QStringLiteral("check_b")));
 }
 
 QString TLPopoverViewCell::checkImageName() const

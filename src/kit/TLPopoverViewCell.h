@@ -23,7 +23,8 @@ public:
     static constexpr double kTitleIndent = 20.0;
 
     // A row of the given size showing title in font.
-    TLPopoverViewCell(const QString& title, const QFont& font, QSize size, QWidget* parent = nullptr);
+    TLPopoverViewCell(const QString& title, const QFont& font, QSize size,
+                      QWidget* parent = nullptr);
 
     QString title() const { return title_; }
     const QFont& titleFont() const { return font_; }

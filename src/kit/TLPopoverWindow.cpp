@@ -177,10 +177,22 @@ void TLPopoverWindow::redrawFrame(const std::function<void(TLPopoverWindowFrame&
     frameView_->update();
 }
 
-QColor TLPopoverWindow::borderColor() const { return frameView_ ? frameView_->borderColor() : QColor(); }
-double TLPopoverWindow::cornerRadius() const { return frameView_ ? frameView_->cornerRadius() : 0.0; }
-bool TLPopoverWindow::drawsArrow() const { return frameView_ && frameView_->drawsArrow(); }
-double TLPopoverWindow::arrowWidth() const { return frameView_ ? frameView_->arrowWidth() : 0.0; }
+QColor TLPopoverWindow::borderColor() const
+{
+    return frameView_ ? frameView_->borderColor() : QColor();
+}
+double TLPopoverWindow::cornerRadius() const
+{
+    return frameView_ ? frameView_->cornerRadius() : 0.0;
+}
+bool TLPopoverWindow::drawsArrow() const
+{
+    return frameView_ && frameView_->drawsArrow();
+}
+double TLPopoverWindow::arrowWidth() const
+{
+    return frameView_ ? frameView_->arrowWidth() : 0.0;
+}
 bool TLPopoverWindow::drawRoundCornerBesideArrow() const
 {
     return frameView_ && frameView_->drawRoundCornerBesideArrow();
@@ -189,11 +201,26 @@ QBrush TLPopoverWindow::popoverBackgroundColor() const
 {
     return frameView_ ? frameView_->backgroundColor() : QBrush();
 }
-int TLPopoverWindow::popoverPosition() const { return frameView_ ? frameView_->popoverPosition() : 0; }
-double TLPopoverWindow::distance() const { return frameView_ ? frameView_->distance() : 0.0; }
-double TLPopoverWindow::arrowHeight() const { return frameView_ ? frameView_->arrowHeight() : 0.0; }
-double TLPopoverWindow::borderWidth() const { return frameView_ ? frameView_->borderWidth() : 0.0; }
-double TLPopoverWindow::viewMargin() const { return frameView_ ? frameView_->viewMargin() : 0.0; }
+int TLPopoverWindow::popoverPosition() const
+{
+    return frameView_ ? frameView_->popoverPosition() : 0;
+}
+double TLPopoverWindow::distance() const
+{
+    return frameView_ ? frameView_->distance() : 0.0;
+}
+double TLPopoverWindow::arrowHeight() const
+{
+    return frameView_ ? frameView_->arrowHeight() : 0.0;
+}
+double TLPopoverWindow::borderWidth() const
+{
+    return frameView_ ? frameView_->borderWidth() : 0.0;
+}
+double TLPopoverWindow::viewMargin() const
+{
+    return frameView_ ? frameView_->viewMargin() : 0.0;
+}
 
 void TLPopoverWindow::setBorderColor(const QColor& color)
 {
@@ -256,11 +283,24 @@ void TLPopoverWindow::growOnArrowSide(double change, const std::function<void()>
     geo::Rect C = contentRectForFrameRect({{0, 0}, F.size});
     storeValue();
     switch (TLPopoverWindowFrame::arrowSide(frameView_->popoverPosition())) {
-    case Side::Top: F.origin.y -= change; F.size.height += change; break;
-    case Side::Left: F.size.width += change; C.origin.x += change; break;
-    case Side::Bottom: F.size.height += change; C.origin.y += change; break;
-    case Side::Right: F.origin.x -= change; F.size.width += change; break;
-    case Side::None: break;
+    case Side::Top:
+        F.origin.y -= change;
+        F.size.height += change;
+        break;
+    case Side::Left:
+        F.size.width += change;
+        C.origin.x += change;
+        break;
+    case Side::Bottom:
+        F.size.height += change;
+        C.origin.y += change;
+        break;
+    case Side::Right:
+        F.origin.x -= change;
+        F.size.width += change;
+        break;
+    case Side::None:
+        break;
     }
     setFrame(F);
     if (popoverContentView_)
@@ -290,11 +330,20 @@ void TLPopoverWindow::growAround(double change)
 {
     geo::Rect F = frame_.insetBy(-change, -change);
     switch (TLPopoverWindowFrame::arrowSide(frameView_->popoverPosition())) {
-    case Side::Top: F.origin.y -= change; break;
-    case Side::Left: F.origin.x += change; break;
-    case Side::Bottom: F.origin.y += change; break;
-    case Side::Right: F.origin.x -= change; break;
-    case Side::None: break;
+    case Side::Top:
+        F.origin.y -= change;
+        break;
+    case Side::Left:
+        F.origin.x += change;
+        break;
+    case Side::Bottom:
+        F.origin.y += change;
+        break;
+    case Side::Right:
+        F.origin.x -= change;
+        break;
+    case Side::None:
+        break;
     }
     setFrame(F);
     placeContentView();

@@ -22,13 +22,15 @@ geo::Rect screenArea()
 
 } // namespace
 
-TLPopoverWindowController::TLPopoverWindowController(TLPopoverWindow* window, QObject* parent) : QObject(parent)
+TLPopoverWindowController::TLPopoverWindowController(TLPopoverWindow* window, QObject* parent)
+    : QObject(parent)
 {
     setWindow(window);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            applicationDidResignActive();
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    applicationDidResignActive();
+            });
 }
 
 TLPopoverWindowController::~TLPopoverWindowController()
@@ -43,10 +45,12 @@ void TLPopoverWindowController::setWindow(TLPopoverWindow* window)
     delete window_.data();
     window_ = window;
     if (window_)
-        connect(window_, &TLPopoverWindow::resignedKey, this, &TLPopoverWindowController::windowDidResignKey);
+        connect(window_, &TLPopoverWindow::resignedKey, this,
+                &TLPopoverWindowController::windowDidResignKey);
 }
 
-void TLPopoverWindowController::displayPopoverInWindow(QWidget* parent, geo::Point point, bool chooseBestLocation)
+void TLPopoverWindowController::displayPopoverInWindow(QWidget* parent, geo::Point point,
+                                                       bool chooseBestLocation)
 {
     if (!window_ || window_->isVisible())
         return;
@@ -69,13 +73,15 @@ int TLPopoverWindowController::bestPositionInWindow(QWidget* parent, geo::Point 
         return 1;
     const geo::Rect area = parent != nullptr ? geo::boundsOf(*parent) : screenArea();
     TLPopoverWindowFrame* frame = window_->popoverWindowFrame();
-    const double allowance = frame != nullptr && frame->drawRoundCornerBesideArrow() ? frame->cornerRadius() : 0.0;
-    return bestPosition(area, area, point, window_->frame().size, window_->arrowWidth(), window_->arrowHeight(),
-                        allowance);
+    const double allowance =
+        frame != nullptr && frame->drawRoundCornerBesideArrow() ? frame->cornerRadius() : 0.0;
+    return bestPosition(area, area, point, window_->frame().size, window_->arrowWidth(),
+                        window_->arrowHeight(), allowance);
 }
 
-int TLPopoverWindowController::bestPosition(const geo::Rect& V, const geo::Rect& W, geo::Point P, geo::Size size,
-                                            double arrowWidth, double a, double cornerAllowance)
+int TLPopoverWindowController::bestPosition(const geo::Rect& V, const geo::Rect& W, geo::Point P,
+                                            geo::Size size, double arrowWidth, double a,
+                                            double cornerAllowance)
 {
     const double w = size.width, h = size.height;
     int side = 1;
@@ -108,7 +114,8 @@ void TLPopoverWindowController::movePopoverToPoint(geo::Point point)
         return;
     const TLPopoverWindowFrame* frame = window_->popoverWindowFrame();
     const geo::Point attachment =
-        frame != nullptr ? frame->attachmentPointForRect({{0, 0}, window_->frame().size}) : geo::Point{};
+        frame != nullptr ? frame->attachmentPointForRect({{0, 0}, window_->frame().size})
+                         : geo::Point{};
     window_->setFrameOrigin({point.x - attachment.x, point.y - attachment.y});
 }
 

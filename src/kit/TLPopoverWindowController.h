@@ -18,7 +18,8 @@ public:
     static constexpr double kFadeSeconds = 0.25;
 
     // Takes the window (which may be null until set by setWindow).
-    explicit TLPopoverWindowController(TLPopoverWindow* window = nullptr, QObject* parent = nullptr);
+    explicit TLPopoverWindowController(TLPopoverWindow* window = nullptr,
+                                       QObject* parent = nullptr);
     ~TLPopoverWindowController() override;
 
     TLPopoverWindow* popoverWindow() const { return window_; }
@@ -27,8 +28,14 @@ public:
 
     bool closesWhenPopoverResignsKey() const { return closesWhenPopoverResignsKey_; }
     void setClosesWhenPopoverResignsKey(bool closes) { closesWhenPopoverResignsKey_ = closes; }
-    bool closesWhenApplicationBecomesInactive() const { return closesWhenApplicationBecomesInactive_; }
-    void setClosesWhenApplicationBecomesInactive(bool closes) { closesWhenApplicationBecomesInactive_ = closes; }
+    bool closesWhenApplicationBecomesInactive() const
+    {
+        return closesWhenApplicationBecomesInactive_;
+    }
+    void setClosesWhenApplicationBecomesInactive(bool closes)
+    {
+        closesWhenApplicationBecomesInactive_ = closes;
+    }
     bool animates() const { return animates_; }
     void setAnimates(bool animates) { animates_ = animates; }
 
@@ -48,8 +55,9 @@ public:
     // The position that fits: visible is the area to stay within, window the parent's frame, point
     // the arrow's tip, size the popover's frame size; arrowWidth and arrowHeight of the popover,
     // cornerAllowance the corner radius when the corner beside the arrow is rounded (else 0).
-    static int bestPosition(const geo::Rect& visible, const geo::Rect& window, geo::Point point, geo::Size size,
-                            double arrowWidth, double arrowHeight, double cornerAllowance);
+    static int bestPosition(const geo::Rect& visible, const geo::Rect& window, geo::Point point,
+                            geo::Size size, double arrowWidth, double arrowHeight,
+                            double cornerAllowance);
 
 private:
     void takeAway();

@@ -47,7 +47,8 @@ std::vector<RunningSheet>& running()
 auto findWindow(const QWidget* window)
 {
     auto& sheets = running();
-    return std::find_if(sheets.begin(), sheets.end(), [window](const RunningSheet& entry) { return entry.window == window; });
+    return std::find_if(sheets.begin(), sheets.end(),
+                        [window](const RunningSheet& entry) { return entry.window == window; });
 }
 
 void place(QWidget& view, const geo::Rect& frame)
@@ -62,9 +63,10 @@ void layOutSheet(QKView& sheet, TLSpinner& spinner, TLAttributedTextField& title
     const geo::Rect titleFrame = geo::frameOf(title);
     const double total = spinnerFrame.size.width + title.textSize().width() + kSpinnerGap;
     const double start = geo::roundedSingle(sheet.width() / 2.0 - total / 2.0);
-    geo::setFrame(spinner, {start + kPairShift, spinnerFrame.origin.y, spinnerFrame.size.width, spinnerFrame.size.height});
-    geo::setFrame(title, {start + spinnerFrame.size.width + kSpinnerGap + kPairShift, titleFrame.origin.y,
-                          titleFrame.size.width, titleFrame.size.height});
+    geo::setFrame(spinner, {start + kPairShift, spinnerFrame.origin.y, spinnerFrame.size.width,
+                            spinnerFrame.size.height});
+    geo::setFrame(title, {start + spinnerFrame.size.width + kSpinnerGap + kPairShift,
+                          titleFrame.origin.y, titleFrame.size.width, titleFrame.size.height});
 }
 
 QKView* makeSheet(const QString& titleKey)
@@ -98,7 +100,8 @@ void TLProgress::beginProgressForWindow(QWidget* window, const QString& title)
     QKView* sheet = makeSheet(title);
     running().push_back({window, sheet});
     if (!WindowSheet::beginSheet(sheet, window)) {
-        // The window shows another sheet; this one waits as a child of the window, hidden, until it ends.
+        // The window shows another sheet; this one waits as a child of the window, hidden, until it
+        // ends.
         sheet->setParent(window);
         sheet->hide();
     }

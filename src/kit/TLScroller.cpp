@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-TLScroller::TLScroller(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
+TLScroller::TLScroller(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent)
 {
     if (orientation == Qt::Horizontal)
         setFixedHeight(static_cast<int>(kThickness));
@@ -47,8 +48,10 @@ QRectF TLScroller::knobRect() const
     const QRectF slot = knobSlotRect();
     const double slotLength = isHorizontal() ? slot.width() : slot.height();
     const double visibleShare = double(pageStep()) / (range + double(pageStep()));
-    const double knobLength = std::min(slotLength, std::max(kMinimumKnobLength, std::round(slotLength * visibleShare)));
-    const double start = std::round((slotLength - knobLength) * (double(sliderPosition()) - minimum()) / range);
+    const double knobLength =
+        std::min(slotLength, std::max(kMinimumKnobLength, std::round(slotLength * visibleShare)));
+    const double start =
+        std::round((slotLength - knobLength) * (double(sliderPosition()) - minimum()) / range);
     if (isHorizontal())
         return {slot.left() + start, slot.top(), knobLength, slot.height()};
     return {slot.left(), slot.top() + start, slot.width(), knobLength};
@@ -71,8 +74,8 @@ void TLScroller::drawKnobSlotInRect(QPainter& painter, const QRectF& rect, bool 
     // The backdrop's visibility follows the enabled state through changeEvent.
     const bool horizontal = isHorizontal();
     const QString suffix = horizontal ? QString() : QStringLiteral("_vert");
-    const auto parts = SkinDrawing::threeParts("scroll_bar_left" + suffix, "scroll_bar_center" + suffix,
-                                               "scroll_bar_right" + suffix);
+    const auto parts = SkinDrawing::threeParts(
+        "scroll_bar_left" + suffix, "scroll_bar_center" + suffix, "scroll_bar_right" + suffix);
     SkinDrawing::drawThreePart(painter, rect, parts, horizontal ? Qt::Horizontal : Qt::Vertical);
 }
 
@@ -85,8 +88,8 @@ void TLScroller::drawKnob(QPainter& painter)
     // Inset by one point across the bar.
     const QRectF inset = horizontal ? knob.adjusted(0, 1, 0, -1) : knob.adjusted(1, 0, -1, 0);
     const QString suffix = horizontal ? QString() : QStringLiteral("_vert");
-    const auto parts = SkinDrawing::threeParts("scroll_btn_left" + suffix, "scroll_btn_center" + suffix,
-                                               "scroll_btn_right" + suffix);
+    const auto parts = SkinDrawing::threeParts(
+        "scroll_btn_left" + suffix, "scroll_btn_center" + suffix, "scroll_btn_right" + suffix);
     SkinDrawing::drawThreePart(painter, inset, parts, horizontal ? Qt::Horizontal : Qt::Vertical);
 }
 

@@ -23,8 +23,9 @@ constexpr double kReversedAngle = 180.0;
 
 QList<QColor> hueColors()
 {
-    const float rgb[][3] = {{0.6f, 0.16f, 0.16f},   {0.6f, 0.16f, 0.56f},  {0.14f, 0.16f, 0.56f}, {0.007f, 0.56f, 0.56f},
-                            {0.03f, 0.56f, 0.18f}, {0.56f, 0.56f, 0.2f}, {0.56f, 0.18f, 0.14f}};
+    const float rgb[][3] = {{0.6f, 0.16f, 0.16f},   {0.6f, 0.16f, 0.56f},  {0.14f, 0.16f, 0.56f},
+                            {0.007f, 0.56f, 0.56f}, {0.03f, 0.56f, 0.18f}, {0.56f, 0.56f, 0.2f},
+                            {0.56f, 0.18f, 0.14f}};
     QList<QColor> colors;
     for (const auto& c : rgb)
         colors << QColor::fromRgbF(c[0], c[1], c[2], 1.0f);
@@ -36,8 +37,7 @@ QColor grey(float level)
     return QColor::fromRgbF(level, level, level, 1.0f);
 }
 
-template <class View>
-void removeView(QPointer<View>& view)
+template <class View> void removeView(QPointer<View>& view)
 {
     delete view.data();
     view = nullptr;
@@ -49,7 +49,8 @@ SkinImageView* imageViewAt(QWidget* parent, const QString& name, double x, doubl
     const SkinImage image = SkinImage::named(name);
     auto* view = new SkinImageView(image, parent);
     const QSizeF size = image.size();
-    view->setGeometry(geo::YFlip(height).toQt(geo::Rect(x, y, size.width(), size.height())).toRect());
+    view->setGeometry(
+        geo::YFlip(height).toQt(geo::Rect(x, y, size.width(), size.height())).toRect());
     view->show();
     return view;
 }
@@ -83,7 +84,8 @@ void TLSlider::awakeFromNib()
     if (!sliderTitle_)
         return;
     if (german)
-        sliderTitle_->resize(sliderTitle_->width() + static_cast<int>(kGermanTitleExtra), sliderTitle_->height());
+        sliderTitle_->resize(sliderTitle_->width() + static_cast<int>(kGermanTitleExtra),
+                             sliderTitle_->height());
     sliderTitleDefaultColor_ = sliderTitle_->textColor();
     sliderTitle_->setTextFieldDelegate(this);
 }
@@ -132,8 +134,10 @@ void TLSlider::layOutTrack(double W, double H, double VW, double NW)
     const geo::YFlip flip(H);
     auto* middle = new SkinImageView(centre, sliderBar_);
     const double middleY = std::round(static_cast<float>((H - centre.size().height()) / 2.0 - 1.0));
-    middle->setGeometry(flip.toQt(geo::Rect(lw, middleY, trackW - lw - rw, centre.size().height())).toRect());
-    addGradientViewToView(sliderBar_, {kGradientInset, std::floor(static_cast<float>((H - kGradientHeight) / 2.0)),
+    middle->setGeometry(
+        flip.toQt(geo::Rect(lw, middleY, trackW - lw - rw, centre.size().height())).toRect());
+    addGradientViewToView(sliderBar_, {kGradientInset,
+                                       std::floor(static_cast<float>((H - kGradientHeight) / 2.0)),
                                        trackW - 2 * kGradientInset, kGradientHeight});
     imageViewAt(sliderBar_, QStringLiteral("slider_left"), 0.0,
                 std::round(static_cast<float>((H - left.size().height()) / 2.0 - 1.0)), H);
@@ -165,10 +169,10 @@ void TLSlider::layOutMarker()
         return;
     const SkinImage notch = SkinImage::named(QStringLiteral("slider_notch"));
     const geo::Rect track = geo::frameOf(*sliderBar_);
-    sliderMarker_ = imageViewAt(this, QStringLiteral("slider_notch"),
-                                std::round(static_cast<float>(track.midX() - notch.size().width() / 2.0)),
-                                std::round(static_cast<float>(track.midY() - notch.size().height() / 2.0 - 1.0)),
-                                height());
+    sliderMarker_ = imageViewAt(
+        this, QStringLiteral("slider_notch"),
+        std::round(static_cast<float>(track.midX() - notch.size().width() / 2.0)),
+        std::round(static_cast<float>(track.midY() - notch.size().height() / 2.0 - 1.0)), height());
 }
 
 void TLSlider::layOutKnob(double H)
@@ -247,7 +251,8 @@ void TLSlider::moveKnob(double x, double y, bool animated, double seconds)
 {
     if (!knob_)
         return;
-    const QRect target = geo::YFlip(height()).toQt(geo::Rect(x, y, knob_->width(), knob_->height())).toRect();
+    const QRect target =
+        geo::YFlip(height()).toQt(geo::Rect(x, y, knob_->width(), knob_->height())).toRect();
     Animation::animate(knob_, "geometry", target, animated ? seconds : 0.0);
 }
 
@@ -255,7 +260,8 @@ void TLSlider::validateKnobPositionAnimated(bool animated)
 {
     if (!knob_)
         return;
-    moveKnob(scale_.knobX(doubleValue_, trackX(), trackWidth(), knobWidth()), knobY_, animated, kKnobAnimationSeconds);
+    moveKnob(scale_.knobX(doubleValue_, trackX(), trackWidth(), knobWidth()), knobY_, animated,
+             kKnobAnimationSeconds);
     if (!isNeedSetDoubleValueWithoutValidation_)
         validateValueLabel();
 }
@@ -269,7 +275,8 @@ void TLSlider::validateValueLabel()
 void TLSlider::validateThumbImage()
 {
     if (knob_)
-        knob_->setImage(SkinImage::named(knobSelected_ ? QStringLiteral("slider_thumb_on") : QStringLiteral("slider_thumb")));
+        knob_->setImage(SkinImage::named(knobSelected_ ? QStringLiteral("slider_thumb_on")
+                                                       : QStringLiteral("slider_thumb")));
 }
 
 double TLSlider::valueForXPosition(double x) const
@@ -356,7 +363,8 @@ bool TLSlider::hits(const QWidget* part, QPointF position) const
 {
     if (part == nullptr)
         return false;
-    const QPoint origin = isAncestorOf(part) ? part->mapTo(this, QPoint(0, 0)) : mapFromGlobal(part->mapToGlobal(QPoint(0, 0)));
+    const QPoint origin = isAncestorOf(part) ? part->mapTo(this, QPoint(0, 0))
+                                             : mapFromGlobal(part->mapToGlobal(QPoint(0, 0)));
     return QRect(origin, part->size()).contains(position.toPoint());
 }
 
@@ -368,7 +376,9 @@ void TLSlider::setButtonImage(SkinImageView* button, const QString& name)
 
 SkinImageView* TLSlider::heldButton() const
 {
-    return increaseSelected_ ? increaseButton_.data() : decreaseSelected_ ? decreaseButton_.data() : nullptr;
+    return increaseSelected_   ? increaseButton_.data()
+           : decreaseSelected_ ? decreaseButton_.data()
+                               : nullptr;
 }
 
 void TLSlider::pressStepButton(bool increasing)
@@ -426,7 +436,8 @@ void TLSlider::dragStepButton(QPointF position)
 {
     SkinImageView* button = heldButton();
     const bool inside = hits(button, position);
-    const QString& held = increaseSelected_ ? increaseButtonImageNameSelected_ : decreaseButtonImageNameSelected_;
+    const QString& held =
+        increaseSelected_ ? increaseButtonImageNameSelected_ : decreaseButtonImageNameSelected_;
     const QString& rest = increaseSelected_ ? increaseButtonImageName_ : decreaseButtonImageName_;
     if (inside && pausedIncreasing_) {
         pausedIncreasing_ = false;

@@ -80,7 +80,8 @@ void TLSliderGradientView::paintEvent(QPaintEvent*)
         return;
     const double radians = angle_ * std::numbers::pi / 180.0;
     const QPointF centre = QRectF(rect()).center();
-    const double halfLength = (std::abs(std::cos(radians)) * width() + std::abs(std::sin(radians)) * height()) / 2.0;
+    const double halfLength =
+        (std::abs(std::cos(radians)) * width() + std::abs(std::sin(radians)) * height()) / 2.0;
     // Qt's y grows downwards: a y-up angle flips its vertical part.
     const QPointF direction(std::cos(radians) * halfLength, -std::sin(radians) * halfLength);
     QLinearGradient placed = *gradient_;

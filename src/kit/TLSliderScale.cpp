@@ -34,7 +34,8 @@ std::int64_t TLSliderScale::percentFromValue(double value) const
 double TLSliderScale::valueFromPercent(double percent) const
 {
     const double range = static_cast<double>(std::max<std::uint64_t>(maxValueRange, 1));
-    const double fromStart = showNegativeValue ? static_cast<double>(halfRange(*this)) + percent : percent;
+    const double fromStart =
+        showNegativeValue ? static_cast<double>(halfRange(*this)) + percent : percent;
     return minValue + span(*this) * fromStart / range;
 }
 
@@ -46,7 +47,8 @@ QString TLSliderScale::text(double value) const
     if (!showNegativeValue)
         return formatted(format, static_cast<double>(percent));
     const std::int64_t signedPercent = percent - halfRange(*this);
-    return signedPercent == 0 ? QStringLiteral("0") : QString::asprintf("%+lld", static_cast<long long>(signedPercent));
+    return signedPercent == 0 ? QStringLiteral("0")
+                              : QString::asprintf("%+lld", static_cast<long long>(signedPercent));
 }
 
 double TLSliderScale::clamped(double value) const
@@ -54,7 +56,8 @@ double TLSliderScale::clamped(double value) const
     return std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
 }
 
-double TLSliderScale::valueForXPosition(double x, double trackX, double trackWidth, double knobWidth) const
+double TLSliderScale::valueForXPosition(double x, double trackX, double trackWidth,
+                                        double knobWidth) const
 {
     const double lo = trackX + knobWidth / 2.0;
     const double hi = trackX + trackWidth - knobWidth / 2.0;

@@ -32,7 +32,8 @@ public:
     double valueForXPosition(double x, double trackX, double trackWidth, double knobWidth) const;
     // The knob's x for value: trackX + round((trackWidth - knobWidth) x fraction of the range).
     double knobX(double value, double trackX, double trackWidth, double knobWidth) const;
-    // The bounds the value field lets the user type ("kMinValue", "kMaxValue", "kShowNegativeValue").
+    // The bounds the value field lets the user type ("kMinValue", "kMaxValue",
+    // "kShowNegativeValue").
     QVariantMap valueFieldBounds() const;
 
     // A printf format with exactly one floating-point conversion is used as given; any other

@@ -34,7 +34,9 @@ TLSliderValueField::TLSliderValueField(QWidget* parent) : QWidget(parent)
     valueTextField_->setTextDelegate(this);
     NotificationCenter::defaultCenter().addObserver(
         this, QKTextView::kStartIntValueUserDidChange, nullptr,
-        [this](const Notification& notification) { textFieldValueChangingWasFinished(notification.sender); });
+        [this](const Notification& notification) {
+            textFieldValueChangingWasFinished(notification.sender);
+        });
     layOut();
 }
 
@@ -42,7 +44,8 @@ void TLSliderValueField::layOut()
 {
     const double w = width();
     const double h = height();
-    const geo::Rect frame(-kSideOverhang, std::round(static_cast<float>((h - kTextLineHeight) / 2.0)),
+    const geo::Rect frame(-kSideOverhang,
+                          std::round(static_cast<float>((h - kTextLineHeight) / 2.0)),
                           w + 2 * kSideOverhang, kTextHeight);
     valueTextField_->setGeometry(geo::YFlip(h).toQt(frame).toRect());
 }
@@ -104,5 +107,6 @@ void TLSliderValueField::textFieldValueChangingWasFinished(const void* sender)
     if (sender != valueTextField_.data())
         return;
     if (TLSliderValueFieldDelegate* delegate = delegate_.get())
-        delegate->textFieldValueChangingWasFinished(QKTextEditFilter::intValue(valueTextField_->string()));
+        delegate->textFieldValueChangingWasFinished(
+            QKTextEditFilter::intValue(valueTextField_->string()));
 }

@@ -17,7 +17,8 @@ TLSpinner::TLSpinner(QWidget* parent) : QWidget(parent)
 void TLSpinner::commonInit()
 {
     for (int frame = 0; frame < kFrameCount; ++frame)
-        frames_.push_back(SkinImage::named(QStringLiteral("spinner%1").arg(frame, 2, 10, QLatin1Char('0'))));
+        frames_.push_back(
+            SkinImage::named(QStringLiteral("spinner%1").arg(frame, 2, 10, QLatin1Char('0'))));
     clock_.start();
     ticker_.setInterval(kLoopMilliseconds / kFrameCount);
     connect(&ticker_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -25,7 +26,8 @@ void TLSpinner::commonInit()
 
 int TLSpinner::frameAt(qint64 milliseconds)
 {
-    const qint64 intoLoop = ((milliseconds % kLoopMilliseconds) + kLoopMilliseconds) % kLoopMilliseconds;
+    const qint64 intoLoop =
+        ((milliseconds % kLoopMilliseconds) + kLoopMilliseconds) % kLoopMilliseconds;
     return static_cast<int>(intoLoop * kFrameCount / kLoopMilliseconds);
 }
 
@@ -38,7 +40,8 @@ QRectF TLSpinner::imageRect() const
 {
     const QSizeF imageSize = frames_.back().size();
     const geo::Rect frame(std::round(width() - imageSize.width()) / 2.0,
-                          std::round(height() - imageSize.height()) / 2.0, imageSize.width(), imageSize.height());
+                          std::round(height() - imageSize.height()) / 2.0, imageSize.width(),
+                          imageSize.height());
     return geo::YFlip::inside(*this).toQt(frame);
 }
 

@@ -38,7 +38,9 @@ void setLabelColor(QLabel& label, const QColor& color)
 
 } // namespace
 
-TLSwitch::TLSwitch(QWidget* parent) : TLSlider(parent) {}
+TLSwitch::TLSwitch(QWidget* parent) : TLSlider(parent)
+{
+}
 
 std::uint64_t TLSwitch::snappedSegment(double value)
 {
@@ -82,7 +84,9 @@ void TLSwitch::validateSlider()
     const auto place = [&](const SkinImage& image, double x, double width) {
         auto* view = new SkinImageView(image, sliderBar_);
         const double height = image.size().height();
-        view->setGeometry(flip.toQt(geo::Rect(x, std::round(static_cast<float>(H - height)), width, height)).toRect());
+        view->setGeometry(
+            flip.toQt(geo::Rect(x, std::round(static_cast<float>(H - height)), width, height))
+                .toRect());
     };
     place(left, 0.0, left.size().width());
     place(right, W - right.size().width(), right.size().width());
@@ -92,13 +96,16 @@ void TLSwitch::validateSlider()
     delete knob_.data();
     const SkinImage thumb = SkinImage::named(QStringLiteral("switch_tumb"));
     knob_ = new SkinImageView(thumb, this);
-    knob_->setGeometry(flip.toQt(geo::Rect(0, std::round(static_cast<float>(H - thumb.size().height())),
-                                           thumb.size().width(), thumb.size().height())).toRect());
+    knob_->setGeometry(
+        flip.toQt(geo::Rect(0, std::round(static_cast<float>(H - thumb.size().height())),
+                            thumb.size().width(), thumb.size().height()))
+            .toRect());
     knob_->show();
     validateKnobPositionAnimated(true);
     delete sliderMarker_.data();
 
-    const QFont font = SkinFont::font(ServiceUtils::isRetina() ? kRetinaTitlePointSize : kTitlePointSize);
+    const QFont font =
+        SkinFont::font(ServiceUtils::isRetina() ? kRetinaTitlePointSize : kTitlePointSize);
     for (int i = 0; i < N; ++i)
         addSegment(i, W, N, font);
     knob_->raise();
@@ -112,10 +119,12 @@ void TLSwitch::addSegment(int index, double W, double N, const QFont& font)
     const SkinImage marker = SkinImage::named(QStringLiteral("switch_marker"));
     const double knobWidth = knob_->width();
     const double knobX = scale_.knobX(index, 0.0, W, knobWidth);
-    const double x = std::round(static_cast<float>(knobX + knobWidth / 2.0 - marker.size().width() / 2.0));
+    const double x =
+        std::round(static_cast<float>(knobX + knobWidth / 2.0 - marker.size().width() / 2.0));
     const double y = SkinImage::named(QStringLiteral("switch_left")).size().height() + 1.0;
     auto* markerView = new SkinImageView(marker, this);
-    markerView->setGeometry(flip.toQt(geo::Rect(x, y, marker.size().width(), marker.size().height())).toRect());
+    markerView->setGeometry(
+        flip.toQt(geo::Rect(x, y, marker.size().width(), marker.size().height())).toRect());
     markerView->show();
     markers_ << markerView;
     if (index >= segmentsTitles_.size())
@@ -129,7 +138,8 @@ void TLSwitch::addSegment(int index, double W, double N, const QFont& font)
     setLabelColor(*label, restingTitleColor());
     const double drop = ServiceUtils::isRetina() ? kRetinaTitleDrop : kTitleDrop;
     const double titleWidth = std::floor(static_cast<float>(segmentWidth + kTitleExtraWidth));
-    const double titleX = x - std::floor(static_cast<float>((segmentWidth + kTitleExtraWidth) / 2.0));
+    const double titleX =
+        x - std::floor(static_cast<float>((segmentWidth + kTitleExtraWidth) / 2.0));
     label->setGeometry(flip.toQt(geo::Rect(titleX, y - drop, titleWidth, kTitleHeight)).toRect());
     label->show();
     segmentsTitlesLabels_ << label;

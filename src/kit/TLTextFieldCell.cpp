@@ -15,22 +15,26 @@ QRectF TLTextFieldCell::titleRectForBounds(const QRectF& bounds, const StyledTex
     const double textHeight = text.heightForWidth(bounds.width());
     if (textHeight >= bounds.height())
         return bounds;
-    return {bounds.x(), bounds.y() + (bounds.height() - textHeight) / 2.0, bounds.width(), textHeight};
+    return {bounds.x(), bounds.y() + (bounds.height() - textHeight) / 2.0, bounds.width(),
+            textHeight};
 }
 
-StyledText TLTextFieldCell::itemText(const QStyleOptionViewItem& option, const QModelIndex& index, bool highlighted)
+StyledText TLTextFieldCell::itemText(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     bool highlighted)
 {
     StyledText text;
     text.text = index.data(Qt::DisplayRole).toString();
     text.font = option.font;
     const QVariant foreground = index.data(Qt::ForegroundRole);
-    text.color = foreground.isValid() ? foreground.value<QBrush>().color() : option.palette.color(QPalette::Text);
+    text.color = foreground.isValid() ? foreground.value<QBrush>().color()
+                                      : option.palette.color(QPalette::Text);
     if (highlighted)
         text.color = Qt::white;
     return text;
 }
 
-void TLTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TLTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
 {
     const bool highlighted = option.state & QStyle::State_Selected;
     painter->save();

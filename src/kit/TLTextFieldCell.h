@@ -14,8 +14,11 @@ public:
     // the text is lower than bounds.
     static QRectF titleRectForBounds(const QRectF& bounds, const StyledText& text);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
-    // The styled text of an item as this cell draws it (white when highlighted on a dark selection).
-    static StyledText itemText(const QStyleOptionViewItem& option, const QModelIndex& index, bool highlighted);
+    // The styled text of an item as this cell draws it (white when highlighted on a dark
+    // selection).
+    static StyledText itemText(const QStyleOptionViewItem& option, const QModelIndex& index,
+                               bool highlighted);
 };

@@ -98,7 +98,8 @@ void TLTitlebarView::drawDefaultBar(QPainter& painter, bool drawsAsMain)
     painter.fillRect(bounds, gradient);
     auto* owner = qobject_cast<TLWindow*>(window());
     if (owner && owner->showsBaselineSeparator()) {
-        painter.fillRect(QRectF(0, bounds.height() - 1, bounds.width(), 1), grey(drawsAsMain ? 0.408 : 0.655));
+        painter.fillRect(QRectF(0, bounds.height() - 1, bounds.width(), 1),
+                         grey(drawsAsMain ? 0.408 : 0.655));
         painter.fillRect(QRectF(0, bounds.height() - 2, bounds.width(), 1), grey(1.0, 0.12));
     }
     if (drawsAsMain)

@@ -1,7 +1,8 @@
 #pragma once
 // The custom title bar's view: it paints the bar (the window's drawing block, or a grey gradient
 // with rounded top corners, an optional baseline separator and a fine noise), and a double-click
-// (the second press of a double-click) on it minimises the window when the "AppleMiniaturizeOnDoubleClick" setting is on.
+// (the second press of a double-click) on it minimises the window when the
+// "AppleMiniaturizeOnDoubleClick" setting is on.
 #include <QWidget>
 
 class QImage;
@@ -9,7 +10,8 @@ class QImage;
 class TLTitlebarView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kMiniaturizeOnDoubleClickKey = QStringLiteral("AppleMiniaturizeOnDoubleClick");
+    static inline const QString kMiniaturizeOnDoubleClickKey =
+        QStringLiteral("AppleMiniaturizeOnDoubleClick");
     // Radius of the rounded top corners, in points.
     static constexpr double kCornerRadius = 4.0;
 

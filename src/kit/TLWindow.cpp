@@ -58,7 +58,8 @@ void TLWindow::doInitialWindowSetup()
     titleBarHeight_ = cachedTitleBarHeight_ = kStandardTitleBarHeight;
     trafficLightButtonsLeftMargin_ = kStandardCloseButtonX;
     delegateProxy_ = std::make_unique<TLWindowDelegateProxy>([this] { return titleBarHeight_; });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { updateTitlebarView(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this] { updateTitlebarView(); });
     createTitlebarView();
     contentView_ = new QWidget(this);
     contentView_->setObjectName(QStringLiteral("contentView"));
@@ -234,9 +235,10 @@ void TLWindow::layoutTrafficLightsAndContent()
     }
     setButtonFrames(frames);
     const QSizeF fullScreenSize = fullScreenButton_->size();
-    const geo::Rect fullScreenFrame(container.size.width - fullScreenSize.width() - fullScreenButtonRightMargin_,
-                                    buttonY(fullScreenSize.height(), centerFullScreenButton_), fullScreenSize.width(),
-                                    fullScreenSize.height());
+    const geo::Rect fullScreenFrame(container.size.width - fullScreenSize.width() -
+                                        fullScreenButtonRightMargin_,
+                                    buttonY(fullScreenSize.height(), centerFullScreenButton_),
+                                    fullScreenSize.width(), fullScreenSize.height());
     fullScreenButton_->setGeometry(flip.toQt(fullScreenFrame).toRect());
     fullScreenButton_->raise();
     createTitleLabel();
@@ -257,14 +259,15 @@ void TLWindow::updateTitlebarView()
     if (!titleBarView_)
         return;
     titleBarView_->update();
-    const bool active = isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool active =
+        isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
     for (QObject* child : titleBarView_->children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (auto* button = qobject_cast<TLButton*>(control))
             button->setEnabled(active);
-        else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control) ||
-                 qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
-                 qobject_cast<QAbstractSpinBox*>(control))
+        else if (qobject_cast<QAbstractButton*>(control) ||
+                 qobject_cast<QAbstractSlider*>(control) || qobject_cast<QLineEdit*>(control) ||
+                 qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control))
             control->setEnabled(active);
     }
 }
@@ -361,7 +364,8 @@ void TLWindow::changeEvent(QEvent* event)
     if (minimized == wasMinimized_)
         return;
     wasMinimized_ = minimized;
-    tellDelegate(minimized ? &TLWindowDelegate::windowDidMiniaturize : &TLWindowDelegate::windowDidDeminiaturize);
+    tellDelegate(minimized ? &TLWindowDelegate::windowDidMiniaturize
+                           : &TLWindowDelegate::windowDidDeminiaturize);
 }
 
 void TLWindow::keyPressEvent(QKeyEvent* event)

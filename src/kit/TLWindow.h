@@ -29,9 +29,11 @@ class TLWindow : public TLWindowWithCustomButtons, public SheetHost {
 public:
     // Paints the bar instead of the default gradient: whether the window draws as main, the bar's
     // rectangle, and its outline (top corners rounded).
-    using TitleBarDrawingBlock = std::function<void(QPainter&, bool drawsAsMain, const QRectF&, const QPainterPath&)>;
+    using TitleBarDrawingBlock =
+        std::function<void(QPainter&, bool drawsAsMain, const QRectF&, const QPainterPath&)>;
 
-    // Title bar heights: normal use, full screen, and the platform's own (the height before set-up).
+    // Title bar heights: normal use, full screen, and the platform's own (the height before
+    // set-up).
     static constexpr double kTitleBarHeight = 69.0;
     static constexpr double kFullScreenTitleBarHeight = 50.0;
     static constexpr double kStandardTitleBarHeight = 22.0;

@@ -10,7 +10,8 @@ const std::array<const char*, 3> kNormalImages = {"close", "mini", "full"};
 const std::array<const char*, 3> kHoverImages = {"close_on", "mini_on", "full_on"};
 } // namespace
 
-TLWindowButton::TLWindowButton(unsigned type, QWidget* parent) : QAbstractButton(parent), buttonType_(type)
+TLWindowButton::TLWindowButton(unsigned type, QWidget* parent)
+    : QAbstractButton(parent), buttonType_(type)
 {
     setFixedSize(kSize, kSize);
     setFocusPolicy(Qt::NoFocus);

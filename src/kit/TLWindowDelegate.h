@@ -21,5 +21,9 @@ public:
     virtual void windowDidDeminiaturize(QWidget* /*window*/) {}
     // Where a sheet attaches (y-up rectangle; the sheet hangs from its top edge).
     virtual bool answersWillPositionSheet() const { return false; }
-    virtual geo::Rect windowWillPositionSheet(QWidget* /*window*/, QWidget* /*sheet*/, const geo::Rect& rect) { return rect; }
+    virtual geo::Rect windowWillPositionSheet(QWidget* /*window*/, QWidget* /*sheet*/,
+                                              const geo::Rect& rect)
+    {
+        return rect;
+    }
 };

@@ -21,7 +21,8 @@ void TLWindowDelegateProxy::windowDidResize(QWidget* window)
         secondary->windowDidResize(window);
 }
 
-geo::Rect TLWindowDelegateProxy::windowWillPositionSheet(QWidget* window, QWidget*, const geo::Rect& rect)
+geo::Rect TLWindowDelegateProxy::windowWillPositionSheet(QWidget* window, QWidget*,
+                                                         const geo::Rect& rect)
 {
     geo::Rect placed = rect;
     placed.origin.y = (window ? window->height() : 0.0) - titleBarHeight_();

@@ -9,7 +9,10 @@
 class TLWindowDelegateProxy : public TLWindowDelegate {
 public:
     // titleBarHeight: the window's current title bar height.
-    explicit TLWindowDelegateProxy(std::function<double()> titleBarHeight) : titleBarHeight_(std::move(titleBarHeight)) {}
+    explicit TLWindowDelegateProxy(std::function<double()> titleBarHeight)
+        : titleBarHeight_(std::move(titleBarHeight))
+    {
+    }
 
     TLWindowDelegate* secondaryDelegate() const { return secondary_.get(); }
     void setSecondaryDelegate(TLWindowDelegate* delegate) { secondary_ = delegate; }
@@ -19,7 +22,8 @@ public:
     void windowDidResize(QWidget* window) override;
     bool answersWillPositionSheet() const override { return true; }
     // The rectangle with its y at the window's height less the title bar height.
-    geo::Rect windowWillPositionSheet(QWidget* window, QWidget* sheet, const geo::Rect& rect) override;
+    geo::Rect windowWillPositionSheet(QWidget* window, QWidget* sheet,
+                                      const geo::Rect& rect) override;
 
 private:
     std::function<double()> titleBarHeight_;

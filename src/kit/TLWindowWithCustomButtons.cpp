@@ -8,7 +8,8 @@
 
 #include <QEvent>
 
-TLWindowWithCustomButtons::TLWindowWithCustomButtons(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TLWindowWithCustomButtons::TLWindowWithCustomButtons(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     buttonGroup_ = new QWidget(this);
     buttonGroup_->setObjectName(QStringLiteral("windowButtons"));
@@ -47,7 +48,8 @@ void TLWindowWithCustomButtons::setDocumentEdited(bool edited)
 
 void TLWindowWithCustomButtons::setButtonFrames(const std::array<QRect, 3>& closeMinimiseZoom)
 {
-    const QRect group = closeMinimiseZoom[0].united(closeMinimiseZoom[1]).united(closeMinimiseZoom[2]);
+    const QRect group =
+        closeMinimiseZoom[0].united(closeMinimiseZoom[1]).united(closeMinimiseZoom[2]);
     buttonGroup_->setGeometry(group);
     closeButton_->setGeometry(closeMinimiseZoom[0].translated(-group.topLeft()));
     hideButton_->setGeometry(closeMinimiseZoom[1].translated(-group.topLeft()));

@@ -18,7 +18,12 @@ class TLWindowWithCustomButtons : public QWidget {
     Q_OBJECT
 public:
     // Kinds of window buttons, as the platform numbers them.
-    enum WindowButton { CloseButton = 0, MiniaturizeButton = 1, ZoomButton = 2, FullScreenButton = 7 };
+    enum WindowButton {
+        CloseButton = 0,
+        MiniaturizeButton = 1,
+        ZoomButton = 2,
+        FullScreenButton = 7
+    };
 
     explicit TLWindowWithCustomButtons(QWidget* parent = nullptr);
     ~TLWindowWithCustomButtons() override;

@@ -31,7 +31,8 @@ bool TextEditingClickMonitor::isTextEditor(const QWidget* widget)
         return !widget->property("readOnly").toBool();
     // A text edit's viewport holds the focus proxy of the edit.
     const QWidget* parent = widget->parentWidget();
-    return parent && (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent));
+    return parent &&
+           (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent));
 }
 
 bool TextEditingClickMonitor::eventFilter(QObject* watched, QEvent* event)

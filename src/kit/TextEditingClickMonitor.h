@@ -4,7 +4,8 @@
 // views end their editing when the user clicks elsewhere. The press itself always goes on as usual.
 //
 // The notification's sender is the press event; its user info holds "window" (the top-level
-// widget, as a QObject*) and "locationInWindow" (the press in the window's Qt coordinates, QPointF).
+// widget, as a QObject*) and "locationInWindow" (the press in the window's Qt coordinates,
+// QPointF).
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -15,7 +16,8 @@ class QWidget;
 class TextEditingClickMonitor : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kNotification = QStringLiteral("resignFirstResponderFromNotification");
+    static inline const QString kNotification =
+        QStringLiteral("resignFirstResponderFromNotification");
 
     // Monitors window until the monitor or the window goes.
     explicit TextEditingClickMonitor(QWidget* window);

@@ -16,7 +16,8 @@ void paintBackground(QPainter& painter, const QRectF& bounds, double bottomBorde
     painter.fillRect(bounds, kBackground);
     if (bottomBorder <= 0.0)
         return;
-    const QRectF border(bounds.left(), bounds.bottom() - bottomBorder, bounds.width(), bottomBorder);
+    const QRectF border(bounds.left(), bounds.bottom() - bottomBorder, bounds.width(),
+                        bottomBorder);
     painter.fillRect(border, kBorder);
     painter.fillRect(QRectF(border.left(), border.top(), border.width(), 1.0), kBorderTopLine);
 }

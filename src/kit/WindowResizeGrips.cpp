@@ -56,7 +56,8 @@ private:
         const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
         const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
         if (horizontal && vertical) {
-            const bool falling = edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
+            const bool falling =
+                edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
             return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
         }
         return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
@@ -64,15 +65,20 @@ private:
 
     QRect resized(QRect geometry, QPoint delta) const
     {
-        const QSize minimum = window()->minimumSize().expandedTo(QSize(2 * kMinimumEdge, 2 * kMinimumEdge));
+        const QSize minimum =
+            window()->minimumSize().expandedTo(QSize(2 * kMinimumEdge, 2 * kMinimumEdge));
         if (edges_ & Qt::LeftEdge)
-            geometry.setLeft(std::min(geometry.left() + delta.x(), geometry.right() - minimum.width()));
+            geometry.setLeft(
+                std::min(geometry.left() + delta.x(), geometry.right() - minimum.width()));
         if (edges_ & Qt::RightEdge)
-            geometry.setRight(std::max(geometry.right() + delta.x(), geometry.left() + minimum.width()));
+            geometry.setRight(
+                std::max(geometry.right() + delta.x(), geometry.left() + minimum.width()));
         if (edges_ & Qt::TopEdge)
-            geometry.setTop(std::min(geometry.top() + delta.y(), geometry.bottom() - minimum.height()));
+            geometry.setTop(
+                std::min(geometry.top() + delta.y(), geometry.bottom() - minimum.height()));
         if (edges_ & Qt::BottomEdge)
-            geometry.setBottom(std::max(geometry.bottom() + delta.y(), geometry.top() + minimum.height()));
+            geometry.setBottom(
+                std::max(geometry.bottom() + delta.y(), geometry.top() + minimum.height()));
         return geometry;
     }
 
@@ -86,9 +92,14 @@ private:
 };
 
 constexpr std::array<Qt::Edges::Int, 8> kGripEdges = {
-    Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge,
-    Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
-    Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge,
+    Qt::LeftEdge,
+    Qt::RightEdge,
+    Qt::TopEdge,
+    Qt::BottomEdge,
+    Qt::TopEdge | Qt::LeftEdge,
+    Qt::TopEdge | Qt::RightEdge,
+    Qt::BottomEdge | Qt::LeftEdge,
+    Qt::BottomEdge | Qt::RightEdge,
 };
 
 QRect gripFrame(Qt::Edges edges, QSize window)
@@ -137,8 +148,9 @@ void WindowResizeGrips::setResizable(bool resizable)
 
 bool WindowResizeGrips::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange ||
-                               event->type() == QEvent::Show))
+    if (watched == window_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange ||
+         event->type() == QEvent::Show))
         layOut();
     return false;
 }

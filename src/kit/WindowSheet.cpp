@@ -39,7 +39,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        if (watched == parentWidget() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
             layOut();
         return false;
     }
@@ -55,7 +56,8 @@ private:
 
 SheetCover* coverOf(const QWidget* window)
 {
-    return window ? window->findChild<SheetCover*>(kCoverName, Qt::FindDirectChildrenOnly) : nullptr;
+    return window ? window->findChild<SheetCover*>(kCoverName, Qt::FindDirectChildrenOnly)
+                  : nullptr;
 }
 
 } // namespace
@@ -67,8 +69,9 @@ QRect WindowSheet::sheetFrame(QWidget* window, QSize sheetSize)
     geo::Rect attachment(0.0, height, width, 0.0);
     if (auto* host = dynamic_cast<SheetHost*>(window))
         attachment = host->positionSheet(nullptr, attachment);
-    const geo::Rect frame((width - sheetSize.width()) / 2.0, attachment.origin.y - sheetSize.height(),
-                          sheetSize.width(), sheetSize.height());
+    const geo::Rect frame((width - sheetSize.width()) / 2.0,
+                          attachment.origin.y - sheetSize.height(), sheetSize.width(),
+                          sheetSize.height());
     return geo::YFlip(height).toQt(frame).toRect();
 }
 

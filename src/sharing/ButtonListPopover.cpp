@@ -48,7 +48,8 @@ void ButtonListPopover::open()
 {
     if (!button_)
         return;
-    popover_ = SharingListPopover::openBelow(*button_, int(titles_.size()), rowHeight_, *this, *this);
+    popover_ =
+        SharingListPopover::openBelow(*button_, int(titles_.size()), rowHeight_, *this, *this);
     active_ = popover_ != nullptr;
 }
 

@@ -5,8 +5,10 @@
 #include "sharing/SharingTypeInfo.h"
 #include "sharing/SharingWindowController.h"
 
-SharingDialog::SharingDialog(int sharingType, const Picture& picture, TLWindowControllerDelegate* paneDelegate,
-                             QKDialogDelegate* dialogDelegate, QWidget* host, SharingPanelRegistry& registry)
+SharingDialog::SharingDialog(int sharingType, const Picture& picture,
+                             TLWindowControllerDelegate* paneDelegate,
+                             QKDialogDelegate* dialogDelegate, QWidget* host,
+                             SharingPanelRegistry& registry)
     : pane_(std::make_unique<SharingWindowController>(sharingType, registry)),
       dialog_(std::make_unique<QKDialog>(0))
 {

@@ -17,5 +17,6 @@ Picture SharingImage::picture() const
     const Picture scalable = source_.isFloat() ? source_.convertedToDepth(16) : source_;
     const QImage scaled =
         scalable.toQImage().scaled(pixelSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Picture::fromQImage(scaled, scalable.bitsPerComponent()).withColorSpace(source_.colorSpace());
+    return Picture::fromQImage(scaled, scalable.bitsPerComponent())
+        .withColorSpace(source_.colorSpace());
 }

@@ -21,8 +21,8 @@ bool SharingPanelRegistry::hasPanel(int sharingType) const
     return panels_.contains(sharingType);
 }
 
-std::unique_ptr<SharingServiceProtocol> SharingPanelRegistry::makePanel(int sharingType,
-                                                                        SharingWindowController& pane) const
+std::unique_ptr<SharingServiceProtocol>
+SharingPanelRegistry::makePanel(int sharingType, SharingWindowController& pane) const
 {
     const auto entry = panels_.find(sharingType);
     return entry != panels_.end() ? entry->second.factory(pane) : nullptr;

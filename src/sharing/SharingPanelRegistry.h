@@ -16,7 +16,8 @@ class SharingWindowController;
 class SharingPanelRegistry {
 public:
     // Makes the panel with the pane as its delegate and data source.
-    using Factory = std::function<std::unique_ptr<SharingServiceProtocol>(SharingWindowController& pane)>;
+    using Factory =
+        std::function<std::unique_ptr<SharingServiceProtocol>(SharingWindowController& pane)>;
     using ViewAddedStep = std::function<void(SharingServiceProtocol& panel)>;
 
     // The registry of the running program.
@@ -26,7 +27,8 @@ public:
     void registerPanel(int sharingType, Factory factory, ViewAddedStep viewAdded = {});
     bool hasPanel(int sharingType) const;
     // A new panel of the type; nullptr when none is registered.
-    std::unique_ptr<SharingServiceProtocol> makePanel(int sharingType, SharingWindowController& pane) const;
+    std::unique_ptr<SharingServiceProtocol> makePanel(int sharingType,
+                                                      SharingWindowController& pane) const;
     // Runs the type's step for a panel whose view was just added, if it has one.
     void panelViewAdded(int sharingType, SharingServiceProtocol& panel) const;
     void clear() { panels_.clear(); }

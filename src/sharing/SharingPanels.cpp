@@ -1,6 +1,7 @@
 // The service panels of the sharing pane. A panel is made with the pane as its delegate and data
 // source; add a service with one line:
-//     registry.registerPanel(kSharingTypeX, panelFactory<TLXViewController>(constructor arguments));
+//     registry.registerPanel(kSharingTypeX, panelFactory<TLXViewController>(constructor
+//     arguments));
 // and, for a panel that needs a step once its view is in the pane, a third argument.
 #include "sharing/SharingPanels.h"
 
@@ -30,9 +31,10 @@ SharingPanelRegistry::Factory panelFactory(Arguments... arguments)
 
 void registerSharingPanels(SharingPanelRegistry& registry)
 {
-    registry.registerPanel(kSharingTypeFacebook,
-                           panelFactory<TLFacebookViewController>(int(TLFacebookViewController::kUploadPhoto)),
-                           [](SharingServiceProtocol& panel) { static_cast<TLFacebookViewController&>(panel).run(); });
+    registry.registerPanel(
+        kSharingTypeFacebook,
+        panelFactory<TLFacebookViewController>(int(TLFacebookViewController::kUploadPhoto)),
+        [](SharingServiceProtocol& panel) { static_cast<TLFacebookViewController&>(panel).run(); });
     registry.registerPanel(kSharingTypeTwitter, panelFactory<TLTwitterViewController>(
                                                     TLTwitterViewController::UploadImage));
     registry.registerPanel(kSharingTypeTumblr, panelFactory<TLTumblrViewController>());

@@ -17,18 +17,20 @@ struct WriteResult {
     Error error;
 };
 
-WriteResult writeJpeg(const SharingImage& image, const QVariantMap& properties, const QString& folderName)
+WriteResult writeJpeg(const SharingImage& image, const QVariantMap& properties,
+                      const QString& folderName)
 {
     WriteResult result;
-    result.path = ServiceUtils::preparedImagePathToExport(&result.error, image.picture(), properties, folderName);
+    result.path = ServiceUtils::preparedImagePathToExport(&result.error, image.picture(),
+                                                          properties, folderName);
     return result;
 }
 
 } // namespace
 
 SharingPhotoFile::SharingPhotoFile(QString cachesSubfolder, QObject* parent)
-    : QObject(parent),
-      folderName_(cachesSubfolder.isEmpty() ? ServiceUtils::sharingPhotosFolderName : std::move(cachesSubfolder))
+    : QObject(parent), folderName_(cachesSubfolder.isEmpty() ? ServiceUtils::sharingPhotosFolderName
+                                                             : std::move(cachesSubfolder))
 {
 }
 
@@ -37,24 +39,27 @@ SharingPhotoFile::~SharingPhotoFile()
     remove();
 }
 
-void SharingPhotoFile::write(const SharingImage& image, const QVariantMap& properties, Completion done)
+void SharingPhotoFile::write(const SharingImage& image, const QVariantMap& properties,
+                             Completion done)
 {
     remove();
     const unsigned write = ++writes_;
     writing_ = write;
     const QPointer<SharingPhotoFile> self(this);
-    Dispatch::global().async([self, write, image, properties, folder = folderName_, done = std::move(done)] {
-        const WriteResult result = writeJpeg(image, properties, folder);
-        Dispatch::main().async([self, write, result, done] {
-            if (self)
-                self->finishWrite(write, result.path, result.error, done);
-            else if (!result.path.isEmpty())
-                QFile::remove(result.path);
+    Dispatch::global().async(
+        [self, write, image, properties, folder = folderName_, done = std::move(done)] {
+            const WriteResult result = writeJpeg(image, properties, folder);
+            Dispatch::main().async([self, write, result, done] {
+                if (self)
+                    self->finishWrite(write, result.path, result.error, done);
+                else if (!result.path.isEmpty())
+                    QFile::remove(result.path);
+            });
         });
-    });
 }
 
-void SharingPhotoFile::finishWrite(unsigned write, const QString& path, const Error& error, const Completion& done)
+void SharingPhotoFile::finishWrite(unsigned write, const QString& path, const Error& error,
+                                   const Completion& done)
 {
     if (write != writing_) {
         if (!path.isEmpty())
@@ -82,5 +87,6 @@ QString SharingPhotoFile::takePath()
 
 QString SharingPhotoFile::failureDescription(const Error& error)
 {
-    return error.domain().isEmpty() ? tr_key("kStringSharingNoPicture") : error.localizedDescription();
+    return error.domain().isEmpty() ? tr_key("kStringSharingNoPicture")
+                                    : error.localizedDescription();
 }

@@ -44,7 +44,8 @@ public:
     static QString failureDescription(const Error& error);
 
 private:
-    void finishWrite(unsigned write, const QString& path, const Error& error, const Completion& done);
+    void finishWrite(unsigned write, const QString& path, const Error& error,
+                     const Completion& done);
 
     QString folderName_;
     QString path_;

@@ -37,7 +37,8 @@ SharingWindowController::~SharingWindowController()
     dismissViewControllers();
     resolutionList_.close();
     // The JPEGs the panels wrote for their uploads.
-    QDir(QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName))
+    QDir(QDir(ServiceUtils::applicationCashesDirrectory())
+             .filePath(ServiceUtils::sharingPhotosFolderName))
         .removeRecursively();
     delete view_.data();
 }
@@ -95,7 +96,8 @@ bool SharingWindowController::mayOpenPanel(int sharingType) const
     if (service == nullptr || !registry_.hasPanel(sharingType))
         return false;
     if (service->needsNetwork && !ServiceUtils::connectedToNetwork()) {
-        ServiceUtils::displayDropdownAlertViewWithMessage(QStringLiteral("kStringNoInternetConnectionAlertText"));
+        ServiceUtils::displayDropdownAlertViewWithMessage(
+            QStringLiteral("kStringNoInternetConnectionAlertText"));
         return false;
     }
     return currentPanelType() != sharingType;
@@ -135,7 +137,8 @@ void SharingWindowController::showPanelTitle(int sharingType)
 {
     const SharingTypeInfo* service = SharingTypeInfo::forType(sharingType);
     if (sharingTitleLabel_)
-        sharingTitleLabel_->setText(service->titleIsLocalised ? tr_key(service->title) : service->title);
+        sharingTitleLabel_->setText(service->titleIsLocalised ? tr_key(service->title)
+                                                              : service->title);
 }
 
 void SharingWindowController::dismissViewControllers()
@@ -162,7 +165,8 @@ void SharingWindowController::releasePanel(int sharingType)
     currentPanelType_ = 0;
 }
 
-// The panels' release requests ---------------------------------------------------------------------
+// The panels' release requests
+// ---------------------------------------------------------------------
 
 void SharingWindowController::tlFacebookViewControllerWantsRelease(TLFacebookViewController*)
 {
@@ -265,7 +269,8 @@ void SharingWindowController::closeSharingDialog()
         delegate->destructiveButtonClickInDialog(nullptr);
 }
 
-// What the panels ask -------------------------------------------------------------------------------
+// What the panels ask
+// -------------------------------------------------------------------------------
 
 QVariantMap SharingWindowController::sharedImageProperties()
 {

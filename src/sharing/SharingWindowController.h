@@ -66,7 +66,8 @@ class SharingWindowController : public QObject,
     Q_OBJECT
 public:
     // The chosen row of the resolution list; removed each time a pane is set up.
-    static inline const QString kResolutionsPopoverSelectedCellKey = QStringLiteral("kResolutionsPopoverSelectedCellKey");
+    static inline const QString kResolutionsPopoverSelectedCellKey =
+        QStringLiteral("kResolutionsPopoverSelectedCellKey");
     // Rows of the resolution list, in points.
     static constexpr int kResolutionRowHeight = 20;
     // Where the opener puts the view in the sharing dialog's panel (y-up).
@@ -74,8 +75,10 @@ public:
     // The upload progress title when no web-service panel is open.
     static inline const QString kNoPanelProgressTitle = QStringLiteral("Check one");
 
-    explicit SharingWindowController(int sharingType, SharingPanelRegistry& registry = SharingPanelRegistry::shared());
-    SharingWindowController(int sharingType, SharingPanelRegistry& registry, UserDefaults& defaults);
+    explicit SharingWindowController(
+        int sharingType, SharingPanelRegistry& registry = SharingPanelRegistry::shared());
+    SharingWindowController(int sharingType, SharingPanelRegistry& registry,
+                            UserDefaults& defaults);
     ~SharingWindowController() override;
 
     int sharingType() const { return sharingType_; }
@@ -122,7 +125,10 @@ public:
     // The percent the upload progress shows; 0 without one.
     double uploadedPercent() const;
     QString getUploadingProgressTitle() const;
-    ProgressViewController* uploadProgressViewController() const { return uploadProgressViewController_.get(); }
+    ProgressViewController* uploadProgressViewController() const
+    {
+        return uploadProgressViewController_.get();
+    }
     QKDialog* progressDialog() const { return currentDialog_.get(); }
 
     // ---- State, for the opener and tests
@@ -157,22 +163,59 @@ public:
     void tlMailViewControllerWantsRelease(TLMailViewController* controller) override;
     void tlMailViewControllerWantsCloseSharingDialog(TLMailViewController* controller) override;
 
-    void tlStartUpladingFacebookViewController(TLFacebookViewController*) override { startUploadProgress(); }
-    void tlStartUpladingTwitterViewController(TLTwitterViewController*) override { startUploadProgress(); }
-    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override { startUploadProgress(); }
-    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override { startUploadProgress(); }
-    void tlFinishUpladingFacebookViewController(TLFacebookViewController*) override { finishUploading(); }
-    void tlFinishUpladingTwitterViewController(TLTwitterViewController*) override { finishUploading(); }
-    void tlFinishUpladingTumblrViewController(TLTumblrViewController*) override { finishUploading(); }
-    void tlFinishUpladingFlickrViewController(TLFlickrViewController*) override { finishUploading(); }
-    void tlUpladingFacebookViewControllerUploadPercents(TLFacebookViewController*, unsigned percent) override;
-    void tlUpladingTwitterViewControllerUploadPercents(TLTwitterViewController*, unsigned percent) override;
-    void tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*, unsigned percent) override;
-    void tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*, unsigned percent) override;
-    void tlFacebookControllerDidChangeAccessToken(TLFacebookViewController*) override { updateControls(); }
-    void tlTwitterControllerDidChangePassword(TLTwitterViewController*) override { updateControls(); }
+    void tlStartUpladingFacebookViewController(TLFacebookViewController*) override
+    {
+        startUploadProgress();
+    }
+    void tlStartUpladingTwitterViewController(TLTwitterViewController*) override
+    {
+        startUploadProgress();
+    }
+    void tlStartUpladingTumblrViewController(TLTumblrViewController*) override
+    {
+        startUploadProgress();
+    }
+    void tlStartUpladingFlickrViewController(TLFlickrViewController*) override
+    {
+        startUploadProgress();
+    }
+    void tlFinishUpladingFacebookViewController(TLFacebookViewController*) override
+    {
+        finishUploading();
+    }
+    void tlFinishUpladingTwitterViewController(TLTwitterViewController*) override
+    {
+        finishUploading();
+    }
+    void tlFinishUpladingTumblrViewController(TLTumblrViewController*) override
+    {
+        finishUploading();
+    }
+    void tlFinishUpladingFlickrViewController(TLFlickrViewController*) override
+    {
+        finishUploading();
+    }
+    void tlUpladingFacebookViewControllerUploadPercents(TLFacebookViewController*,
+                                                        unsigned percent) override;
+    void tlUpladingTwitterViewControllerUploadPercents(TLTwitterViewController*,
+                                                       unsigned percent) override;
+    void tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*,
+                                                      unsigned percent) override;
+    void tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*,
+                                                      unsigned percent) override;
+    void tlFacebookControllerDidChangeAccessToken(TLFacebookViewController*) override
+    {
+        updateControls();
+    }
+    void tlTwitterControllerDidChangePassword(TLTwitterViewController*) override
+    {
+        updateControls();
+    }
     void tlTumblrControllerDidChangePassword(TLTumblrViewController*) override { updateControls(); }
-    void tlFlickrControllerDidChangeAuthToken(TLFlickrViewController*) override { updateControls(); }
+    void tlFlickrControllerDidChangeAuthToken(TLFlickrViewController*) override
+    {
+        updateControls();
+    }
 
     // ---- The progress pane
     void modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled) override;

@@ -3,7 +3,8 @@
 
 #include "sharing/mail/MailPhotoMessage.h"
 
-void SharingWindowController::sendEmailImage(const Picture& image, const QVariantMap& imageProperties)
+void SharingWindowController::sendEmailImage(const Picture& image,
+                                             const QVariantMap& imageProperties)
 {
     MailPhotoMessage::send(SharingImage(image), imageProperties);
 }

@@ -63,7 +63,8 @@ geo::Size SharingWindowController::viewSizeForType(int sharingType)
 geo::Rect SharingWindowController::visibleArea() const
 {
     const geo::Size size = viewSizeForType(sharingType_);
-    return {-kOffsetInDialog.x, -kOffsetInDialog.y, size.width + kOffsetInDialog.x, size.height + kOffsetInDialog.y};
+    return {-kOffsetInDialog.x, -kOffsetInDialog.y, size.width + kOffsetInDialog.x,
+            size.height + kOffsetInDialog.y};
 }
 
 void SharingWindowController::loadView()
@@ -74,13 +75,16 @@ void SharingWindowController::loadView()
     view_->resize(int(size.width), int(size.height));
     const geo::Rect visible = visibleArea();
     sharingTitleLabel_ = SkinControls::makeLabel(
-        view_, QString(), {visible.minX(), visible.maxY() - kTitleTopDistance, visible.width(), kTitleHeight},
+        view_, QString(),
+        {visible.minX(), visible.maxY() - kTitleTopDistance, visible.width(), kTitleHeight},
         kTitlePointSize);
     sharingTitleLabel_->setAlignment(Qt::AlignCenter);
     makeServiceButtons();
-    const double infoHeight = std::max(kTitleHeight, visible.maxY() - kPanelAreaTopMargin - kPanelAreaBottom);
-    infoTextField_ = SkinControls::makeLabel(view_, QStringLiteral("kStringSharingPaneHint"),
-                                             {visible.minX() + 20.0, kPanelAreaBottom, visible.width() - 40.0, infoHeight});
+    const double infoHeight =
+        std::max(kTitleHeight, visible.maxY() - kPanelAreaTopMargin - kPanelAreaBottom);
+    infoTextField_ = SkinControls::makeLabel(
+        view_, QStringLiteral("kStringSharingPaneHint"),
+        {visible.minX() + 20.0, kPanelAreaBottom, visible.width() - 40.0, infoHeight});
     infoTextField_->setAlignment(Qt::AlignCenter);
     infoTextField_->hide();
     makeBottomControls();
@@ -104,7 +108,8 @@ void SharingWindowController::makeServiceButtons()
         button->setAccessibleName(tr_key(service->name));
         button->setToolTip(tr_key(service->name));
         button->setImage(SkinImage::named(service->offImageName()));
-        geo::setFrame(*button, {x, visible.maxY() - kServiceRowTopDistance, kServiceButtonSide, kServiceButtonSide});
+        geo::setFrame(*button, {x, visible.maxY() - kServiceRowTopDistance, kServiceButtonSide,
+                                kServiceButtonSide});
         connect(button, &TLButton::clicked, this, [this, type] { openPanel(type); });
         serviceButtons_[type] = button;
         x += kServiceButtonSide + kServiceButtonSpacing;
@@ -113,7 +118,8 @@ void SharingWindowController::makeServiceButtons()
 
 void SharingWindowController::makeBottomControls()
 {
-    SkinControls::makeLabel(view_, QStringLiteral("kStringSharingResolution"), kResolutionLabelFrame);
+    SkinControls::makeLabel(view_, QStringLiteral("kStringSharingResolution"),
+                            kResolutionLabelFrame);
     resolutionComboBox_ = SkinControls::makeButton(view_, QString(), kResolutionButtonFrame);
     resolutionComboBox_->setObjectName(QStringLiteral("resolutionComboBox"));
     resolutionComboBox_->setDropDown(true);

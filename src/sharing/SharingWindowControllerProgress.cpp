@@ -39,8 +39,9 @@ void SharingWindowController::startUploadProgress()
 
 double SharingWindowController::uploadedPercent() const
 {
-    const QKProgressBar* bar =
-        uploadProgressViewController_ ? uploadProgressViewController_->progressIndicator() : nullptr;
+    const QKProgressBar* bar = uploadProgressViewController_
+                                   ? uploadProgressViewController_->progressIndicator()
+                                   : nullptr;
     return bar ? bar->doubleValue() : 0.0;
 }
 
@@ -66,29 +67,32 @@ void SharingWindowController::updateUploadProgress(unsigned percent)
         uploadProgressViewController_->updateProgress(double(percent));
 }
 
-void SharingWindowController::tlUpladingFacebookViewControllerUploadPercents(TLFacebookViewController*,
-                                                                             unsigned percent)
+void SharingWindowController::tlUpladingFacebookViewControllerUploadPercents(
+    TLFacebookViewController*, unsigned percent)
 {
     updateUploadProgress(percent);
 }
 
-void SharingWindowController::tlUpladingTwitterViewControllerUploadPercents(TLTwitterViewController*,
-                                                                            unsigned percent)
+void SharingWindowController::tlUpladingTwitterViewControllerUploadPercents(
+    TLTwitterViewController*, unsigned percent)
 {
     updateUploadProgress(percent);
 }
 
-void SharingWindowController::tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*, unsigned percent)
+void SharingWindowController::tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController*,
+                                                                           unsigned percent)
 {
     updateUploadProgress(percent);
 }
 
-void SharingWindowController::tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*, unsigned percent)
+void SharingWindowController::tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController*,
+                                                                           unsigned percent)
 {
     updateUploadProgress(percent);
 }
 
-void SharingWindowController::modalViewControllerDidFinish(ProgressViewController* controller, bool isCanceled)
+void SharingWindowController::modalViewControllerDidFinish(ProgressViewController* controller,
+                                                           bool isCanceled)
 {
     if (isCanceled && currentPanel_)
         currentPanel_->cancelRequest();

@@ -28,7 +28,8 @@ SharingImage SharingWindowController::imageForSharing() const
     const int index = resolutionList_.selectedIndex();
     if (index <= 0 || index >= int(possibleResolutions_.size()))
         return SharingImage(sharingImage_);
-    return SharingImage(sharingImage_, SharingResolutions::pixelSize(possibleResolutions_[std::size_t(index)]));
+    return SharingImage(sharingImage_,
+                        SharingResolutions::pixelSize(possibleResolutions_[std::size_t(index)]));
 }
 
 void SharingWindowController::buttonResolutionClick()

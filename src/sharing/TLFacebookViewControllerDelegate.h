@@ -16,11 +16,14 @@ public:
     virtual void tlStartUpladingFacebookViewController(TLFacebookViewController* /*controller*/) {}
     virtual void tlFinishUpladingFacebookViewController(TLFacebookViewController* /*controller*/) {}
     // percent: 0 to 100.
-    virtual void tlUpladingFacebookViewControllerUploadPercents(TLFacebookViewController* /*controller*/,
-                                                                unsigned /*percent*/)
+    virtual void
+    tlUpladingFacebookViewControllerUploadPercents(TLFacebookViewController* /*controller*/,
+                                                   unsigned /*percent*/)
     {
     }
     // Signed in or out: the pane re-evaluates its Upload and Log Out buttons.
-    virtual void tlFacebookControllerDidChangeAccessToken(TLFacebookViewController* /*controller*/) {}
+    virtual void tlFacebookControllerDidChangeAccessToken(TLFacebookViewController* /*controller*/)
+    {
+    }
     virtual void updateControls() {}
 };

@@ -16,8 +16,9 @@ public:
     virtual void tlStartUpladingFlickrViewController(TLFlickrViewController* /*controller*/) {}
     virtual void tlFinishUpladingFlickrViewController(TLFlickrViewController* /*controller*/) {}
     // percent: 0 to 100.
-    virtual void tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController* /*controller*/,
-                                                              unsigned /*percent*/)
+    virtual void
+    tlUpladingFlickrViewControllerUploadPercents(TLFlickrViewController* /*controller*/,
+                                                 unsigned /*percent*/)
     {
     }
     // Signed in or out (or a sign-in failed): the pane re-evaluates its Upload button.

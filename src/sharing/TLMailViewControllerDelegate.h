@@ -13,5 +13,7 @@ public:
     // The panel is done: take its view away and release it.
     virtual void tlMailViewControllerWantsRelease(TLMailViewController* controller) = 0;
     // The message is composed and the window left full screen: close the whole sharing dialog.
-    virtual void tlMailViewControllerWantsCloseSharingDialog(TLMailViewController* /*controller*/) {}
+    virtual void tlMailViewControllerWantsCloseSharingDialog(TLMailViewController* /*controller*/)
+    {
+    }
 };

@@ -16,8 +16,9 @@ public:
     virtual void tlStartUpladingTumblrViewController(TLTumblrViewController* /*controller*/) {}
     virtual void tlFinishUpladingTumblrViewController(TLTumblrViewController* /*controller*/) {}
     // percent: 0 to 100.
-    virtual void tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController* /*controller*/,
-                                                              unsigned /*percent*/)
+    virtual void
+    tlUpladingTumblrViewControllerUploadPercents(TLTumblrViewController* /*controller*/,
+                                                 unsigned /*percent*/)
     {
     }
     // Signed in or out (or a sign-in failed): the pane re-evaluates its Upload button.

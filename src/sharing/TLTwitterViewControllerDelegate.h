@@ -16,8 +16,9 @@ public:
     virtual void tlStartUpladingTwitterViewController(TLTwitterViewController* /*controller*/) {}
     virtual void tlFinishUpladingTwitterViewController(TLTwitterViewController* /*controller*/) {}
     // percent: 0 to 100.
-    virtual void tlUpladingTwitterViewControllerUploadPercents(TLTwitterViewController* /*controller*/,
-                                                               unsigned /*percent*/)
+    virtual void
+    tlUpladingTwitterViewControllerUploadPercents(TLTwitterViewController* /*controller*/,
+                                                  unsigned /*percent*/)
     {
     }
     // The credentials changed (or a sign-in failed): the pane re-evaluates its Upload button.

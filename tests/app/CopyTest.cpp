@@ -16,14 +16,18 @@ namespace {
 class Copy : public OpenWindowFixture {
 protected:
     static const QMimeData* clipboard() { return QGuiApplication::clipboard()->mimeData(); }
-    static bool holdsPicture() { return clipboard() && clipboard()->hasFormat(PasteboardPicture::kTiffType); }
+    static bool holdsPicture()
+    {
+        return clipboard() && clipboard()->hasFormat(PasteboardPicture::kTiffType);
+    }
 };
 
 TEST_F(Copy, TheEditedPhotoGoesOutAtItsDepth)
 {
     launch();
     QGuiApplication::clipboard()->setText("before");
-    openAndWait(photofiles::write(scratchFile("opened.tif"), UniformType::tiff, photofiles::redOverBlue(30, 20, 16)));
+    openAndWait(photofiles::write(scratchFile("opened.tif"), UniformType::tiff,
+                                  photofiles::redOverBlue(30, 20, 16)));
     // The edit, as the canvas takes an erase's result: the picture turned upside down, so that
     // the opened one would show.
     QImage flipped = photofiles::redOverBlue(30, 20, 16).toQImage().mirrored(false, true);

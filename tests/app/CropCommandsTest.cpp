@@ -12,8 +12,8 @@
 #include "canvas/CIZuradEriraView.h"
 #include "kit/QKTextView.h"
 #include "kit/SkinImageView.h"
-#include "kit/TLPopoverView.h"
 #include "kit/TLButton.h"
+#include "kit/TLPopoverView.h"
 #include "platform/foundation/Localisation.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/image/UniformType.h"
@@ -80,10 +80,12 @@ protected:
     void openPattern(int width = 60, int height = 40)
     {
         launch();
-        openAndWait(photofiles::write(scratchFile("photo.png"), UniformType::png, patternPicture(width, height, 8)));
+        openAndWait(photofiles::write(scratchFile("photo.png"), UniformType::png,
+                                      patternPicture(width, height, 8)));
         ASSERT_NE(canvas(), nullptr);
         palette().setAlertRunner([this](const QString& message, const QString&, const QString&) {
-            EXPECT_FALSE(undo().isUndoing() || undo().isRedoing()) << "asked during a replay: " << message.toStdString();
+            EXPECT_FALSE(undo().isUndoing() || undo().isRedoing())
+                << "asked during a replay: " << message.toStdString();
             questions << message;
             return answer;
         });
@@ -115,12 +117,16 @@ protected:
     void frameTheMiddle()
     {
         const geo::Rect layer = cropView().imageLayer()->frame();
-        cropView().setCropFrame({layer.origin.x + layer.size.width / 4, layer.origin.y + layer.size.height / 4,
-                                 layer.size.width / 2, layer.size.height / 2});
+        cropView().setCropFrame({layer.origin.x + layer.size.width / 4,
+                                 layer.origin.y + layer.size.height / 4, layer.size.width / 2,
+                                 layer.size.height / 2});
         cropView().validateCropButton();
         ASSERT_TRUE(strip().applyCropButton()->isEnabled());
     }
-    void waitUntilApplied() { ASSERT_TRUE(waitFor([&] { return !window().isApplyingCrop() && !inCropMode(); })); }
+    void waitUntilApplied()
+    {
+        ASSERT_TRUE(waitFor([&] { return !window().isApplyingCrop() && !inCropMode(); }));
+    }
     QMessageBox* cropAlert() { return window().tlWindow()->findChild<QMessageBox*>("cropAlert"); }
 
     // Where a result pixel came from in the pattern (x, y from the top).
@@ -183,7 +189,8 @@ TEST_F(CropCommandsTest, LeavingWithAReadyFrameAndYesAppliesOnceAndOneUndoRestor
     EXPECT_EQ(undo().undoActionName(), tr_key("Crop"));
 
     undo().undo();
-    ASSERT_TRUE(waitFor([&] { return inCropMode() && cropView().image().size() == QSize(60, 40); }));
+    ASSERT_TRUE(
+        waitFor([&] { return inCropMode() && cropView().image().size() == QSize(60, 40); }));
     EXPECT_EQ(window().image(), original);
     EXPECT_EQ(questions.size(), 1);
 }
@@ -200,11 +207,13 @@ TEST_F(CropCommandsTest, ALargeCropUndoneRestoresBothPicturesAndTheCanvasCopy)
     waitUntilApplied();
     EXPECT_EQ(window().image().size(), QSize(1200, 500));
     EXPECT_EQ(canvas()->lastModifyedImage(), window().image());
-    EXPECT_EQ(canvas()->workingImage().extent(), ci::Rect(0, 0, 1200, 500)) << "within the budget: no copy";
+    EXPECT_EQ(canvas()->workingImage().extent(), ci::Rect(0, 0, 1200, 500))
+        << "within the budget: no copy";
 
     // Undone at once, while the window may still be settling the crop.
     undo().undo();
-    ASSERT_TRUE(waitFor([&] { return inCropMode() && cropView().image().size() == QSize(2400, 1000); }));
+    ASSERT_TRUE(
+        waitFor([&] { return inCropMode() && cropView().image().size() == QSize(2400, 1000); }));
     EXPECT_EQ(window().image(), original);
     EXPECT_TRUE(canvas()->lastModifyedImage().size() == original.size());
     ASSERT_TRUE(waitFor([&] { return !canvas()->isPreparingWorkingImage(); }));
@@ -255,7 +264,8 @@ TEST_F(CropCommandsTest, ApplyRendersOffTheMainThreadAndIgnoresASecondApply)
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
     heartbeat.start(5);
-    ASSERT_TRUE(waitFor([&] { return held.calls == 1 && ticks >= 3; })) << "the main thread kept turning";
+    ASSERT_TRUE(waitFor([&] { return held.calls == 1 && ticks >= 3; }))
+        << "the main thread kept turning";
     EXPECT_TRUE(window().isApplyingCrop());
     EXPECT_TRUE(window().isShowedSmallProgress());
     window().applyCropClick(nullptr);
@@ -275,7 +285,8 @@ TEST_F(CropCommandsTest, AStaleCropIsDropped)
     };
     const Row rows[] = {
         {"crop mode left", [this] { window().cropButtonClick(nullptr); }},
-        {"window closed", [this] {
+        {"window closed",
+         [this] {
              documentController.reset();
              document = nullptr;
          }},
@@ -425,7 +436,8 @@ TEST_F(CropCommandsTest, LockAndProportionList)
     for (int index = 0; index < 9; ++index) {
         window().setCropProportionTitleForIndex(index);
         EXPECT_EQ(cropView().proportionsConstrain(), index);
-        EXPECT_EQ(strip().proportionsComboBox()->title(), PaletteCropStrip::cropProportionsArray().at(index));
+        EXPECT_EQ(strip().proportionsComboBox()->title(),
+                  PaletteCropStrip::cropProportionsArray().at(index));
         EXPECT_EQ(window().cropProportionsList()->tlPopoverViewSelectedCellIndex(), index);
     }
 
@@ -448,9 +460,12 @@ TEST_F(CropCommandsTest, TheStripStaysAlongTheBottomAsTheWindowResizes)
     for (const QSize size : {QSize(1300, 800), QSize(1000, 700)}) {
         SCOPED_TRACE(size.width());
         window().tlWindow()->resize(size);
-        ASSERT_TRUE(waitFor([&] { return content->width() > 0 && toolbar->geometry().bottom() == content->height() - 1; }));
+        ASSERT_TRUE(waitFor([&] {
+            return content->width() > 0 && toolbar->geometry().bottom() == content->height() - 1;
+        }));
         EXPECT_EQ(toolbar->width(), content->width() - paletteWidth);
-        EXPECT_EQ(cropView().geometry().bottom() + 1, toolbar->geometry().top()) << "the crop view ends above the strip";
+        EXPECT_EQ(cropView().geometry().bottom() + 1, toolbar->geometry().top())
+            << "the crop view ends above the strip";
     }
 }
 

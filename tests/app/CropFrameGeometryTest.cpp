@@ -13,20 +13,20 @@ TEST(CropFrameGeometry, HitsCornersThenEdgesThenRotationZones)
 {
     struct Case {
         geo::Point point;
-        int free;     // without a preset
+        int free; // without a preset
         int withPreset;
     };
     const Case cases[] = {
-        {{100, 100}, kLtCorner, kLtCorner},   {{405, 95}, kRtCorner, kRtCorner},
-        {{400, 300}, kRbCorner, kRbCorner},   {{95, 305}, kLbCorner, kLbCorner},
-        {{95, 95}, kLtCorner, kLtCorner},     // corner before the edge it overlaps
-        {{100, 200}, kLeftEdge, kNoHandle},   {{400, 200}, kRightEdge, kNoHandle},
-        {{250, 300}, kTopEdge, kNoHandle},    {{250, 100}, kBottomEdge, kNoHandle},
-        {{80, 320}, kTLRotation, kTLRotation}, {{75, 290}, kTLRotation, kTLRotation},
-        {{120, 75}, kBLRotation, kBLRotation}, {{75, 120}, kBLRotation, kBLRotation},
-        {{380, 80}, kBRRotation, kBRRotation}, {{420, 120}, kBRRotation, kBRRotation},
+        {{100, 100}, kLtCorner, kLtCorner},     {{405, 95}, kRtCorner, kRtCorner},
+        {{400, 300}, kRbCorner, kRbCorner},     {{95, 305}, kLbCorner, kLbCorner},
+        {{95, 95}, kLtCorner, kLtCorner}, // corner before the edge it overlaps
+        {{100, 200}, kLeftEdge, kNoHandle},     {{400, 200}, kRightEdge, kNoHandle},
+        {{250, 300}, kTopEdge, kNoHandle},      {{250, 100}, kBottomEdge, kNoHandle},
+        {{80, 320}, kTLRotation, kTLRotation},  {{75, 290}, kTLRotation, kTLRotation},
+        {{120, 75}, kBLRotation, kBLRotation},  {{75, 120}, kBLRotation, kBLRotation},
+        {{380, 80}, kBRRotation, kBRRotation},  {{420, 120}, kBRRotation, kBRRotation},
         {{380, 320}, kTRRotation, kTRRotation}, {{420, 290}, kTRRotation, kTRRotation},
-        {{250, 200}, kNoHandle, kNoHandle},   {{10, 10}, kNoHandle, kNoHandle},
+        {{250, 200}, kNoHandle, kNoHandle},     {{10, 10}, kNoHandle, kNoHandle},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hitTest(c.point, kFrame, false), c.free) << c.point.x << ", " << c.point.y;
@@ -56,10 +56,14 @@ TEST(CropFrameGeometry, EditingKeepsTheOppositeSideAndEdgesAreRefusedWithAPreset
         geo::Rect expected;
     };
     const Case cases[] = {
-        {kLtCorner, {150, 120}, {150, 120, 250, 180}}, {kRtCorner, {450, 50}, {100, 50, 350, 250}},
-        {kRbCorner, {300, 250}, {100, 100, 200, 150}}, {kLbCorner, {50, 350}, {50, 100, 350, 250}},
-        {kLeftEdge, {20, 999}, {20, 100, 380, 200}},   {kRightEdge, {500, 0}, {100, 100, 400, 200}},
-        {kTopEdge, {0, 250}, {100, 100, 300, 150}},    {kBottomEdge, {0, 150}, {100, 150, 300, 150}},
+        {kLtCorner, {150, 120}, {150, 120, 250, 180}},
+        {kRtCorner, {450, 50}, {100, 50, 350, 250}},
+        {kRbCorner, {300, 250}, {100, 100, 200, 150}},
+        {kLbCorner, {50, 350}, {50, 100, 350, 250}},
+        {kLeftEdge, {20, 999}, {20, 100, 380, 200}},
+        {kRightEdge, {500, 0}, {100, 100, 400, 200}},
+        {kTopEdge, {0, 250}, {100, 100, 300, 150}},
+        {kBottomEdge, {0, 150}, {100, 150, 300, 150}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(editedFrame(c.handle, c.p, kFrame, free), c.expected) << "handle " << c.handle;
@@ -99,8 +103,8 @@ TEST(CropFrameGeometry, NoSideExceedsTheDiagonalAndPresetsKeepTheirAspect)
 
     CropLimits threeByTwo = free;
     threeByTwo.aspect = geo::Point{3, 2};
-    const geo::Rect limited = dragLimitedFrame(*editedFrame(kRbCorner, {700, 350}, kFrame, threeByTwo),
-                                               kRbCorner, threeByTwo);
+    const geo::Rect limited = dragLimitedFrame(
+        *editedFrame(kRbCorner, {700, 350}, kFrame, threeByTwo), kRbCorner, threeByTwo);
     EXPECT_FLOAT_EQ(limited.size.width, 500);
     EXPECT_NEAR(limited.size.width / limited.size.height, 1.5, 1e-6);
     EXPECT_EQ(limited.origin, (geo::Point{100, 100}));
@@ -132,9 +136,9 @@ TEST(CropFrameGeometry, RotationZonesTurnWithTheDragAlongTheirBars)
         double dx, dy, step;
     };
     const Case cases[] = {
-        {kTLRotation, 10, 2, 10},  {kTLRotation, 2, 10, 10},  {kBLRotation, 10, 2, -10},
-        {kBLRotation, 2, 10, 10},  {kBRRotation, 10, 2, -10}, {kBRRotation, 2, 10, -10},
-        {kTRRotation, 10, 2, 10},  {kTRRotation, 2, 10, -10},
+        {kTLRotation, 10, 2, 10}, {kTLRotation, 2, 10, 10},  {kBLRotation, 10, 2, -10},
+        {kBLRotation, 2, 10, 10}, {kBRRotation, 10, 2, -10}, {kBRRotation, 2, 10, -10},
+        {kTRRotation, 10, 2, 10}, {kTRRotation, 2, 10, -10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dragRotationStep(c.zone, c.dx, c.dy), c.step) << c.zone << " " << c.dx;
@@ -159,9 +163,11 @@ TEST(CropFrameGeometry, CropButtonIsOnlyUsefulWhenCroppingChangesThePicture)
         {{150, 150, 100, 100}, true, false, true, false},
     };
     for (const Case& c : cases) {
-        const CropButtonState state = cropButtonState(c.crop, image, c.turnedOrFlipped, c.haveChanges);
+        const CropButtonState state =
+            cropButtonState(c.crop, image, c.turnedOrFlipped, c.haveChanges);
         EXPECT_EQ(state.enabled, c.enabled) << c.crop.origin.x << " " << c.turnedOrFlipped;
-        EXPECT_EQ(state.clearsPendingChanges, c.clears) << c.crop.origin.x << " " << c.turnedOrFlipped;
+        EXPECT_EQ(state.clearsPendingChanges, c.clears)
+            << c.crop.origin.x << " " << c.turnedOrFlipped;
     }
 }
 

@@ -35,7 +35,8 @@ TEST(CropProportions, PresetsKeepTheAreaAndTheCentreWithinTheView)
         EXPECT_NEAR(f.midY(), 350, 1e-9);
         EXPECT_LE(f.size.height, view.height - 5 + 1e-9);
         EXPECT_LE(f.size.width, view.width - 5 + 1e-9);
-        const bool capped = f.size.height >= view.height - 5 - 1e-9 || f.size.width >= view.width - 5 - 1e-9;
+        const bool capped =
+            f.size.height >= view.height - 5 - 1e-9 || f.size.width >= view.width - 5 - 1e-9;
         if (!capped) {
             EXPECT_NEAR(f.size.width * f.size.height, 900.0 * 600.0, 1e-6);
         }
@@ -53,7 +54,8 @@ TEST(CropProportions, FreePresetOnlyRecentres)
     const geo::Rect f = fittedFrame({0, 0, 200, 100}, {500, 400}, std::nullopt, {1000, 700});
     EXPECT_EQ(f, geo::Rect(400, 350, 200, 100));
     // A frame with no area stays without one.
-    EXPECT_EQ(fittedFrame({0, 0, 0, 0}, {10, 10}, geo::Point{1, 1}, {1000, 700}), geo::Rect(10, 10, 0, 0));
+    EXPECT_EQ(fittedFrame({0, 0, 0, 0}, {10, 10}, geo::Point{1, 1}, {1000, 700}),
+              geo::Rect(10, 10, 0, 0));
 }
 
 } // namespace

@@ -68,7 +68,8 @@ TEST_P(CropRenderingAtDepth, FlipsAndAPartOfThePicture)
             // Mirrored both ways: column c shows 29 - c, top-first row r shows 19 - r.
             const int sourceX = 29 - (5 + x);
             const int sourceY = 19 - (6 + y);
-            ASSERT_EQ(pixelAt(crop->picture, x, y), sourceColour(sourceX, sourceY, bits)) << x << "," << y;
+            ASSERT_EQ(pixelAt(crop->picture, x, y), sourceColour(sourceX, sourceY, bits))
+                << x << "," << y;
         }
     }
 }

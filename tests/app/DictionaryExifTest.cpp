@@ -16,7 +16,8 @@ struct TextCase {
     QString text; // null for no text
 };
 
-void expectTexts(const char* key, QString (*function)(const QVariantMap&), std::initializer_list<TextCase> cases)
+void expectTexts(const char* key, QString (*function)(const QVariantMap&),
+                 std::initializer_list<TextCase> cases)
 {
     for (const TextCase& c : cases) {
         const QVariantMap properties = c.value.isValid() ? exif(key, c.value) : QVariantMap();
@@ -29,13 +30,30 @@ void expectTexts(const char* key, QString (*function)(const QVariantMap&), std::
 TEST(DictionaryExifTest, ExposureFocalLengthAndIso)
 {
     expectTexts("ExposureTime", DictionaryExif::exposureTimeString,
-                {{0.004, "1/250 sec"}, {1.0 / 60, "1/60 sec"}, {0.3, "1/3 sec"}, {2.0, "2 sec"}, {1, "1 sec"},
-                 {30.4, "30 sec"}, {0, QString()}, {-1, QString()}, {{}, QString()}});
+                {{0.004, "1/250 sec"},
+                 {1.0 / 60, "1/60 sec"},
+                 {0.3, "1/3 sec"},
+                 {2.0, "2 sec"},
+                 {1, "1 sec"},
+                 {30.4, "30 sec"},
+                 {0, QString()},
+                 {-1, QString()},
+                 {{}, QString()}});
     expectTexts("FocalLength", DictionaryExif::focalLengthTrimmed,
-                {{"35.00000001", "35"}, {35.00000001, "35"}, {"100.0001", "100"}, {4.5, "4.5"}, {50, "50"},
-                 {"24.1234567", "24.123"}, {"123456.7", "123456"}, {"1234567", "1234567"}, {{}, QString()}});
+                {{"35.00000001", "35"},
+                 {35.00000001, "35"},
+                 {"100.0001", "100"},
+                 {4.5, "4.5"},
+                 {50, "50"},
+                 {"24.1234567", "24.123"},
+                 {"123456.7", "123456"},
+                 {"1234567", "1234567"},
+                 {{}, QString()}});
     expectTexts("ISOSpeedRatings", DictionaryExif::ISO,
-                {{QVariantList{100}, "100"}, {QVariantList{200, 400}, "200"}, {800, "800"}, {QVariantList{}, QString()},
+                {{QVariantList{100}, "100"},
+                 {QVariantList{200, 400}, "200"},
+                 {800, "800"},
+                 {QVariantList{}, QString()},
                  {{}, QString()}});
     expectTexts("ApertureValue", DictionaryExif::aperture, {{2.97, "2.97"}, {{}, QString()}});
 }
@@ -46,12 +64,24 @@ TEST(DictionaryExifTest, FlashAndEnumeratedTags)
     expectTexts("Flash", DictionaryExif::flashFiredString,
                 {{0, "No"}, {1, "Yes"}, {16, "No"}, {25, "Yes"}, {{}, QString()}});
     expectTexts("ExposureMode", DictionaryExif::exposureModeString,
-                {{0, "Auto exposure"}, {1, "Manual exposure"}, {2, "Auto bracket"}, {3, QString()}, {-1, QString()},
+                {{0, "Auto exposure"},
+                 {1, "Manual exposure"},
+                 {2, "Auto bracket"},
+                 {3, QString()},
+                 {-1, QString()},
                  {{}, QString()}});
     expectTexts("ExposureProgram", DictionaryExif::exposureProgramString,
-                {{0, "Not defined"}, {2, "Normal program"}, {8, "Landscape mode"}, {9, QString()}, {{}, QString()}});
+                {{0, "Not defined"},
+                 {2, "Normal program"},
+                 {8, "Landscape mode"},
+                 {9, QString()},
+                 {{}, QString()}});
     expectTexts("MeteringMode", DictionaryExif::meteringModeString,
-                {{0, "Unknown"}, {2, "Center-weighted average"}, {5, "Pattern"}, {6, "Partial"}, {255, "Other"},
+                {{0, "Unknown"},
+                 {2, "Center-weighted average"},
+                 {5, "Pattern"},
+                 {6, "Partial"},
+                 {255, "Other"},
                  {{}, QString()}});
 }
 
@@ -62,7 +92,8 @@ TEST(DictionaryExifTest, ResolutionCameraAndColour)
     EXPECT_EQ(DictionaryExif::dpiWidthString({{"DPIWidth", 300}}), "300.0");
     EXPECT_EQ(DictionaryExif::dpiHeightString({{"DPIHeight", 240.26}}), "240.3");
     const QVariantMap properties{{"{TIFF}", QVariantMap{{"Make", "Maker"}, {"Model", "Model 1"}}},
-                                 {"ColorModel", "RGB"}, {"ProfileName", "sRGB"}};
+                                 {"ColorModel", "RGB"},
+                                 {"ProfileName", "sRGB"}};
     EXPECT_EQ(DictionaryExif::cameraMaker(properties), "Maker");
     EXPECT_EQ(DictionaryExif::cameraModel(properties), "Model 1");
     EXPECT_EQ(DictionaryExif::colorModel(properties), "RGB");
@@ -90,10 +121,12 @@ TEST(DictionaryExifTest, CreationDateFromExifElseTiff)
             properties.insert("{Exif}", QVariantMap{{"DateTimeDigitized", c.exifDate}});
         if (c.tiffDate.isValid())
             properties.insert("{TIFF}", QVariantMap{{"DateTime", c.tiffDate}});
-        EXPECT_EQ(DictionaryExif::creationDate(properties), c.expected) << c.exifDate.toString().toStdString();
+        EXPECT_EQ(DictionaryExif::creationDate(properties), c.expected)
+            << c.exifDate.toString().toStdString();
         EXPECT_EQ(DictionaryExif::dateString(properties).isEmpty(), !c.expected.has_value());
     }
-    EXPECT_TRUE(DictionaryExif::dateString(exif("DateTimeDigitized", "2020:01:02 03:04:05")).contains("03:04:05"));
+    EXPECT_TRUE(DictionaryExif::dateString(exif("DateTimeDigitized", "2020:01:02 03:04:05"))
+                    .contains("03:04:05"));
 }
 
 } // namespace

@@ -36,7 +36,8 @@ class DocumentController : public OpenWindowFixture {
 protected:
     RecordingWelcome& makeController(const QStringList& arguments = {"quorvel"})
     {
-        documentController = std::make_unique<QKDocumentController>(AppContext{defaults.get(), arguments, menu.get()});
+        documentController = std::make_unique<QKDocumentController>(
+            AppContext{defaults.get(), arguments, menu.get()});
         auto welcome = std::make_unique<RecordingWelcome>(*documentController);
         RecordingWelcome& recording = *welcome;
         documentController->setWelcomeScreen(std::move(welcome));
@@ -46,7 +47,10 @@ protected:
     // After a request made the document, the fixture's helpers reach its window.
     void adoptDocument() { document = documentController->document(); }
 
-    QMenu* openRecent() { return MainMenu::submenu(menu->itemWithTag(MainMenu::kOpenRecentMenuTag)); }
+    QMenu* openRecent()
+    {
+        return MainMenu::submenu(menu->itemWithTag(MainMenu::kOpenRecentMenuTag));
+    }
 };
 
 TEST_F(DocumentController, TheWelcomeGateComesBeforeTheFirstUntitledDocumentOnly)
@@ -59,16 +63,23 @@ TEST_F(DocumentController, TheWelcomeGateComesBeforeTheFirstUntitledDocumentOnly
     };
     const QUrl coffee = QUrl::fromLocalFile(dataFile("coffee.png"));
     const Case cases[] = {
-        {"a launch without files", [](QKDocumentController& c) { c.finishLaunching({}); }, false, 1},
-        {"a launch with files", [&](QKDocumentController& c) { c.finishLaunching({coffee, coffee}); }, false, 0},
-        {"a plug-in launch", [&](QKDocumentController& c) { c.finishLaunching({coffee}); }, true, 0},
+        {"a launch without files", [](QKDocumentController& c) { c.finishLaunching({}); }, false,
+         1},
+        {"a launch with files",
+         [&](QKDocumentController& c) {
+             c.finishLaunching({coffee, coffee});
+         },
+         false, 0},
+        {"a plug-in launch", [&](QKDocumentController& c) { c.finishLaunching({coffee}); }, true,
+         0},
         {"Open with no document", [](QKDocumentController& c) { c.openDocument(); }, false, 1},
-        {"a file from another launch", [&](QKDocumentController& c) { c.openDocumentWithContentsOfURL(coffee); }, false, 0},
+        {"a file from another launch",
+         [&](QKDocumentController& c) { c.openDocumentWithContentsOfURL(coffee); }, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingWelcome& welcome =
-            makeController(c.pluginMode ? QStringList{"quorvel", "-TLPluginMode"} : QStringList{"quorvel"});
+        RecordingWelcome& welcome = makeController(
+            c.pluginMode ? QStringList{"quorvel", "-TLPluginMode"} : QStringList{"quorvel"});
         c.request(*documentController);
         adoptDocument();
         ASSERT_NE(document, nullptr) << "every request makes the one document";
@@ -88,7 +99,9 @@ TEST_F(DocumentController, OneDocumentAnswersEveryLaterRequest)
     EXPECT_EQ(documentController->makeUntitledDocumentOfType("public.image"), nullptr);
     EXPECT_EQ(&documentController->openUntitledDocumentAndDisplay(), &first);
     EXPECT_EQ(welcome.gateRuns, 2) << "with a document open the gate shows again on such a request";
-    EXPECT_EQ(&documentController->openDocumentWithContentsOfURL(QUrl::fromLocalFile(dataFile("coffee.png"))), &first);
+    EXPECT_EQ(&documentController->openDocumentWithContentsOfURL(
+                  QUrl::fromLocalFile(dataFile("coffee.png"))),
+              &first);
     ASSERT_TRUE(waitFor([&] { return !opening().isOpening(); }));
     EXPECT_FALSE(documentController->hasEditedDocuments());
 
@@ -129,7 +142,8 @@ TEST_F(DocumentController, OpenRecentListsTheRecentFilesOpensThemAndClears)
         if (MainMenu::actionName(item) == OpenRecentMenu::kClearAction)
             clear = item;
     }
-    EXPECT_EQ(titles, (QStringList{"chelsea.png", "coffee.png", "Clear Menu"})) << "the latest first";
+    EXPECT_EQ(titles, (QStringList{"chelsea.png", "coffee.png", "Clear Menu"}))
+        << "the latest first";
     ASSERT_NE(coffeeItem, nullptr);
     EXPECT_TRUE(coffeeItem->isEnabled());
     menu->performItem(coffeeItem);

@@ -12,11 +12,11 @@
 #include "export/HelpVideoNames.h"
 #include "export/HelpViewController.h"
 #include "export/TLExifViewController.h"
-#include "platform/foundation/NetworkReachability.h"
 #include "kit/QKView.h"
 #include "kit/ServiceUtils.h"
 #include "kit/TLDisablingView.h"
 #include "platform/foundation/Localisation.h"
+#include "platform/foundation/NetworkReachability.h"
 #include "platform/image/ImageFixtures.h"
 
 #include <QMenu>
@@ -66,10 +66,13 @@ protected:
     QString cameraJpeg()
     {
         const QString path = scratchFile("camera.jpg");
-        fixtures::write(fixtures::markedImage(64, 48, 3, OIIO::TypeDesc::UINT8), path.toStdString());
+        fixtures::write(fixtures::markedImage(64, 48, 3, OIIO::TypeDesc::UINT8),
+                        path.toStdString());
         const std::pair<const char*, const char*> tags[] = {
-            {"Exif.Image.Model", "Test Camera"},       {"Exif.Image.Orientation", "6"},
-            {"Exif.Photo.ExposureTime", "1/250"},      {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+            {"Exif.Image.Model", "Test Camera"},
+            {"Exif.Image.Orientation", "6"},
+            {"Exif.Photo.ExposureTime", "1/250"},
+            {"Exif.GPSInfo.GPSLatitudeRef", "N"},
             {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 30/1"},
         };
         for (const auto& [key, value] : tags)
@@ -80,7 +83,8 @@ protected:
     QString plainPng()
     {
         const QString path = scratchFile("plain.png");
-        fixtures::write(fixtures::markedImage(40, 30, 3, OIIO::TypeDesc::UINT8), path.toStdString());
+        fixtures::write(fixtures::markedImage(40, 30, 3, OIIO::TypeDesc::UINT8),
+                        path.toStdString());
         return path;
     }
 };
@@ -99,7 +103,8 @@ TEST_F(HelpAndPhotoDetailsTest, QuickHelpCoversTheWindowAboveThePaletteAndADimCl
     QWidget* overlay = window().helpView();
     EXPECT_EQ(overlay->parentWidget(), window().contentView());
     EXPECT_EQ(overlay->geometry(), window().contentView()->rect());
-    EXPECT_EQ(help->bubbles().size(), size_t(ServiceUtils::getHelpArray().size())) << "the erase tab's entries";
+    EXPECT_EQ(help->bubbles().size(), size_t(ServiceUtils::getHelpArray().size()))
+        << "the erase tab's entries";
     EXPECT_FALSE(help->bubbles().empty());
     EXPECT_FALSE(canvas()->isEnabled());
     EXPECT_FALSE(window().topBarView()->interactionsEnabled());
@@ -178,13 +183,15 @@ TEST_F(HelpAndPhotoDetailsTest, PaletteEraseTipsPlayThroughTheWindowOnlyFromTheC
     palette->eraseHelpWindowController()->removeSkinClick();
     ASSERT_NE(window().helpVideoWindows(), nullptr);
     ASSERT_NE(window().helpVideoWindows()->videoHelpController(), nullptr);
-    EXPECT_EQ(window().helpVideoWindows()->videoHelpController()->videoName(), TLRemoveskinimperfecttionsHelpVideo);
+    EXPECT_EQ(window().helpVideoWindows()->videoHelpController()->videoName(),
+              TLRemoveskinimperfecttionsHelpVideo);
 
     // Another palette, or no name, plays nothing.
     DrawingToolbarController stranger(*defaults);
     window().drawingToolbarControllerShowHelpVideoWithName(&stranger, TLCropHelpVideo);
     window().drawingToolbarControllerShowHelpVideoWithName(palette, QString());
-    EXPECT_EQ(window().helpVideoWindows()->videoHelpController()->videoName(), TLRemoveskinimperfecttionsHelpVideo);
+    EXPECT_EQ(window().helpVideoWindows()->videoHelpController()->videoName(),
+              TLRemoveskinimperfecttionsHelpVideo);
 }
 
 TEST_F(HelpAndPhotoDetailsTest, OnlineVideoWithoutNetworkOnlyTellsTheUser)
@@ -198,12 +205,14 @@ TEST_F(HelpAndPhotoDetailsTest, OnlineVideoWithoutNetworkOnlyTellsTheUser)
                 return true;
         return false;
     }));
-    EXPECT_EQ(window().helpVideoWindows()->youTubeWindowController(), nullptr) << "no window without a network";
+    EXPECT_EQ(window().helpVideoWindows()->youTubeWindowController(), nullptr)
+        << "no window without a network";
 
     ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(true));
     window().showHelpVideoWithYouTubeVideoName("abc_DEF-12");
     ASSERT_NE(window().helpVideoWindows()->youTubeWindowController(), nullptr);
-    EXPECT_EQ(window().helpVideoWindows()->youTubeWindowController()->youTubeVideoName(), "abc_DEF-12");
+    EXPECT_EQ(window().helpVideoWindows()->youTubeWindowController()->youTubeVideoName(),
+              "abc_DEF-12");
 }
 
 TEST_F(HelpAndPhotoDetailsTest, EachOpenedFileGetsItsOwnExifPanelAndAPastedPictureNone)

@@ -18,13 +18,12 @@ TEST(LargePhotoLimit, PhotosAboveTheLimitGetTheSideOfTheirSquare)
         std::optional<int> side;
     };
     const Case cases[] = {
-        {{8000, 5000}, std::nullopt},    // exactly 40,000,000 pixels: kept
-        {{754717, 53}, 754715},          // 40,000,001 pixels: scaled
-        {{8000, 6000}, 7301},            // floor(sqrt(8000 / 6000 x 40,000,000)) - 1
-        {{6000, 8000}, 7301},            // the same upright
-        {{6325, 6325}, 6323},            // square, just over
-        {{0, 0}, std::nullopt},
-        {{100000, 0}, std::nullopt},
+        {{8000, 5000}, std::nullopt}, // exactly 40,000,000 pixels: kept
+        {{754717, 53}, 754715},       // 40,000,001 pixels: scaled
+        {{8000, 6000}, 7301},         // floor(sqrt(8000 / 6000 x 40,000,000)) - 1
+        {{6000, 8000}, 7301},         // the same upright
+        {{6325, 6325}, 6323},         // square, just over
+        {{0, 0}, std::nullopt},       {{100000, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pixels.width() << " x " << c.pixels.height());
@@ -43,10 +42,10 @@ TEST(LargePhotoLimit, ScaledPictureFitsUnderTheLimitWithItsAspectDepthAndColourS
         QSize scaled;
     };
     const Case cases[] = {
-        {80, 60, 8, {72, 54}},   // side floor(sqrt(80 / 60 x 4000)) - 1 = 72
+        {80, 60, 8, {72, 54}}, // side floor(sqrt(80 / 60 x 4000)) - 1 = 72
         {60, 80, 16, {54, 72}},
         {80, 60, 32, {72, 54}},
-        {80, 50, 8, {80, 50}},   // exactly the limit: the picture itself
+        {80, 50, 8, {80, 50}}, // exactly the limit: the picture itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.depth);
@@ -56,10 +55,12 @@ TEST(LargePhotoLimit, ScaledPictureFitsUnderTheLimitWithItsAspectDepthAndColourS
         const Picture scaled = LargePhotoLimit::scaledToLimit(picture, limit);
         ASSERT_FALSE(scaled.isNull());
         EXPECT_EQ(scaled.size(), c.scaled);
-        EXPECT_LE(qint64(scaled.width()) * scaled.height(), std::max<qint64>(limit, c.width * c.height));
+        EXPECT_LE(qint64(scaled.width()) * scaled.height(),
+                  std::max<qint64>(limit, c.width * c.height));
         EXPECT_EQ(scaled.bitsPerComponent(), c.depth);
         EXPECT_EQ(scaled.colorSpace(), displayP3);
-        const QColor middle = scaled.convertedToDepth(8).toQImage().pixelColor(scaled.width() / 2, scaled.height() / 2);
+        const QColor middle = scaled.convertedToDepth(8).toQImage().pixelColor(scaled.width() / 2,
+                                                                               scaled.height() / 2);
         EXPECT_NEAR(middle.red(), 200, 2);
         EXPECT_NEAR(middle.blue(), 40, 2);
     }

@@ -20,13 +20,19 @@ TEST(LaunchArguments, FlagsCountOnlyAsWholeArguments)
     const Case cases[] = {
         {{"quorvel"}, false, false, {}},
         {{"quorvel", "-TLPluginMode"}, true, false, {}},
-        {{"quorvel", "-TLPluginMode", "-TLPhotoshopPluginOwner", "/tmp/a.tif"}, true, true, {"/tmp/a.tif"}},
+        {{"quorvel", "-TLPluginMode", "-TLPhotoshopPluginOwner", "/tmp/a.tif"},
+         true,
+         true,
+         {"/tmp/a.tif"}},
         {{"quorvel", "-TLPhotoshopPluginOwner"}, false, true, {}},
         // Near misses are neither flags nor files.
         {{"quorvel", "-TLPluginModeX", "--TLPluginMode", "-tlpluginmode"}, false, false, {}},
         // The program's own name is never a flag or a file.
         {{"-TLPluginMode"}, false, false, {}},
-        {{"quorvel", "photo.jpg", "--screenshot", "shot.png", "b.png"}, false, false, {"photo.jpg", "b.png"}},
+        {{"quorvel", "photo.jpg", "--screenshot", "shot.png", "b.png"},
+         false,
+         false,
+         {"photo.jpg", "b.png"}},
     };
     for (const Case& c : cases) {
         const LaunchArguments parsed = LaunchArguments::parse(c.arguments);
@@ -35,7 +41,8 @@ TEST(LaunchArguments, FlagsCountOnlyAsWholeArguments)
         EXPECT_EQ(parsed.photoshopPluginOwner, c.photoshop);
         EXPECT_EQ(parsed.files, c.files);
     }
-    EXPECT_EQ(LaunchArguments::parse({"quorvel", "--screenshot", "shot.png"}).screenshotPath, "shot.png");
+    EXPECT_EQ(LaunchArguments::parse({"quorvel", "--screenshot", "shot.png"}).screenshotPath,
+              "shot.png");
 }
 
 TEST(AppVersion, ComparesPartsAsNumbers)
@@ -46,12 +53,11 @@ TEST(AppVersion, ComparesPartsAsNumbers)
         int order;
     };
     const Case cases[] = {
-        {"1.10", "1.9", 1},   // a float comparison calls this older
-        {"1.1", "1.10", -1},  // ... and these two the same
-        {"2.0", "2", 0},      {"2.0.1", "2.0", 1}, {"1.0", "1.0.0", 0},
-        {"10.0", "9.9.9", 1}, {"1.2.3", "1.2.4", -1},
-        {"1.5", "", 1},        // nothing stored yet
-        {"3b", "3", 0},        // a part counts by its leading digits
+        {"1.10", "1.9", 1},  // a float comparison calls this older
+        {"1.1", "1.10", -1}, // ... and these two the same
+        {"2.0", "2", 0},      {"2.0.1", "2.0", 1},    {"1.0", "1.0.0", 0},
+        {"10.0", "9.9.9", 1}, {"1.2.3", "1.2.4", -1}, {"1.5", "", 1}, // nothing stored yet
+        {"3b", "3", 0}, // a part counts by its leading digits
         {"", "", 0},
     };
     for (const Case& c : cases) {
@@ -77,11 +83,14 @@ TEST_F(LaunchDefaultsTest, NewerVersionArmsTheReviewOncePerVersion)
         bool noted;
     };
     // First launch, same again, a newer one, an older one (a downgrade), the newer one again.
-    const Step steps[] = {{"1.9", true}, {"1.9", false}, {"1.10", true}, {"1.2", false}, {"1.10", false}};
+    const Step steps[] = {
+        {"1.9", true}, {"1.9", false}, {"1.10", true}, {"1.2", false}, {"1.10", false}};
     for (const Step& step : steps) {
         defaults.setBool(LaunchDefaults::kNeverShowReviewKey, true);
-        EXPECT_EQ(LaunchDefaults::noteLaunchedVersion(defaults, step.running), step.noted) << step.running;
-        EXPECT_EQ(defaults.boolValue(LaunchDefaults::kNeverShowReviewKey), !step.noted) << step.running;
+        EXPECT_EQ(LaunchDefaults::noteLaunchedVersion(defaults, step.running), step.noted)
+            << step.running;
+        EXPECT_EQ(defaults.boolValue(LaunchDefaults::kNeverShowReviewKey), !step.noted)
+            << step.running;
     }
     EXPECT_EQ(defaults.string(LaunchDefaults::kLastVersionKey), "1.10");
     EXPECT_FALSE(LaunchDefaults::noteLaunchedVersion(defaults, ""));
@@ -97,7 +106,8 @@ TEST_F(LaunchDefaultsTest, OldFloatValueIsComparedAsAVersion)
 TEST_F(LaunchDefaultsTest, FirstLaunchStoresTheBackgroundAndLaterLaunchesKeepIt)
 {
     LaunchDefaults::ensureBackground(defaults);
-    EXPECT_EQ(defaults.integer(LaunchDefaults::kBackgroundKey), LaunchDefaults::kDefaultBackgroundIndex);
+    EXPECT_EQ(defaults.integer(LaunchDefaults::kBackgroundKey),
+              LaunchDefaults::kDefaultBackgroundIndex);
     defaults.setInteger(LaunchDefaults::kBackgroundKey, 0);
     LaunchDefaults::ensureBackground(defaults);
     EXPECT_EQ(defaults.integer(LaunchDefaults::kBackgroundKey), 0);

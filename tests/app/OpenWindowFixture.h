@@ -58,7 +58,8 @@ protected:
 
     VanteloViewController& launch(const QStringList& arguments = {"quorvel"})
     {
-        documentController = std::make_unique<QKDocumentController>(AppContext{defaults.get(), arguments, menu.get()});
+        documentController = std::make_unique<QKDocumentController>(
+            AppContext{defaults.get(), arguments, menu.get()});
         document = &documentController->openUntitledDocumentAndDisplay();
         return window();
     }
@@ -102,8 +103,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown->isMinimized() == on; }));
     }
 
-    QString scratchFile(const char* name) const { return QString::fromStdString(scratch.file(name).string()); }
-    static QString dataFile(const char* name) { return QString::fromStdString(testsupport::dataFile(name).string()); }
+    QString scratchFile(const char* name) const
+    {
+        return QString::fromStdString(scratch.file(name).string());
+    }
+    static QString dataFile(const char* name)
+    {
+        return QString::fromStdString(testsupport::dataFile(name).string());
+    }
 
     // Opens the file through the road with no save question and waits until the road has ended
     // (installed, or an alert up).
@@ -126,8 +133,8 @@ protected:
 
     AnimationScale instant{0};
     testsupport::ScratchDir scratch;
-    std::unique_ptr<UserDefaults> defaults =
-        std::make_unique<UserDefaults>(QString::fromStdString(scratch.file("settings.conf").string()));
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(
+        QString::fromStdString(scratch.file("settings.conf").string()));
     std::unique_ptr<MainMenu> menu = std::make_unique<MainMenu>();
     std::unique_ptr<QKDocumentController> documentController;
     MyDocument* document = nullptr;

@@ -38,14 +38,20 @@ protected:
     };
     PhotoState state()
     {
-        return {window().image(), window().originalImage(), window().imageProperties(), window().imageUTType(),
-                window().currentImageURL(), documentController->recentDocumentURLs(), canvas(), painter().paletteColumn()};
+        return {window().image(),
+                window().originalImage(),
+                window().imageProperties(),
+                window().imageUTType(),
+                window().currentImageURL(),
+                documentController->recentDocumentURLs(),
+                canvas(),
+                painter().paletteColumn()};
     }
 
     QString turnedJpeg()
     {
-        return photofiles::write(scratchFile("turned.jpg"), UniformType::jpeg, photofiles::redOverBlue(40, 20),
-                                 {{ip::orientationKey, 6}});
+        return photofiles::write(scratchFile("turned.jpg"), UniformType::jpeg,
+                                 photofiles::redOverBlue(40, 20), {{ip::orientationKey, 6}});
     }
 };
 
@@ -63,8 +69,11 @@ TEST_F(Opening, PhotosOpenOntoTheCanvasOverThePreviousOne)
         {"PNG", dataFile("chelsea.png"), {451, 300}, 8, UniformType::png},
         {"JPEG with EXIF orientation 6", turnedJpeg(), {20, 40}, 8, UniformType::jpeg},
         {"16-bit TIFF",
-         photofiles::write(scratchFile("deep.tif"), UniformType::tiff, photofiles::redOverBlue(40, 20, 16)),
-         {40, 20}, 16, UniformType::tiff},
+         photofiles::write(scratchFile("deep.tif"), UniformType::tiff,
+                           photofiles::redOverBlue(40, 20, 16)),
+         {40, 20},
+         16,
+         UniformType::tiff},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,10 +119,13 @@ TEST_F(Opening, FilesThatCannotBeOpenedChangeNothing)
         QString panelDirectory; // empty: no open panel follows the alert
     };
     const Case cases[] = {
-        {"a JPEG cut short", photofiles::truncatedJpeg(scratchFile("cut.jpg"), photofiles::redOverBlue(64, 48)), {}},
+        {"a JPEG cut short",
+         photofiles::truncatedJpeg(scratchFile("cut.jpg"), photofiles::redOverBlue(64, 48)),
+         {}},
         {"a text file named .jpg", photofiles::textFile(scratchFile("notes.jpg")), {}},
         {"a folder", scratchFile("Holiday"), scratchFile("Holiday")},
-        {"a missing file", scratchFile("gone.jpg"), QString::fromStdString(scratch.path().string())},
+        {"a missing file", scratchFile("gone.jpg"),
+         QString::fromStdString(scratch.path().string())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +142,8 @@ TEST_F(Opening, FilesThatCannotBeOpenedChangeNothing)
             continue;
         }
         ASSERT_TRUE(waitFor([&] { return openPanel() != nullptr; }));
-        EXPECT_EQ(QDir(openPanel()->directory()).absolutePath(), QDir(c.panelDirectory).absolutePath());
+        EXPECT_EQ(QDir(openPanel()->directory()).absolutePath(),
+                  QDir(c.panelDirectory).absolutePath());
         openPanel()->reject();
         ASSERT_TRUE(waitFor([&] { return openPanel() == nullptr; }));
         EXPECT_TRUE(state() == before);
@@ -163,7 +176,8 @@ TEST(OpenPanel, ListsEveryReadableTypeInBothCases)
     // 29 extensions, two of them twice: 27 in each case.
     EXPECT_EQ(filters.size(), 54);
     EXPECT_EQ(filters.removeDuplicates(), 0);
-    for (const char* pattern : {"*.jpg", "*.JPG", "*.nef", "*.NEF", "*.tiff", "*.TIFF", "*.exr", "*.EXR"})
+    for (const char* pattern :
+         {"*.jpg", "*.JPG", "*.nef", "*.NEF", "*.tiff", "*.TIFF", "*.exr", "*.EXR"})
         EXPECT_TRUE(filters.contains(pattern)) << pattern;
 }
 
@@ -173,7 +187,10 @@ TEST_F(Opening, ExtraSourcesAreReadWithoutTouchingThePhoto)
     openAndWait(dataFile("coffee.png"));
     const PhotoState before = state();
     EXPECT_EQ(opening().imageFromURL(QUrl::fromLocalFile(turnedJpeg())).size(), QSize(20, 40));
-    EXPECT_TRUE(opening().imageFromURL(QUrl::fromLocalFile(photofiles::textFile(scratchFile("notes.jpg")))).isNull());
+    EXPECT_TRUE(
+        opening()
+            .imageFromURL(QUrl::fromLocalFile(photofiles::textFile(scratchFile("notes.jpg"))))
+            .isNull());
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(alert(), nullptr);
 }
@@ -197,7 +214,8 @@ TEST_F(Opening, LargePhotoIsScaledDownBehindTheNotice)
 {
     launch();
     openAndWait(dataFile("coffee.png"));
-    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png, photofiles::redOverBlue(100, 80));
+    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png,
+                                            photofiles::redOverBlue(100, 80));
     HeldScaling scaling;
     opening().setDownscaling(4000, scaling.downscaler());
     opening().openImageURL(QUrl::fromLocalFile(large));
@@ -227,7 +245,8 @@ TEST_F(Opening, ScalingThatFailsChangesNothing)
 {
     launch();
     openAndWait(dataFile("coffee.png"));
-    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png, photofiles::redOverBlue(100, 80));
+    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png,
+                                            photofiles::redOverBlue(100, 80));
     HeldScaling scaling;
     scaling.failing = true;
     scaling.release.set_value();
@@ -246,7 +265,8 @@ TEST_F(Opening, ANewerOpenSupersedesOneStillOnItsWay)
 {
     launch();
     // Over the limit, unlike the photo that replaces it (451 x 300).
-    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png, photofiles::redOverBlue(700, 500));
+    const QString large = photofiles::write(scratchFile("large.png"), UniformType::png,
+                                            photofiles::redOverBlue(700, 500));
     HeldScaling scaling;
     opening().setDownscaling(300000, scaling.downscaler());
     opening().openImageURL(QUrl::fromLocalFile(large));
@@ -258,7 +278,8 @@ TEST_F(Opening, ANewerOpenSupersedesOneStillOnItsWay)
     QCoreApplication::processEvents();
     EXPECT_EQ(window().image().size(), QSize(451, 300));
     EXPECT_EQ(window().currentDialog(), nullptr);
-    EXPECT_EQ(documentController->recentDocumentURLs(), QList<QUrl>{QUrl::fromLocalFile(dataFile("chelsea.png"))});
+    EXPECT_EQ(documentController->recentDocumentURLs(),
+              QList<QUrl>{QUrl::fromLocalFile(dataFile("chelsea.png"))});
 }
 
 TEST_F(Opening, PluginModeKeepsTheHostsPhoto)
@@ -331,7 +352,8 @@ TEST_F(Opening, DropsOpenTheFirstFileOrThePictureData)
     const QList<QUrl> recents = documentController->recentDocumentURLs();
 
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(dataFile("chelsea.png")), QUrl::fromLocalFile(dataFile("rocket.jpg")),
+    files.setUrls({QUrl::fromLocalFile(dataFile("chelsea.png")),
+                   QUrl::fromLocalFile(dataFile("rocket.jpg")),
                    QUrl::fromLocalFile(dataFile("coffee.png"))});
     window().readDataFromPasteboard(files);
     ASSERT_TRUE(waitFor([&] { return !opening().isOpening(); }));
@@ -339,7 +361,8 @@ TEST_F(Opening, DropsOpenTheFirstFileOrThePictureData)
     EXPECT_EQ(documentController->recentDocumentURLs().size(), recents.size() + 1);
 
     // TIFF data becomes a photo without a file, properties or type, and no recent document.
-    const QString tiff = photofiles::write(scratchFile("pasted.tif"), UniformType::tiff, photofiles::redOverBlue(30, 20, 16));
+    const QString tiff = photofiles::write(scratchFile("pasted.tif"), UniformType::tiff,
+                                           photofiles::redOverBlue(30, 20, 16));
     QFile file(tiff);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QMimeData picture;

@@ -20,12 +20,15 @@ TEST(PainterLayout, ScrollersAndPaletteLeaveTheColumnAtTheRight)
         {{1200, 711}, 27, {0, 0, 914, 27}, {910, 23, 27, 688}, {913, 0, 24, 24}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height << ", " << c.thickness);
+        SCOPED_TRACE(testing::Message()
+                     << c.content.width << " x " << c.content.height << ", " << c.thickness);
         EXPECT_EQ(PainterLayout::horizontalScrollerFrame(c.content, c.thickness), c.horizontal);
         EXPECT_EQ(PainterLayout::verticalScrollerFrame(c.content, c.thickness), c.vertical);
         EXPECT_EQ(PainterLayout::scrollerSquareFrame(c.content, c.thickness), c.square);
-        EXPECT_EQ(PainterLayout::paletteColumnFrame(c.content), (geo::Rect{c.content.width - 263, 0, 263, c.content.height}));
-        EXPECT_EQ(PainterLayout::paletteColumnOutsideFrame(c.content), (geo::Rect{c.content.width, 0, 263, c.content.height}));
+        EXPECT_EQ(PainterLayout::paletteColumnFrame(c.content),
+                  (geo::Rect{c.content.width - 263, 0, 263, c.content.height}));
+        EXPECT_EQ(PainterLayout::paletteColumnOutsideFrame(c.content),
+                  (geo::Rect{c.content.width, 0, 263, c.content.height}));
     }
 }
 

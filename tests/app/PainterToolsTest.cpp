@@ -51,7 +51,10 @@ protected:
         QCoreApplication::processEvents(); // closes the automatic undo group of this turn
         return undo().undoCount();
     }
-    geo::Size contentSize() { return {double(window().contentView()->width()), double(window().contentView()->height())}; }
+    geo::Size contentSize()
+    {
+        return {double(window().contentView()->width()), double(window().contentView()->height())};
+    }
     // An edit the canvas must bake before it has a full-size picture.
     void startBake()
     {
@@ -98,15 +101,17 @@ TEST_F(PainterToolsTest, PainterIsSetUpAnewForEachPhoto)
     EXPECT_LE(first->scale(), 1.0); // fitted, never past one point per pixel
 
     const geo::Size size = contentSize();
-    EXPECT_EQ(geo::frameOf(*painter().horizontalScroller()), PainterLayout::horizontalScrollerFrame(size));
-    EXPECT_EQ(geo::frameOf(*painter().verticalScroller()), PainterLayout::verticalScrollerFrame(size));
+    EXPECT_EQ(geo::frameOf(*painter().horizontalScroller()),
+              PainterLayout::horizontalScrollerFrame(size));
+    EXPECT_EQ(geo::frameOf(*painter().verticalScroller()),
+              PainterLayout::verticalScrollerFrame(size));
     EXPECT_EQ(geo::frameOf(*painter().scrollerSquare()), PainterLayout::scrollerSquareFrame(size));
     QPointer<QWidget> column = painter().paletteColumn();
     EXPECT_EQ(geo::frameOf(*column), PainterLayout::paletteColumnFrame(size));
     ASSERT_NE(window().drawingToolbar(), nullptr);
     EXPECT_EQ(window().drawingToolbar()->selectedTabIndex(), 0u);
-    for (TLButton* zoom : {window().zoomInButton(), window().zoomOutButton(), window().actualSizeButton(),
-                           window().fitToScreenButton()})
+    for (TLButton* zoom : {window().zoomInButton(), window().zoomOutButton(),
+                           window().actualSizeButton(), window().fitToScreenButton()})
         EXPECT_TRUE(zoom->isEnabled());
     EXPECT_TRUE(window().responderView()->image().isNull());
 
@@ -135,12 +140,17 @@ TEST_F(PainterToolsTest, ToolRequestsLandOnAToolThatExists)
         bool canvasShown;
     };
     const Case cases[] = {
-        {"adjust", [&] { window().buttonAdjustClick(); }, VanteloViewController::kPainterTool, true},
-        {"tool 4", [&] { window().setTool(VanteloViewController::kTransientTool); }, VanteloViewController::kPainterTool, true},
-        {"crop view", [&] { window().setTool(VanteloViewController::kCropViewTool); }, VanteloViewController::kCropViewTool, false},
-        {"painter", [&] { window().drawButtonDidClick(); }, VanteloViewController::kPainterTool, true},
+        {"adjust", [&] { window().buttonAdjustClick(); }, VanteloViewController::kPainterTool,
+         true},
+        {"tool 4", [&] { window().setTool(VanteloViewController::kTransientTool); },
+         VanteloViewController::kPainterTool, true},
+        {"crop view", [&] { window().setTool(VanteloViewController::kCropViewTool); },
+         VanteloViewController::kCropViewTool, false},
+        {"painter", [&] { window().drawButtonDidClick(); }, VanteloViewController::kPainterTool,
+         true},
         {"no tool", [&] { window().qkToolButtonClick(); }, VanteloViewController::kNoTool, false},
-        {"adjust again", [&] { window().buttonAdjustClick(); }, VanteloViewController::kPainterTool, true},
+        {"adjust again", [&] { window().buttonAdjustClick(); }, VanteloViewController::kPainterTool,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +253,8 @@ TEST_F(PainterToolsTest, ZoomGoesToTheLiveViewAndTheHandFollowsTheScrollers)
 
     // A wheel over the window's background goes to the canvas in the painter: the empty crop
     // view under it passes it on to the content view, where the window takes it.
-    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window().responderView(), &wheel);
     EXPECT_FALSE(wheel.isAccepted());
     QCoreApplication::sendEvent(window().contentView(), &wheel);

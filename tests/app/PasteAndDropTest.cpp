@@ -15,18 +15,19 @@ namespace {
 
 // What reading the data leads to.
 enum class Outcome {
-    Nothing,       // the photo stays
-    Picture,       // a photo without a file
-    File,          // the file opens
-    Alert,         // "cannot open" is shown
-    NotRead,       // taken, not read here (the file does not exist)
+    Nothing, // the photo stays
+    Picture, // a photo without a file
+    File,    // the file opens
+    Alert,   // "cannot open" is shown
+    NotRead, // taken, not read here (the file does not exist)
 };
 
 class PasteAndDrop : public OpenWindowFixture {
 protected:
     QByteArray pictureBytes(const char* name, const QString& type, int depth)
     {
-        QFile file(photofiles::write(scratchFile(name), type, photofiles::redOverBlue(30, 20, depth)));
+        QFile file(
+            photofiles::write(scratchFile(name), type, photofiles::redOverBlue(30, 20, depth)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     static QUrl dataURL(const char* name) { return QUrl::fromLocalFile(dataFile(name)); }
@@ -46,23 +47,34 @@ TEST_F(PasteAndDrop, TheWindowTakesFilesFirstThenPictures)
         QUrl file = {}; // that opens
     };
     const Case cases[] = {
-        {"TIFF at 8 bits", [&](QMimeData& d) { d.setData("image/tiff", tiff8); }, true, Outcome::Picture, 8},
-        {"TIFF at 16 bits", [&](QMimeData& d) { d.setData("image/tiff", tiff16); }, true, Outcome::Picture, 16},
-        {"PNG bytes", [&](QMimeData& d) { d.setData("image/png", png); }, true, Outcome::Picture, 8},
+        {"TIFF at 8 bits", [&](QMimeData& d) { d.setData("image/tiff", tiff8); }, true,
+         Outcome::Picture, 8},
+        {"TIFF at 16 bits", [&](QMimeData& d) { d.setData("image/tiff", tiff16); }, true,
+         Outcome::Picture, 16},
+        {"PNG bytes", [&](QMimeData& d) { d.setData("image/png", png); }, true, Outcome::Picture,
+         8},
         {"an image Qt holds",
-         [](QMimeData& d) { d.setImageData(photofiles::redOverBlue(30, 20).toQImage()); }, true, Outcome::Picture, 8},
-        {"a NEF named in capitals", [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile("/photos/A.NEF")}); }, true,
+         [](QMimeData& d) { d.setImageData(photofiles::redOverBlue(30, 20).toQImage()); }, true,
+         Outcome::Picture, 8},
+        {"a NEF named in capitals",
+         [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile("/photos/A.NEF")}); }, true,
          Outcome::NotRead},
-        {"a Photoshop document", [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile("/photos/a.psd")}); }, false,
+        {"a Photoshop document",
+         [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile("/photos/a.psd")}); }, false,
          Outcome::Nothing},
-        {"a web link only", [](QMimeData& d) { d.setUrls({QUrl("https://example.org/a.jpg")}); }, false, Outcome::Nothing},
+        {"a web link only", [](QMimeData& d) { d.setUrls({QUrl("https://example.org/a.jpg")}); },
+         false, Outcome::Nothing},
         {"text only", [](QMimeData& d) { d.setText("/photos/a.jpg"); }, false, Outcome::Nothing},
         {"three files: the first",
-         [](QMimeData& d) { d.setUrls({dataURL("chelsea.png"), dataURL("rocket.jpg"), dataURL("coffee.png")}); }, true,
-         Outcome::File, 0, dataURL("chelsea.png")},
+         [](QMimeData& d) {
+             d.setUrls({dataURL("chelsea.png"), dataURL("rocket.jpg"), dataURL("coffee.png")});
+         },
+         true, Outcome::File, 0, dataURL("chelsea.png")},
         {"a web link, then a file",
-         [](QMimeData& d) { d.setUrls({QUrl("https://example.org/a.jpg"), dataURL("rocket.jpg")}); }, true,
-         Outcome::File, 0, dataURL("rocket.jpg")},
+         [](QMimeData& d) {
+             d.setUrls({QUrl("https://example.org/a.jpg"), dataURL("rocket.jpg")});
+         },
+         true, Outcome::File, 0, dataURL("rocket.jpg")},
         {"a file and a picture: the file",
          [&](QMimeData& d) {
              d.setUrls({dataURL("rocket.jpg")});
@@ -70,9 +82,10 @@ TEST_F(PasteAndDrop, TheWindowTakesFilesFirstThenPictures)
          },
          true, Outcome::File, 0, dataURL("rocket.jpg")},
         {"an empty image", [](QMimeData& d) { d.setImageData(QImage()); }, true, Outcome::Nothing},
-        {"PNG bytes that are no PNG", [](QMimeData& d) { d.setData("image/png", "\x89PNG\r\n garbage"); }, true,
-         Outcome::Alert},
-        {"TIFF bytes cut short", [&](QMimeData& d) { d.setData("image/tiff", tiff8.left(64)); }, true, Outcome::Alert},
+        {"PNG bytes that are no PNG",
+         [](QMimeData& d) { d.setData("image/png", "\x89PNG\r\n garbage"); }, true, Outcome::Alert},
+        {"TIFF bytes cut short", [&](QMimeData& d) { d.setData("image/tiff", tiff8.left(64)); },
+         true, Outcome::Alert},
     };
     launch();
     for (const Case& c : cases) {

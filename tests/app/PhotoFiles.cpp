@@ -22,7 +22,8 @@ Picture redOverBlue(int width, int height, int depth)
     return Picture::fromQImage(image, depth);
 }
 
-QString write(const QString& path, const QString& type, const Picture& picture, const QVariantMap& properties)
+QString write(const QString& path, const QString& type, const Picture& picture,
+              const QVariantMap& properties)
 {
     ImageDestination destination(path, type);
     destination.addImage(picture, properties);

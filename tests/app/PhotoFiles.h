@@ -12,7 +12,8 @@ namespace photofiles {
 Picture redOverBlue(int width, int height, int depth = 8);
 
 // Writes the picture as the type ("public.jpeg", ...) with the properties; answers the path.
-QString write(const QString& path, const QString& type, const Picture& picture, const QVariantMap& properties = {});
+QString write(const QString& path, const QString& type, const Picture& picture,
+              const QVariantMap& properties = {});
 
 // A JPEG of the picture cut to half its bytes.
 QString truncatedJpeg(const QString& path, const Picture& picture);

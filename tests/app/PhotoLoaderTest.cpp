@@ -32,7 +32,10 @@ TEST(OpenedImageProperties, OrientationAndAlphaGoAndTiffNamesThisProgram)
     };
     const Case cases[] = {
         {"both orientations and the alpha flag",
-         {{ip::orientationKey, 6}, {ip::hasAlphaKey, false}, {ip::tiffGroup, camera}, {ip::depthKey, 8}},
+         {{ip::orientationKey, 6},
+          {ip::hasAlphaKey, false},
+          {ip::tiffGroup, camera},
+          {ip::depthKey, 8}},
          {{"Model", "X100"}, {ip::softwareKey, "Quorvel 9.9"}}},
         {"no {TIFF} at all", {{ip::depthKey, 16}}, {{ip::softwareKey, "Quorvel 9.9"}}},
         {"an older Software replaced",
@@ -66,11 +69,19 @@ TEST(PhotoLoader, ReadsPhotosUprightAtTheirDepthWithTheirProperties)
     };
     const Case cases[] = {
         {"JPEG turned by EXIF orientation 6",
-         photofiles::write(scratchPath(scratch, "turned.jpg"), UniformType::jpeg, photofiles::redOverBlue(40, 20), turned),
-         6, 8, {20, 40}, UniformType::jpeg},
+         photofiles::write(scratchPath(scratch, "turned.jpg"), UniformType::jpeg,
+                           photofiles::redOverBlue(40, 20), turned),
+         6,
+         8,
+         {20, 40},
+         UniformType::jpeg},
         {"16-bit TIFF",
-         photofiles::write(scratchPath(scratch, "deep.tif"), UniformType::tiff, photofiles::redOverBlue(40, 20, 16), exif),
-         1, 16, {40, 20}, UniformType::tiff},
+         photofiles::write(scratchPath(scratch, "deep.tif"), UniformType::tiff,
+                           photofiles::redOverBlue(40, 20, 16), exif),
+         1,
+         16,
+         {40, 20},
+         UniformType::tiff},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,8 +94,10 @@ TEST(PhotoLoader, ReadsPhotosUprightAtTheirDepthWithTheirProperties)
         EXPECT_EQ(photo.typeIdentifier, c.type);
         EXPECT_FALSE(photo.properties.contains(ip::orientationKey));
         EXPECT_FALSE(photo.properties.value(ip::tiffGroup).toMap().contains(ip::orientationKey));
-        EXPECT_EQ(photo.properties.value(ip::tiffGroup).toMap().value(ip::softwareKey), OpenedImageProperties::software());
-        EXPECT_EQ(photo.properties.value(ip::exifGroup).toMap().value("ISOSpeedRatings").toList(), QVariantList{400});
+        EXPECT_EQ(photo.properties.value(ip::tiffGroup).toMap().value(ip::softwareKey),
+                  OpenedImageProperties::software());
+        EXPECT_EQ(photo.properties.value(ip::exifGroup).toMap().value("ISOSpeedRatings").toList(),
+                  QVariantList{400});
     }
     // Turned once only: the stored top (red) is on the right of the upright picture.
     const LoadedPhoto upright = PhotoLoader::load(cases[0].path);
@@ -104,9 +117,11 @@ TEST(PhotoLoader, TellsAPathWithNothingToReadFromAFileWithoutAPicture)
     const Case cases[] = {
         {"a folder", scratchPath(scratch, "folder"), LoadedPhoto::Failure::NoSource},
         {"a missing file", scratchPath(scratch, "gone.jpg"), LoadedPhoto::Failure::NoSource},
-        {"a text file named .jpg", photofiles::textFile(scratchPath(scratch, "notes.jpg")), LoadedPhoto::Failure::NoImage},
+        {"a text file named .jpg", photofiles::textFile(scratchPath(scratch, "notes.jpg")),
+         LoadedPhoto::Failure::NoImage},
         {"a JPEG cut short",
-         photofiles::truncatedJpeg(scratchPath(scratch, "cut.jpg"), photofiles::redOverBlue(64, 48)),
+         photofiles::truncatedJpeg(scratchPath(scratch, "cut.jpg"),
+                                   photofiles::redOverBlue(64, 48)),
          LoadedPhoto::Failure::NoImage},
     };
     for (const Case& c : cases) {

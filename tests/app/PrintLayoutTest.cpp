@@ -27,7 +27,8 @@ TEST(PrintLayout, OneMarginOnAllSidesIsTheWidestUnprintableEdge)
         {{}, {}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(PrintLayout::uniformMargin(c.paper, c.imageable), c.margin) << c.imageable.x();
+        EXPECT_DOUBLE_EQ(PrintLayout::uniformMargin(c.paper, c.imageable), c.margin)
+            << c.imageable.x();
     EXPECT_DOUBLE_EQ(PrintLayout::uniformMargin(QMarginsF(3, 9, 4, 2)), 9);
 }
 

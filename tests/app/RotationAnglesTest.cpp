@@ -17,11 +17,10 @@ TEST(RotationAngles, QuarterTurnBasesFollowTheRangeTable)
         double right;
     };
     const Case cases[] = {
-        {0, 0, 0},       {10, -90, 0},      {90, -90, 0},       {100, -180, -90},
-        {180, -270, -180}, {269, -270, -180}, {270, 0, -270},   {359, 0, -270},
-        {360, 0, 0},     {-10, 0, 90},      {-90, 0, 0},        {-100, 90, 180},
-        {-180, 0, 0},    {-200, 180, 270},  {-300, 270, 0},     {-360, 0, 0},
-        {720, 0, 0},
+        {0, 0, 0},         {10, -90, 0},    {90, -90, 0},   {100, -180, -90}, {180, -270, -180},
+        {269, -270, -180}, {270, 0, -270},  {359, 0, -270}, {360, 0, 0},      {-10, 0, 90},
+        {-90, 0, 0},       {-100, 90, 180}, {-180, 0, 0},   {-200, 180, 270}, {-300, 270, 0},
+        {-360, 0, 0},      {720, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(leftRotationBase(c.angle), c.left) << "angle " << c.angle;
@@ -35,9 +34,9 @@ TEST(RotationAngles, QuarterTurnBasesFollowTheRangeTable)
 TEST(RotationAngles, ValidateAngleForAngleSnapsToTheNearestQuarterWithTheSign)
 {
     const std::pair<double, double> cases[] = {
-        {0, 0},     {44.9, 0},   {45, 90},     {134, 90},   {135, 180}, {224.5, 180},
-        {225, 270}, {314, 270},  {315, 0},     {400, 0},    {-44, 0},   {-45, -90},
-        {-180, -180}, {-300, -270}, {-316, 0},
+        {0, 0},       {44.9, 0},  {45, 90},     {134, 90},    {135, 180},
+        {224.5, 180}, {225, 270}, {314, 270},   {315, 0},     {400, 0},
+        {-44, 0},     {-45, -90}, {-180, -180}, {-300, -270}, {-316, 0},
     };
     for (const auto& [angle, snapped] : cases)
         EXPECT_EQ(validateAngleForAngle(angle), snapped) << "angle " << angle;
@@ -63,14 +62,14 @@ TEST(RotationAngles, RotateKeepsAngleWithinOneTurn)
 
 TEST(RotationAngles, CropAngleAndGestureQuarter)
 {
-    const std::pair<double, double> cropCases[] = {{0, 0}, {60, 60}, {61, -29}, {-61, 29},
+    const std::pair<double, double> cropCases[] = {{0, 0},    {60, 60},    {61, -29}, {-61, 29},
                                                    {100, 10}, {-200, -20}, {170, -10}};
     for (const auto& [angle, expected] : cropCases)
         EXPECT_DOUBLE_EQ(validateCropAngle(angle), expected) << "angle " << angle;
 
-    const std::pair<double, double> gestureCases[] = {{100, -90}, {110, -180}, {-20, 90},  {0, 0},
-                                                      {15, 0},    {16, -90},   {-200, 270}, {370, 0},
-                                                      {-380, 90}};
+    const std::pair<double, double> gestureCases[] = {{100, -90},  {110, -180}, {-20, 90},
+                                                      {0, 0},      {15, 0},     {16, -90},
+                                                      {-200, 270}, {370, 0},    {-380, 90}};
     for (const auto& [angle, expected] : gestureCases)
         EXPECT_DOUBLE_EQ(validatedRotationDegree(angle), expected) << "angle " << angle;
 }

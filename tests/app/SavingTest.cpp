@@ -33,7 +33,8 @@ namespace ip = ImageProperties;
 namespace ut = UniformType;
 
 // The EXIF entries of a file, as Exiv2 reads them; absent entries are missing from the map.
-std::map<std::string, std::string> exifOf(const QString& path, std::initializer_list<const char*> keys)
+std::map<std::string, std::string> exifOf(const QString& path,
+                                          std::initializer_list<const char*> keys)
 {
     auto image = Exiv2::ImageFactory::open(path.toStdString());
     image->readMetadata();
@@ -76,7 +77,10 @@ protected:
             {ip::orientationKey, 6},
             {ip::tiffGroup, QVariantMap{{"Model", "Quorvel Test Camera"}}},
             {ip::exifGroup, QVariantMap{{"ExposureTime", 0.01}}},
-            {ip::gpsGroup, QVariantMap{{"Latitude", 48.5}, {"LatitudeRef", "N"}, {"Longitude", 2.25}, {"LongitudeRef", "E"}}},
+            {ip::gpsGroup, QVariantMap{{"Latitude", 48.5},
+                                       {"LatitudeRef", "N"},
+                                       {"Longitude", 2.25},
+                                       {"LongitudeRef", "E"}}},
         };
         return photofiles::write(path, ut::jpeg, photofiles::redOverBlue(64, 40), properties);
     }
@@ -93,13 +97,18 @@ protected:
 
     SavePanel* waitForPanel()
     {
-        EXPECT_TRUE(waitFor([&] { return saving().savePanel() && saving().savePanel()->isVisible(); }));
+        EXPECT_TRUE(
+            waitFor([&] { return saving().savePanel() && saving().savePanel()->isVisible(); }));
         return saving().savePanel();
     }
-    TLExportOptionsView* options() { return qobject_cast<TLExportOptionsView*>(saving().savePanel()->accessoryView()); }
+    TLExportOptionsView* options()
+    {
+        return qobject_cast<TLExportOptionsView*>(saving().savePanel()->accessoryView());
+    }
 
     // Confirms the panel with a file and a type.
-    void confirmPanel(const QString& path, const QString& type, int depthItem = TLExportOptionsView::kEightBitsItem)
+    void confirmPanel(const QString& path, const QString& type,
+                      int depthItem = TLExportOptionsView::kEightBitsItem)
     {
         SavePanel* panel = waitForPanel();
         ASSERT_NE(panel, nullptr);
@@ -119,11 +128,13 @@ protected:
     // Answers the save question with the button of that answer.
     void answerPrompt(SavePrompt::Answer answer)
     {
-        ASSERT_TRUE(waitFor([&] { return saving().savePrompt() && saving().savePrompt()->isVisible(); }));
+        ASSERT_TRUE(
+            waitFor([&] { return saving().savePrompt() && saving().savePrompt()->isVisible(); }));
         QMessageBox* box = saving().savePrompt();
-        const QMessageBox::ButtonRole role = answer == SavePrompt::Answer::Save       ? QMessageBox::AcceptRole
-                                             : answer == SavePrompt::Answer::DontSave ? QMessageBox::DestructiveRole
-                                                                                      : QMessageBox::RejectRole;
+        const QMessageBox::ButtonRole role =
+            answer == SavePrompt::Answer::Save       ? QMessageBox::AcceptRole
+            : answer == SavePrompt::Answer::DontSave ? QMessageBox::DestructiveRole
+                                                     : QMessageBox::RejectRole;
         for (QAbstractButton* button : box->buttons()) {
             if (box->buttonRole(button) == role) {
                 button->click();
@@ -133,7 +144,10 @@ protected:
         FAIL() << "no button for the answer";
     }
 
-    QMessageBox* savingAlert() { return window().tlWindow()->findChild<QMessageBox*>("savingAlert"); }
+    QMessageBox* savingAlert()
+    {
+        return window().tlWindow()->findChild<QMessageBox*>("savingAlert");
+    }
 };
 
 TEST_F(Saving, AJpegSavedAsASixteenBitLzwTiffKeepsItsMetadataAndBecomesATiff)
@@ -154,16 +168,19 @@ TEST_F(Saving, AJpegSavedAsASixteenBitLzwTiffKeepsItsMetadataAndBecomesATiff)
     // Upright: the photo was stored on its side.
     EXPECT_EQ(written->spec().width, 40);
     EXPECT_EQ(written->spec().height, 64);
-    const auto exif = exifOf(target, {"Exif.Image.Model", "Exif.Photo.ExposureTime", "Exif.GPSInfo.GPSLatitude",
-                                      "Exif.GPSInfo.GPSLongitudeRef", "Exif.Image.Software", "Exif.Image.Orientation"});
+    const auto exif = exifOf(target, {"Exif.Image.Model", "Exif.Photo.ExposureTime",
+                                      "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLongitudeRef",
+                                      "Exif.Image.Software", "Exif.Image.Orientation"});
     EXPECT_EQ(exif.count("Exif.Image.Model"), 1u);
     EXPECT_EQ(exif.at("Exif.Image.Model"), "Quorvel Test Camera");
     EXPECT_EQ(exif.at("Exif.Photo.ExposureTime"), "1/100");
     EXPECT_DOUBLE_EQ(degreesOf(target, "Exif.GPSInfo.GPSLatitude"), 48.5);
     EXPECT_EQ(exif.at("Exif.GPSInfo.GPSLongitudeRef"), "E");
-    EXPECT_EQ(QString::fromStdString(exif.at("Exif.Image.Software")), OpenedImageProperties::software());
+    EXPECT_EQ(QString::fromStdString(exif.at("Exif.Image.Software")),
+              OpenedImageProperties::software());
     // Stored upright: no turn is left to apply.
-    EXPECT_TRUE(exif.count("Exif.Image.Orientation") == 0 || exif.at("Exif.Image.Orientation") == "1");
+    EXPECT_TRUE(exif.count("Exif.Image.Orientation") == 0 ||
+                exif.at("Exif.Image.Orientation") == "1");
 
     // The window holds the saved file now: clean, a TIFF, a recent document.
     EXPECT_FALSE(document->isDocumentEdited());
@@ -194,11 +211,20 @@ TEST_F(Saving, ThePanelProposesThePhotosFolderNameTypeAndDepth)
         int depth;
     };
     const Case cases[] = {
-        {"a pasted photo", [&] { opening().openNewImage(photofiles::redOverBlue(40, 20)); }, {}, "", ut::tiff, 8},
-        {"a 16-bit TIFF", [&] { openAndWait(photofiles::write(scratchFile("deep.tif"), ut::tiff,
-                                                               photofiles::redOverBlue(40, 20, 16))); },
+        {"a pasted photo",
+         [&] { opening().openNewImage(photofiles::redOverBlue(40, 20)); },
+         {},
+         "",
+         ut::tiff,
+         8},
+        {"a 16-bit TIFF",
+         [&] {
+             openAndWait(photofiles::write(scratchFile("deep.tif"), ut::tiff,
+                                           photofiles::redOverBlue(40, 20, 16)));
+         },
          folder(), "deep.tif", ut::tiff, 16},
-        {"a JPEG", [&] { openAndWait(cameraJpeg(scratchFile("camera.jpg"))); }, folder(), "camera.jpg", ut::jpeg, 8},
+        {"a JPEG", [&] { openAndWait(cameraJpeg(scratchFile("camera.jpg"))); }, folder(),
+         "camera.jpg", ut::jpeg, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,8 +272,10 @@ TEST_F(Saving, AFailedSaveShowsWhyAndChangesNothing)
         panel->setOption(QFileDialog::DontConfirmOverwrite);
         // The folder goes away between the panel and the write (accepted comes before the
         // finished signal the save starts on, and the write starts at once on another thread).
-        QObject::connect(panel, &QFileDialog::accepted, [&] { ASSERT_TRUE(QDir().rename(album, moved)); });
-        confirmPanel(QDir(album).filePath(c.overTheOpenedFile ? "photo.jpg" : "photo.tiff"), c.type);
+        QObject::connect(panel, &QFileDialog::accepted,
+                         [&] { ASSERT_TRUE(QDir().rename(album, moved)); });
+        confirmPanel(QDir(album).filePath(c.overTheOpenedFile ? "photo.jpg" : "photo.tiff"),
+                     c.type);
         waitForSaveToEnd();
 
         ASSERT_TRUE(waitFor([&] { return savingAlert() && savingAlert()->isVisible(); }));
@@ -285,13 +313,16 @@ TEST_F(Saving, TheQuestionBeforeUnsavedWorkGoes)
     };
     using A = SavePrompt::Answer;
     const Case cases[] = {
-        {"closing, Save, the panel cancelled: nothing happens", true, A::Save, Panel::Cancelled, false, false},
+        {"closing, Save, the panel cancelled: nothing happens", true, A::Save, Panel::Cancelled,
+         false, false},
         {"closing, Save, saved: the window closes", true, A::Save, Panel::Confirmed, true, false},
-        {"closing, Don't Save: closes and quitting asks no more", true, A::DontSave, Panel::None, true, true},
+        {"closing, Don't Save: closes and quitting asks no more", true, A::DontSave, Panel::None,
+         true, true},
         {"closing, Cancel: nothing happens", true, A::Cancel, Panel::None, false, false},
         {"another photo, Don't Save: it comes", false, A::DontSave, Panel::None, true, false},
         {"another photo, Save, saved: it comes", false, A::Save, Panel::Confirmed, true, false},
-        {"another photo, Save, the panel cancelled: it never comes", false, A::Save, Panel::Cancelled, false, false},
+        {"another photo, Save, the panel cancelled: it never comes", false, A::Save,
+         Panel::Cancelled, false, false},
         {"another photo, Cancel: it never comes", false, A::Cancel, Panel::None, false, false},
     };
     for (const Case& c : cases) {

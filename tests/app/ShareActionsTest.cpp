@@ -31,9 +31,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -431,8 +431,10 @@ TEST_F(ShareActions, TheSharingDialogComesBackAfterAWindowChangeWithItsUploadPro
         std::function<void()> back;
     };
     const Case cases[] = {
-        {"full screen entered and left", [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }},
-        {"minimised and restored", [&] { setMinimisedAndWait(true); }, [&] { setMinimisedAndWait(false); }},
+        {"full screen entered and left", [&] { toggleFullScreenAndWait(true); },
+         [&] { toggleFullScreenAndWait(false); }},
+        {"minimised and restored", [&] { setMinimisedAndWait(true); },
+         [&] { setMinimisedAndWait(false); }},
         {"the application hidden and shown",
          [&] { center.post(VanteloViewController::kWillHideNotification); },
          [&] { center.post(VanteloViewController::kDidUnhideNotification); }},
@@ -454,7 +456,8 @@ TEST_F(ShareActions, TheSharingDialogComesBackAfterAWindowChangeWithItsUploadPro
         ASSERT_NE(pane.progressDialog(), nullptr);
         QWidget* progressView = pane.progressDialog()->view();
         ASSERT_EQ(progressView->parentWidget(), content);
-        EXPECT_GT(content->children().indexOf(progressView), content->children().indexOf(sharingView))
+        EXPECT_GT(content->children().indexOf(progressView),
+                  content->children().indexOf(sharingView))
             << "the upload's progress shows over the sharing dialog";
         EXPECT_EQ(pane.uploadedPercent(), 40.0);
         EXPECT_FALSE(windowResizable());

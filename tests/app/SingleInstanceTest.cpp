@@ -61,7 +61,8 @@ protected:
     {
         instance_ = std::make_unique<RunningInstance>();
         EXPECT_TRUE(instance_->claim(bus.connect("owner")));
-        QObject::connect(instance_.get(), &RunningInstance::activateRequested, [this] { ++owner.activations; });
+        QObject::connect(instance_.get(), &RunningInstance::activateRequested,
+                         [this] { ++owner.activations; });
         QObject::connect(instance_.get(), &RunningInstance::openRequested,
                          [this](const QStringList& uris) { owner.opens.append(uris); });
         return *instance_;
@@ -111,17 +112,22 @@ protected:
     // the answer and for the request to have been handled.
     bool callOpen(const QStringList& uris)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(RunningInstance::kServiceName, RunningInstance::kObjectPath,
+        QDBusMessage call = QDBusMessage::createMethodCall(RunningInstance::kServiceName,
+                                                           RunningInstance::kObjectPath,
                                                            RunningInstance::kInterface, "Open");
         call << uris << QVariantMap();
         const qsizetype handled = owner.opens.size();
         QDBusPendingCall pending = launcher.asyncCall(call);
-        return waitFor([&] { return pending.isFinished() && owner.opens.size() > handled; }) && !pending.isError();
+        return waitFor([&] { return pending.isFinished() && owner.opens.size() > handled; }) &&
+               !pending.isError();
     }
 
     bool isFileWaiting() const { return requests_ && requests_->isWaiting(); }
 
-    static QString fileURI(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+    static QString fileURI(const QString& path)
+    {
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    }
 
     testsupport::PrivateSessionBus bus;
     QDBusConnection observer = bus.connect("observer");
@@ -146,7 +152,9 @@ TEST_F(SingleInstance, ALaterLaunchHandsItsRequestToTheRunningOneAndEnds)
     const Case cases[] = {
         {"nothing to open", {}, {}},
         {"a relative file", {"album/photo.jpg"}, {fileURI(home() + "/album/photo.jpg")}},
-        {"an absolute file with a space", {"/photos/my photo.jpg"}, {"file:///photos/my%20photo.jpg"}},
+        {"an absolute file with a space",
+         {"/photos/my photo.jpg"},
+         {"file:///photos/my%20photo.jpg"}},
         {"two files, in order", {"b.jpg", "/a.png"}, {fileURI(home() + "/b.jpg"), "file:///a.png"}},
         {"the browser's sign-in address", {signIn}, {signIn}},
     };
@@ -158,7 +166,8 @@ TEST_F(SingleInstance, ALaterLaunchHandsItsRequestToTheRunningOneAndEnds)
         EXPECT_EQ(launch.status, 0) << launch.errors.toStdString();
         ASSERT_TRUE(waitFor([&] { return owner.activations + owner.opens.size() > 0; }));
         EXPECT_EQ(owner.activations, c.opened.isEmpty() ? 1 : 0);
-        EXPECT_EQ(owner.opens, c.opened.isEmpty() ? QList<QStringList>{} : QList<QStringList>{c.opened});
+        EXPECT_EQ(owner.opens,
+                  c.opened.isEmpty() ? QList<QStringList>{} : QList<QStringList>{c.opened});
     }
 }
 
@@ -178,9 +187,11 @@ TEST_F(SingleInstance, PluginModeNeitherForwardsNorTakesTheName)
 {
     ownName();
     const QString screenshot = scratchFile("plugin.png");
-    const LaunchResult launch = run({"-TLPluginMode", "--screenshot", screenshot, dataFile("coffee.png")});
+    const LaunchResult launch =
+        run({"-TLPluginMode", "--screenshot", screenshot, dataFile("coffee.png")});
     ASSERT_TRUE(launch.ended);
-    EXPECT_TRUE(QFileInfo(screenshot).size() > 0) << "it ran a window of its own: " << launch.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(screenshot).size() > 0)
+        << "it ran a window of its own: " << launch.errors.toStdString();
     EXPECT_EQ(owner.activations, 0);
     EXPECT_TRUE(owner.opens.isEmpty());
 }
@@ -197,10 +208,12 @@ TEST_F(SingleInstance, ASignInAddressWithNobodyToTakeItFailsWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LaunchResult launch = run({"quorvel://callback?state=00ff&oauth_token=t"}, c.busAddress);
+        const LaunchResult launch =
+            run({"quorvel://callback?state=00ff&oauth_token=t"}, c.busAddress);
         ASSERT_TRUE(launch.ended);
         EXPECT_NE(launch.status, 0);
-        EXPECT_TRUE(launch.errors.contains("Quorvel is not running")) << launch.errors.toStdString();
+        EXPECT_TRUE(launch.errors.contains("Quorvel is not running"))
+            << launch.errors.toStdString();
         EXPECT_FALSE(isNameOwned()) << "it did not stay to become Quorvel";
     }
 }
@@ -241,7 +254,8 @@ TEST_F(SingleInstance, AnOpenIntoAnEditedWindowAsksFirstAndKeepsTheOneDocument)
     ASSERT_TRUE(waitFor([&] { return question.questions == 1; }));
     question.answerDontSave();
     ASSERT_TRUE(waitFor([&] { return !opening().isOpening() && !isSheetUp(); }));
-    EXPECT_EQ(window().currentImageURL(), QUrl::fromLocalFile(dataFile("chelsea.png"))) << "the first file only";
+    EXPECT_EQ(window().currentImageURL(), QUrl::fromLocalFile(dataFile("chelsea.png")))
+        << "the first file only";
     EXPECT_EQ(documentController->document(), theDocument);
     EXPECT_EQ(question.questions, 1);
 }
@@ -272,7 +286,8 @@ TEST_F(SingleInstance, AnOpenWaitsForTheSheetAndRefusesWhatIsNoLocalFile)
     EXPECT_TRUE(isFileWaiting());
     EXPECT_FALSE(opening().isOpening());
     TLProgress::endProgressForWindow(window().window());
-    ASSERT_TRUE(waitFor([&] { return !isFileWaiting() && !opening().isOpening() && !isSheetUp(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !isFileWaiting() && !opening().isOpening() && !isSheetUp(); }));
     EXPECT_EQ(window().currentImageURL(), QUrl::fromLocalFile(dataFile("chelsea.png")));
 }
 

@@ -26,9 +26,11 @@ TEST_F(StringTLAdditionsTest, FromTheEndKeepsTheLongestPrefixThatFits)
         const QString kept = shortened.chopped(3);
         EXPECT_TRUE(text.startsWith(kept)) << width;
         EXPECT_TRUE(fits(shortened, width)) << width;
-        EXPECT_FALSE(fits(text.left(kept.size() + 1) + "...", width)) << "one more character would not fit, " << width;
+        EXPECT_FALSE(fits(text.left(kept.size() + 1) + "...", width))
+            << "one more character would not fit, " << width;
     }
-    EXPECT_EQ(constrainedStringToWidth(text, widthOf(text) + kMargin, metrics), text) << "a text that fits stays";
+    EXPECT_EQ(constrainedStringToWidth(text, widthOf(text) + kMargin, metrics), text)
+        << "a text that fits stays";
     EXPECT_EQ(constrainedStringToWidth(text, 1, metrics), "...") << "nothing fits";
     EXPECT_EQ(constrainedStringToWidth("", 1, metrics), "");
 }
@@ -42,7 +44,8 @@ TEST_F(StringTLAdditionsTest, FromTheMiddleKeepsBothEnds)
         EXPECT_TRUE(text.startsWith(shortened.left(dots))) << width;
         EXPECT_TRUE(text.endsWith(shortened.mid(dots + 3))) << width;
         EXPECT_TRUE(fits(shortened, width)) << width;
-        EXPECT_LE(std::abs(dots - (shortened.size() - dots - 3)), 1) << "balanced, " << shortened.toStdString();
+        EXPECT_LE(std::abs(dots - (shortened.size() - dots - 3)), 1)
+            << "balanced, " << shortened.toStdString();
     }
     EXPECT_EQ(constrainedStringInCenterToWidth(text, 1, metrics), "...");
     EXPECT_EQ(constrainedStringInCenterToWidth("", 1, metrics), "");
@@ -51,10 +54,11 @@ TEST_F(StringTLAdditionsTest, FromTheMiddleKeepsBothEnds)
 
 TEST_F(StringTLAdditionsTest, PairsOfSurrogatesStayWhole)
 {
-    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83\xF0\x9F\x98\x84\xF0\x9F\x98\x85");
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0"
+                                            "\x9F\x98\x83\xF0\x9F\x98\x84\xF0\x9F\x98\x85");
     for (double width = 5; width < widthOf(faces); width += 7) {
-        for (const QString& shortened :
-             {constrainedStringToWidth(faces, width, metrics), constrainedStringInCenterToWidth(faces, width, metrics)}) {
+        for (const QString& shortened : {constrainedStringToWidth(faces, width, metrics),
+                                         constrainedStringInCenterToWidth(faces, width, metrics)}) {
             EXPECT_TRUE(shortened.isValidUtf16()) << width;
         }
     }

@@ -13,7 +13,9 @@ const QVariantMap cameraPhoto{
     {"PixelHeight", 3000},
     {"Orientation", 6},
     {"Depth", 8},
-    {"{Exif}", QVariantMap{{"ISOSpeedRatings", QVariantList{100}}, {"FocalLength", 35.00000001}, {"ExposureTime", 0.004}}},
+    {"{Exif}", QVariantMap{{"ISOSpeedRatings", QVariantList{100}},
+                           {"FocalLength", 35.00000001},
+                           {"ExposureTime", 0.004}}},
 };
 
 TEST(TLImageInfoViewTest, TextsFromTheirParts)
@@ -24,13 +26,15 @@ TEST(TLImageInfoViewTest, TextsFromTheirParts)
     EXPECT_EQ(TLImageInfoView::nameText("photo.jpg", std::nullopt), "");
 
     EXPECT_EQ(TLImageInfoView::photoInfoText(cameraPhoto), "ISO 100, 35mm, 1/250 sec");
-    EXPECT_EQ(TLImageInfoView::photoInfoText({{"{Exif}", QVariantMap{{"ISOSpeedRatings", QVariantList{100}},
-                                                                      {"ExposureTime", 1.0 / 60}}}}),
+    EXPECT_EQ(TLImageInfoView::photoInfoText(
+                  {{"{Exif}", QVariantMap{{"ISOSpeedRatings", QVariantList{100}},
+                                          {"ExposureTime", 1.0 / 60}}}}),
               "ISO 100, 1/60 sec");
     EXPECT_EQ(TLImageInfoView::photoInfoText({}), "");
 
     const QString bytes = TLImageUtils::stringFromByteCount(2'500'000);
-    EXPECT_EQ(TLImageInfoView::dimensionsText(2'500'000, cameraPhoto), bytes + ", 3000x4000, 8-Bit");
+    EXPECT_EQ(TLImageInfoView::dimensionsText(2'500'000, cameraPhoto),
+              bytes + ", 3000x4000, 8-Bit");
     EXPECT_EQ(TLImageInfoView::dimensionsText(2'500'000, {{"Depth", 16}}), bytes + ", , 16-Bit");
     EXPECT_EQ(TLImageInfoView::sizeText(2'500'000), bytes + ",");
 }
@@ -139,7 +143,8 @@ TEST(TLImageInfoViewTest, SelectionFrameIsDrawnOncePerSize)
     const SkinImage first = bar.selectionImageView()->image();
     ASSERT_FALSE(first.isNull());
     const QImage frame = first.toImage();
-    EXPECT_EQ(frame.pixelColor(1, 15).rgb(), TLImageInfoView::selectionColor().rgb()) << "the line on the left edge";
+    EXPECT_EQ(frame.pixelColor(1, 15).rgb(), TLImageInfoView::selectionColor().rgb())
+        << "the line on the left edge";
     EXPECT_EQ(frame.pixelColor(100, 2).alpha(), 0) << "nothing above the inset";
     bar.setSelected(true);
     EXPECT_EQ(bar.selectionImageView()->image(), first);

@@ -30,9 +30,11 @@ protected:
     // A document controller that ends into exits rather than ending the test.
     void launchWith(Photo photo, bool pluginMode)
     {
-        const QStringList arguments = pluginMode ? QStringList{"quorvel", "-TLPluginMode"} : QStringList{"quorvel"};
+        const QStringList arguments =
+            pluginMode ? QStringList{"quorvel", "-TLPluginMode"} : QStringList{"quorvel"};
         if (photo == Photo::None) {
-            documentController = std::make_unique<QKDocumentController>(AppContext{defaults.get(), arguments, menu.get()});
+            documentController = std::make_unique<QKDocumentController>(
+                AppContext{defaults.get(), arguments, menu.get()});
         } else {
             launch(arguments);
             window().tlWindow()->show();
@@ -64,12 +66,14 @@ protected:
 
     void answer(Reply reply)
     {
-        const QMessageBox::ButtonRole role = reply == Reply::DontSave ? QMessageBox::DestructiveRole : QMessageBox::RejectRole;
+        const QMessageBox::ButtonRole role =
+            reply == Reply::DontSave ? QMessageBox::DestructiveRole : QMessageBox::RejectRole;
         for (QAbstractButton* button : prompt()->buttons()) {
             if (prompt()->buttonRole(button) == role) {
                 button->click();
                 // The answer is taken on a later turn; Don't Save then closes the window.
-                ASSERT_TRUE(waitFor([&] { return !prompt() && (reply != Reply::DontSave || !exits.isEmpty()); }));
+                ASSERT_TRUE(waitFor(
+                    [&] { return !prompt() && (reply != Reply::DontSave || !exits.isEmpty()); }));
                 return;
             }
         }
@@ -92,20 +96,46 @@ TEST_F(Termination, EveryRequestIsAnnouncedAndTheApplicationEndsOnceAsDecided)
         Photo photo;
         bool pluginMode;
         bool noNeedSaveDocument;
-        Reply reply;        // the answer to the question, when one is up after two requests
-        int prompts;        // over three requests, the third after the answer
-        int announcements;  // each request's, and the closing window's own request
+        Reply reply;       // the answer to the question, when one is up after two requests
+        int prompts;       // over three requests, the third after the answer
+        int announcements; // each request's, and the closing window's own request
         QList<int> exits;
     };
     const Case cases[] = {
         {"no document", Photo::None, false, false, Reply::None, 0, 3, {0}},
         {"a clean photo", Photo::Clean, false, false, Reply::None, 0, 4, {0}},
         {"an edited photo, Don't Save", Photo::Edited, false, false, Reply::DontSave, 1, 4, {0}},
-        {"an edited photo, Cancel, asked again", Photo::Edited, false, false, Reply::Cancel, 2, 3, {}},
-        {"an edited photo after Don't Save for closing", Photo::Edited, false, true, Reply::None, 0, 4, {0}},
-        {"plug-in mode, a clean photo: the host hears a cancel", Photo::Clean, true, false, Reply::None, 0, 4,
+        {"an edited photo, Cancel, asked again",
+         Photo::Edited,
+         false,
+         false,
+         Reply::Cancel,
+         2,
+         3,
+         {}},
+        {"an edited photo after Don't Save for closing",
+         Photo::Edited,
+         false,
+         true,
+         Reply::None,
+         0,
+         4,
+         {0}},
+        {"plug-in mode, a clean photo: the host hears a cancel",
+         Photo::Clean,
+         true,
+         false,
+         Reply::None,
+         0,
+         4,
          {VanteloViewController::kPluginCancelExitStatus}},
-        {"plug-in mode, an edited photo, Don't Save", Photo::Edited, true, false, Reply::DontSave, 1, 4,
+        {"plug-in mode, an edited photo, Don't Save",
+         Photo::Edited,
+         true,
+         false,
+         Reply::DontSave,
+         1,
+         4,
          {VanteloViewController::kPluginCancelExitStatus}},
     };
     for (const Case& c : cases) {
@@ -147,7 +177,8 @@ TEST_F(Termination, TheEndOfTheSessionWaitsForTheAnswerOnlyWhenItMayAsk)
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_TRUE(exits.isEmpty());
 
-    EXPECT_FALSE(documentController->commitDataRequest(true)) << "the session waits for the question";
+    EXPECT_FALSE(documentController->commitDataRequest(true))
+        << "the session waits for the question";
     ASSERT_NE(prompt(), nullptr);
     answer(Reply::DontSave);
     EXPECT_EQ(exits, QList<int>{0});

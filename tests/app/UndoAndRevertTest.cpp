@@ -29,7 +29,10 @@ protected:
         ASSERT_TRUE(window().undoManager()->canUndo());
     }
 
-    QMessageBox* revertAlert() { return window().tlWindow()->findChild<QMessageBox*>("revertAlert"); }
+    QMessageBox* revertAlert()
+    {
+        return window().tlWindow()->findChild<QMessageBox*>("revertAlert");
+    }
 
     void answerRevert(QMessageBox::ButtonRole role)
     {
@@ -37,7 +40,8 @@ protected:
         for (QAbstractButton* button : revertAlert()->buttons()) {
             if (revertAlert()->buttonRole(button) == role) {
                 button->click();
-                ASSERT_TRUE(waitFor([&] { return !revertAlert() && !isSheetUp() && !opening().isOpening(); }));
+                ASSERT_TRUE(waitFor(
+                    [&] { return !revertAlert() && !isSheetUp() && !opening().isOpening(); }));
                 return;
             }
         }
@@ -83,7 +87,8 @@ TEST_F(UndoAndRevert, CommandsAreIgnoredWhileTheWindowIsBusy)
     window().setDisabledInteractions(false);
 
     NotificationCenter::defaultCenter().post("disableUNDO");
-    EXPECT_FALSE(window().undoButton()->isEnabled()) << "a snapshot being written beats the history";
+    EXPECT_FALSE(window().undoButton()->isEnabled())
+        << "a snapshot being written beats the history";
     EXPECT_FALSE(window().redoButton()->isEnabled());
     window().buttonUndoClick();
     EXPECT_EQ(window().image(), changed);

@@ -52,11 +52,16 @@ TEST_F(WindowFrameAutosaveTest, WindowWithoutSavedFrameKeepsItsOwn)
 
 TEST_F(WindowFrameAutosaveTest, UnusableSavedValuesAreIgnored)
 {
-    const QVariant values[] = {QVariant(), QVariant("garbage"), QVariantList{1, 2, 3}, QVariantList{1, 2, 0, 40},
-                               QVariantList{1, 2, -5, 40}, QVariantList{"x", 2, 30, 40}};
+    const QVariant values[] = {QVariant(),
+                               QVariant("garbage"),
+                               QVariantList{1, 2, 3},
+                               QVariantList{1, 2, 0, 40},
+                               QVariantList{1, 2, -5, 40},
+                               QVariantList{"x", 2, 30, 40}};
     for (const QVariant& value : values) {
         defaults.setObject(name, value);
-        EXPECT_FALSE(WindowFrameAutosave::savedFrame(defaults, name).has_value()) << value.toString().toStdString();
+        EXPECT_FALSE(WindowFrameAutosave::savedFrame(defaults, name).has_value())
+            << value.toString().toStdString();
     }
 }
 

@@ -193,10 +193,14 @@ TEST_F(WindowKeysAndEvents, EachWindowChangeClosesTheOpenListsOrQuickHelpAsItSho
         bool closesQuickHelp;
     };
     const Case cases[] = {
-        {"a resize", [] {}, [&] { shown->resize(shown->width() + 40, shown->height() + 30); }, [] {}, true, false},
-        {"entering full screen", [] {}, [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }, true, false},
-        {"leaving full screen", [&] { toggleFullScreenAndWait(true); }, [&] { toggleFullScreenAndWait(false); }, [] {}, true, false},
-        {"minimising", [] {}, [&] { setMinimisedAndWait(true); }, [&] { setMinimisedAndWait(false); }, true, true},
+        {"a resize", [] {}, [&] { shown->resize(shown->width() + 40, shown->height() + 30); },
+         [] {}, true, false},
+        {"entering full screen", [] {}, [&] { toggleFullScreenAndWait(true); },
+         [&] { toggleFullScreenAndWait(false); }, true, false},
+        {"leaving full screen", [&] { toggleFullScreenAndWait(true); },
+         [&] { toggleFullScreenAndWait(false); }, [] {}, true, false},
+        {"minimising", [] {}, [&] { setMinimisedAndWait(true); },
+         [&] { setMinimisedAndWait(false); }, true, true},
         {"hiding the application", [] {},
          [&] { center.post(VanteloViewController::kWillHideNotification); },
          [&] { center.post(VanteloViewController::kDidUnhideNotification); }, false, true},
@@ -212,7 +216,8 @@ TEST_F(WindowKeysAndEvents, EachWindowChangeClosesTheOpenListsOrQuickHelpAsItSho
         ASSERT_NE(window().helpViewController(), nullptr);
 
         c.change();
-        const bool listsClosed = !window().backgroundPopover()->isOpen() && !window().cropProportionsList()->isActive();
+        const bool listsClosed =
+            !window().backgroundPopover()->isOpen() && !window().cropProportionsList()->isActive();
         EXPECT_EQ(listsClosed, c.closesLists);
         EXPECT_EQ(window().helpViewController() == nullptr, c.closesQuickHelp);
 

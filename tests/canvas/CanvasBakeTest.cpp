@@ -9,7 +9,6 @@
 
 using namespace canvastest;
 
-
 class CanvasBake : public CanvasFixture {
 protected:
     int finished = 0;
@@ -93,7 +92,8 @@ TEST_F(CanvasBake, SnapshotsOfDroppedStepsAreDeleted)
         step([&] { canvas->applyNewImage(gradientPicture(8, 8)); });
     canvas->waitForBackgroundWork();
     // The current picture's snapshot and one per undo step that is still held.
-    EXPECT_EQ(QDir(QString::fromStdString(scratch.path().string())).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(QString::fromStdString(scratch.path().string())).entryList(QDir::Files).size(),
+              3);
 }
 
 TEST_F(CanvasBake, SameImageTwiceRegistersOneStep)

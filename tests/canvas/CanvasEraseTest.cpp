@@ -23,7 +23,10 @@ protected:
         step([&] { canvas->applyMask(maskWithRect(40, 30, QRect(5, 5, 10, 10))); });
         canvas->applyEraseWithMethod(method, extra);
     }
-    bool waitForErase() { return waitUntil([&] { return !owner.progressActive && owner.stopProgressCalls > 0; }); }
+    bool waitForErase()
+    {
+        return waitUntil([&] { return !owner.progressActive && owner.stopProgressCalls > 0; });
+    }
 
     std::shared_ptr<FakeEngine> engine;
 };

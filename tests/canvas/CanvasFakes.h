@@ -12,9 +12,9 @@
 #include "platform/foundation/UndoManager.h"
 #include "support/TestData.h"
 
-#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,9 +71,11 @@ public:
 
     FakeOwner()
     {
-        // As the main window does: the continue block runs once when the full-size picture is ready.
+        // As the main window does: the continue block runs once when the full-size picture is
+        // ready.
         NotificationCenter::defaultCenter().addObserver(
-            &object, CIZuradEriraView::kDidFinishGeneratingNotification, nullptr, [this](const Notification&) {
+            &object, CIZuradEriraView::kDidFinishGeneratingNotification, nullptr,
+            [this](const Notification&) {
                 if (!continueBlock)
                     return;
                 stopSmallProgress();
@@ -85,12 +87,23 @@ public:
 
     QObject* ownerObject() override { return &object; }
     bool progressIsActive() const override { return progressActive; }
-    void startProgress() override { ++startProgressCalls; progressActive = true; }
-    void stopProgress() override { ++stopProgressCalls; progressActive = false; }
+    void startProgress() override
+    {
+        ++startProgressCalls;
+        progressActive = true;
+    }
+    void stopProgress() override
+    {
+        ++stopProgressCalls;
+        progressActive = false;
+    }
     void updateProgress(double) override {}
     void startSmallProgress() override { ++startSmallProgressCalls; }
     void stopSmallProgress() override { ++stopSmallProgressCalls; }
-    void setContinueAfterApplyingBlock(std::function<void()> block) override { continueBlock = std::move(block); }
+    void setContinueAfterApplyingBlock(std::function<void()> block) override
+    {
+        continueBlock = std::move(block);
+    }
     void applyEraseDrawingToolbarController(CanvasPalette*, int method) override
     {
         eraseRequests.push_back(method);
@@ -168,7 +181,8 @@ inline bool sameBits(const Picture& a, const Picture& b)
     if (a.size() != b.size() || a.bitsPerComponent() != b.bitsPerComponent())
         return false;
     for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) != 0)
+        if (std::memcmp(a.scanLine(y), b.scanLine(y), std::size_t(a.width() * a.bytesPerPixel())) !=
+            0)
             return false;
     }
     return true;
@@ -180,7 +194,9 @@ inline Picture gradientPicture(int width, int height, int depth = 8)
     QImage image(width, height, QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixelColor(x, y, QColor((x * 255) / std::max(1, width - 1), (y * 255) / std::max(1, height - 1), 90));
+            image.setPixelColor(x, y,
+                                QColor((x * 255) / std::max(1, width - 1),
+                                       (y * 255) / std::max(1, height - 1), 90));
     return Picture::fromQImage(image, depth);
 }
 
@@ -203,13 +219,13 @@ protected:
         undo.setLevelsOfUndo(10);
         canvas = std::make_unique<CIZuradEriraView>(QRect(0, 0, 400, 300), picture, nullptr,
                                                     CIZuradEriraView::Surface::Raster);
-        canvas->setSnapshotStore(std::make_unique<SnapshotStore>(
-            QString::fromStdString(scratch.path().string()), SnapshotTiff::write, SnapshotTiff::read));
+        canvas->setSnapshotStore(
+            std::make_unique<SnapshotStore>(QString::fromStdString(scratch.path().string()),
+                                            SnapshotTiff::write, SnapshotTiff::read));
         canvas->setOwner(&owner);
         canvas->setUndoManager(&undo);
-        canvas->setAlertRunner([this](const QString& message, const QString&, const QString&) {
-            alerts << message;
-        });
+        canvas->setAlertRunner(
+            [this](const QString& message, const QString&, const QString&) { alerts << message; });
         owner.canvas = canvas.get();
         canvas->viewBoundsDidChange(QRectF(0, 0, 400, 300));
     }

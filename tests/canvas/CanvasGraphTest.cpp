@@ -41,7 +41,8 @@ TEST(CanvasGraph, BlendWithMaskTakesTheForegroundWhereMarked)
     maskImage.setPixelColor(0, 0, Qt::white);
     maskImage.setPixelColor(1, 0, Qt::black);
     const ci::Image mask = ci::Image::fromPicture(Picture::fromQImage(maskImage, 8));
-    const ci::Image blended = CanvasGraph::blendWithMask(solid(2, 1, Qt::red), solid(2, 1, Qt::blue), mask);
+    const ci::Image blended =
+        CanvasGraph::blendWithMask(solid(2, 1, Qt::red), solid(2, 1, Qt::blue), mask);
     EXPECT_EQ(pixelOf(blended, 0, 0), QColor(Qt::red));
     EXPECT_EQ(pixelOf(blended, 1, 0), QColor(Qt::blue));
 }

@@ -12,9 +12,10 @@ class CanvasRealErase : public CanvasFixture {};
 TEST_F(CanvasRealErase, MarkedSquareIsFilledFromTheRestOfThePhoto)
 {
     UserDefaults::standard().setBool("ShowHelpAboutErasingModesOneTime", true);
-    const QImage photo = QImage(QString::fromStdString(testsupport::dataFile("chelsea.png").string()))
-                             .scaled(150, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGBA8888);
+    const QImage photo =
+        QImage(QString::fromStdString(testsupport::dataFile("chelsea.png").string()))
+            .scaled(150, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGBA8888);
     makeCanvas(Picture::fromQImage(photo, 8));
     owner.palette.methodName = "velmar0";
     const QRect hole(60, 40, 12, 12);

@@ -18,7 +18,8 @@ TEST(EraseResultCache, KeysAreMethodNameAndPrecisionTag)
     const struct {
         int method, tag;
         const char* key;
-    } cases[] = {{0, 0, "velmar0"}, {1, 1, "dorvish1"}, {2, 2, "quennet2"}, {3, 0, ""}, {-1, 0, ""}};
+    } cases[] = {
+        {0, 0, "velmar0"}, {1, 1, "dorvish1"}, {2, 2, "quennet2"}, {3, 0, ""}, {-1, 0, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(EraseResultCache::resultKey(c.method, c.tag), QString::fromLatin1(c.key));
 }
@@ -41,8 +42,8 @@ TEST(EraseResultCache, OldestResultsAreDroppedBeyondTheLimit)
 {
     EraseResultCache cache(100); // bytes
     cache.insert(EraseResultCache::kOriginalImageKey, pictureOfBytes(50));
-    EXPECT_TRUE(cache.insert("velmar0", pictureOfBytes(10)).isEmpty());   // 40 bytes
-    EXPECT_TRUE(cache.insert("dorvish0", pictureOfBytes(10)).isEmpty());  // 80 bytes
+    EXPECT_TRUE(cache.insert("velmar0", pictureOfBytes(10)).isEmpty());  // 40 bytes
+    EXPECT_TRUE(cache.insert("dorvish0", pictureOfBytes(10)).isEmpty()); // 80 bytes
     EXPECT_EQ(cache.insert("quennet0", pictureOfBytes(10)), QStringList{"velmar0"});
     EXPECT_EQ(cache.keys(), (QStringList{"kOriginalImageKey", "dorvish0", "quennet0"}));
 

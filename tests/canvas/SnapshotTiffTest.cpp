@@ -32,20 +32,25 @@ TEST(SnapshotTiff, RoundTripIsBitExactAtEveryDepth)
     for (const int depth : {8, 16, 32}) {
         SCOPED_TRACE(depth);
         const Picture picture = patternPicture(depth);
-        const QString path = QString::fromStdString(dir.file("s" + std::to_string(depth) + ".tiff").string());
+        const QString path =
+            QString::fromStdString(dir.file("s" + std::to_string(depth) + ".tiff").string());
         ASSERT_TRUE(SnapshotTiff::write(picture, path));
         const Picture back = SnapshotTiff::read(path);
         ASSERT_FALSE(back.isNull());
         EXPECT_EQ(back.bitsPerComponent(), depth);
         EXPECT_EQ(back.size(), picture.size());
         for (int y = 0; y < picture.height(); ++y)
-            EXPECT_EQ(std::memcmp(back.scanLine(y), picture.scanLine(y), std::size_t(picture.width() * picture.bytesPerPixel())), 0);
+            EXPECT_EQ(std::memcmp(back.scanLine(y), picture.scanLine(y),
+                                  std::size_t(picture.width() * picture.bytesPerPixel())),
+                      0);
     }
 }
 
 TEST(SnapshotTiff, UnreadableFileGivesNoPicture)
 {
     testsupport::ScratchDir dir;
-    EXPECT_TRUE(SnapshotTiff::read(QString::fromStdString(dir.file("missing.tiff").string())).isNull());
-    EXPECT_FALSE(SnapshotTiff::write(Picture(), QString::fromStdString(dir.file("x.tiff").string())));
+    EXPECT_TRUE(
+        SnapshotTiff::read(QString::fromStdString(dir.file("missing.tiff").string())).isNull());
+    EXPECT_FALSE(
+        SnapshotTiff::write(Picture(), QString::fromStdString(dir.file("x.tiff").string())));
 }

@@ -12,7 +12,7 @@ TEST(WorkingResolution, TableOfPhotoSizes)
         double factor;
     };
     const Case cases[] = {
-        {{2000, 1000}, false, {2000, 1000}, 1.0},         // exactly the budget
+        {{2000, 1000}, false, {2000, 1000}, 1.0}, // exactly the budget
         {{1000, 2000}, false, {1000, 2000}, 1.0},
         {{640, 427}, false, {640, 427}, 1.0},
         {{2001, 1000}, true, {1999, 999}, 2001.0 / 1999}, // one column more: reduced

@@ -27,16 +27,21 @@ TEST(HelpMoviePlaybackTest, ShortMoviePlaysAndMovesOn)
 
     const QMediaPlayer& player = *controller.player();
     const bool played = QTest::qWaitFor(
-        [&] { return player.playbackState() == QMediaPlayer::PlayingState && player.position() > 0; }, 20000);
-    EXPECT_TRUE(played) << "state " << int(player.playbackState()) << ", position " << player.position()
-                        << ", error " << player.errorString().toStdString();
+        [&] {
+            return player.playbackState() == QMediaPlayer::PlayingState && player.position() > 0;
+        },
+        20000);
+    EXPECT_TRUE(played) << "state " << int(player.playbackState()) << ", position "
+                        << player.position() << ", error " << player.errorString().toStdString();
     EXPECT_FALSE(controller.isShowingMessage());
     EXPECT_TRUE(controller.videoView()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.videoView()->currentFrame().isNull(); }, 20000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !controller.videoView()->currentFrame().isNull(); }, 20000))
         << "frames reach the view";
 
     controller.window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.playbackState() == QMediaPlayer::PausedState; }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return player.playbackState() == QMediaPlayer::PausedState; }, 5000))
         << "paused when the window closes";
 }
 

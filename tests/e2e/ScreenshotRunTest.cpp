@@ -53,7 +53,8 @@ QProcessEnvironment freshHome(const QString& home)
     environment.insert("XDG_CACHE_HOME", home + "/cache");
     const QString runtime = home + "/runtime";
     QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     return environment;

@@ -13,7 +13,10 @@ TEST(InpaintTest, WorkWidthShrinksWideWindowsUpToMediumQuality)
         int workWidth;
     };
     const Case cases[] = {
-        {0.0f, 3000, 1024}, {0.5f, 3000, 1024}, {0.75f, 3000, 2012}, {1.0f, 3000, 3000},
+        {0.0f, 3000, 1024},
+        {0.5f, 3000, 1024},
+        {0.75f, 3000, 2012},
+        {1.0f, 3000, 3000},
         // Narrower windows are not enlarged: the work image is then the window itself.
         {0.0f, 600, 1024},
     };
@@ -95,8 +98,8 @@ TEST(InpaintTest, UpscaledVoteFillsATwoByTwoBlockFromTheFinerSource)
     MaskedImageExtPtr finer(new MaskedImageExt(6, 6));
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
-            finer->pixel(2 + i, 4 + j) = {static_cast<float>(10 * (i + 2 * j) + 5), 0, 0, 0, 0,
-                                          MaskedImage::CLEAR, 0};
+            finer->pixel(2 + i, 4 + j) = {
+                static_cast<float>(10 * (i + 2 * j) + 5), 0, 0, 0, 0, MaskedImage::CLEAR, 0};
     MaskedImageExtPtr upscaled(new MaskedImageExt(2, 2));
     v.field.entry(0, 0) = {1, 2, 0};
     Inpaint engine(1, 1, 1, 1, 1, nullptr, nullptr, nullptr);

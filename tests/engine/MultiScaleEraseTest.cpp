@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ImageInpainter.h"
 #include "TestPhoto.h"
+#include "engine/ImageInpainter.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ struct Rect {
 
 using enginetest::EngineBuffer;
 
-// Marks a hole and paints it with a colour that clamps to (255, 0, 255), so an unfilled pixel shows.
+// Marks a hole and paints it with a colour that clamps to (255, 0, 255), so an unfilled pixel
+// shows.
 void punchHole(EngineBuffer& frames, const Rect& hole)
 {
     for (int y = hole.y0; y < hole.y1; ++y) {
@@ -62,9 +63,9 @@ Result erase(const EngineBuffer& frames, int method, float quality, unsigned cha
     unsigned char noCancel = 0;
     Result result{0, frames.output()};
     testing::internal::CaptureStdout();
-    result.status = inpaint_image(frames.data(), result.output.data(), frames.width(),
-                                  frames.height(), method, frames.frames(), quality,
-                                  cancel ? cancel : &noCancel, callback, nullptr);
+    result.status =
+        inpaint_image(frames.data(), result.output.data(), frames.width(), frames.height(), method,
+                      frames.frames(), quality, cancel ? cancel : &noCancel, callback, nullptr);
     testing::internal::GetCapturedStdout();
     return result;
 }
@@ -97,7 +98,8 @@ TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
     punchHole(holed, COFFEE_HOLE);
     for (int method : {1, 2}) {
         for (float quality : {0.0f, 0.5f, 1.0f}) {
-            SCOPED_TRACE("method " + std::to_string(method) + " quality " + std::to_string(quality));
+            SCOPED_TRACE("method " + std::to_string(method) + " quality " +
+                         std::to_string(quality));
             const Result result = erase(holed, method, quality);
             ASSERT_EQ(result.status, 0);
             // The work done adds up to the budget set at the start, early-stopped passes included.
@@ -121,7 +123,8 @@ TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
                     }
                 }
             }
-            const int holePixels = (COFFEE_HOLE.x1 - COFFEE_HOLE.x0) * (COFFEE_HOLE.y1 - COFFEE_HOLE.y0);
+            const int holePixels =
+                (COFFEE_HOLE.x1 - COFFEE_HOLE.x0) * (COFFEE_HOLE.y1 - COFFEE_HOLE.y0);
             // The fill continues the photo: far below the error of a flat or garbage fill.
             EXPECT_LT(error / (3.0 * holePixels), 40.0);
         }
@@ -129,7 +132,10 @@ TEST(MultiScaleErase, FillsEveryHolePixelOfARealPhotoAndKeepsKnownPixelsAway)
 }
 
 unsigned char cancelByte = 0;
-void cancelOnFirstReport(double, void*) { cancelByte = 1; }
+void cancelOnFirstReport(double, void*)
+{
+    cancelByte = 1;
+}
 
 TEST(MultiScaleErase, CancelDuringTheRunGivesStatusOne)
 {
@@ -170,7 +176,8 @@ TEST(MultiScaleErase, ExtraSourceFramesAreRead)
         for (int y = hole.y0; y < hole.y1; ++y) {
             for (int x = hole.x0; x < hole.x1; ++x) {
                 const float* p = result.pixel(side, x, y);
-                // Weighted averages are truncated, so a float sum just below a whole number loses 1.
+                // Weighted averages are truncated, so a float sum just below a whole number
+                // loses 1.
                 EXPECT_NEAR(p[0], 10.0f, 1.0f) << method << " at " << x << "," << y;
                 EXPECT_NEAR(p[1], 20.0f, 1.0f) << method << " at " << x << "," << y;
                 EXPECT_NEAR(p[2], 30.0f, 1.0f) << method << " at " << x << "," << y;

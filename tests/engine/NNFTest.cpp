@@ -1,5 +1,5 @@
-// Nearest-neighbour field: settled pixels, progress accounting with the early stop, and the two ways
-// a field is seeded from a coarser one.
+// Nearest-neighbour field: settled pixels, progress accounting with the early stop, and the two
+// ways a field is seeded from a coarser one.
 #include <gtest/gtest.h>
 
 #include "engine/CImageInpainterBase.h"
@@ -33,7 +33,10 @@ MaskedImageExtPtr texturedImage(int width, int height, int holeX, int holeY, int
 
 // Counts the progress callbacks of the engine's class-wide state.
 int progressCalls = 0;
-void countProgress(double, void*) { ++progressCalls; }
+void countProgress(double, void*)
+{
+    ++progressCalls;
+}
 
 class NNFTest : public testing::Test {
 protected:
@@ -137,7 +140,7 @@ TEST_F(NNFTest, BlockInitialisationCopiesCoarseMatchesBlockWise)
     };
     // Columns split 0-1 | 2-4, rows 0-1 | 2-3; matches scale by 5/2 and 4/2, clamped to the field.
     const Case cases[] = {
-        {0, 0, 2, 2, 7}, {1, 1, 3, 3, 7}, {2, 0, 0, 0, 8}, {4, 1, 2, 1, 8},
+        {0, 0, 2, 2, 7}, {1, 1, 3, 3, 7}, {2, 0, 0, 0, 8},  {4, 1, 2, 1, 8},
         {0, 2, 2, 0, 9}, {1, 3, 3, 1, 9}, {2, 2, 2, 2, 10}, {4, 3, 4, 3, 10},
     };
     for (const Case& c : cases) {

@@ -92,8 +92,8 @@ TEST(FaithfulErase, HalfTransparentPhotoKeepsItsAlphaAndTrueColours)
     for (int depth : {8, 16, 32}) {
         for (int method : {0, 1}) {
             SCOPED_TRACE("depth " + std::to_string(depth) + " method " + std::to_string(method));
-            const Picture photo = paintedPicture(photoWidth, photoHeight, depth,
-                                                 [&](int, int) { return orange; });
+            const Picture photo =
+                paintedPicture(photoWidth, photoHeight, depth, [&](int, int) { return orange; });
             const Picture result = erase(photo, method);
             expectUnchangedOutsideTheHole(photo, result);
             const Straight filled = pixelOf(result, holeX + holeSide / 2, holeY + holeSide / 2);

@@ -70,11 +70,12 @@ TEST_F(ExportControllerTest, PhotoManagersGetTheNextFreeJpegWithThePropertiesAsH
         QString fileName;
     };
     const std::vector<Case> cases{
-        {"iPhoto, no folder yet", [&](auto done) { exporter.exportToIPhoto(done); }, "org.gnome.Shotwell.desktop",
-         "QuorvelExportedImage.jpg"},
+        {"iPhoto, no folder yet", [&](auto done) { exporter.exportToIPhoto(done); },
+         "org.gnome.Shotwell.desktop", "QuorvelExportedImage.jpg"},
         {"Aperture, bare name and 2 taken",
          [&](auto done) {
-             QFile(QDir(ExportController::exportPath()).filePath("QuorvelExportedImage 2.jpg")).open(QIODevice::WriteOnly);
+             QFile(QDir(ExportController::exportPath()).filePath("QuorvelExportedImage 2.jpg"))
+                 .open(QIODevice::WriteOnly);
              exporter.exportToAperture(done);
          },
          "org.kde.digikam.desktop", "QuorvelExportedImage 3.jpg"},
@@ -83,17 +84,20 @@ TEST_F(ExportControllerTest, PhotoManagersGetTheNextFreeJpegWithThePropertiesAsH
         const auto outcome = runExport(c.start);
         ASSERT_TRUE(outcome.has_value()) << c.name;
         EXPECT_TRUE(outcome->exported) << c.name << ": " << outcome->message.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return applications.filesGivenTo(c.desktopId).has_value(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return applications.filesGivenTo(c.desktopId).has_value(); }, 30000));
         const QStringList files = *applications.filesGivenTo(c.desktopId);
         ASSERT_EQ(files.size(), 1) << c.name;
-        EXPECT_EQ(files.first(), QDir(ExportController::exportPath()).filePath(c.fileName)) << c.name;
+        EXPECT_EQ(files.first(), QDir(ExportController::exportPath()).filePath(c.fileName))
+            << c.name;
         const ImageSource written(files.first());
         EXPECT_EQ(written.size(), QSize(120, 80)) << c.name;
         for (const QString& group : properties.keys()) {
             const QVariantMap given = properties.value(group).toMap();
             const QVariantMap read = written.properties().value(group).toMap();
             for (auto entry = given.begin(); entry != given.end(); ++entry)
-                EXPECT_EQ(read.value(entry.key()), entry.value()) << c.name << " " << entry.key().toStdString();
+                EXPECT_EQ(read.value(entry.key()), entry.value())
+                    << c.name << " " << entry.key().toStdString();
         }
     }
 }
@@ -121,9 +125,11 @@ TEST_F(ExportControllerTest, FailuresAreReportedAndLeaveNoPartialFile)
             });
             ASSERT_TRUE(outcome.has_value()) << c.name;
             EXPECT_FALSE(outcome->exported) << c.name << (aperture ? " (Aperture)" : " (iPhoto)");
-            EXPECT_EQ(!outcome->message.isEmpty(), c.saysWhy) << c.name << ": " << outcome->message.toStdString();
+            EXPECT_EQ(!outcome->message.isEmpty(), c.saysWhy)
+                << c.name << ": " << outcome->message.toStdString();
         }
-        EXPECT_EQ(exportFolderFiles().size(), c.leavesFile ? 2 : 0) << c.name << ": " << exportFolderFiles().join(", ").toStdString();
+        EXPECT_EQ(exportFolderFiles().size(), c.leavesFile ? 2 : 0)
+            << c.name << ": " << exportFolderFiles().join(", ").toStdString();
     }
     ExportController::removeExportFolder();
     EXPECT_FALSE(QFileInfo::exists(ExportController::exportPath()));
@@ -132,18 +138,23 @@ TEST_F(ExportControllerTest, FailuresAreReportedAndLeaveNoPartialFile)
 TEST_F(ExportControllerTest, EditorsAndTheNewestInstalledLightroom)
 {
     EXPECT_FALSE(ExportController::isApplicationInstalled(ExportController::kPhotoshopIdentifier));
-    EXPECT_TRUE(ExportController::installedLightroomIdentifier().isEmpty()) << "none installed: nothing to open";
-    EXPECT_FALSE(ExportController::exportFile("/tmp/photo.jpg", ExportController::kPhotoshopIdentifier));
+    EXPECT_TRUE(ExportController::installedLightroomIdentifier().isEmpty())
+        << "none installed: nothing to open";
+    EXPECT_FALSE(
+        ExportController::exportFile("/tmp/photo.jpg", ExportController::kPhotoshopIdentifier));
 
     applications.install("rawtherapee.desktop"); // Lightroom 3's role
     EXPECT_EQ(ExportController::installedLightroomIdentifier(), "com.adobe.Lightroom3");
     applications.install("darktable.desktop"); // Lightroom 5's role
-    EXPECT_EQ(ExportController::installedLightroomIdentifier(), "com.adobe.Lightroom5") << "5 beats 3";
+    EXPECT_EQ(ExportController::installedLightroomIdentifier(), "com.adobe.Lightroom5")
+        << "5 beats 3";
 
     applications.install("gimp.desktop");
     EXPECT_TRUE(ExportController::isApplicationInstalled(ExportController::kPhotoshopIdentifier));
-    EXPECT_TRUE(ExportController::exportFile("/tmp/photo one.jpg", ExportController::kPhotoshopIdentifier));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return applications.filesGivenTo("gimp.desktop").has_value(); }, 30000));
+    EXPECT_TRUE(
+        ExportController::exportFile("/tmp/photo one.jpg", ExportController::kPhotoshopIdentifier));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return applications.filesGivenTo("gimp.desktop").has_value(); }, 30000));
     EXPECT_EQ(*applications.filesGivenTo("gimp.desktop"), QStringList{"/tmp/photo one.jpg"});
 }
 

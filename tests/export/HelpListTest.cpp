@@ -6,8 +6,8 @@
 #include "export/HelpEntry.h"
 #include "export/HelpImageViewController.h"
 #include "export/HelpMoreInfoButton.h"
-#include "export/QKHelpImageWithBackground.h"
 #include "export/HelpViewController.h"
+#include "export/QKHelpImageWithBackground.h"
 #include "kit/ServiceUtils.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Localisation.h"
@@ -32,13 +32,15 @@ TEST(HelpListTest, EveryEntryReadsFitsTheDesignSizeAndLinksIntoTheBook)
         EXPECT_FALSE(entries.isEmpty()) << "tab " << tab;
         for (const QVariant& element : entries) {
             const HelpEntry entry = HelpEntry::fromVariant(element);
-            const std::string where = "tab " + std::to_string(tab) + ", " + entry.helpText.toStdString();
+            const std::string where =
+                "tab " + std::to_string(tab) + ", " + entry.helpText.toStdString();
             EXPECT_FALSE(entry.backgroundViewFrame.isEmpty()) << where;
             EXPECT_FALSE(entry.lineViewFrame.isEmpty()) << where;
             EXPECT_TRUE(design.contains(entry.backgroundViewFrame)) << where;
             EXPECT_TRUE(design.contains(entry.lineViewFrame)) << where;
             EXPECT_NE(tr_key(entry.helpText), entry.helpText) << where << ": no localised text";
-            EXPECT_TRUE(anchors.contains(entry.moreInfoLink)) << where << ": " << entry.moreInfoLink.toStdString();
+            EXPECT_TRUE(anchors.contains(entry.moreInfoLink))
+                << where << ": " << entry.moreInfoLink.toStdString();
         }
     }
     EXPECT_TRUE(anchors.contains("tab2")) << "the canvas's erase hint links there";
@@ -57,9 +59,11 @@ TEST(HelpListTest, EveryBubbleHoldsItsWholeText)
             QCoreApplication::processEvents();
             const QLabel& text = *bubble.textField();
             EXPECT_LE(text.heightForWidth(text.width()), text.height())
-                << "tab " << tab << ", " << bubble.entry().helpText.toStdString() << ": the text is cut off";
+                << "tab " << tab << ", " << bubble.entry().helpText.toStdString()
+                << ": the text is cut off";
             EXPECT_TRUE(view->rect().contains(bubble.moreInfoButton()->geometry()))
-                << "tab " << tab << ", " << bubble.entry().helpText.toStdString() << ": the link is cut off";
+                << "tab " << tab << ", " << bubble.entry().helpText.toStdString()
+                << ": the link is cut off";
         }
     }
 }

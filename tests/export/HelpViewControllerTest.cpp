@@ -18,10 +18,13 @@ namespace {
 using geo::Rect;
 using geo::Size;
 
-QVariantMap entry(const char* background, const char* line, const char* text = "HelpTextEraseMethods",
-                  const char* link = "tab2")
+QVariantMap entry(const char* background, const char* line,
+                  const char* text = "HelpTextEraseMethods", const char* link = "tab2")
 {
-    return {{"backgroundViewFrame", background}, {"lineViewFrame", line}, {"helpText", text}, {"moreInfoLink", link}};
+    return {{"backgroundViewFrame", background},
+            {"lineViewFrame", line},
+            {"helpText", text},
+            {"moreInfoLink", link}};
 }
 
 // A part's distances to the top and right edges of its parent, in points.
@@ -50,9 +53,11 @@ TEST(HelpViewControllerTest, PartsMoveByTheSizeDifferenceFromTheDesignSize)
 TEST(HelpViewControllerTest, OverlayFillsTheHostAndKeepsTopAndRightDistancesWhenItResizes)
 {
     QWidget host;
-    host.resize(int(HelpViewController::kDesignSize.width), int(HelpViewController::kDesignSize.height));
+    host.resize(int(HelpViewController::kDesignSize.width),
+                int(HelpViewController::kDesignSize.height));
     ASSERT_TRUE(kittest::showAndWait(host));
-    HelpViewController controller(geo::boundsOf(host), {entry("{{704, 375},{305,95}}", "{{968,420},{74,6}}")});
+    HelpViewController controller(geo::boundsOf(host),
+                                  {entry("{{704, 375},{305,95}}", "{{968,420},{74,6}}")});
     controller.showInView(&host);
     ASSERT_EQ(controller.view()->parentWidget(), &host);
     EXPECT_EQ(controller.view()->geometry(), host.rect());
@@ -98,22 +103,26 @@ TEST(HelpViewControllerTest, EmptyListShowsOnlyTheDimLayer)
 TEST(HelpViewControllerTest, PartsThatDoNotReadStayHidden)
 {
     QWidget host;
-    host.resize(int(HelpViewController::kDesignSize.width), int(HelpViewController::kDesignSize.height));
-    HelpViewController controller(geo::boundsOf(host), {entry("not a rectangle", "{{968,420},{74,6}}"),
-                                                        entry("{{10,10},{100,50}}", "{{1,2},{3}}"), QVariant(42)});
+    host.resize(int(HelpViewController::kDesignSize.width),
+                int(HelpViewController::kDesignSize.height));
+    HelpViewController controller(geo::boundsOf(host),
+                                  {entry("not a rectangle", "{{968,420},{74,6}}"),
+                                   entry("{{10,10},{100,50}}", "{{1,2},{3}}"), QVariant(42)});
     controller.showInView(&host);
     ASSERT_EQ(controller.bubbles().size(), 3u);
     EXPECT_FALSE(controller.bubbles()[0]->view()->isVisibleTo(&host));
     EXPECT_TRUE(controller.lineViews()[0]->isVisibleTo(&host));
     EXPECT_TRUE(controller.bubbles()[1]->view()->isVisibleTo(&host));
     EXPECT_FALSE(controller.lineViews()[1]->isVisibleTo(&host));
-    EXPECT_FALSE(controller.bubbles()[2]->view()->isVisibleTo(&host)) << "an element that is not a dictionary";
+    EXPECT_FALSE(controller.bubbles()[2]->view()->isVisibleTo(&host))
+        << "an element that is not a dictionary";
     EXPECT_FALSE(controller.lineViews()[2]->isVisibleTo(&host));
 }
 
 TEST(HelpViewControllerTest, BubbleShowsTheLocalisedTextAndItsLinkOpensTheAnchor)
 {
-    HelpImageViewController bubble(entry("{{0,0},{300,90}}", "{{0,0},{1,1}}", "HelpTextEraseMethods", "tab2"));
+    HelpImageViewController bubble(
+        entry("{{0,0},{300,90}}", "{{0,0},{1,1}}", "HelpTextEraseMethods", "tab2"));
     QString opened;
     bubble.setAnchorOpener([&](const QString& anchor) { opened = anchor; });
     bubble.view()->resize(300, 90);
@@ -122,8 +131,10 @@ TEST(HelpViewControllerTest, BubbleShowsTheLocalisedTextAndItsLinkOpensTheAnchor
     QTest::mouseClick(bubble.moreInfoButton(), Qt::LeftButton);
     EXPECT_EQ(opened, "tab2");
 
-    HelpImageViewController hint(entry("{{0,0},{300,90}}", "{{0,0},{1,1}}", "Already a sentence.", "x"));
-    EXPECT_EQ(hint.view()->findChild<QLabel*>()->text(), "Already a sentence.") << "text without a key as it is";
+    HelpImageViewController hint(
+        entry("{{0,0},{300,90}}", "{{0,0},{1,1}}", "Already a sentence.", "x"));
+    EXPECT_EQ(hint.view()->findChild<QLabel*>()->text(), "Already a sentence.")
+        << "text without a key as it is";
 }
 
 } // namespace

@@ -27,9 +27,10 @@ public:
 
 TEST(TLEraseHelpWindowControllerTest, EachTopicClosesTheWindowWithItsMovie)
 {
-    const QString movies[] = {TLRemoveUnwantedObjectTutorialHelpVideo,  TLRemoveMultipleObjectsHelpVideo,
-                              TLRemoveObjectsusing2algorithmsHelpVideo, TLRemoveskinimperfecttionsHelpVideo,
-                              TLWatermarksRemovalVideoTutorialHelpVideo, TLWiresRetouchTutorialHelpVideo};
+    const QString movies[] = {
+        TLRemoveUnwantedObjectTutorialHelpVideo,   TLRemoveMultipleObjectsHelpVideo,
+        TLRemoveObjectsusing2algorithmsHelpVideo,  TLRemoveskinimperfecttionsHelpVideo,
+        TLWatermarksRemovalVideoTutorialHelpVideo, TLWiresRetouchTutorialHelpVideo};
     TLEraseHelpWindowController controller;
     TopicRecorder palette;
     controller.setDelegate(&palette);

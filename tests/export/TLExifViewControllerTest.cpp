@@ -50,14 +50,10 @@ protected:
         const auto path = scratch.file("camera.jpg");
         fixtures::write(fixtures::markedImage(16, 12, 3, OIIO::TypeDesc::UINT8), path);
         const std::pair<const char*, const char*> tags[] = {
-            {"Exif.Image.Model", "Test Camera"},
-            {"Exif.Photo.ExposureTime", "1/250"},
-            {"Exif.Photo.ISOSpeedRatings", "100"},
-            {"Exif.Photo.ExifVersion", "48 50 50 49"},
-            {"Exif.GPSInfo.GPSLatitudeRef", "N"},
-            {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 30/1"},
-            {"Exif.GPSInfo.GPSLongitudeRef", "E"},
-            {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 0/1"},
+            {"Exif.Image.Model", "Test Camera"},   {"Exif.Photo.ExposureTime", "1/250"},
+            {"Exif.Photo.ISOSpeedRatings", "100"}, {"Exif.Photo.ExifVersion", "48 50 50 49"},
+            {"Exif.GPSInfo.GPSLatitudeRef", "N"},  {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 30/1"},
+            {"Exif.GPSInfo.GPSLongitudeRef", "E"}, {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 0/1"},
         };
         for (const auto& [key, value] : tags)
             fixtures::setExifTag(path, key, value);
@@ -140,15 +136,23 @@ TEST(ExifGroupsTest, GroupsFromTheTopLevel)
         {"plain entries only", {{"Depth", 8}}, {"General"}},
         {"empty dictionary", {}, {"General"}},
         {"braces removed, General first, then plain order",
-         {{"{TIFF}", QVariantMap{}}, {"{Exif}", QVariantMap{}}, {"{GPS}", QVariantMap{}}, {"{8BIM}", QVariantMap{}}},
+         {{"{TIFF}", QVariantMap{}},
+          {"{Exif}", QVariantMap{}},
+          {"{GPS}", QVariantMap{}},
+          {"{8BIM}", QVariantMap{}}},
          {"General", "8BIM", "Exif", "GPS", "TIFF"}},
-        {"the picture style is skipped", {{"{PictureStyle}", QVariantMap{{"x", 1}}}, {"{Exif}", QVariantMap{}}}, {"General", "Exif"}},
-        {"lower case sorts after upper case", {{"{exif}", QVariantMap{}}, {"{Zeta}", QVariantMap{}}}, {"General", "Zeta", "exif"}},
+        {"the picture style is skipped",
+         {{"{PictureStyle}", QVariantMap{{"x", 1}}}, {"{Exif}", QVariantMap{}}},
+         {"General", "Exif"}},
+        {"lower case sorts after upper case",
+         {{"{exif}", QVariantMap{}}, {"{Zeta}", QVariantMap{}}},
+         {"General", "Zeta", "exif"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parceDictionary(c.properties).sortedNames, c.names) << c.what;
 
-    const ExifGroups groups = parceDictionary({{"Depth", 8}, {"{Exif}", QVariantMap{{"ISO", 100}}}});
+    const ExifGroups groups =
+        parceDictionary({{"Depth", 8}, {"{Exif}", QVariantMap{{"ISO", 100}}}});
     EXPECT_EQ(groups.group("General"), (QVariantMap{{"Depth", 8}}));
     EXPECT_EQ(groups.group("Exif"), (QVariantMap{{"ISO", 100}}));
 }

@@ -1,8 +1,8 @@
 // The save panel's export options: which type, page and depth a photo's type and the user's
 // choices give, the properties dictionary handed to the image destination, and the save panel
 // whose file type and name follow the chosen type.
-#include "export/SavePanel.h"
 #include "export/TLExportOptionsView.h"
+#include "export/SavePanel.h"
 
 #include "kit/TLSlider.h"
 #include "platform/image/ImageProperties.h"
@@ -52,7 +52,8 @@ TEST(TLExportOptionsView, TypePageAndDepthFollowThePhotoAndTheChoices)
         {"a JPEG shows its quality", ut::jpeg, 8, {}, -1, ut::jpeg, 1, 8},
         {"JPEG chosen: the 16-bit item does nothing", ut::tiff, 16, ut::jpeg, -1, ut::jpeg, 1, 8},
         {"PNG chosen: no options", ut::jpeg, 8, ut::png, -1, ut::png, 0, 8},
-        {"JPEG 2000 is 16 bits, lossless, no options", ut::jpeg, 8, ut::jpeg2000, 0, ut::jpeg2000, 0, 16},
+        {"JPEG 2000 is 16 bits, lossless, no options", ut::jpeg, 8, ut::jpeg2000, 0, ut::jpeg2000,
+         0, 16},
         {"TIFF chosen with the 16-bit item", ut::jpeg, 8, ut::tiff, 1, ut::tiff, 2, 16},
         {"TIFF chosen with the 8-bit item", ut::tiff, 16, ut::tiff, 0, ut::tiff, 2, 8},
     };
@@ -61,7 +62,8 @@ TEST(TLExportOptionsView, TypePageAndDepthFollowThePhotoAndTheChoices)
         SavePanel panel;
         // The panel takes the view.
         TLExportOptionsView* view =
-            TLExportOptionsView::exportOptionsViewWithMetadata({}, c.sourceType, c.sourceDepth).release();
+            TLExportOptionsView::exportOptionsViewWithMetadata({}, c.sourceType, c.sourceDepth)
+                .release();
         view->addViewToSavePanel(&panel);
         if (!c.chosenType.isEmpty())
             chooseType(*view, c.chosenType);
@@ -113,7 +115,8 @@ TEST(TLExportOptionsView, TheDictionaryIsACopyOfTheMetadataWithTheOptions)
         chooseType(*view, ut::tiff);
         view->depthPopUpButton()->setCurrentIndex(TLExportOptionsView::kSixteenBitsItem);
         properties = view->imageProperties();
-        EXPECT_EQ(properties.value(ip::tiffGroup).toMap().value(ip::compressionKey), int(ip::compressionPackBits));
+        EXPECT_EQ(properties.value(ip::tiffGroup).toMap().value(ip::compressionKey),
+                  int(ip::compressionPackBits));
         EXPECT_DOUBLE_EQ(properties.value(ip::lossyCompressionQualityKey).toDouble(), 0.4);
         EXPECT_EQ(properties.value(ip::depthKey), 16);
         EXPECT_EQ(view->metadata(), c.metadata) << "the metadata handed in stays as it was";
@@ -123,13 +126,16 @@ TEST(TLExportOptionsView, TheDictionaryIsACopyOfTheMetadataWithTheOptions)
 TEST(TLExportOptionsView, CompressionItemsCarryTheCodesTheWriterKnows)
 {
     auto view = TLExportOptionsView::exportOptionsViewWithMetadata({}, ut::tiff, 8);
-    const int codes[] = {ip::compressionNone, ip::compressionLZW, ip::compressionPackBits, ip::compressionDeflate};
+    const int codes[] = {ip::compressionNone, ip::compressionLZW, ip::compressionPackBits,
+                         ip::compressionDeflate};
     ASSERT_EQ(view->compressionPopUpButton()->count(), int(std::size(codes)));
     for (int item = 0; item < view->compressionPopUpButton()->count(); ++item) {
         choose(*view->compressionPopUpButton(), item);
-        EXPECT_EQ(view->imageProperties().value(ip::tiffGroup).toMap().value(ip::compressionKey), codes[item]);
+        EXPECT_EQ(view->imageProperties().value(ip::tiffGroup).toMap().value(ip::compressionKey),
+                  codes[item]);
     }
-    EXPECT_EQ(TLExportOptionsView::readableSaveTypes().size(), TLExportOptionsView::saveTypes().size());
+    EXPECT_EQ(TLExportOptionsView::readableSaveTypes().size(),
+              TLExportOptionsView::saveTypes().size());
 }
 
 TEST(SavePanel, FileNamesTakeTheExtensionOfTheType)

@@ -77,7 +77,9 @@ TEST_F(TLVideoHelpWindowControllerTest, MoviesAreFoundInTheFirstFolderThatHasThe
         {"sub", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(controller.videoPath(c.name), c.expected.empty() ? QString() : fixtures::qpath(c.expected)) << c.name;
+        EXPECT_EQ(controller.videoPath(c.name),
+                  c.expected.empty() ? QString() : fixtures::qpath(c.expected))
+            << c.name;
 }
 
 TEST_F(TLVideoHelpWindowControllerTest, TheEmptyNamePlaysTheEraseTutorial)
@@ -118,7 +120,8 @@ TEST_F(TLVideoHelpWindowControllerTest, WindowKeepsSixteenByNine)
     EXPECT_EQ(window->size(), QSize(800, 450));
     window->show();
     window->resize(960, 300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(960, 540); }, 5000)) << window->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(960, 540); }, 5000))
+        << window->height();
 }
 
 TEST_F(TLVideoHelpWindowControllerTest, ClosingPausesAndAsksToBeReleased)
@@ -151,7 +154,8 @@ TEST(HelpMovieViewTest, FramesFitTheViewWithTheirProportions)
         {{160, 90}, {0, 0}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HelpMovieView::fittedRect(c.frame, c.view), c.expected) << c.frame.width() << "x" << c.frame.height();
+        EXPECT_EQ(HelpMovieView::fittedRect(c.frame, c.view), c.expected)
+            << c.frame.width() << "x" << c.frame.height();
 }
 
 } // namespace

@@ -44,10 +44,14 @@ public:
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { serve(socket); });
         });
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+    }
     int requests = 0;
     QByteArray lastRequest;
 
@@ -60,7 +64,8 @@ private:
         ++requests;
         if (!body_)
             return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: close\r\nContent-Length: " +
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: "
+                      "close\r\nContent-Length: " +
                       QByteArray::number(body_->size()) + "\r\n\r\n" + *body_);
         socket->disconnectFromHost();
     }
@@ -73,15 +78,20 @@ using testsupport::FixedReachability;
 
 class TLYouTubeVideoSharedManagerTest : public ::testing::Test {
 protected:
-    TLYouTubeVideoSharedManagerTest() : defaults(QString::fromStdString(scratch.file("settings.ini").string()))
+    TLYouTubeVideoSharedManagerTest()
+        : defaults(QString::fromStdString(scratch.file("settings.ini").string()))
     {
         setOnline(true);
     }
     ~TLYouTubeVideoSharedManagerTest() override { ServiceUtils::setNetworkReachability(nullptr); }
 
-    static void setOnline(bool online) { ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(online)); }
+    static void setOnline(bool online)
+    {
+        ServiceUtils::setNetworkReachability(std::make_unique<FixedReachability>(online));
+    }
 
-    // Downloads from the server with a fresh manager over the test's settings and waits for the end.
+    // Downloads from the server with a fresh manager over the test's settings and waits for the
+    // end.
     std::unique_ptr<TLYouTubeVideoSharedManager> download(const ListServer& server)
     {
         defaults.setString(TLYouTubeVideoSharedManager::kListUrlKey, server.address());
@@ -100,13 +110,16 @@ TEST_F(TLYouTubeVideoSharedManagerTest, GoodListIsStoredAndLaterListsKeepIt)
     ListServer good(goodList);
     const auto manager = download(good);
     EXPECT_EQ(good.requests, 1);
-    EXPECT_TRUE(good.lastRequest.startsWith("GET /appdata/quorvel_mac/youtubhelp.plist HTTP/1.1\r\n"))
+    EXPECT_TRUE(
+        good.lastRequest.startsWith("GET /appdata/quorvel_mac/youtubhelp.plist HTTP/1.1\r\n"))
         << good.lastRequest.toStdString();
     EXPECT_EQ(manager->youTubeLinkForKey(TLYouTubeCropHelpVideo), "crop01");
-    EXPECT_EQ(defaults.dictionary(TLYouTubeVideoLoadedVideosLinks), manager->youTubeVideoDictionary());
+    EXPECT_EQ(defaults.dictionary(TLYouTubeVideoLoadedVideosLinks),
+              manager->youTubeVideoDictionary());
 
     const QByteArray tooLarge = "<plist><dict><key>k</key><string>" +
-                                QByteArray(TLYouTubeVideoSharedManager::kMaxListBytes, 'x') + "</string></dict></plist>";
+                                QByteArray(TLYouTubeVideoSharedManager::kMaxListBytes, 'x') +
+                                "</string></dict></plist>";
     const QByteArray others[] = {
         tooLarge,
         "garbage",
@@ -118,8 +131,11 @@ TEST_F(TLYouTubeVideoSharedManagerTest, GoodListIsStoredAndLaterListsKeepIt)
         ListServer server(body);
         const auto later = download(server);
         EXPECT_EQ(server.requests, 1);
-        EXPECT_EQ(later->youTubeLinkForKey(TLYouTubeEraseHelpVideos, 1), "erase-two") << body.left(60).toStdString();
-        EXPECT_EQ(defaults.dictionary(TLYouTubeVideoLoadedVideosLinks).value(TLYouTubeCropHelpVideo), "crop01");
+        EXPECT_EQ(later->youTubeLinkForKey(TLYouTubeEraseHelpVideos, 1), "erase-two")
+            << body.left(60).toStdString();
+        EXPECT_EQ(
+            defaults.dictionary(TLYouTubeVideoLoadedVideosLinks).value(TLYouTubeCropHelpVideo),
+            "crop01");
     }
 }
 
@@ -178,7 +194,8 @@ TEST_F(TLYouTubeVideoSharedManagerTest, LinksByKeyAndIndex)
         int index;
         const char* expected;
     } cases[] = {
-        {"list", 0, "a"}, {"list", 1, "b"}, {"list", 2, ""}, {"list", -1, ""}, {"one", 0, ""}, {"missing", 0, ""},
+        {"list", 0, "a"}, {"list", 1, "b"}, {"list", 2, ""},
+        {"list", -1, ""}, {"one", 0, ""},   {"missing", 0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(manager.youTubeLinkForKey(c.key, c.index), c.expected) << c.key << " " << c.index;
@@ -192,8 +209,10 @@ TEST(TLYouTubeListUrlTest, OnlySafeAddresses)
         const char* setting;
         const char* url;
     } cases[] = {
-        {"https://content.example.org", "https://content.example.org/appdata/quorvel_mac/youtubhelp.plist"},
-        {"https://content.example.org/other?x=1#y", "https://content.example.org/appdata/quorvel_mac/youtubhelp.plist"},
+        {"https://content.example.org",
+         "https://content.example.org/appdata/quorvel_mac/youtubhelp.plist"},
+        {"https://content.example.org/other?x=1#y",
+         "https://content.example.org/appdata/quorvel_mac/youtubhelp.plist"},
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080/appdata/quorvel_mac/youtubhelp.plist"},
         {"http://localhost", "http://localhost/appdata/quorvel_mac/youtubhelp.plist"},
         {"http://content.example.org", ""},
@@ -233,8 +252,9 @@ TEST(PropertyListTest, ReadsTheXmlForm)
 
 TEST(PropertyListTest, RefusesWhatIsNotAPropertyList)
 {
-    const QByteArray deep = QByteArray("<plist>") + QByteArray("<array>").repeated(PropertyList::kMaxDepth + 2) +
-                            QByteArray("</array>").repeated(PropertyList::kMaxDepth + 2) + "</plist>";
+    const QByteArray deep =
+        QByteArray("<plist>") + QByteArray("<array>").repeated(PropertyList::kMaxDepth + 2) +
+        QByteArray("</array>").repeated(PropertyList::kMaxDepth + 2) + "</plist>";
     const QByteArray cases[] = {
         "",
         "bplist00",
@@ -258,7 +278,8 @@ TEST(PropertyListTest, RefusesWhatIsNotAPropertyList)
 
 TEST(TLYouTubeWindowControllerTest, OpensThePlayerPageOfACheckedIdentifier)
 {
-    UserDefaults::standard().setString(TLYouTubeWindowController::kServiceUrlKey, "https://videos.example.org");
+    UserDefaults::standard().setString(TLYouTubeWindowController::kServiceUrlKey,
+                                       "https://videos.example.org");
     TLYouTubeWindowController controller;
     QList<QUrl> opened;
     controller.setPageOpener([&](const QUrl& url) {
@@ -279,10 +300,12 @@ TEST(TLYouTubeWindowControllerTest, OpensThePlayerPageOfACheckedIdentifier)
         {QStringLiteral("caf\u00e9"), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(controller.setYouTubeVideoName(c.identifier), c.opens) << c.identifier.toStdString();
+        EXPECT_EQ(controller.setYouTubeVideoName(c.identifier), c.opens)
+            << c.identifier.toStdString();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.front().toString(),
-              "https://videos.example.org/v/dQw-4_w9WgX?version=3&feature=player_embedded&autoplay=1&showinfo=0");
+              "https://videos.example.org/v/"
+              "dQw-4_w9WgX?version=3&feature=player_embedded&autoplay=1&showinfo=0");
 
     for (const char* service : {"", "http://videos.example.org", "videos.example.org"}) {
         UserDefaults::standard().setString(TLYouTubeWindowController::kServiceUrlKey, service);

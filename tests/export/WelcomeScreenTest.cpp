@@ -2,8 +2,8 @@
 // box stored only when the window ends, the window's end (Continue or close) stopping its modal
 // loop, and the newsletter sign-up through a scripted form poster.
 #include "export/TLWelcomeScreenWindowController.h"
-#include "kit/ServiceUtils.h"
 #include "kit/QKTextView.h"
+#include "kit/ServiceUtils.h"
 #include "kit/SkinImageView.h"
 #include "kit/TLButton.h"
 #include "kit/TLPageControl.h"
@@ -129,8 +129,8 @@ class WelcomeSignUp : public WelcomeWindow {
 protected:
     // Types the address, clicks Subscribe with a poster answering reply installed, waits until
     // the form settles and answers what was posted.
-    std::vector<testsupport::ScriptedFormPoster::Post> subscribe(Controller& welcome, std::optional<QByteArray> reply,
-                                                                 const QString& email)
+    std::vector<testsupport::ScriptedFormPoster::Post>
+    subscribe(Controller& welcome, std::optional<QByteArray> reply, const QString& email)
     {
         auto poster = std::make_unique<testsupport::ScriptedFormPoster>(std::move(reply));
         const auto* installed = poster.get();
@@ -183,7 +183,8 @@ TEST_F(WelcomeSignUp, SuccessThanksTheUserAndFailuresOfferSubscribeAgain)
 TEST_F(WelcomeSignUp, AnInvalidAddressNeverReachesTheNetwork)
 {
     Controller welcome(defaults);
-    EXPECT_TRUE(subscribe(welcome, QByteArray(R"({"status": "success"})"), "not an address").empty());
+    EXPECT_TRUE(
+        subscribe(welcome, QByteArray(R"({"status": "success"})"), "not an address").empty());
     EXPECT_FALSE(welcome.subscribeButton()->isHidden());
     EXPECT_FALSE(welcome.invalidEmailTextField()->isHidden());
     EXPECT_TRUE(welcome.progressIndicator()->isHidden());

@@ -71,12 +71,11 @@ TEST(BlackBodyTable, LookupTruncatesAndClamps)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {6549, 45},  {6500, 45}, {6599.9f, 45}, {2000, 0}, {2099, 0},  {1950, 0},
-        {1500, 0},   {-1e9f, 0}, {40000, 380},  {45000, 380}, {1e20f, 380}, {inf, 380},
-        {-inf, 0},   {nan, 0},
+        {6549, 45}, {6500, 45},   {6599.9f, 45}, {2000, 0},    {2099, 0},  {1950, 0}, {1500, 0},
+        {-1e9f, 0}, {40000, 380}, {45000, 380},  {1e20f, 380}, {inf, 380}, {-inf, 0}, {nan, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlackBodyTable::rowIndexForTemperature(c.kelvin), c.row) << c.kelvin;
 }
 
-}  // namespace
+} // namespace

@@ -40,11 +40,12 @@ TEST(CustomFilterRegistration, EveryNameGivesItsFilterClass)
 {
     registerCustomFilters();
     registerCustomFilters(); // a second call changes nothing
-    const char* oneImage[] = {"SetAlpha", "CropColorValues", "DodgeLighten", "SmartSelection",
-                              "ShadowsHelper", "HighlightsHelper", "ClarityHelperMask"};
-    const char* twoImages[] = {"HighPassFilter",        "MergeTwoMasks", "ComposeTwoMasks",
+    const char* oneImage[] = {"SetAlpha",         "CropColorValues", "DodgeLighten",
+                              "SmartSelection",   "ShadowsHelper",   "HighlightsHelper",
+                              "ClarityHelperMask"};
+    const char* twoImages[] = {"HighPassFilter",        "MergeTwoMasks",     "ComposeTwoMasks",
                                "EraseFilter",           "ShadowsHelperMask", "ShadowsHelperBlend",
-                               "HighlightsHelperBlend", "ClarityHelper", "ClarityHelperBlend"};
+                               "HighlightsHelperBlend", "ClarityHelper",     "ClarityHelperBlend"};
     for (const char* name : oneImage) {
         const auto filter = ci::Filter::filterWithName(name);
         const auto* custom = dynamic_cast<const CICustomFilter*>(filter.get());
@@ -64,8 +65,8 @@ TEST(CustomFilterRegistration, EveryNameGivesItsFilterClass)
     };
     EXPECT_TRUE(isA("RadialBrush", static_cast<const CIFilterRadialBrush*>(nullptr)));
     EXPECT_TRUE(isA("CIFilterRadialBrush", static_cast<const CIFilterRadialBrush*>(nullptr)));
-    EXPECT_TRUE(isA("CIFilterColorTemperature",
-                    static_cast<const CIFilterColorTemperature*>(nullptr)));
+    EXPECT_TRUE(
+        isA("CIFilterColorTemperature", static_cast<const CIFilterColorTemperature*>(nullptr)));
     EXPECT_TRUE(isA("CIFilterShadows", static_cast<const CIFilterShadows*>(nullptr)));
     EXPECT_TRUE(isA("CIFilterHighlights", static_cast<const CIFilterHighlights*>(nullptr)));
     EXPECT_TRUE(isA("CIFilterClarity", static_cast<const CIFilterClarity*>(nullptr)));
@@ -155,8 +156,8 @@ TEST(CICustomFilterTwoImages, OutputTakesTheFirstImagesExtent)
 TEST(CICustomFilterTwoImages, MaskKernelsRunThroughTheGraphAsTheirArithmetic)
 {
     registerCustomFilters();
-    const std::vector<Rgba> dabs = {{0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0}, {1, 1, 1, 1},
-                                    {0.2f, 0.2f, 0.2f, 0.2f}};
+    const std::vector<Rgba> dabs = {
+        {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.2f}};
     const std::vector<Rgba> masks = {Rgba::opaqueGrey(0), Rgba::opaqueGrey(0.3f),
                                      Rgba::opaqueGrey(0.6f), Rgba::opaqueGrey(0.9f)};
     const ci::Image first = imageOf(2, 2, dabs);
@@ -167,8 +168,8 @@ TEST(CICustomFilterTwoImages, MaskKernelsRunThroughTheGraphAsTheirArithmetic)
         {"EraseFilter", MaskKernels::eraseFilter},
     };
     for (const auto& [name, arithmetic] : kernels) {
-        const auto filter = ci::Filter::filterWithName(
-            name, {{"inputImage", first}, {"inputImageSecond", second}});
+        const auto filter =
+            ci::Filter::filterWithName(name, {{"inputImage", first}, {"inputImageSecond", second}});
         ASSERT_NE(filter, nullptr) << name;
         const auto pixels = renderWhole(filter->outputImage());
         for (std::size_t i = 0; i < dabs.size(); ++i)
@@ -176,4 +177,4 @@ TEST(CICustomFilterTwoImages, MaskKernelsRunThroughTheGraphAsTheirArithmetic)
     }
 }
 
-}  // namespace
+} // namespace

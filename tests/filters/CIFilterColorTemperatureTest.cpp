@@ -25,11 +25,15 @@ ci::Image temperatureOutput(const ci::Image& input, double target, double tint)
 
 TEST(CIFilterColorTemperature, NeutralSettingsAreTheIdentityThenTheClamp)
 {
-    const std::vector<Rgba> in = {Rgba::opaqueGrey(0.5f), {0.9f, 0.2f, 0.1f, 1},
-                                  {0.1f, 0.15f, 0.3f, 0.5f}, {0, 0, 0, 0},
+    const std::vector<Rgba> in = {Rgba::opaqueGrey(0.5f),
+                                  {0.9f, 0.2f, 0.1f, 1},
+                                  {0.1f, 0.15f, 0.3f, 0.5f},
+                                  {0, 0, 0, 0},
                                   {1.4f, 0.5f, -0.2f, 1}};
-    const std::vector<Rgba> expected = {Rgba::opaqueGrey(0.5f), {0.9f, 0.2f, 0.1f, 1},
-                                        {0.1f, 0.15f, 0.3f, 0.5f}, {0, 0, 0, 0},
+    const std::vector<Rgba> expected = {Rgba::opaqueGrey(0.5f),
+                                        {0.9f, 0.2f, 0.1f, 1},
+                                        {0.1f, 0.15f, 0.3f, 0.5f},
+                                        {0, 0, 0, 0},
                                         {1, 0.5f, 0, 1}};
     const auto out = renderWhole(temperatureOutput(imageOf(5, 1, in), 6500, 1));
     for (std::size_t i = 0; i < in.size(); ++i)
@@ -51,9 +55,9 @@ TEST(CIFilterColorTemperature, TintDivisorFollowsTheTwoLinesAndStaysAboveZero)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float least = CIFilterColorTemperature::kMinimumTintDivisor;
-    const Case cases[] = {{1, 1},        {0, 2.5f},      {2, 0.2f},      {0.8f, 1.3f},
-                          {1.2f, 0.84f}, {2.2f, 0.04f},  {2.25f, least}, {3, least},
-                          {100, least},  {nan, least},   {-1, 4}};
+    const Case cases[] = {{1, 1},        {0, 2.5f},     {2, 0.2f},      {0.8f, 1.3f},
+                          {1.2f, 0.84f}, {2.2f, 0.04f}, {2.25f, least}, {3, least},
+                          {100, least},  {nan, least},  {-1, 4}};
     for (const auto& c : cases)
         EXPECT_NEAR(CIFilterColorTemperature::tintDivisor(c.tint), c.divisor, 1e-5f) << c.tint;
 }
@@ -114,4 +118,4 @@ TEST(CIFilterColorTemperature, SameInputsGiveTheSameImageAndNoInputNone)
     EXPECT_TRUE(CIFilterColorTemperature().outputImage().isNull());
 }
 
-}  // namespace
+} // namespace

@@ -51,8 +51,7 @@ TEST(CIFilterRadialBrush, PixelsAreTheDabAtPixelCentresWithSoftEdgeAndOpacity)
                                   RadialBrushKernel::pixelAt(expected, x + 0.5f, y + 0.5f)))
                 << x << ", " << y;
     // The core is white at the opacity; the corners of the square lie beyond the outer radius.
-    EXPECT_TRUE(nearPixel(filtertest::pixelAt(pixels, region, 8, 8),
-                          {0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_TRUE(nearPixel(filtertest::pixelAt(pixels, region, 8, 8), {0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(filtertest::pixelAt(pixels, region, 2, 2), (Rgba{0, 0, 0, 0}));
     // Halfway through the fall-off (distance 4) the dab is at half strength.
     EXPECT_TRUE(nearPixel(filtertest::pixelAt(pixels, region, 11, 8),
@@ -71,4 +70,4 @@ TEST(CIFilterRadialBrush, HardBrushIsSolidToItsRadius)
     EXPECT_EQ(filtertest::pixelAt(pixels, region, 1, 1), (Rgba{0, 0, 0, 0}));  // at 3.5
 }
 
-}  // namespace
+} // namespace

@@ -70,12 +70,18 @@ TEST(ColourKernels, HighPassFilterIsThePictureMinusItsBlurAroundMidGrey)
     };
     const Case cases[] = {
         {"flat area", {0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1}},
-        {"detail above and below", {0.8f, 0.2f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1},
+        {"detail above and below",
+         {0.8f, 0.2f, 0.5f, 1},
+         {0.5f, 0.5f, 0.5f, 1},
          {0.8f, 0.2f, 0.5f, 1}},
-        {"half alpha picture", {0.4f, 0.1f, 0.25f, 0.5f}, {0.5f, 0.5f, 0.5f, 1},
+        {"half alpha picture",
+         {0.4f, 0.1f, 0.25f, 0.5f},
+         {0.5f, 0.5f, 0.5f, 1},
          {0.4f, 0.1f, 0.25f, 0.5f}},
-        {"blur at half alpha compares plain colours", {0.6f, 0.6f, 0.6f, 1},
-         {0.3f, 0.3f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 1}},
+        {"blur at half alpha compares plain colours",
+         {0.6f, 0.6f, 0.6f, 1},
+         {0.3f, 0.3f, 0.3f, 0.5f},
+         {0.5f, 0.5f, 0.5f, 1}},
         {"transparent picture", {0, 0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
@@ -83,4 +89,4 @@ TEST(ColourKernels, HighPassFilterIsThePictureMinusItsBlurAroundMidGrey)
             << c.what;
 }
 
-}  // namespace
+} // namespace

@@ -18,13 +18,14 @@ inline std::atomic<long>& countedPixels()
 // The image's pixels, unchanged, each one counted when computed.
 inline ci::Image countedCopyOf(const ci::Image& image)
 {
-    static const bool registered = ci::Kernel::registerKernel(
-        {"FilterTestCountingCopy", 1, 0, [](const ci::KernelSpan& span) {
-             countedPixels() += span.count;
-             std::memcpy(span.out, span.images[0].at(0), std::size_t(span.count) * 4 * sizeof(float));
-         }});
+    static const bool registered =
+        ci::Kernel::registerKernel({"FilterTestCountingCopy", 1, 0, [](const ci::KernelSpan& span) {
+                                        countedPixels() += span.count;
+                                        std::memcpy(span.out, span.images[0].at(0),
+                                                    std::size_t(span.count) * 4 * sizeof(float));
+                                    }});
     (void)registered;
     return ci::Kernel::kernelWithName("FilterTestCountingCopy")->apply(image.extent(), {image}, {});
 }
 
-}  // namespace filtertest
+} // namespace filtertest

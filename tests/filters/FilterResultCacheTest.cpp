@@ -37,8 +37,14 @@ TEST(FilterResultCache, NullResultsAreNotRememberedAndOldOnesAreDropped)
     const ci::Image input = filtertest::filled(1, 1, Rgba::opaqueGrey(0.5f));
     int made = 0;
     const FilterResultCache::Key nullKey{"null test", input, {}, input.extent()};
-    FilterResultCache::remembered(nullKey, [&] { ++made; return ci::Image(); });
-    FilterResultCache::remembered(nullKey, [&] { ++made; return ci::Image(); });
+    FilterResultCache::remembered(nullKey, [&] {
+        ++made;
+        return ci::Image();
+    });
+    FilterResultCache::remembered(nullKey, [&] {
+        ++made;
+        return ci::Image();
+    });
     EXPECT_EQ(made, 2);
 
     // Each make builds a new image, so a remade result differs from the one dropped.
@@ -52,4 +58,4 @@ TEST(FilterResultCache, NullResultsAreNotRememberedAndOldOnesAreDropped)
     EXPECT_FALSE(FilterResultCache::remembered(oldest, make) == first);
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,9 @@ TEST(MaskKernels, ComposeTwoMasksIsTheUnionOfTheMarks)
     const TwoMaskCase cases[] = {
         {"half dab on black", {0.5f, 0.5f, 0.5f, 0.5f}, opaqueBlack, {0.5f, 0.5f, 0.5f, 1}},
         {"no dab keeps the mask", transparent, Rgba::opaqueGrey(0.3f), Rgba::opaqueGrey(0.3f)},
-        {"weaker dab keeps the stronger mark", {0.2f, 0.2f, 0.2f, 0.2f}, Rgba::opaqueGrey(0.6f),
+        {"weaker dab keeps the stronger mark",
+         {0.2f, 0.2f, 0.2f, 0.2f},
+         Rgba::opaqueGrey(0.6f),
          Rgba::opaqueGrey(0.6f)},
         {"white wins", opaqueWhite, Rgba::opaqueGrey(0.6f), opaqueWhite},
         {"same mask twice", Rgba::opaqueGrey(0.4f), Rgba::opaqueGrey(0.4f), Rgba::opaqueGrey(0.4f)},
@@ -40,21 +42,24 @@ TEST(MaskKernels, MergeTwoMasksAddsAndSaturates)
         {"transparent dab", transparent, Rgba::opaqueGrey(0.3f), Rgba::opaqueGrey(0.3f)},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(nearPixel(MaskKernels::mergeTwoMasks(c.first, c.second), c.expected))
-            << c.what;
+        EXPECT_TRUE(nearPixel(MaskKernels::mergeTwoMasks(c.first, c.second), c.expected)) << c.what;
 }
 
 TEST(MaskKernels, EraseFilterRemovesMarksInProportionToTheEraser)
 {
     const TwoMaskCase cases[] = {
         {"full eraser clears", opaqueWhite, Rgba::opaqueGrey(0.8f), opaqueBlack},
-        {"quarter-strength dab", {0.25f, 0.25f, 0.25f, 0.25f}, Rgba::opaqueGrey(0.8f),
+        {"quarter-strength dab",
+         {0.25f, 0.25f, 0.25f, 0.25f},
+         Rgba::opaqueGrey(0.8f),
          Rgba::opaqueGrey(0.6f)},
         {"no dab keeps the mask", transparent, Rgba::opaqueGrey(0.8f), Rgba::opaqueGrey(0.8f)},
         {"black lasso area keeps the mask", opaqueBlack, Rgba::opaqueGrey(0.8f),
          Rgba::opaqueGrey(0.8f)},
         {"outside the mask stays transparent", opaqueWhite, transparent, transparent},
-        {"an eraser above white counts as white", {2, 2, 2, 1}, Rgba::opaqueGrey(0.8f),
+        {"an eraser above white counts as white",
+         {2, 2, 2, 1},
+         Rgba::opaqueGrey(0.8f),
          opaqueBlack},
     };
     for (const auto& c : cases)
@@ -85,4 +90,4 @@ TEST(MaskKernels, SmartSelectionPicksOneSegmentOfTheIdImage)
     }
 }
 
-}  // namespace
+} // namespace

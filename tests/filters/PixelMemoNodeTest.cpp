@@ -87,4 +87,4 @@ TEST(PixelMemoNode, FreesItsBytesWhenDestroyed)
     EXPECT_EQ(PixelMemoNode::bytesInUse(), before);
 }
 
-}  // namespace
+} // namespace

@@ -26,8 +26,8 @@ TEST(RadialBrushKernel, SoftEdgeFallsSmoothlyFromTheCoreToNothing)
         float inner, outer, distance, coverage;
     };
     const Case cases[] = {
-        {0, 10, 0, 1},      {0, 10, 5, 0.5f},    {0, 10, 2.5f, 0.84375f},
-        {0, 10, 10, 0},     {0, 10, 12, 0},      {2.5f, 7.5f, 2.5f, 1},
+        {0, 10, 0, 1},      {0, 10, 5, 0.5f},      {0, 10, 2.5f, 0.84375f},
+        {0, 10, 10, 0},     {0, 10, 12, 0},        {2.5f, 7.5f, 2.5f, 1},
         {2.5f, 7.5f, 1, 1}, {2.5f, 7.5f, 5, 0.5f}, {2.5f, 7.5f, 7.5f, 0},
     };
     for (const auto& c : cases) {
@@ -75,4 +75,4 @@ TEST(RadialBrushKernel, ColourRunsFromInnerToOuterAcrossTheFalloff)
     EXPECT_TRUE(nearPixel(RadialBrushKernel::pixelAt(dab, 5, 0), {0.25f, 0, 0.25f, 0.5f}));
 }
 
-}  // namespace
+} // namespace

@@ -20,4 +20,4 @@ TEST(StretchedPixelNode, FillsTheExtentWithTheOnePixel)
     EXPECT_TRUE(StretchedPixelNode::stretchedOver(ci::Image(), {0, 0, 5, 3}).isNull());
 }
 
-}  // namespace
+} // namespace

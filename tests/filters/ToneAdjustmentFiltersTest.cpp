@@ -119,7 +119,8 @@ TEST(ToneAdjustmentFilters, SameInputsGiveTheSameImageWhateverTheTiling)
     const ci::Image first = adjusted<CIFilterClarity>(adjusted<CIFilterShadows>(picture, 0.4), 0.6);
     const ci::Image again = adjusted<CIFilterClarity>(adjusted<CIFilterShadows>(picture, 0.4), 0.6);
     EXPECT_EQ(first, again);
-    EXPECT_FALSE(adjusted<CIFilterShadows>(picture, 0.41) == adjusted<CIFilterShadows>(picture, 0.4));
+    EXPECT_FALSE(adjusted<CIFilterShadows>(picture, 0.41) ==
+                 adjusted<CIFilterShadows>(picture, 0.4));
     const auto smallTiles = filtertest::renderWhole(first, 37);
     // The same graph made afresh, rendered in large tiles, gives the same pixels.
     FilterResultCache::clear();
@@ -147,4 +148,4 @@ TEST(ToneAdjustmentFilters, RedrawAfterALaterChangeComputesNothingOfThem)
     EXPECT_GT(meanRed(brighter), meanRed(first));
 }
 
-}  // namespace
+} // namespace

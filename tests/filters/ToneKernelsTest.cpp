@@ -43,8 +43,8 @@ TEST(ToneKernels, BlendsKeepBlackWhiteAlphaAndToneOrder)
         // A premultiplied pixel is blended by its plain colour and keeps its alpha.
         const Rgba plainOut = blend(Rgba::opaqueGrey(0.4f), fullMask, 0.3f);
         const Rgba halfOut = blend(Rgba{0.2f, 0.2f, 0.2f, 0.5f}, fullMask, 0.3f);
-        EXPECT_TRUE(nearPixel(halfOut, {plainOut.r * 0.5f, plainOut.g * 0.5f,
-                                        plainOut.b * 0.5f, 0.5f}));
+        EXPECT_TRUE(
+            nearPixel(halfOut, {plainOut.r * 0.5f, plainOut.g * 0.5f, plainOut.b * 0.5f, 0.5f}));
     }
 }
 
@@ -60,7 +60,8 @@ TEST(ToneKernels, ShadowsLiftDarkTonesAndHighlightsLowerLightOnes)
     EXPECT_NEAR(half - dark, (full - dark) / 2, 1e-6f);
     // Near the picture's edge a blurred mask is partly transparent: read by its plain value.
     const float edge =
-        ToneKernels::shadowsHelperBlend(Rgba::opaqueGrey(dark), {0.25f, 0.25f, 0.25f, 0.5f}, 0.2f).r;
+        ToneKernels::shadowsHelperBlend(Rgba::opaqueGrey(dark), {0.25f, 0.25f, 0.25f, 0.5f}, 0.2f)
+            .r;
     EXPECT_FLOAT_EQ(edge, half);
 }
 
@@ -86,8 +87,8 @@ TEST(ToneKernels, ShadowMaskIsDarknessAgainstTheMean)
                               Rgba::opaqueGrey(c.mask)))
             << c.what;
     // A black picture has a black mean: the threshold does not fall to zero.
-    const Rgba blackMean = ToneKernels::shadowsHelper(Rgba::opaqueGrey(0.01f),
-                                                      Rgba::opaqueGrey(0), 0);
+    const Rgba blackMean =
+        ToneKernels::shadowsHelper(Rgba::opaqueGrey(0.01f), Rgba::opaqueGrey(0), 0);
     EXPECT_TRUE(nearPixel(blackMean, Rgba::opaqueGrey(0.5f)));
     EXPECT_TRUE(nearPixel(ToneKernels::shadowsHelperMask(Rgba::opaqueGrey(0.2f), mean),
                           Rgba::opaqueGrey(0.5f)));
@@ -99,14 +100,19 @@ TEST(ToneKernels, HighlightMaskRisesAboveTheThreshold)
         float luminance, threshold, mask;
     };
     const Case cases[] = {
-        {0.5f, 0.7f, 0}, {0.7f, 0.7f, 0}, {0.85f, 0.7f, 0.5f}, {1, 0.7f, 1}, {1.2f, 0.7f, 1},
+        {0.5f, 0.7f, 0},
+        {0.7f, 0.7f, 0},
+        {0.85f, 0.7f, 0.5f},
+        {1, 0.7f, 1},
+        {1.2f, 0.7f, 1},
         // A threshold at white must not divide by zero.
-        {0.99f, 1, 0}, {1, 1, 0},
+        {0.99f, 1, 0},
+        {1, 1, 0},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(nearPixel(ToneKernels::highlightsHelper(Rgba::opaqueGrey(c.luminance),
-                                                            c.threshold),
-                              Rgba::opaqueGrey(c.mask)))
+        EXPECT_TRUE(
+            nearPixel(ToneKernels::highlightsHelper(Rgba::opaqueGrey(c.luminance), c.threshold),
+                      Rgba::opaqueGrey(c.mask)))
             << c.luminance << " over " << c.threshold;
 }
 
@@ -116,8 +122,8 @@ TEST(ToneKernels, ClarityMasksEdgesDampsHalosAndAddsDetailInTheMidtones)
     const Rgba edge = Rgba::opaqueGrey(0.9f);
     EXPECT_EQ(ToneKernels::clarityHelperMask(flat), Rgba::opaqueGrey(0));
     EXPECT_EQ(ToneKernels::clarityHelperMask(edge), Rgba::opaqueGrey(1));
-    EXPECT_TRUE(nearPixel(ToneKernels::clarityHelperMask(Rgba::opaqueGrey(0.55f)),
-                          Rgba::opaqueGrey(0.2f)));
+    EXPECT_TRUE(
+        nearPixel(ToneKernels::clarityHelperMask(Rgba::opaqueGrey(0.55f)), Rgba::opaqueGrey(0.2f)));
 
     EXPECT_EQ(ToneKernels::clarityHelper(edge, noMask), edge);
     EXPECT_TRUE(nearPixel(ToneKernels::clarityHelper(edge, fullMask), Rgba::opaqueGrey(0.6f)));
@@ -136,4 +142,4 @@ TEST(ToneKernels, ClarityMasksEdgesDampsHalosAndAddsDetailInTheMidtones)
     }
 }
 
-}  // namespace
+} // namespace

@@ -54,4 +54,4 @@ TEST(WideBlur, NoRadiusIsTheCroppedImage)
     EXPECT_TRUE(WideBlur::blurred(ci::Image(), 5, part, {"none", picture, {}, {}}).isNull());
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ namespace {
 std::vector<char> contentsOf(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return std::vector<char>(std::istreambuf_iterator<char>(file),
+                             std::istreambuf_iterator<char>());
 }
 
 TEST(FuzzReplay, EverySeedPasses)
@@ -31,7 +32,9 @@ TEST(FuzzReplay, EverySeedPasses)
     for (const std::filesystem::path& seed : seeds) {
         SCOPED_TRACE(seed.filename().string());
         const std::vector<char> bytes = contentsOf(seed);
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                         bytes.size()),
+                  0);
     }
 }
 

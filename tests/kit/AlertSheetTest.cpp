@@ -27,7 +27,10 @@ public:
 class FakeDocumentController : public DocumentControllerServices {
 public:
     FakeMainWindow main;
-    MainWindowServices* currentDocumentController() const override { return const_cast<FakeMainWindow*>(&main); }
+    MainWindowServices* currentDocumentController() const override
+    {
+        return const_cast<FakeMainWindow*>(&main);
+    }
 };
 
 TEST(AlertSheetTest, OneOkButtonOnTheMainWindowReturningAtOnce)
@@ -49,7 +52,8 @@ TEST(AlertSheetTest, OneOkButtonOnTheMainWindowReturningAtOnce)
     box->buttons().first()->click();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(controller.main.window_.findChildren<QMessageBox*>().isEmpty()) << "the box goes when answered";
+    EXPECT_TRUE(controller.main.window_.findChildren<QMessageBox*>().isEmpty())
+        << "the box goes when answered";
     DocumentControllerServices::setShared(nullptr);
 }
 

@@ -16,7 +16,8 @@ constexpr double w = HistogramSlider::kKnobWidth;
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
@@ -53,7 +54,8 @@ TEST(HistogramSlider, ClampsTable)
         {Knob::Left, 20, 0, 18, 0.0, "a narrow slider keeps the bounds in order", 40},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(HistogramSlider::valueForX(c.knob, c.x, w, c.width, c.leftX, c.rightX), c.expected, 1e-12)
+        EXPECT_NEAR(HistogramSlider::valueForX(c.knob, c.x, w, c.width, c.leftX, c.rightX),
+                    c.expected, 1e-12)
             << c.what;
     const auto x = HistogramSlider::knobPositions(0.25, 0.75, 0.5, w, 300);
     EXPECT_DOUBLE_EQ(x.left, 69.5);
@@ -70,7 +72,8 @@ TEST(HistogramSlider, DraggingKeepsTheKnobsApartAndTheCentreInProportion)
     EXPECT_EQ(slider.centerKnob()->x(), 139);
 
     dragKnob(slider, slider.leftKnob(), 295);
-    EXPECT_EQ(slider.rightKnob()->x() - slider.leftKnob()->x(), 33) << "one and a half widths apart";
+    EXPECT_EQ(slider.rightKnob()->x() - slider.leftKnob()->x(), 33)
+        << "one and a half widths apart";
     EXPECT_EQ(slider.selectedKnob(), nullptr) << "released";
     dragKnob(slider, slider.leftKnob(), 0);
     EXPECT_DOUBLE_EQ(slider.leftKnobValue(), 0.0);

@@ -3,8 +3,8 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QColor>
-#include <QTest>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 namespace kittest {
@@ -13,10 +13,11 @@ namespace kittest {
 class NotificationCounter {
 public:
     explicit NotificationCounter(const QString& name)
-        : token_(NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification& n) {
-              ++count_;
-              last_ = n;
-          }))
+        : token_(NotificationCenter::defaultCenter().addObserver(name, nullptr,
+                                                                 [this](const Notification& n) {
+                                                                     ++count_;
+                                                                     last_ = n;
+                                                                 }))
     {
     }
     int count() const { return count_; }
@@ -40,8 +41,10 @@ inline QImage render(QWidget& widget)
 // True when the colours match within a small tolerance per channel.
 inline bool near(QColor a, QColor b, int tolerance = 3)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance &&
+           std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 // Shows a window and waits until it is on screen, so that its layout has run.

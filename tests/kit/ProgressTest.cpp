@@ -114,7 +114,8 @@ TEST(TLSpinner, PlaysElevenFramesASecondCentredAtTheLastFramesSize)
     ASSERT_EQ(spinner.frames().size(), 11u);
     for (const SkinImage& frame : spinner.frames())
         EXPECT_FALSE(frame.isNull());
-    const std::pair<int, int> timeToFrame[] = {{0, 0}, {90, 0}, {91, 1}, {500, 5}, {999, 10}, {1000, 0}, {1545, 5}};
+    const std::pair<int, int> timeToFrame[] = {{0, 0},    {90, 0},   {91, 1},  {500, 5},
+                                               {999, 10}, {1000, 0}, {1545, 5}};
     for (const auto& [ms, frame] : timeToFrame)
         EXPECT_EQ(TLSpinner::frameAt(ms), frame) << ms;
     EXPECT_EQ(spinner.imageRect(), QRectF(4, 4, 32, 32));
@@ -128,7 +129,10 @@ TEST(KZIndeterminateProgressIndicatorCell, SpokeRadiiFollowTheCellSize)
         double outer;
         double lineWidth;
     };
-    const Case cases[] = {{16, 4.32, 7.68, 1.28}, {40, 9.2, 15.2, 3.2}, {32, 7.36, 12.16, 2.56}, {31, 8.37, 14.88, 2.48}};
+    const Case cases[] = {{16, 4.32, 7.68, 1.28},
+                          {40, 9.2, 15.2, 3.2},
+                          {32, 7.36, 12.16, 2.56},
+                          {31, 8.37, 14.88, 2.48}};
     KZIndeterminateProgressIndicatorCell cell;
     for (const Case& c : cases) {
         const auto geometry = cell.spokeGeometry(QRectF(0, 0, c.side, c.side));
@@ -212,10 +216,8 @@ TEST(MessagesDB, NeverChoosesTheLastLineNorSexFactsAndNeverLoops)
         bool expectsFact;
     };
     const Case cases[] = {
-        {"", false},
-        {"Only line without break", false},
-        {"One fact\n", true},
-        {"A sex fact\nAnother SEX fact\n", false},
+        {"", false},          {"Only line without break", false},
+        {"One fact\n", true}, {"A sex fact\nAnother SEX fact\n", false},
         {"\n", true}, // an empty line is a fact like any other
     };
     for (const Case& c : cases) {
@@ -246,7 +248,8 @@ TEST(MessagesDB, ReadsTheBundledUtf16FactsAndRejectsBrokenText)
 
 TEST(ProgressViewController, PercentLabelTruncates)
 {
-    const std::pair<double, const char*> cases[] = {{42.9, "42 %"}, {99.99, "99 %"}, {0, "0 %"}, {100, "100 %"}};
+    const std::pair<double, const char*> cases[] = {
+        {42.9, "42 %"}, {99.99, "99 %"}, {0, "0 %"}, {100, "100 %"}};
     for (const auto& [percent, text] : cases)
         EXPECT_EQ(ProgressViewController::percentText(percent), text) << percent;
     EXPECT_EQ(ProgressViewController::percentText(std::nan("")), "0 %");
@@ -282,7 +285,8 @@ TEST(ProgressViewController, AShortFactIsCentredInItsSpaceAndATallOneStays)
     ProgressViewController pane(true);
     double now = 1000.0;
     pane.setClock([&now] { return now; });
-    pane.setFactsDB(factsFrom("Short\n" + QString("A very long fact that wraps ").repeated(12) + "\n"));
+    pane.setFactsDB(
+        factsFrom("Short\n" + QString("A very long fact that wraps ").repeated(12) + "\n"));
     pane.view();
     const QRect laidOut(20, 148, 380, 56); // the layout's fact frame, in Qt terms
     const QRect shortFrame = pane.amazingFacts()->geometry();
@@ -290,7 +294,8 @@ TEST(ProgressViewController, AShortFactIsCentredInItsSpaceAndATallOneStays)
     EXPECT_EQ(shortFrame.size(), laidOut.size());
     now += 13;
     pane.updateProgress(1);
-    EXPECT_EQ(pane.amazingFacts()->geometry(), shortFrame); // taller than the field: left where it is
+    EXPECT_EQ(pane.amazingFacts()->geometry(),
+              shortFrame); // taller than the field: left where it is
 }
 
 TEST(ProgressViewController, CancelAndFinishTellTheDelegateOnce)

@@ -29,7 +29,10 @@ public:
     PaletteServices* drawingToolbar() const override { return nullptr; }
     void setDisabledInteractions(bool disabled) override { disabledCalls.push_back(disabled); }
     void keyDown(QKeyEvent*) override {}
-    MainWindowServices* currentDocumentController() const override { return const_cast<TopBarRecorder*>(this); }
+    MainWindowServices* currentDocumentController() const override
+    {
+        return const_cast<TopBarRecorder*>(this);
+    }
 };
 
 class ButtonRecorder : public QKDialogDelegate {
@@ -54,14 +57,15 @@ TEST(QKDialogPlacement, PanelIsCentredAndRaisedInTallHosts)
         geo::Rect expected;
     };
     const Case cases[] = {
-        {{800, 501}, {350, 350}, {225, 116, 350, 350}}, // 0.7 x 501 > 350: 40 above the centre
-        {{800, 500}, {350, 350}, {225, 75, 350, 350}},  // 0.7 x 500 is not greater: centred
-        {{801, 600}, {500, 245}, {151, 218, 500, 245}}, // 150.5 rounds away from zero
+        {{800, 501}, {350, 350}, {225, 116, 350, 350}},  // 0.7 x 501 > 350: 40 above the centre
+        {{800, 500}, {350, 350}, {225, 75, 350, 350}},   // 0.7 x 500 is not greater: centred
+        {{801, 600}, {500, 245}, {151, 218, 500, 245}},  // 150.5 rounds away from zero
         {{300, 200}, {500, 245}, {-100, -23, 500, 245}}, // -22.5 rounds away from zero too
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QKDialog::centerPanelFrame(c.host, c.panel), c.expected)
-            << c.host.width << "x" << c.host.height << " panel " << c.panel.width << "x" << c.panel.height;
+            << c.host.width << "x" << c.host.height << " panel " << c.panel.width << "x"
+            << c.panel.height;
     }
 }
 
@@ -73,7 +77,8 @@ TEST(QKDialogPlacement, PanelSizeByStyle)
     EXPECT_EQ(QKDialog::panelSizeForStyle(2, {}, nib), (geo::Size{500, 245}));
     EXPECT_EQ(QKDialog::panelSizeForStyle(3, {}, nib), (geo::Size{350, 200}));
     for (int style = 0; style < 4; ++style)
-        EXPECT_EQ(QKDialog::panelSizeForStyle(style, {300, 100}, nib), (geo::Size{300, 100})) << style;
+        EXPECT_EQ(QKDialog::panelSizeForStyle(style, {300, 100}, nib), (geo::Size{300, 100}))
+            << style;
 }
 
 TEST(QKDialog, TwoDialogsSwitchTheTopBarOffOnceAndOnOnce)
@@ -253,7 +258,8 @@ TEST(QKDialog, TheDimmingLayerFollowsItsHost)
     ASSERT_TRUE(kittest::showAndWait(host));
     host.resize(1000, 800);
     EXPECT_EQ(dialog.view()->geometry(), host.rect());
-    EXPECT_EQ(geo::frameOf(*dialog.dialogCenterView()), QKDialog::centerPanelFrame({1000, 800}, {200, 100}));
+    EXPECT_EQ(geo::frameOf(*dialog.dialogCenterView()),
+              QKDialog::centerPanelFrame({1000, 800}, {200, 100}));
 }
 
 TEST(QKDialogButton, ImagesFollowTheSizeTypeAndTitlesAreWhite)

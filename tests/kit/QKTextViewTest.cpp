@@ -25,7 +25,9 @@ namespace {
 
 QVariantMap bounds(int minimum, int maximum, bool showsSign)
 {
-    return {{Filter::kMinValue, minimum}, {Filter::kMaxValue, maximum}, {Filter::kShowNegativeValue, showsSign}};
+    return {{Filter::kMinValue, minimum},
+            {Filter::kMaxValue, maximum},
+            {Filter::kShowNegativeValue, showsSign}};
 }
 
 // A window holding one field, shown and active so that the field can take the focus.
@@ -63,8 +65,15 @@ public:
 TEST(QKTextEditFilter, IntValueReadsLikeThePlatform)
 {
     const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"abc", 0}, {"  42x", 42}, {"-7", -7}, {"+5", 5}, {"1-2", 1}, {"--3", 0},
-        {"99999999999", std::numeric_limits<int>::max()}, {"-99999999999", std::numeric_limits<int>::min()},
+        {"", 0},
+        {"abc", 0},
+        {"  42x", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"1-2", 1},
+        {"--3", 0},
+        {"99999999999", std::numeric_limits<int>::max()},
+        {"-99999999999", std::numeric_limits<int>::min()},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(Filter::intValue(text), value) << text;
@@ -127,18 +136,33 @@ TEST(QKTextEditFilter, EditsPerStyle)
         {4, "", {0, 0, "-"}, signedBounds, true, {}, false, "a sign at the start"},
         {4, "5", {1, 0, "-"}, signedBounds, false, {}, false, "a sign elsewhere"},
         {4, "", {0, 0, "-"}, unsignedBounds, false, {}, false, "no sign without signed display"},
-        {4, "-15", {3, 0, "0"}, signedBounds, false, "-100", false, "below the minimum: the minimum"},
+        {4,
+         "-15",
+         {3, 0, "0"},
+         signedBounds,
+         false,
+         "-100",
+         false,
+         "below the minimum: the minimum"},
         {4, "50", {2, 0, "0"}, signedBounds, false, "100", false, "above the maximum: the maximum"},
         {4, "100", {3, 0, "0"}, signedBounds, false, {}, false, "already at the maximum"},
         {4, "10", {2, 0, "0"}, signedBounds, true, {}, false, "at the maximum"},
         {4, "0", {1, 0, "0"}, signedBounds, false, {}, false, "two zeros"},
         {4, "5", {1, 0, "a"}, signedBounds, false, {}, false, "a letter"},
         {4, "100", {0, 1, ""}, signedBounds, false, {}, false, "cutting 1 from 100 leaves 00"},
-        {4, "", {0, 0, "7"}, bounds(10, 100, false), true, {}, false, "below a positive minimum: keep typing"},
+        {4,
+         "",
+         {0, 0, "7"},
+         bounds(10, 100, false),
+         true,
+         {},
+         false,
+         "below a positive minimum: keep typing"},
         {9, "", {0, 0, "anything"}, {}, true, {}, false, "other styles accept"},
     };
     for (const Case& c : cases) {
-        const Filter::Decision d = Filter::shouldChangeTextInRange(c.style, c.current, c.edit, c.bounds);
+        const Filter::Decision d =
+            Filter::shouldChangeTextInRange(c.style, c.current, c.edit, c.bounds);
         EXPECT_EQ(d.accept, c.accept) << c.what;
         EXPECT_EQ(d.correctedText.value_or(QString()), c.corrected) << c.what;
         EXPECT_EQ(d.postsCommit, !c.corrected.isEmpty()) << c.what;
@@ -153,14 +177,14 @@ TEST(QKTextEditFilter, SliderTextsWhileTypingAndAtTheEnd)
     QVariantMap withDefault = signedBounds;
     withDefault.insert(Filter::kDefValue, 7);
     const std::tuple<const char*, QVariantMap, const char*> accepted[] = {
-        {"5", signedBounds, "+5"}, {"05", signedBounds, "+5"}, {"05", unsignedBounds, "5"},
-        {"-5", signedBounds, "-5"}, {"0", signedBounds, "0"},  {"-", signedBounds, "-"},
+        {"5", signedBounds, "+5"},  {"05", signedBounds, "+5"}, {"05", unsignedBounds, "5"},
+        {"-5", signedBounds, "-5"}, {"0", signedBounds, "0"},   {"-", signedBounds, "-"},
     };
     for (const auto& [text, b, expected] : accepted)
         EXPECT_EQ(Filter::acceptedSliderText(text, b), expected) << text;
     const std::tuple<const char*, QVariantMap, const char*> committed[] = {
-        {"42", signedBounds, "+42"}, {"4a2", signedBounds, "+42"}, {"", withDefault, "+7"},
-        {"", signedBounds, "0"},     {"150", signedBounds, "+100"}, {"-150", signedBounds, "-100"},
+        {"42", signedBounds, "+42"},  {"4a2", signedBounds, "+42"},  {"", withDefault, "+7"},
+        {"", signedBounds, "0"},      {"150", signedBounds, "+100"}, {"-150", signedBounds, "-100"},
         {"42", unsignedBounds, "42"}, {"-", signedBounds, "0"},
     };
     for (const auto& [text, b, expected] : committed)
@@ -302,7 +326,8 @@ TEST(QKTextView, PasswordShowsBulletsAndGoesOnlyToTheSecretStore)
         EXPECT_EQ(field.string(), QString(2, QKTextView::kBullet));
         EXPECT_EQ(field.originalPassword(), "ab");
         QTest::keyClick(&field, Qt::Key_Plus);
-        EXPECT_EQ(field.string(), QString(2, QKTextView::kBullet)) << "a refused edit changes neither";
+        EXPECT_EQ(field.string(), QString(2, QKTextView::kBullet))
+            << "a refused edit changes neither";
         EXPECT_EQ(field.originalPassword(), "ab");
         QTest::keyClick(&field, Qt::Key_Backspace);
         QApplication::clipboard()->setText("xy");

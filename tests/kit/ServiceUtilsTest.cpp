@@ -1,11 +1,11 @@
 // The shared services: version comparison, validation, the plug-in flag, the help list, the
 // network check with its setting, the exported JPEG names, and elevated file operations run as
 // argument vectors on clean paths.
+#include "kit/ServiceUtils.h"
+#include "platform/foundation/ExclusiveFileName.h"
 #include "platform/foundation/NetworkReachability.h"
 #include "platform/foundation/PkexecRunner.h"
 #include "platform/foundation/PrivilegedRunner.h"
-#include "kit/ServiceUtils.h"
-#include "platform/foundation/ExclusiveFileName.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/image/Picture.h"
 
@@ -32,10 +32,10 @@ TEST(ServiceUtilsTest, VersionComparisonTable)
         int expected;
     };
     const std::vector<Case> cases{
-        {"10.7", "10.8.5", -1},    {"10.9", "10.8.5", 1},   {"10.8", "10.8.5", 0},
-        {"", "10.8.5", 0},         {"10.10.10", "10.9.5", 1}, // compared as numbers, not text
-        {"10.7.0", "10.6.8", 1},   {"10.6.8", "10.6.8", 0}, {"10.6.10", "10.6.9", 1},
-        {"12", "12.0.0", 0},       {"11.x", "12.0.0", -1},  {"10.7beta", "10.7.0", 0},
+        {"10.7", "10.8.5", -1},  {"10.9", "10.8.5", 1},     {"10.8", "10.8.5", 0},
+        {"", "10.8.5", 0},       {"10.10.10", "10.9.5", 1}, // compared as numbers, not text
+        {"10.7.0", "10.6.8", 1}, {"10.6.8", "10.6.8", 0},   {"10.6.10", "10.6.9", 1},
+        {"12", "12.0.0", 0},     {"11.x", "12.0.0", -1},    {"10.7beta", "10.7.0", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ServiceUtils::compareVersions(c.given, c.running), c.expected)
@@ -52,9 +52,9 @@ TEST(ServiceUtilsTest, TextFieldValidation)
         bool valid;
     };
     const std::vector<Case> cases{
-        {" name", 0, false}, {" name", 2, false}, {"\nname", 1, false},
-        {"a name", 0, true}, {"a name", 2, false}, {"", 1, true}, {"", 2, true},
-        {"Name42", 2, true}, {"Näme", 2, false},   {"Näme", 0, true},
+        {" name", 0, false},  {" name", 2, false}, {"\nname", 1, false}, {"a name", 0, true},
+        {"a name", 2, false}, {"", 1, true},       {"", 2, true},        {"Name42", 2, true},
+        {"Näme", 2, false},   {"Näme", 0, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ServiceUtils::isTextFieldStringValid(c.text, c.type), c.valid)
@@ -86,7 +86,8 @@ TEST(ServiceUtilsTest, PluginModeFromAnyArgumentAndFixedAnswers)
 
 TEST(ServiceUtilsTest, HelpArrayOfTheTabOrTheLast)
 {
-    const QByteArray list = R"({"Array": [[{"helpText": "erase"}], [{"helpText": "adjust"}], [{"helpText": "last"}]]})";
+    const QByteArray list =
+        R"({"Array": [[{"helpText": "erase"}], [{"helpText": "adjust"}], [{"helpText": "last"}]]})";
     EXPECT_EQ(ServiceUtils::helpArrayAt(list, 1).first().toMap().value("helpText"), "adjust");
     EXPECT_EQ(ServiceUtils::helpArrayAt(list, 3).first().toMap().value("helpText"), "last");
     EXPECT_EQ(ServiceUtils::helpArrayAt(list, ~0u).first().toMap().value("helpText"), "last")
@@ -143,18 +144,21 @@ TEST_F(ExportedImageTest, NamesRunFromTheBareNameUpwards)
     EXPECT_GT(QFileInfo(first).size(), 0);
     EXPECT_EQ(QImage(first).size(), QSize(4, 3));
     touch("QuorvelExportedImage 2.jpg");
-    EXPECT_EQ(QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
-              "QuorvelExportedImage 3.jpg");
+    EXPECT_EQ(
+        QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
+        "QuorvelExportedImage 3.jpg");
 }
 
 TEST_F(ExportedImageTest, AFreeBareNameIsTakenFirstAndFoldersCountAsTaken)
 {
     touch("QuorvelExportedImage 2.jpg");
-    EXPECT_EQ(QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
-              "QuorvelExportedImage.jpg");
+    EXPECT_EQ(
+        QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
+        "QuorvelExportedImage.jpg");
     QDir().mkpath(QDir(folder).filePath("QuorvelExportedImage 3.jpg"));
-    EXPECT_EQ(QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
-              "QuorvelExportedImage 4.jpg");
+    EXPECT_EQ(
+        QFileInfo(ServiceUtils::preparedImagePathToExport(nullptr, smallPicture(), {})).fileName(),
+        "QuorvelExportedImage 4.jpg");
 }
 
 TEST_F(ExportedImageTest, NullImageGivesNothingAndLeavesTheErrorAlone)
@@ -224,7 +228,10 @@ TEST(ExclusiveFileNameTest, ConcurrentCallersNeverShareAName)
 
 class RecordingRunner : public PrivilegedRunner {
 public:
-    explicit RecordingRunner(std::vector<QStringList>& log, bool available = true) : log_(log), available_(available) {}
+    explicit RecordingRunner(std::vector<QStringList>& log, bool available = true)
+        : log_(log), available_(available)
+    {
+    }
     bool isAvailable() const override { return available_; }
     bool run(const QString& program, const QStringList& arguments) override
     {
@@ -246,9 +253,11 @@ TEST(ElevatedOperationsTest, ToolsGetArgumentVectorsWithCleanPaths)
     const QString odd = root + "/sub/../a b; rm -rf ~";
     EXPECT_TRUE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(odd));
     EXPECT_TRUE(ServiceUtils::copyFileWithElevatedPrivilegesFromPath(root + "/x", root + "//y/"));
-    EXPECT_TRUE(ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(root + "/./x", root + "/link"));
+    EXPECT_TRUE(
+        ServiceUtils::copyLinkWithElevatedPrivilegesFromPath(root + "/./x", root + "/link"));
     EXPECT_TRUE(ServiceUtils::createFolderWithElevatedPrivilegesAtPath(root + "/new/deeper"));
-    EXPECT_TRUE(ServiceUtils::moveFileWithElevatedPrivilegesFromPath(root + "/.y.tmp", root + "/y"));
+    EXPECT_TRUE(
+        ServiceUtils::moveFileWithElevatedPrivilegesFromPath(root + "/.y.tmp", root + "/y"));
     EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation("/"));
     EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(""));
     ASSERT_EQ(log.size(), 5u);
@@ -289,12 +298,15 @@ TEST(ElevatedOperationsTest, PkexecRunnerWaitsForTheToolAndReportsItsResult)
     EXPECT_TRUE(QFileInfo::exists(folder + "/placed"));
     EXPECT_TRUE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(folder + "/placed"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/placed"));
-    EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(folder)) << "never a whole folder";
+    EXPECT_FALSE(ServiceUtils::removeFileWithElevatedPrivilegesFromLocation(folder))
+        << "never a whole folder";
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(ServiceUtils::copyFileWithElevatedPrivilegesFromPath(
-        QString::fromStdString(dir.file("missing").string()), QString::fromStdString(dir.file("copy").string())))
+        QString::fromStdString(dir.file("missing").string()),
+        QString::fromStdString(dir.file("copy").string())))
         << "a failing tool is reported";
-    EXPECT_FALSE(PkexecRunner(QString::fromStdString(dir.file("no-such-launcher").string())).isAvailable());
+    EXPECT_FALSE(
+        PkexecRunner(QString::fromStdString(dir.file("no-such-launcher").string())).isAvailable());
     ServiceUtils::setPrivilegedRunner(nullptr);
 }
 

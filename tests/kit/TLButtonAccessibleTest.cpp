@@ -60,7 +60,8 @@ TEST(TLButtonAccessible, ReportsTheButtonsOwnEnabledFlagAndState)
         button.setState(1);
         EXPECT_TRUE(accessible->state().checked);
         button.setEnabled(false);
-        EXPECT_EQ(button.QWidget::isEnabled(), disabledPicture) << "Qt's own flag stays on with a picture";
+        EXPECT_EQ(button.QWidget::isEnabled(), disabledPicture)
+            << "Qt's own flag stays on with a picture";
         EXPECT_TRUE(accessible->state().disabled) << disabledPicture;
         actions->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(clicks.count(), 0) << "a disabled button is not pressed";

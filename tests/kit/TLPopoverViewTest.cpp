@@ -34,13 +34,19 @@ public:
     int tlPopoverViewSelectedCellIndex() override { return selected; }
     int tlPopoverViewMaxPopoverHeight() override { return maximum; }
     QFont tlPopoverViewFont() override { return QFont(); }
-    void tlPopoverViewDidSelectCellAtIndex(TLPopoverView*, int index) override { chosen.push_back(index); }
+    void tlPopoverViewDidSelectCellAtIndex(TLPopoverView*, int index) override
+    {
+        chosen.push_back(index);
+    }
     void tlPopoverViewWantsRelease(TLPopoverView*, bool) override
     {
         ++releases;
         popover.reset(); // deleting at once is allowed
     }
-    bool tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int index) override { return index == 0; }
+    bool tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView*, int index) override
+    {
+        return index == 0;
+    }
 };
 
 QStringList titlesOf(int count)
@@ -60,7 +66,8 @@ struct OpenList {
         window.resize(400, 1000);
         host.titles = titlesOf(rows);
         host.maximum = maximum;
-        host.popover = std::make_unique<TLPopoverView>(&window, geo::Rect(0, 0, 400, 1000), geo::Point{40, 600});
+        host.popover = std::make_unique<TLPopoverView>(&window, geo::Rect(0, 0, 400, 1000),
+                                                       geo::Point{40, 600});
         host.popover->setDataSource(&host);
         host.popover->setDelegate(&host);
         host.popover->show();
@@ -86,16 +93,17 @@ TEST(TLPopoverViewGeometry, ListIsSizedFromItsRowsUpToTheMaximum)
     };
     // Content: a 10-point header, each row with 1 point of spacing, a 10-point margin.
     const Case cases[] = {
-        {5, 20, 800, 125, 125, 600, false},
-        {12, 20, 800, 272, 272, 600, false},
+        {5, 20, 800, 125, 125, 600, false},  {12, 20, 800, 272, 272, 600, false},
         {30, 20, 500, 500, 650, 300, true},  // a maximum of 500 moves the list down by 300
         {30, 20, 669, 650, 650, 469, false}, // 669 still moves it (by 131)
         {30, 20, 670, 650, 650, 600, false}, // 670 and above leave the origin alone
         {0, 20, 800, 20, 20, 600, false},
     };
     for (const Case& c : cases) {
-        const auto geometry = TLPopoverView::listGeometry({40, 600}, c.rows, c.rowHeight, 160, c.maximum);
-        EXPECT_EQ(geometry.scrollFrame, geo::Rect(40, c.originY, 160, c.height)) << c.rows << " rows, max " << c.maximum;
+        const auto geometry =
+            TLPopoverView::listGeometry({40, 600}, c.rows, c.rowHeight, 160, c.maximum);
+        EXPECT_EQ(geometry.scrollFrame, geo::Rect(40, c.originY, 160, c.height))
+            << c.rows << " rows, max " << c.maximum;
         EXPECT_DOUBLE_EQ(geometry.contentHeight, c.content) << c.rows;
         EXPECT_EQ(geometry.scrolls(), c.scrolls) << c.rows;
         EXPECT_DOUBLE_EQ(TLPopoverView::listHeight(c.rows, c.rowHeight, c.maximum), c.height);
@@ -112,7 +120,8 @@ TEST(TLPopoverView, NoRowIsCutOff)
         for (int row = 0; row < rows; ++row) {
             const QRect cell = popover.cellForRow(row)->geometry();
             EXPECT_EQ(cell.size(), QSize(160, 20));
-            EXPECT_LE(cell.bottom() + 1, popover.tableView()->height()) << rows << " rows, row " << row;
+            EXPECT_LE(cell.bottom() + 1, popover.tableView()->height())
+                << rows << " rows, row " << row;
             if (!popover.listGeometry(geo::Point{}, rows, 20, 160, 800).scrolls()) {
                 EXPECT_LE(cell.bottom() + 1, visible.height()) << rows << " rows, row " << row;
             }
@@ -131,7 +140,8 @@ TEST(TLPopoverView, RowsShowTheirTitlesCheckAndSeparator)
     EXPECT_EQ(popover.cellForRow(1)->checkImageName(), "check_b");
     EXPECT_FALSE(popover.cellForRow(0)->checked());
     EXPECT_EQ(popover.cellForRow(0)->checkImageName(), "");
-    EXPECT_FALSE(popover.cellForRow(0)->bottomSeparator()->children().isEmpty()) << "row 0 has a separator";
+    EXPECT_FALSE(popover.cellForRow(0)->bottomSeparator()->children().isEmpty())
+        << "row 0 has a separator";
     EXPECT_TRUE(popover.cellForRow(2)->bottomSeparator()->children().isEmpty());
     EXPECT_EQ(popover.cellForRow(2), popover.cellForRow(2)) << "cells are made once";
 }
@@ -150,7 +160,8 @@ TEST(TLPopoverView, HoverMovesTheHighlightAndTheCheckImageFollows)
     QTest::mouseMove(&popover, list.rowCentre(2));
     EXPECT_EQ(highlighted(), std::vector<int>{2});
     EXPECT_EQ(popover.trackingCellIndex(), 2);
-    EXPECT_EQ(popover.cellForRow(2)->backgroundView()->backgroundColor(), TLPopoverViewCell::highlightOrange());
+    EXPECT_EQ(popover.cellForRow(2)->backgroundView()->backgroundColor(),
+              TLPopoverViewCell::highlightOrange());
     QTest::mouseMove(&popover, list.rowCentre(1));
     EXPECT_EQ(highlighted(), std::vector<int>{1});
     EXPECT_EQ(popover.cellForRow(1)->checkImageName(), "check_y");
@@ -158,7 +169,8 @@ TEST(TLPopoverView, HoverMovesTheHighlightAndTheCheckImageFollows)
     EXPECT_TRUE(highlighted().empty());
     EXPECT_EQ(popover.cellForRow(1)->checkImageName(), "check_b");
     EXPECT_TRUE(popover.cellForRow(1)->checked());
-    EXPECT_EQ(popover.cellForRow(2)->backgroundView()->backgroundColor(), TLPopoverViewCell::listGrey());
+    EXPECT_EQ(popover.cellForRow(2)->backgroundView()->backgroundColor(),
+              TLPopoverViewCell::listGrey());
 }
 
 TEST(TLPopoverView, AChoiceIsReportedBeforeTheReleaseRequest)
@@ -199,8 +211,8 @@ TEST(TLPopoverView, ALongListScrollsWithTheWheel)
     EXPECT_EQ(popover.scrollView()->height(), 500);
     EXPECT_EQ(popover.tableView()->height(), 650);
     const QPoint inside = popover.scrollView()->geometry().center();
-    QWheelEvent wheel(inside, popover.mapToGlobal(inside), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(inside, popover.mapToGlobal(inside), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&popover, &wheel);
     EXPECT_GT(popover.scrollView()->verticalScrollBar()->value(), 0);
     const int row = popover.rowAt(inside);

@@ -29,7 +29,8 @@ std::unique_ptr<TLPopoverWindow> makePopover(int position = 1)
 // The arrow's tip in the parent's coordinates.
 geo::Point tipOf(const TLPopoverWindow& window)
 {
-    const geo::Point a = window.popoverWindowFrame()->attachmentPointForRect({{0, 0}, window.frame().size});
+    const geo::Point a =
+        window.popoverWindowFrame()->attachmentPointForRect({{0, 0}, window.frame().size});
     return {window.frame().origin.x + a.x, window.frame().origin.y + a.y};
 }
 
@@ -45,8 +46,8 @@ TEST(TLPopoverWindowFrame, FrameAndContentConvertBothWays)
     };
     // Defaults: border 2, margin 2, arrow height 16, distance 0.
     const Case cases[] = {
-        {0, {-4, -4, 224, 108}}, {1, {-4, -4, 208, 124}}, {2, {-20, -4, 224, 108}},
-        {3, {-4, -20, 208, 124}}, {5, {-4, -4, 224, 108}}, {9, {-4, -20, 208, 124}},
+        {0, {-4, -4, 224, 108}},  {1, {-4, -4, 208, 124}},  {2, {-20, -4, 224, 108}},
+        {3, {-4, -20, 208, 124}}, {5, {-4, -4, 224, 108}},  {9, {-4, -20, 208, 124}},
         {11, {-4, -4, 208, 124}}, {12, {-4, -4, 208, 108}}, {-1, {-4, -4, 208, 108}},
     };
     for (const Case& c : cases) {
@@ -64,8 +65,9 @@ TEST(TLPopoverWindowFrame, AttachmentPointsOfEveryPosition)
     TLPopoverWindowFrame frame;
     const geo::Rect r(10, 20, 200, 100);
     // g = 2 x border + arrow height / 2 + corner radius = 4 + 8 + 8.
-    const geo::Point expected[] = {{210, 70}, {110, 120}, {10, 70},  {110, 20}, {210, 40}, {210, 100},
-                                   {10, 40},  {10, 100},  {190, 20}, {30, 20},  {190, 120}, {30, 120}};
+    const geo::Point expected[] = {{210, 70}, {110, 120}, {10, 70},   {110, 20},
+                                   {210, 40}, {210, 100}, {10, 40},   {10, 100},
+                                   {190, 20}, {30, 20},   {190, 120}, {30, 120}};
     for (int position = 0; position < 12; ++position) {
         frame.setPopoverPosition(position);
         EXPECT_EQ(frame.attachmentPointForRect(r), expected[position]) << "position " << position;
@@ -88,8 +90,9 @@ TEST(TLPopoverWindowFrame, OutlineHasTheArrowOnItsSide)
         QRectF bounds;
     };
     const Case cases[] = {
-        {0, body.adjusted(0, 0, 16, 0)}, {1, body.adjusted(0, 0, 0, 16)}, {2, body.adjusted(-16, 0, 0, 0)},
-        {3, body.adjusted(0, -16, 0, 0)}, {8, body.adjusted(0, -16, 0, 0)}, {11, body.adjusted(0, 0, 0, 16)},
+        {0, body.adjusted(0, 0, 16, 0)},  {1, body.adjusted(0, 0, 0, 16)},
+        {2, body.adjusted(-16, 0, 0, 0)}, {3, body.adjusted(0, -16, 0, 0)},
+        {8, body.adjusted(0, -16, 0, 0)}, {11, body.adjusted(0, 0, 0, 16)},
     };
     for (const Case& c : cases) {
         frame.setPopoverPosition(c.position);
@@ -135,7 +138,8 @@ TEST(TLPopoverWindow, ChangingThePositionKeepsTheTipAndMovesTheArrowSpace)
     window->setPopoverPosition(3);
     EXPECT_EQ(tipOf(*window), tip);
     EXPECT_EQ(window->frame().size, (geo::Size{208, 124}));
-    EXPECT_EQ(window->contentView()->geometry(), QRect(4, 4, 200, 100)) << "the arrow space is now below";
+    EXPECT_EQ(window->contentView()->geometry(), QRect(4, 4, 200, 100))
+        << "the arrow space is now below";
     window->setPopoverPosition(0);
     EXPECT_EQ(tipOf(*window), tip);
     EXPECT_EQ(window->frame().size, (geo::Size{224, 108}));
@@ -157,9 +161,13 @@ TEST(TLPopoverWindow, GeometryChangesKeepTheTipAndTheContentSize)
             const geo::Point tip = tipOf(*window);
             change(*window);
             EXPECT_EQ(tipOf(*window), tip) << name << ", position " << position;
-            EXPECT_EQ(window->contentView()->size(), QSize(200, 100)) << name << ", position " << position;
-            const geo::Rect content = window->contentRectForFrameRect({{0, 0}, window->frame().size});
-            EXPECT_EQ(geo::YFlip(window->frame().size.height).fromQt(window->contentView()->geometry()), content)
+            EXPECT_EQ(window->contentView()->size(), QSize(200, 100))
+                << name << ", position " << position;
+            const geo::Rect content =
+                window->contentRectForFrameRect({{0, 0}, window->frame().size});
+            EXPECT_EQ(
+                geo::YFlip(window->frame().size.height).fromQt(window->contentView()->geometry()),
+                content)
                 << name << ", position " << position;
         }
     }
@@ -192,7 +200,9 @@ TEST(TLPopoverWindowController, BestPositionTable)
         {{0, 0, 220, 800}, {0, 0, 220, 800}, {20, 100}, 9, "above, near the left"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TLPopoverWindowController::bestPosition(c.visible, c.window, c.point, size, 20, 16, 8), c.expected)
+        EXPECT_EQ(
+            TLPopoverWindowController::bestPosition(c.visible, c.window, c.point, size, 20, 16, 8),
+            c.expected)
             << c.what;
 }
 

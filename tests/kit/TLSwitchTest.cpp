@@ -13,7 +13,8 @@ namespace {
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, position, widget.mapToGlobal(position), button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
@@ -36,7 +37,8 @@ struct SwitchFixture {
     {
         const QPointF knob = QRectF(control->knobFrame()).center();
         const double knobWidth = control->knob()->width();
-        const double x = knobWidth / 2.0 + value * (control->width() - knobWidth) / (control->segmentCount() - 1);
+        const double x = knobWidth / 2.0 +
+                         value * (control->width() - knobWidth) / (control->segmentCount() - 1);
         sendMouse(*control, QEvent::MouseButtonPress, knob, Qt::LeftButton);
         sendMouse(*control, QEvent::MouseMove, QPointF(x, knob.y()), Qt::LeftButton);
         EXPECT_NEAR(control->doubleValue(), value, 1e-9);
@@ -48,7 +50,8 @@ struct SwitchFixture {
     {
         std::vector<int> white;
         for (int i = 0; i < control->segmentsTitlesLabels().size(); ++i)
-            if (control->segmentsTitlesLabels()[i]->palette().color(QPalette::WindowText) == QColor(Qt::white))
+            if (control->segmentsTitlesLabels()[i]->palette().color(QPalette::WindowText) ==
+                QColor(Qt::white))
                 white.push_back(i);
         return white;
     }
@@ -59,7 +62,8 @@ struct SwitchFixture {
 TEST(TLSwitch, SnappingTable)
 {
     const std::pair<double, std::uint64_t> cases[] = {
-        {0.0, 0}, {0.4, 0}, {0.5, 0}, {0.6, 1}, {1.4, 1}, {1.5, 2}, {1.6, 2}, {2.0, 2}, {2.5, 2}, {3.5, 4},
+        {0.0, 0}, {0.4, 0}, {0.5, 0}, {0.6, 1}, {1.4, 1},
+        {1.5, 2}, {1.6, 2}, {2.0, 2}, {2.5, 2}, {3.5, 4},
     };
     for (const auto& [value, segment] : cases)
         EXPECT_EQ(TLSwitch::snappedSegment(value), segment) << value;
@@ -90,7 +94,8 @@ TEST(TLSwitch, SelectingASegmentMovesTheKnobAndWhitensItsTitle)
     EXPECT_EQ(f.control->segmentsTitles(), (QStringList{"Normal", "High", "Highest"}));
     EXPECT_EQ(f.control->segmentsTitlesLabels().size(), 3);
     f.control->setSelectedSegment(2);
-    EXPECT_EQ(f.control->knob()->x() + f.control->knob()->width(), f.control->width()) << "at the right end";
+    EXPECT_EQ(f.control->knob()->x() + f.control->knob()->width(), f.control->width())
+        << "at the right end";
     EXPECT_EQ(f.whiteTitles(), std::vector<int>{2});
     f.control->setSelectedSegment(0);
     EXPECT_EQ(f.control->knob()->x(), 0);

@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,7 +45,10 @@ public:
     void setDisabledInteractions(bool) override {}
     void keyDown(QKeyEvent* event) override { keys << "down " + event->text(); }
     void keyUp(QKeyEvent* event) override { keys << "up " + event->text(); }
-    MainWindowServices* currentDocumentController() const override { return const_cast<KeyRecorder*>(this); }
+    MainWindowServices* currentDocumentController() const override
+    {
+        return const_cast<KeyRecorder*>(this);
+    }
 };
 
 // What the window tells its delegate of full screen and minimising, in order.
@@ -129,10 +132,11 @@ TEST(TLWindow, ADrawingBlockReplacesTheDefaultBar)
     window.resize(300, 200);
     ASSERT_TRUE(kittest::showAndWait(window));
     int calls = 0;
-    window.setTitleBarDrawingBlock([&calls](QPainter& painter, bool, const QRectF& rect, const QPainterPath&) {
-        ++calls;
-        painter.fillRect(rect, QColor(10, 200, 30));
-    });
+    window.setTitleBarDrawingBlock(
+        [&calls](QPainter& painter, bool, const QRectF& rect, const QPainterPath&) {
+            ++calls;
+            painter.fillRect(rect, QColor(10, 200, 30));
+        });
     const QImage bar = kittest::render(*window.titleBarView());
     EXPECT_GT(calls, 0);
     EXPECT_EQ(bar.pixelColor(150, 2), QColor(10, 200, 30));
@@ -171,11 +175,11 @@ TEST(TLWindow, DraggingTheBarMovesTheWindow)
     const QPoint start = window.pos();
     QWidget* bar = window.titleBarView();
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(200, 30));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(200, 30), bar->mapToGlobal(QPointF(200, 30)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(200, 30), bar->mapToGlobal(QPointF(200, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &drag);
-    QMouseEvent moved(QEvent::MouseMove, QPointF(230, 50), bar->mapToGlobal(QPointF(230, 50)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(230, 50), bar->mapToGlobal(QPointF(230, 50)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &moved);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(230, 50));
     EXPECT_EQ(window.pos(), start + QPoint(30, 20));
@@ -228,8 +232,8 @@ TEST(TLWindow, TellsItsDelegateOfFullScreenOnceResizedAndOfMinimising)
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls.size() == 4; }, 20000));
     window.showMinimized();
     window.showNormal();
-    EXPECT_EQ(delegate.calls,
-              QStringList({"will enter", "did enter", "will exit", "did exit", "minimised", "restored"}));
+    EXPECT_EQ(delegate.calls, QStringList({"will enter", "did enter", "will exit", "did exit",
+                                           "minimised", "restored"}));
 }
 
 TEST(TLWindowButtons, HoverEditedAndFullScreenStates)
@@ -283,8 +287,9 @@ TEST(WindowResizeGrips, LineTheEdgesAndResizeWithoutAWindowManager)
     EXPECT_EQ(right->geometry(), QRect(396, 6, 4, 288));
     const QPoint inside(2, 100);
     QTest::mousePress(right, Qt::LeftButton, {}, inside);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(inside + QPoint(50, 0)), right->mapToGlobal(QPointF(inside + QPoint(50, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(inside + QPoint(50, 0)),
+                     right->mapToGlobal(QPointF(inside + QPoint(50, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(right, &drag);
     QTest::mouseRelease(right, Qt::LeftButton, {}, inside + QPoint(50, 0));
     EXPECT_EQ(window.width(), 450);

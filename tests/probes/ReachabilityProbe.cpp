@@ -5,9 +5,9 @@
 // notifications it posted, as in
 //   10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1
 // It prints one line at the start and one after each step: the expected state once every notifier
-// has caught up and the monitors show it, or whatever they show when the wait runs out (the kernel's
-// news and the name lookups arrive in their own time, so a state read at once may be stale).
-// Exit status: 0 done, 2 a step failed, 3 a notifier did not start.
+// has caught up and the monitors show it, or whatever they show when the wait runs out (the
+// kernel's news and the name lookups arrive in their own time, so a state read at once may be
+// stale). Exit status: 0 done, 2 a step failed, 3 a notifier did not start.
 #include "platform/foundation/NotificationCenter.h"
 #include "sharing/http/Reachability.h"
 

@@ -28,13 +28,14 @@ TEST_F(BandwidthLimiterTest, TheAverageCoversTheLastSixSecondsAndForgetsQuietOne
     // Each step: the clock moves on, bytes are used, then the second is measured.
     const std::vector<Step> steps{
         {"first measure starts a second", 0ms, 0, 0},
-        {"second 1", 1000ms, 600, 300},        // [0, 600]
-        {"second 2", 1000ms, 900, 500},        // [0, 600, 900]
-        {"second 3", 1000ms, 300, 450},        // [0, 600, 900, 300]
-        {"second 4", 1000ms, 1200, 600},       // [0, 600, 900, 300, 1200]
-        {"second 5", 1000ms, 1800, 800},       // six entries
-        {"second 6", 1000ms, 2400, 1200},      // the first zero drops: [600 ... 2400]
-        {"three and a half seconds late", 3500ms, 600, 1500}, // three unmeasured seconds: [1200, 1800, 2400, 600]
+        {"second 1", 1000ms, 600, 300},   // [0, 600]
+        {"second 2", 1000ms, 900, 500},   // [0, 600, 900]
+        {"second 3", 1000ms, 300, 450},   // [0, 600, 900, 300]
+        {"second 4", 1000ms, 1200, 600},  // [0, 600, 900, 300, 1200]
+        {"second 5", 1000ms, 1800, 800},  // six entries
+        {"second 6", 1000ms, 2400, 1200}, // the first zero drops: [600 ... 2400]
+        {"three and a half seconds late", 3500ms, 600,
+         1500}, // three unmeasured seconds: [1200, 1800, 2400, 600]
         {"a quiet second empties it", 1000ms, 0, 0},
     };
     for (const Step& step : steps) {

@@ -53,7 +53,10 @@ public:
         arguments.removeLast(); // after the last terminator
         return arguments;
     }
-    static QString attachmentCopy(const QString& call) { return QDir(call).filePath("attachment.jpg"); }
+    static QString attachmentCopy(const QString& call)
+    {
+        return QDir(call).filePath("attachment.jpg");
+    }
 
 private:
     static void writeTool(const QString& path)

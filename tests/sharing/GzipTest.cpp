@@ -17,8 +17,8 @@ QByteArray zlibOf(const QByteArray& bytes)
 {
     QByteArray out(int(compressBound(uLong(bytes.size()))), Qt::Uninitialized);
     uLongf length = uLongf(out.size());
-    compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
-             uLong(bytes.size()));
+    compress(reinterpret_cast<Bytef*>(out.data()), &length,
+             reinterpret_cast<const Bytef*>(bytes.constData()), uLong(bytes.size()));
     out.truncate(qsizetype(length));
     return out;
 }
@@ -75,7 +75,8 @@ TEST(GzipTest, AnswersDecodeInMemoryAndFromFileToFile)
 
 TEST(GzipTest, DecodingInMemoryStopsAtTheLimit)
 {
-    const QByteArray bomb = gzipOf(QByteArray(4 << 20, 'x')); // a few kilobytes that grow a thousandfold
+    const QByteArray bomb =
+        gzipOf(QByteArray(4 << 20, 'x')); // a few kilobytes that grow a thousandfold
     struct Limit {
         const char* name;
         qsizetype limit;

@@ -57,8 +57,8 @@ TEST_F(MailTest, TheToolGetsSubjectBodyAndAWholeJpegThatStaysForTheClient)
     const QString call = tool.calls().first();
     const QStringList arguments = sharingtest::FakeMailTool::arguments(call);
     ASSERT_EQ(arguments.size(), 7) << arguments.join(" | ").toStdString();
-    EXPECT_EQ(arguments.mid(0, 6), QStringList({"--utf8", "--subject", tr_key("email_subject"), "--body",
-                                                tr_key("email_message"), "--attach"}));
+    EXPECT_EQ(arguments.mid(0, 6), QStringList({"--utf8", "--subject", tr_key("email_subject"),
+                                                "--body", tr_key("email_message"), "--attach"}));
     const QString attachment = arguments[6];
     EXPECT_EQ(QFileInfo(attachment).absolutePath(), MailAttachmentFolder::path());
     EXPECT_TRUE(attachment.endsWith(".jpg"));
@@ -91,7 +91,8 @@ TEST_F(MailTest, NoMailClientShowsTheAlertAndTakesTheAttachmentBack)
         SharingWindowController::sendEmailImage(photo(32, 32), {});
         ASSERT_TRUE(waitUntil([&] { return mainWindow.alerts().size() == alerts + 1; })) << c.name;
         ++alerts;
-        EXPECT_EQ(mainWindow.alerts().last()->text(), tr_key("Mail application not found")) << c.name;
+        EXPECT_EQ(mainWindow.alerts().last()->text(), tr_key("Mail application not found"))
+            << c.name;
         EXPECT_TRUE(waitUntil([] { return attachmentsWaiting().isEmpty(); })) << c.name;
     }
 }
@@ -112,13 +113,15 @@ TEST_F(MailTest, AttachmentsOlderThanADayGoAtTheNextMessage)
     const auto attachmentAged = [](const QString& name, qint64 ageSeconds) {
         QFile file(QDir(MailAttachmentFolder::path()).filePath(name));
         file.open(QIODevice::WriteOnly);
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                         QFileDevice::FileModificationTime);
     };
     attachmentAged("old.jpg", MailAttachmentFolder::kKeepSeconds + 60);
     attachmentAged("recent.jpg", MailAttachmentFolder::kKeepSeconds - 600);
 
     SharingWindowController::sendEmailImage(photo(16, 16), {});
-    ASSERT_TRUE(waitUntil([&] { return tool.calls().size() == 1 && !attachmentsWaiting().contains("old.jpg"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return tool.calls().size() == 1 && !attachmentsWaiting().contains("old.jpg"); }));
     EXPECT_TRUE(attachmentsWaiting().contains("recent.jpg"));
     EXPECT_EQ(attachmentsWaiting().size(), 2) << "the recent one and the new one";
 }
@@ -156,7 +159,8 @@ TEST_F(MailPanelTest, EachPressComposesAMessageAtTheChosenSizeAndTheDialogStays)
     pane->buttonResolutionClick();
     TLPopoverView* list = pane->resolutionPopoverView();
     ASSERT_NE(list, nullptr);
-    list->delegate()->tlPopoverViewDidSelectCellAtIndex(nullptr, 2); // not from the pane's list: ignored
+    list->delegate()->tlPopoverViewDidSelectCellAtIndex(nullptr,
+                                                        2); // not from the pane's list: ignored
     list->delegate()->tlPopoverViewDidSelectCellAtIndex(list, 2);
 
     panel->sendMailButton()->click();
@@ -181,7 +185,8 @@ TEST_F(MailPanelTest, InFullScreenTheWindowLeavesItAndTheDialogCloses)
     ASSERT_TRUE(waitUntil([&] { return delegate.dialogCloses == 1; }));
     EXPECT_EQ(mainWindow.fullScreenSwitches, 1);
     EXPECT_FALSE(mainWindow.fullScreen);
-    EXPECT_TRUE(waitUntil([&] { return tool.calls().size() == 1; })) << "the message is composed all the same";
+    EXPECT_TRUE(waitUntil([&] { return tool.calls().size() == 1; }))
+        << "the message is composed all the same";
 }
 
 TEST_F(MailPanelTest, BackReleasesThePanel)
@@ -204,7 +209,8 @@ TEST(RealEmailToolTest, TheMailtoAddressCarriesSubjectBodyAndAttachment)
     {
         QFile script(recorder);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(recorded).toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(recorded).toUtf8());
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QString attachment = folder.filePath("photo one.jpg");
@@ -213,7 +219,8 @@ TEST(RealEmailToolTest, TheMailtoAddressCarriesSubjectBodyAndAttachment)
 
     EmailComposer composer;
     std::optional<bool> composed;
-    composer.compose("Photo ünd more", "Hello & welcome", attachment, [&](bool ok) { composed = ok; });
+    composer.compose("Photo ünd more", "Hello & welcome", attachment,
+                     [&](bool ok) { composed = ok; });
     ASSERT_TRUE(waitUntil([&] { return composed.has_value(); }));
     qunsetenv("MAILER");
     EXPECT_TRUE(*composed);

@@ -2,11 +2,11 @@
 // cookie and user-agent headers, gzip, MIME types, copies, and bodies collected in private files.
 #include "RequestTestSupport.h"
 
+#include "platform/foundation/Folders.h"
 #include "platform/net/CookieJar.h"
 #include "sharing/http/Gzip.h"
 #include "sharing/http/QNHTTPRequestError.h"
 #include "sharing/http/UserAgent.h"
-#include "platform/foundation/Folders.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -28,8 +28,8 @@ TEST_F(QNHTTPRequestBuildingTest, ABodySwitchesTheMethodAndSetsTheLength)
         QString expectedLength; // empty: no Content-Length
     };
     const std::vector<Case> cases{
-        {"GET", "hello", "POST", "5"},   {"DELETE", "hi", "POST", "2"}, {"HEAD", "x", "POST", "1"},
-        {"PUT", "hello", "PUT", "5"},    {"POST", "", "POST", ""},      {"GET", "", "GET", ""},
+        {"GET", "hello", "POST", "5"}, {"DELETE", "hi", "POST", "2"}, {"HEAD", "x", "POST", "1"},
+        {"PUT", "hello", "PUT", "5"},  {"POST", "", "POST", ""},      {"GET", "", "GET", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.method + " with " + QString::number(c.body.size())).toStdString());
@@ -56,9 +56,16 @@ TEST_F(QNHTTPRequestBuildingTest, CookieHeaderJoinsTheCookiesInOrder)
     };
     const std::vector<Case> cases{
         {"none", {}, {}, true, ""},
-        {"two of the request", {Cookie("a", "1", "example.org"), Cookie("b", "2", "example.org")}, {}, true, "a=1; b=2"},
-        {"the request's, then the shared storage's", {Cookie("a", "1", "example.org")},
-         {Cookie("session", "xyz", "example.org")}, true, "a=1; session=xyz"},
+        {"two of the request",
+         {Cookie("a", "1", "example.org"), Cookie("b", "2", "example.org")},
+         {},
+         true,
+         "a=1; b=2"},
+        {"the request's, then the shared storage's",
+         {Cookie("a", "1", "example.org")},
+         {Cookie("session", "xyz", "example.org")},
+         true,
+         "a=1; session=xyz"},
         {"shared storage not used", {}, {Cookie("session", "xyz", "example.org")}, false, ""},
     };
     for (const Case& c : cases) {
@@ -80,19 +87,23 @@ TEST_F(QNHTTPRequestBuildingTest, StandardHeadersAndTheUserAgent)
     struct Version {
         QString shortVersion, buildVersion, expected;
     };
-    for (const Version& v : std::vector<Version>{{"2.1", "2.1.3", "2.1 rv:2.1.3"}, {"2.1", "2.1", "2.1"},
-                                                 {"2.1", "", "2.1"}, {"", "7", "7"}}) {
+    for (const Version& v : std::vector<Version>{{"2.1", "2.1.3", "2.1 rv:2.1.3"},
+                                                 {"2.1", "2.1", "2.1"},
+                                                 {"2.1", "", "2.1"},
+                                                 {"", "7", "7"}}) {
         EXPECT_EQ(UserAgent::versionPart(v.shortVersion, v.buildVersion), v.expected);
     }
     EXPECT_EQ(UserAgent::compose("Quorvel", "2.1 rv:2.1.3", "12.4.0", "fr_FR"),
               "Quorvel 2.1 rv:2.1.3 (X11; Linux 12.4.0; fr_FR)");
     EXPECT_EQ(UserAgent::compose("", "2.1", "12.4.0", "fr_FR"), "") << "no name, no default";
-    EXPECT_EQ(UserAgent::compose("Quorvel", "2.1", "12.4", "fr_FR"), "") << "the system version needs three parts";
+    EXPECT_EQ(UserAgent::compose("Quorvel", "2.1", "12.4", "fr_FR"), "")
+        << "the system version needs three parts";
 
     auto request = QNHTTPRequest::requestWithURL(QUrl("http://example.org/"));
     request->setShouldCompressRequestBody(true);
     request->buildRequestHeaders();
-    EXPECT_EQ(request->requestHeaders().value("User-Agent"), QNHTTPRequest::defaultUserAgentString());
+    EXPECT_EQ(request->requestHeaders().value("User-Agent"),
+              QNHTTPRequest::defaultUserAgentString());
     EXPECT_TRUE(request->requestHeaders().value("User-Agent").startsWith("Quorvel "));
     EXPECT_EQ(request->requestHeaders().value("Accept-Encoding"), "gzip");
     EXPECT_EQ(request->requestHeaders().value("Content-Encoding"), "gzip");
@@ -111,7 +122,8 @@ TEST_F(QNHTTPRequestBuildingTest, GzipRoundTrips)
     QRandomGenerator generator(7);
     for (char& byte : noise)
         byte = char(generator.bounded(256));
-    const std::vector<QByteArray> inputs{QByteArray(), QByteArray("a"), noise, QByteArray(1 << 20, 'z')};
+    const std::vector<QByteArray> inputs{QByteArray(), QByteArray("a"), noise,
+                                         QByteArray(1 << 20, 'z')};
     for (const QByteArray& input : inputs) {
         SCOPED_TRACE(input.size());
         const auto packed = QNHTTPRequest::compressData(input);
@@ -142,8 +154,11 @@ TEST_F(QNHTTPRequestBuildingTest, MimeTypesByExtension)
 {
     testsupport::ScratchDir folder;
     const std::vector<std::pair<std::string, QString>> cases{
-        {"photo.jpg", "image/jpeg"},    {"photo.JPEG", "image/jpeg"}, {"image.png", "image/png"},
-        {"reply.json", "application/json"}, {"what.qzxv", "application/octet-stream"},
+        {"photo.jpg", "image/jpeg"},
+        {"photo.JPEG", "image/jpeg"},
+        {"image.png", "image/png"},
+        {"reply.json", "application/json"},
+        {"what.qzxv", "application/octet-stream"},
         {"noextension", "application/octet-stream"},
     };
     for (const auto& [name, expected] : cases) {
@@ -193,7 +208,8 @@ TEST_F(QNHTTPRequestBuildingTest, CopiesKeepTheCallersSettingsOnly)
     EXPECT_EQ(copy->didFinishSelector(), &QNHTTPRequestDelegate::requestFailed);
     EXPECT_EQ(copy->queue(), nullptr) << "not copied";
     EXPECT_FALSE(copy->shouldCompressRequestBody()) << "not copied";
-    EXPECT_EQ(copy->didReceiveResponseHeadersSelector(), &QNHTTPRequestDelegate::requestReceivedResponseHeaders)
+    EXPECT_EQ(copy->didReceiveResponseHeadersSelector(),
+              &QNHTTPRequestDelegate::requestReceivedResponseHeaders)
         << "not copied";
 
     const auto head = original->HEADRequest();

@@ -16,7 +16,10 @@ class FakeCache : public QNCacheDelegate {
 public:
     int defaultCachePolicy() const override { return defaultPolicy; }
     std::optional<HttpHeaders> cachedHeadersForRequest(QNHTTPRequest&) override { return headers; }
-    QString pathToCachedResponseDataForRequest(QNHTTPRequest&) override { return headers ? bodyPath : QString(); }
+    QString pathToCachedResponseDataForRequest(QNHTTPRequest&) override
+    {
+        return headers ? bodyPath : QString();
+    }
     bool isCachedDataCurrentForRequest(QNHTTPRequest&) override { return current; }
     void removeCachedDataForRequest(QNHTTPRequest&) override { ++removed; }
     void storeResponseForRequest(QNHTTPRequest& request, double maxAge) override
@@ -56,15 +59,24 @@ TEST_F(QNHTTPRequestCacheTest, PoliciesChooseBetweenTheStoredCopyAndTheNetwork)
         int removed;
     };
     const std::vector<Case> cases{
-        {"3 with a copy: no network", Policy::OnlyLoadIfNotCachedCachePolicy, true, true, "GET", std::nullopt, "stored", true, 0},
-        {"3 without a copy", Policy::OnlyLoadIfNotCachedCachePolicy, false, true, "GET", ServerScript::respond(200, "fresh"), "fresh", false, 0},
-        {"0 takes the cache's default (3)", Policy::DefaultCachePolicy, true, true, "GET", std::nullopt, "stored", true, 0},
-        {"2, still current", Policy::ReloadIfDifferentCachePolicy, true, true, "GET", ServerScript::respond(304, ""), "stored", true, 0},
-        {"2, out of date", Policy::ReloadIfDifferentCachePolicy, true, false, "GET", ServerScript::respond(200, "fresh"), "fresh", false, 1},
-        {"4, the network fails", Policy::AskServerIfModifiedCachePolicy, true, true, "GET", ServerScript::closeBeforeAnswering(), "stored", true, 0},
-        {"4, the network answers", Policy::AskServerIfModifiedCachePolicy, true, true, "GET", ServerScript::respond(200, "fresh"), "fresh", false, 0},
-        {"1 ignores the copy", Policy::IgnoreCachedDataPolicy, true, true, "GET", ServerScript::respond(200, "fresh"), "fresh", false, 0},
-        {"a POST never uses it", Policy::OnlyLoadIfNotCachedCachePolicy, true, true, "POST", ServerScript::respond(200, "fresh"), "fresh", false, 0},
+        {"3 with a copy: no network", Policy::OnlyLoadIfNotCachedCachePolicy, true, true, "GET",
+         std::nullopt, "stored", true, 0},
+        {"3 without a copy", Policy::OnlyLoadIfNotCachedCachePolicy, false, true, "GET",
+         ServerScript::respond(200, "fresh"), "fresh", false, 0},
+        {"0 takes the cache's default (3)", Policy::DefaultCachePolicy, true, true, "GET",
+         std::nullopt, "stored", true, 0},
+        {"2, still current", Policy::ReloadIfDifferentCachePolicy, true, true, "GET",
+         ServerScript::respond(304, ""), "stored", true, 0},
+        {"2, out of date", Policy::ReloadIfDifferentCachePolicy, true, false, "GET",
+         ServerScript::respond(200, "fresh"), "fresh", false, 1},
+        {"4, the network fails", Policy::AskServerIfModifiedCachePolicy, true, true, "GET",
+         ServerScript::closeBeforeAnswering(), "stored", true, 0},
+        {"4, the network answers", Policy::AskServerIfModifiedCachePolicy, true, true, "GET",
+         ServerScript::respond(200, "fresh"), "fresh", false, 0},
+        {"1 ignores the copy", Policy::IgnoreCachedDataPolicy, true, true, "GET",
+         ServerScript::respond(200, "fresh"), "fresh", false, 0},
+        {"a POST never uses it", Policy::OnlyLoadIfNotCachedCachePolicy, true, true, "POST",
+         ServerScript::respond(200, "fresh"), "fresh", false, 0},
     };
     testsupport::ScratchDir folder;
     const QString body = QString::fromStdString(folder.file("body").string());
@@ -99,10 +111,12 @@ TEST_F(QNHTTPRequestCacheTest, PoliciesChooseBetweenTheStoredCopyAndTheNetwork)
         EXPECT_EQ(cache->removed, c.removed);
         if (c.policy == Policy::ReloadIfDifferentCachePolicy) {
             EXPECT_EQ(server.requests().at(0).header("If-None-Match"), "\"v1\"");
-            EXPECT_EQ(server.requests().at(0).header("If-Modified-Since"), "Sun, 06 Nov 1994 08:49:37 GMT");
+            EXPECT_EQ(server.requests().at(0).header("If-Modified-Since"),
+                      "Sun, 06 Nov 1994 08:49:37 GMT");
         }
         const bool downloaded = c.answer && !c.usedCopy && std::string(c.method) == "GET";
-        EXPECT_EQ(cache->stored.size(), downloaded ? 1u : 0u) << "every download of a GET is handed to the cache";
+        EXPECT_EQ(cache->stored.size(), downloaded ? 1u : 0u)
+            << "every download of a GET is handed to the cache";
         if (downloaded) {
             EXPECT_EQ(cache->storedMaxAge, 30);
         }

@@ -20,7 +20,10 @@ namespace {
 
 class QNHTTPRequestDownloadTest : public RequestTest {
 protected:
-    QString path(const std::string& name) const { return QString::fromStdString(folder.file(name).string()); }
+    QString path(const std::string& name) const
+    {
+        return QString::fromStdString(folder.file(name).string());
+    }
     // A download of url to photo.jpg that may resume from photo.part.
     std::shared_ptr<QNHTTPRequest> resumable(const std::string& url) const
     {
@@ -59,11 +62,15 @@ TEST_F(QNHTTPRequestDownloadTest, OnlyAWholeBodyReplacesTheDestination)
         QByteArray expected; // the destination afterwards
     };
     const std::vector<Case> cases{
-        {"plain", ServerScript::respond(200, photo), std::nullopt, QByteArray::fromStdString(photo)},
-        {"gzip-encoded", ServerScript::gzipped(200, photo), std::nullopt, QByteArray::fromStdString(photo)},
+        {"plain", ServerScript::respond(200, photo), std::nullopt,
+         QByteArray::fromStdString(photo)},
+        {"gzip-encoded", ServerScript::gzipped(200, photo), std::nullopt,
+         QByteArray::fromStdString(photo)},
         {"empty", ServerScript::respond(200, ""), std::nullopt, QByteArray()},
-        {"cut in the middle", ServerScript::respond(200, photo).cutAfter(150000), 1, "the old photo"},
-        {"corrupt gzip", ServerScript::respond(200, photo, {{"Content-Encoding", "gzip"}}), 8, "the old photo"},
+        {"cut in the middle", ServerScript::respond(200, photo).cutAfter(150000), 1,
+         "the old photo"},
+        {"corrupt gzip", ServerScript::respond(200, photo, {{"Content-Encoding", "gzip"}}), 8,
+         "the old photo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +98,9 @@ TEST_F(QNHTTPRequestDownloadTest, APartialFileResumesOnlyWhereTheRangeStarts)
     const std::string whole = numbered(30000);
     const std::string partial = whole.substr(0, 10000);
     const auto range = [&](std::size_t from) {
-        return ServerScript::respond(206, whole.substr(from),
-                                     {{"Content-Range", "bytes " + std::to_string(from) + "-29999/30000"}});
+        return ServerScript::respond(
+            206, whole.substr(from),
+            {{"Content-Range", "bytes " + std::to_string(from) + "-29999/30000"}});
     };
     struct Case {
         const char* name;
@@ -102,7 +110,9 @@ TEST_F(QNHTTPRequestDownloadTest, APartialFileResumesOnlyWhereTheRangeStarts)
     const std::vector<Case> cases{
         {"range granted", {range(10000)}, 1},
         {"range ignored", {ServerScript::respond(200, whole)}, 1},
-        {"another range: asked again without one", {range(5000), ServerScript::respond(200, whole)}, 2},
+        {"another range: asked again without one",
+         {range(5000), ServerScript::respond(200, whole)},
+         2},
         {"a range past the partial file", {range(20000), ServerScript::respond(200, whole)}, 2},
     };
     for (const Case& c : cases) {
@@ -133,8 +143,9 @@ TEST_F(QNHTTPRequestDownloadTest, ACutResumableDownloadKeepsItsPartAndALaterRequ
     server.enqueue("/photo.jpg", ServerScript::respond(200, whole).cutAfter(60000));
     server.on("/photo.jpg", [&](const testsupport::RecordedRequest& sent) {
         const std::size_t from = std::stoul(sent.header("Range").substr(6));
-        return ServerScript::respond(206, whole.substr(from),
-                                     {{"Content-Range", "bytes " + std::to_string(from) + "-199999/200000"}});
+        return ServerScript::respond(
+            206, whole.substr(from),
+            {{"Content-Range", "bytes " + std::to_string(from) + "-199999/200000"}});
     });
     for (int attempt = 0; attempt < 2; ++attempt) {
         RecordingDelegate delegate;
@@ -146,7 +157,8 @@ TEST_F(QNHTTPRequestDownloadTest, ACutResumableDownloadKeepsItsPartAndALaterRequ
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[0].hasHeader("Range"));
     ASSERT_TRUE(requests[1].hasHeader("Range"));
-    EXPECT_GT(std::stoul(requests[1].header("Range").substr(6)), 0u) << "the kept part is not fetched again";
+    EXPECT_GT(std::stoul(requests[1].header("Range").substr(6)), 0u)
+        << "the kept part is not fetched again";
     EXPECT_TRUE(readFile(path("photo.jpg")).toStdString() == whole);
     EXPECT_FALSE(QFile::exists(path("photo.part")));
 }
@@ -156,11 +168,13 @@ TEST_F(QNHTTPRequestDownloadTest, AStalledResumableDownloadIsRetriedFromWhereItS
     const std::string whole = numbered(200000);
     ScriptedServer server;
     // The first answer stops after its first piece and says nothing more for a long while.
-    server.enqueue("/photo.jpg", ServerScript::respond(200, whole).trickle(80000, std::chrono::seconds(20)));
+    server.enqueue("/photo.jpg",
+                   ServerScript::respond(200, whole).trickle(80000, std::chrono::seconds(20)));
     server.on("/photo.jpg", [&](const testsupport::RecordedRequest& sent) {
         const std::size_t from = std::stoul(sent.header("Range").substr(6));
-        return ServerScript::respond(206, whole.substr(from),
-                                     {{"Content-Range", "bytes " + std::to_string(from) + "-199999/200000"}});
+        return ServerScript::respond(
+            206, whole.substr(from),
+            {{"Content-Range", "bytes " + std::to_string(from) + "-199999/200000"}});
     });
     RecordingDelegate delegate;
     auto request = resumable(server.url("/photo.jpg"));

@@ -17,7 +17,8 @@ class QNHTTPRequestExchangeTest : public RequestTest {};
 TEST_F(QNHTTPRequestExchangeTest, TheMessageGoesOutAsBuiltAndTheAnswerComesBack)
 {
     ScriptedServer server;
-    server.enqueue("/upload", ServerScript::respond(201, "{\"id\":7}", {{"Content-Type", "application/json"}}));
+    server.enqueue("/upload", ServerScript::respond(201, "{\"id\":7}",
+                                                    {{"Content-Type", "application/json"}}));
     RecordingDelegate delegate;
     auto request = QNHTTPRequest::requestWithURL(urlOf(server.url("/upload?via=test")));
     request->addRequestHeader("Authorization", "OAuth abc");
@@ -39,8 +40,8 @@ TEST_F(QNHTTPRequestExchangeTest, TheMessageGoesOutAsBuiltAndTheAnswerComesBack)
     std::vector<std::string> names;
     for (const auto& field : sent.headers)
         names.push_back(field.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"Host", "Authorization", "X-Order", "Content-Length", "User-Agent",
-                                               "Accept-Encoding"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Host", "Authorization", "X-Order", "Content-Length",
+                                               "User-Agent", "Accept-Encoding"}));
     EXPECT_EQ(sent.header("Content-Length"), "11");
     EXPECT_EQ(sent.body, "photo bytes");
 }
@@ -119,7 +120,8 @@ TEST_F(QNHTTPRequestExchangeTest, AFiftyMegabyteFileIsStreamedFromDisk)
     const std::string& received = requests.at(0).body;
     EXPECT_EQ(received.size(), 50u << 20);
     EXPECT_TRUE(received == expected.toStdString()) << "the body arrives intact";
-    EXPECT_FALSE(QFile::exists(request->postBodyFilePath())) << "the request's own body file is removed";
+    EXPECT_FALSE(QFile::exists(request->postBodyFilePath()))
+        << "the request's own body file is removed";
 }
 
 TEST_F(QNHTTPRequestExchangeTest, ResponseStringDecodesAsTheAnswerSays)
@@ -132,25 +134,45 @@ TEST_F(QNHTTPRequestExchangeTest, ResponseStringDecodesAsTheAnswerSays)
     };
     const std::vector<Case> cases{
         {"gzip", ServerScript::gzipped(200, "packed reply"), false, QString("packed reply")},
-        {"utf-8 charset", ServerScript::respond(200, "caf\xc3\xa9", {{"Content-Type", "text/plain; charset=utf-8"}}),
+        {"utf-8 charset",
+         ServerScript::respond(200, "caf\xc3\xa9", {{"Content-Type", "text/plain; charset=utf-8"}}),
          false, QString::fromUtf8("caf\xc3\xa9")},
-        {"latin-1 by default", ServerScript::respond(200, "caf\xe9"), false, QString::fromUtf8("caf\xc3\xa9")},
-        {"unknown charset keeps latin-1", ServerScript::respond(200, "caf\xe9", {{"Content-Type", "text/plain; charset=x-nope"}}),
+        {"latin-1 by default", ServerScript::respond(200, "caf\xe9"), false,
+         QString::fromUtf8("caf\xc3\xa9")},
+        {"unknown charset keeps latin-1",
+         ServerScript::respond(200, "caf\xe9", {{"Content-Type", "text/plain; charset=x-nope"}}),
          false, QString::fromUtf8("caf\xc3\xa9")},
-        {"json without a charset is utf-8", ServerScript::respond(200, "caf\xc3\xa9", {{"Content-Type", "application/json"}}),
+        {"json without a charset is utf-8",
+         ServerScript::respond(200, "caf\xc3\xa9", {{"Content-Type", "application/json"}}), false,
+         QString::fromUtf8("caf\xc3\xa9")},
+        {"a +json type too",
+         ServerScript::respond(200, "caf\xc3\xa9",
+                               {{"Content-Type", "application/vnd.api+json; v=2"}}),
          false, QString::fromUtf8("caf\xc3\xa9")},
-        {"a +json type too", ServerScript::respond(200, "caf\xc3\xa9", {{"Content-Type", "application/vnd.api+json; v=2"}}),
+        {"json naming latin-1",
+         ServerScript::respond(200, "caf\xe9",
+                               {{"Content-Type", "application/json; charset=ISO-8859-1"}}),
          false, QString::fromUtf8("caf\xc3\xa9")},
-        {"json naming latin-1", ServerScript::respond(200, "caf\xe9", {{"Content-Type", "application/json; charset=ISO-8859-1"}}),
-         false, QString::fromUtf8("caf\xc3\xa9")},
-        {"quoted shift_jis", ServerScript::respond(200, "\x93\xfa\x96\x7b", {{"Content-Type", "text/plain; charset=\"Shift_JIS\""}}),
+        {"quoted shift_jis",
+         ServerScript::respond(200, "\x93\xfa\x96\x7b",
+                               {{"Content-Type", "text/plain; charset=\"Shift_JIS\""}}),
          false, QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
-        {"bad bytes in utf-8", ServerScript::respond(200, "a\xff" "b", {{"Content-Type", "text/plain; charset=utf-8"}}),
-         false, QString::fromUtf8("a\xef\xbf\xbd" "b")},
-        {"two gzip members", ServerScript::respond(200, ServerScript::gzip("first ") + ServerScript::gzip("second"), {{"Content-Encoding", "gzip"}}),
+        {"bad bytes in utf-8",
+         ServerScript::respond(200,
+                               "a\xff"
+                               "b",
+                               {{"Content-Type", "text/plain; charset=utf-8"}}),
+         false,
+         QString::fromUtf8("a\xef\xbf\xbd"
+                           "b")},
+        {"two gzip members",
+         ServerScript::respond(200, ServerScript::gzip("first ") + ServerScript::gzip("second"),
+                               {{"Content-Encoding", "gzip"}}),
          false, QString("first second")},
-        {"broken gzip", ServerScript::respond(200, "not gzip", {{"Content-Encoding", "gzip"}}), false, std::nullopt},
-        {"delegate took the data", ServerScript::respond(200, "for the delegate"), true, QString("")},
+        {"broken gzip", ServerScript::respond(200, "not gzip", {{"Content-Encoding", "gzip"}}),
+         false, std::nullopt},
+        {"delegate took the data", ServerScript::respond(200, "for the delegate"), true,
+         QString("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,8 @@ TEST_F(QNHTTPRequestLifecycleTest, RequestsThatCannotBeMadeFailWithCode5)
         ASSERT_EQ(delegate.failures.size(), 1u);
         EXPECT_EQ(delegate.failures[0].domain(), "QNHTTPRequestErrorDomain");
         EXPECT_EQ(delegate.failures[0].code(), 5);
-        EXPECT_EQ(delegate.failures[0].localizedDescription(), "Unable to create request (bad url?)");
+        EXPECT_EQ(delegate.failures[0].localizedDescription(),
+                  "Unable to create request (bad url?)");
         EXPECT_EQ(delegate.count("started"), 0);
         EXPECT_TRUE(delegate.allOnMainThread);
     }
@@ -95,7 +96,8 @@ TEST_F(QNHTTPRequestLifecycleTest, CallbacksOnTheirWayReachNoDelegateThatLeft)
         std::function<void(QNHTTPRequest&, std::unique_ptr<RecordingDelegate>&)> leave;
     };
     const std::vector<Case> cases{
-        {"cleared from the request", [](QNHTTPRequest& request, auto&) { request.setDelegate(nullptr); }},
+        {"cleared from the request",
+         [](QNHTTPRequest& request, auto&) { request.setDelegate(nullptr); }},
         {"destroyed", [](QNHTTPRequest&, auto& delegate) { delegate.reset(); }},
     };
     for (const Case& c : cases) {
@@ -146,7 +148,8 @@ TEST_F(QNHTTPRequestLifecycleTest, OnlyTheFirstFailureIsReportedAndExceptionsAre
     const Error& error = thrown.failures[0];
     EXPECT_EQ(error.code(), 10);
     EXPECT_EQ(error.localizedDescription(), "std::runtime_error");
-    EXPECT_EQ(error.userInfo().value(QNHTTPRequestError::failureReasonKey).toString(), "the disk is on fire");
+    EXPECT_EQ(error.userInfo().value(QNHTTPRequestError::failureReasonKey).toString(),
+              "the disk is on fire");
     const Error underlying = error.userInfo().value(Error::underlyingErrorKey).value<Error>();
     EXPECT_EQ(underlying.domain(), QNHTTPRequestError::domain);
     EXPECT_EQ(underlying.code(), 10);
@@ -164,9 +167,11 @@ TEST_F(QNHTTPRequestLifecycleTest, AFifthRequestWaitsForOneOfFourToEnd)
         requests.back()->startAsynchronous();
     }
     ASSERT_TRUE(server.waitForRequests(4));
-    ASSERT_TRUE(waitUntil([&] { return QNHTTPRequest::sharedQueue()->runningOperationCount() == 4; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return QNHTTPRequest::sharedQueue()->runningOperationCount() == 4; }));
     EXPECT_EQ(server.connectionCount(), 4);
-    const auto waiting = std::count_if(requests.begin(), requests.end(), [](const auto& r) { return !r->isExecuting(); });
+    const auto waiting = std::count_if(requests.begin(), requests.end(),
+                                       [](const auto& r) { return !r->isExecuting(); });
     EXPECT_EQ(waiting, 1);
     EXPECT_TRUE(QNHTTPRequest::isNetworkInUse());
 

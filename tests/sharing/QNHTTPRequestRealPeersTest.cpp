@@ -55,7 +55,8 @@ TEST_F(QNHTTPRequestRealPeersTest, AFileFromAWebServerOverHttpAndHttpsOnOneConne
     const auto server = ExternalServer::lighttpd(
         root.path(), {.tls = &TestCertificateAuthority::shared().localhost()});
     ASSERT_TRUE(server) << "lighttpd did not start";
-    for (const std::string& url : {local("http", server->port(), "/hello.txt"), local("https", server->tlsPort(), "/hello.txt")}) {
+    for (const std::string& url : {local("http", server->port(), "/hello.txt"),
+                                   local("https", server->tlsPort(), "/hello.txt")}) {
         SCOPED_TRACE(url);
         std::vector<std::uint64_t> connections;
         for (int i = 0; i < 2; ++i) {
@@ -112,8 +113,8 @@ TEST_F(QNHTTPRequestRealPeersTest, TheEnvironmentsProxyIsUsedExceptForHostsItExe
     for (const Case& c : {Case{"127.0.0.1", true}, Case{"localhost", false}}) {
         SCOPED_TRACE(c.host);
         RecordingDelegate delegate;
-        auto request = QNHTTPRequest::requestWithURL(
-            urlOf("http://" + std::string(c.host) + ":" + std::to_string(server.port()) + "/where"));
+        auto request = QNHTTPRequest::requestWithURL(urlOf(
+            "http://" + std::string(c.host) + ":" + std::to_string(server.port()) + "/where"));
         run(request, delegate);
         ASSERT_EQ(delegate.count("finished"), 1);
         EXPECT_EQ(server.requests().back().hasHeader("Via"), c.throughProxy);

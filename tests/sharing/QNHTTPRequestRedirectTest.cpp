@@ -34,7 +34,8 @@ TEST_F(QNHTTPRequestRedirectTest, ThePostIsRepeatedOrTurnedIntoAPlainGet)
         {307, false, "POST", true}, {302, true, "POST", true},  {303, true, "GET", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.status << (c.rfc2616 ? " with" : " without") << " RFC 2616 behaviour");
+        SCOPED_TRACE(testing::Message()
+                     << c.status << (c.rfc2616 ? " with" : " without") << " RFC 2616 behaviour");
         ScriptedServer server;
         server.enqueue("/form", redirectTo(c.status, "/landing"));
         server.enqueue("/landing", ServerScript::respond(200, "landed"));
@@ -92,7 +93,8 @@ TEST_F(QNHTTPRequestRedirectTest, FiveRedirectsAreFollowedAndTheSixthFails)
         } else {
             ASSERT_EQ(delegate.failures.size(), 1u);
             EXPECT_EQ(delegate.failures[0].code(), 9);
-            EXPECT_EQ(delegate.failures[0].localizedDescription(), "The request failed because it redirected too many times");
+            EXPECT_EQ(delegate.failures[0].localizedDescription(),
+                      "The request failed because it redirected too many times");
             EXPECT_EQ(server.requests().size(), 6u);
         }
         EXPECT_EQ(delegate.count("started"), 6) << "each attempt starts anew";
@@ -109,7 +111,8 @@ TEST_F(QNHTTPRequestRedirectTest, OnlyWebAddressesAreFollowedAndNeverFromHttpsTo
     run(QNHTTPRequest::requestWithURL(urlOf(secure.url("/down"))), refused);
     ASSERT_EQ(refused.failures.size(), 1u);
     EXPECT_EQ(refused.failures[0].code(), 9);
-    EXPECT_EQ(refused.failures[0].localizedDescription(), "The request was redirected from a secure to an insecure address");
+    EXPECT_EQ(refused.failures[0].localizedDescription(),
+              "The request was redirected from a secure to an insecure address");
     EXPECT_TRUE(plain.requests().empty());
 
     plain.enqueue("/elsewhere", redirectTo(302, "file:///etc/passwd"));
@@ -121,7 +124,8 @@ TEST_F(QNHTTPRequestRedirectTest, OnlyWebAddressesAreFollowedAndNeverFromHttpsTo
     EXPECT_EQ(request->redirectCount(), 0);
 }
 
-TEST_F(QNHTTPRequestRedirectTest, ARepeatedRequestCarriesTheNewAddressesCookiesAndCredentialsOnlyToTheirOrigin)
+TEST_F(QNHTTPRequestRedirectTest,
+       ARepeatedRequestCarriesTheNewAddressesCookiesAndCredentialsOnlyToTheirOrigin)
 {
     ScriptedServer first, second;
     CookieJar::shared().setCookie(Cookie("first_session", "1", "127.0.0.1"));

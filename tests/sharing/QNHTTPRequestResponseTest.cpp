@@ -31,15 +31,19 @@ protected:
 // Records the sizes and amounts a request reports.
 class SizeRecorder : public QNProgressDelegate {
 public:
-    void requestIncrementDownloadSizeBy(QNHTTPRequest&, long long amount) override { sizes.push_back(amount); }
+    void requestIncrementDownloadSizeBy(QNHTTPRequest&, long long amount) override
+    {
+        sizes.push_back(amount);
+    }
     std::vector<long long> sizes;
 };
 
 TEST_F(QNHTTPRequestResponseTest, AChunkedAnswerWithTrailersArrivesWhole)
 {
     ScriptedServer server;
-    server.enqueue("/list", ServerScript::chunked(200, {"{\"albums\":", "[1,2,3]", "}"}, {{"X-Checksum", "abc"}},
-                                                  {{"Trailer", "X-Checksum"}}));
+    server.enqueue("/list",
+                   ServerScript::chunked(200, {"{\"albums\":", "[1,2,3]", "}"},
+                                         {{"X-Checksum", "abc"}}, {{"Trailer", "X-Checksum"}}));
     server.enqueue("/list", ServerScript::respond(200, "after"));
     RecordingDelegate delegate;
     auto request = QNHTTPRequest::requestWithURL(urlOf(server.url("/list")));
@@ -61,9 +65,11 @@ TEST_F(QNHTTPRequestResponseTest, CookiesOfTheAnswerAreKeptForTheSessionAndSentB
         CookieJar::shared().removeAll();
         QNHTTPRequest::setSessionCookies({});
         ScriptedServer server;
-        server.enqueue("/login", ServerScript::respond(200, "welcome", {{"Set-Cookie", "session=abc; Path=/"},
-                                                                         {"Set-Cookie", "theme=dark"},
-                                                                         {"Set-Cookie", "stolen=1; Domain=example.org"}}));
+        server.enqueue("/login",
+                       ServerScript::respond(200, "welcome",
+                                             {{"Set-Cookie", "session=abc; Path=/"},
+                                              {"Set-Cookie", "theme=dark"},
+                                              {"Set-Cookie", "stolen=1; Domain=example.org"}}));
         server.enqueue("/me", ServerScript::respond(200, "you"));
         RecordingDelegate delegate;
         auto login = QNHTTPRequest::requestWithURL(urlOf(server.url("/login")));
@@ -75,7 +81,8 @@ TEST_F(QNHTTPRequestResponseTest, CookiesOfTheAnswerAreKeptForTheSessionAndSentB
 
         RecordingDelegate again;
         run(QNHTTPRequest::requestWithURL(urlOf(server.url("/me"))), again);
-        EXPECT_EQ(server.requests().at(1).header("Cookie"), persist ? "session=abc; theme=dark" : "");
+        EXPECT_EQ(server.requests().at(1).header("Cookie"),
+                  persist ? "session=abc; theme=dark" : "");
     }
     QNHTTPRequest::clearSession();
     EXPECT_TRUE(QNHTTPRequest::sessionCookies().isEmpty());
@@ -107,7 +114,8 @@ TEST_F(QNHTTPRequestResponseTest, AnswersTooLargeForMemoryFailAndBombsDecodeToNo
     run(std::make_shared<SmallMemoryRequest>(urlOf(server.url("/big"))), big);
     ASSERT_EQ(big.failures.size(), 1u);
     EXPECT_EQ(big.failures[0].code(), 1);
-    const Error underlying = big.failures[0].userInfo().value(Error::underlyingErrorKey).value<Error>();
+    const Error underlying =
+        big.failures[0].userInfo().value(Error::underlyingErrorKey).value<Error>();
     EXPECT_EQ(underlying.domain(), Error::posixDomain);
     EXPECT_EQ(underlying.code(), EFBIG);
 
@@ -188,7 +196,8 @@ TEST_F(QNHTTPRequestResponseTest, AHeadRequestSizesItsMainRequestsDownload)
         std::string head = "HTTP/1.1 200 OK\r\n";
         if (c.length)
             head += std::string("Content-Length: ") + c.length + "\r\n";
-        server.enqueue("/photo.jpg", ServerScript::raw(head + "Connection: close\r\n\r\n").thenClose());
+        server.enqueue("/photo.jpg",
+                       ServerScript::raw(head + "Connection: close\r\n\r\n").thenClose());
         SizeRecorder sizes;
         auto main = QNHTTPRequest::requestWithURL(urlOf(server.url("/photo.jpg")));
         main->setDownloadProgressDelegate(&sizes);

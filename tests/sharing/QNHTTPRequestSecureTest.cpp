@@ -17,7 +17,8 @@ class QNHTTPRequestSecureTest : public RequestTest {};
 TEST_F(QNHTTPRequestSecureTest, CertificatesAreCheckedUnlessTheRequestSaysNot)
 {
     const auto& authority = TestCertificateAuthority::shared();
-    const QString sslProblem = "A connection failure occurred: SSL problem (possibly a bad/expired/self-signed certificate)";
+    const QString sslProblem = "A connection failure occurred: SSL problem (possibly a "
+                               "bad/expired/self-signed certificate)";
     struct Case {
         const char* name;
         const TestCertificateAuthority::Identity* identity;
@@ -37,18 +38,22 @@ TEST_F(QNHTTPRequestSecureTest, CertificatesAreCheckedUnlessTheRequestSaysNot)
         ScriptedServer server({.tls = c.identity});
         server.enqueue("/secure", ServerScript::respond(200, "private"));
         RecordingDelegate delegate;
-        auto request = QNHTTPRequest::requestWithURL(
-            urlOf("https://" + std::string(c.host) + ":" + std::to_string(server.port()) + "/secure"));
+        auto request = QNHTTPRequest::requestWithURL(urlOf(
+            "https://" + std::string(c.host) + ":" + std::to_string(server.port()) + "/secure"));
         request->setValidatesSecureCertificate(c.validates);
         run(request, delegate);
         if (c.succeeds) {
-            ASSERT_EQ(delegate.count("finished"), 1) << (delegate.failures.empty() ? "" : delegate.failures[0].localizedDescription().toStdString());
+            ASSERT_EQ(delegate.count("finished"), 1)
+                << (delegate.failures.empty()
+                        ? ""
+                        : delegate.failures[0].localizedDescription().toStdString());
             EXPECT_EQ(request->responseString(), "private");
         } else {
             ASSERT_EQ(delegate.failures.size(), 1u);
             EXPECT_EQ(delegate.failures[0].code(), 1);
             EXPECT_EQ(delegate.failures[0].localizedDescription(), sslProblem);
-            const Error underlying = delegate.failures[0].userInfo().value(Error::underlyingErrorKey).value<Error>();
+            const Error underlying =
+                delegate.failures[0].userInfo().value(Error::underlyingErrorKey).value<Error>();
             EXPECT_EQ(underlying.domain(), "OpenSSLErrorDomain");
         }
     }

@@ -28,13 +28,31 @@ public:
     bool hasSetMaxValue() const override { return true; }
     void setDoubleValue(double value) override { fractions.push_back(value); }
     void setMaxValue(double value) override { maxima.push_back(value); }
-    void requestDidSendBytes(QNHTTPRequest&, long long amount) override { amounts.push_back(amount); }
-    void requestDidReceiveBytes(QNHTTPRequest&, long long amount) override { amounts.push_back(amount); }
-    void requestIncrementUploadSizeBy(QNHTTPRequest&, long long amount) override { sizes.push_back(amount); }
-    void requestIncrementDownloadSizeBy(QNHTTPRequest&, long long amount) override { sizes.push_back(amount); }
+    void requestDidSendBytes(QNHTTPRequest&, long long amount) override
+    {
+        amounts.push_back(amount);
+    }
+    void requestDidReceiveBytes(QNHTTPRequest&, long long amount) override
+    {
+        amounts.push_back(amount);
+    }
+    void requestIncrementUploadSizeBy(QNHTTPRequest&, long long amount) override
+    {
+        sizes.push_back(amount);
+    }
+    void requestIncrementDownloadSizeBy(QNHTTPRequest&, long long amount) override
+    {
+        sizes.push_back(amount);
+    }
 
-    long long sum(const std::vector<long long>& values) const { return std::accumulate(values.begin(), values.end(), 0LL); }
-    bool heardAnything() const { return !fractions.empty() || !maxima.empty() || !amounts.empty() || !sizes.empty(); }
+    long long sum(const std::vector<long long>& values) const
+    {
+        return std::accumulate(values.begin(), values.end(), 0LL);
+    }
+    bool heardAnything() const
+    {
+        return !fractions.empty() || !maxima.empty() || !amounts.empty() || !sizes.empty();
+    }
 
     std::vector<double> fractions;
     std::vector<double> maxima;
@@ -71,11 +89,22 @@ TEST_F(QNHTTPRequestStatusTest, ALostConnectionIsRetriedOnlyWhenTheServerCannotH
         std::size_t requests;
     };
     const std::vector<Case> cases{
-        {"kept-alive connection closed, one quiet retry", true,
-         {ServerScript::closeBeforeAnswering(), ServerScript::respond(200, "stored")}, true, 3},
-        {"closed twice", true, {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()}, false, 3},
+        {"kept-alive connection closed, one quiet retry",
+         true,
+         {ServerScript::closeBeforeAnswering(), ServerScript::respond(200, "stored")},
+         true,
+         3},
+        {"closed twice",
+         true,
+         {ServerScript::closeBeforeAnswering(), ServerScript::closeBeforeAnswering()},
+         false,
+         3},
         {"a fresh connection dropped", false, {ServerScript::closeBeforeAnswering()}, false, 1},
-        {"an answer begun, then cut", true, {ServerScript::respond(200, "stored, but").cutAfter(30)}, false, 2},
+        {"an answer begun, then cut",
+         true,
+         {ServerScript::respond(200, "stored, but").cutAfter(30)},
+         false,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +141,10 @@ TEST_F(QNHTTPRequestStatusTest, UploadAmountsAddUpToTheBodyLessWhatTheFirstBuffe
     };
     const std::vector<Case> cases{
         {"1,000 bytes that fit the send buffer", 1000, {}, false},
-        {"12 MB read slowly by the server", 12 << 20, {.bodyPieceSize = 128 * 1024, .bodyPieceInterval = 10ms}, true},
+        {"12 MB read slowly by the server",
+         12 << 20,
+         {.bodyPieceSize = 128 * 1024, .bodyPieceInterval = 10ms},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +180,10 @@ TEST_F(QNHTTPRequestStatusTest, DownloadAmountsAddUpToTheLengthOrAreOneWhenItIsU
         double lastFraction; // of nothing known, nothing is shown
     };
     const std::vector<Case> cases{
-        {"known length, trickled", ServerScript::respond(200, body).trickle(50000, 40ms), 400000, 1.0},
-        {"chunked: length unknown", ServerScript::chunked(200, {body.substr(0, 1000), body.substr(1000)}), 1, 0.0},
+        {"known length, trickled", ServerScript::respond(200, body).trickle(50000, 40ms), 400000,
+         1.0},
+        {"chunked: length unknown",
+         ServerScript::chunked(200, {body.substr(0, 1000), body.substr(1000)}), 1, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +206,8 @@ TEST_F(QNHTTPRequestStatusTest, DownloadAmountsAddUpToTheLengthOrAreOneWhenItIsU
 TEST_F(QNHTTPRequestStatusTest, AProgressDelegateThatLeavesHearsNothingMore)
 {
     ScriptedServer server;
-    server.on("/photos", [](const auto&) { return ServerScript::respond(200, std::string(100000, 'r')); });
+    server.on("/photos",
+              [](const auto&) { return ServerScript::respond(200, std::string(100000, 'r')); });
     for (const bool upload : {true, false}) {
         SCOPED_TRACE(upload ? "upload delegate" : "download delegate");
         ProgressRecorder progress;
@@ -209,7 +244,8 @@ TEST_F(QNHTTPRequestStatusTest, AThrottledTransferIsPausedAndArrivesWhole)
             request->appendPostData(QByteArray::fromStdString(photo));
         run(request, delegate);
         ASSERT_EQ(delegate.count("finished"), 1);
-        EXPECT_TRUE(BandwidthLimiter::shared().wakeUpTime()) << "the limit was reached and the transfer paused";
+        EXPECT_TRUE(BandwidthLimiter::shared().wakeUpTime())
+            << "the limit was reached and the transfer paused";
         if (upload) {
             EXPECT_TRUE(server.requests().at(0).body == photo);
         } else {

@@ -238,7 +238,8 @@ TEST_F(QNNetworkQueueTest, AFailureCancelsTheRestUnlessToldNotTo)
         SCOPED_TRACE(cancelOnFailure ? "cancel on failure" : "carry on");
         ScriptedServer server;
         // Every attempt: a request on a kept-alive connection is tried once more on a new one.
-        server.on("/broken", [](const RecordedRequest&) { return ServerScript::closeBeforeAnswering(); });
+        server.on("/broken",
+                  [](const RecordedRequest&) { return ServerScript::closeBeforeAnswering(); });
         for (const char* path : {"/one", "/two"})
             server.enqueue(path, cancelOnFailure ? ServerScript::silence(20s)
                                                  : ServerScript::respond(200, "fine"));

@@ -1,7 +1,7 @@
 // Dates of HTTP headers, with and without the weekday and the seconds, in any zone spelling, and
 // whatever the user's language.
-#include "sharing/http/QNHTTPRequest.h"
 #include "sharing/http/RFC1123Date.h"
+#include "sharing/http/QNHTTPRequest.h"
 
 #include <QTimeZone>
 
@@ -47,7 +47,8 @@ TEST(RFC1123DateTest, TheUsersLanguageChangesNothing)
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QDateTime parsed = QNHTTPRequest::dateFromRFC1123String("Thu, 01 May 2025 10:00:00 GMT");
-    const QString written = RFC1123Date::format(QDateTime(QDate(2025, 5, 1), QTime(10, 0), Qt::UTC));
+    const QString written =
+        RFC1123Date::format(QDateTime(QDate(2025, 5, 1), QTime(10, 0), Qt::UTC));
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(parsed, QDateTime(QDate(2025, 5, 1), QTime(10, 0), Qt::UTC));
@@ -57,16 +58,20 @@ TEST(RFC1123DateTest, TheUsersLanguageChangesNothing)
 TEST(RFC1123DateTest, DatesAreWrittenInGMTToTheSecond)
 {
     const std::vector<std::pair<QDateTime, const char*>> cases{
-        {QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37, 900), Qt::UTC), "Sun, 06 Nov 1994 08:49:37 GMT"},
-        {QDateTime(QDate(2026, 1, 1), QTime(0, 30), QTimeZone(3600)), "Wed, 31 Dec 2025 23:30:00 GMT"},
-        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC), "Thu, 29 Feb 2024 23:59:59 GMT"},
+        {QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37, 900), Qt::UTC),
+         "Sun, 06 Nov 1994 08:49:37 GMT"},
+        {QDateTime(QDate(2026, 1, 1), QTime(0, 30), QTimeZone(3600)),
+         "Wed, 31 Dec 2025 23:30:00 GMT"},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC),
+         "Thu, 29 Feb 2024 23:59:59 GMT"},
         {QDateTime(), ""},
     };
     for (const auto& [moment, text] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(RFC1123Date::format(moment), text);
         if (moment.isValid()) {
-            EXPECT_EQ(RFC1123Date::parse(RFC1123Date::format(moment)), moment.addMSecs(-moment.time().msec()));
+            EXPECT_EQ(RFC1123Date::parse(RFC1123Date::format(moment)),
+                      moment.addMSecs(-moment.time().msec()));
         }
     }
 }

@@ -28,11 +28,13 @@ struct Outcome {
 Outcome runInNamespace(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStandardPaths::findExecutable("unshare"), QStringList{"-rn", program} + arguments);
+    process.start(QStandardPaths::findExecutable("unshare"),
+                  QStringList{"-rn", program} + arguments);
     Outcome outcome;
-    outcome.ran = process.waitForFinished(probeDeadlineMilliseconds) && process.exitStatus() == QProcess::NormalExit &&
-                  process.exitCode() == 0;
-    outcome.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    outcome.ran = process.waitForFinished(probeDeadlineMilliseconds) &&
+                  process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    outcome.lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     outcome.errors = QString::fromUtf8(process.readAllStandardError()) + process.errorString();
     return outcome;
 }
@@ -53,7 +55,9 @@ QString namespaceUnavailable(const QStringList& setUp)
     if (ip.isEmpty())
         return "ip (iproute2) is not installed";
     const Outcome outcome = runInNamespace(ip, setUp);
-    return outcome.ran ? QString() : "cannot " + setUp.join(' ') + " in a user namespace here: " + outcome.errors;
+    return outcome.ran
+               ? QString()
+               : "cannot " + setUp.join(' ') + " in a user namespace here: " + outcome.errors;
 }
 
 void runProbe(const std::vector<Step>& steps)
@@ -66,10 +70,13 @@ void runProbe(const std::vector<Step>& steps)
     }
     const Outcome outcome = runInNamespace(QUORVEL_REACHABILITY_PROBE, arguments);
     EXPECT_TRUE(outcome.ran) << outcome.errors.toStdString();
-    ASSERT_EQ(outcome.lines.size(), static_cast<qsizetype>(steps.size())) << outcome.lines.join('\n').toStdString();
+    ASSERT_EQ(outcome.lines.size(), static_cast<qsizetype>(steps.size()))
+        << outcome.lines.join('\n').toStdString();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE(steps[i].ipCommand.isEmpty() ? "before any step" : "after ip " + steps[i].ipCommand.toStdString());
-        EXPECT_EQ(outcome.lines[static_cast<qsizetype>(i)].toStdString(), steps[i].expected.toStdString());
+        SCOPED_TRACE(steps[i].ipCommand.isEmpty() ? "before any step"
+                                                  : "after ip " + steps[i].ipCommand.toStdString());
+        EXPECT_EQ(outcome.lines[static_cast<qsizetype>(i)].toStdString(),
+                  steps[i].expected.toStdString());
     }
 }
 
@@ -79,26 +86,38 @@ TEST(ReachabilityNamespaceTest, AnAddressOnLoopbackMakesItsNetworkReachable)
         GTEST_SKIP() << why.toStdString();
     runProbe({
         {"", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=0/0"},
-        {"link set lo up", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
-        {"addr add 10.9.8.1/24 dev lo", "10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"link set lo up",
+         "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"addr add 10.9.8.1/24 dev lo",
+         "10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
     });
 }
 
 TEST(ReachabilityNamespaceTest, RoutesThroughAGatewayAndOnTheLinkAreTold)
 {
-    if (const QString why = namespaceUnavailable({"link", "add", "v0", "type", "veth", "peer", "name", "v1"}); !why.isEmpty())
+    if (const QString why =
+            namespaceUnavailable({"link", "add", "v0", "type", "veth", "peer", "name", "v1"});
+        !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     runProbe({
         {"", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=0/0"},
-        {"link set lo up", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
-        {"link add v0 type veth peer name v1", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
-        {"link set v1 up", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
-        {"link set v0 up", "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
-        {"addr add 10.9.8.1/24 dev v0", "10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"link set lo up",
+         "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"link add v0 type veth peer name v1",
+         "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"link set v1 up",
+         "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"link set v0 up",
+         "10.9.8.7=0/0 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
+        {"addr add 10.9.8.1/24 dev v0",
+         "10.9.8.7=1/1 InternetConnection=0/0 LocalWiFiConnection=0/0 localhost=1/1"},
         // The link-local network now has a route, but through the gateway: not reached on the link.
-        {"route add default via 10.9.8.254", "10.9.8.7=1/1 InternetConnection=1/1 LocalWiFiConnection=0/1 localhost=1/1"},
-        {"route add 169.254.0.0/16 dev v0", "10.9.8.7=1/1 InternetConnection=1/1 LocalWiFiConnection=2/2 localhost=1/1"},
-        {"link set v0 down", "10.9.8.7=0/2 InternetConnection=0/2 LocalWiFiConnection=0/3 localhost=1/1"},
+        {"route add default via 10.9.8.254",
+         "10.9.8.7=1/1 InternetConnection=1/1 LocalWiFiConnection=0/1 localhost=1/1"},
+        {"route add 169.254.0.0/16 dev v0",
+         "10.9.8.7=1/1 InternetConnection=1/1 LocalWiFiConnection=2/2 localhost=1/1"},
+        {"link set v0 down",
+         "10.9.8.7=0/2 InternetConnection=0/2 LocalWiFiConnection=0/3 localhost=1/1"},
     });
 }
 

@@ -27,9 +27,11 @@ sockaddr_in socketAddress(const char* dotted, sa_family_t family = AF_INET)
     return address;
 }
 
-std::unique_ptr<Reachability> standInMonitor(const QString& key, std::optional<NetworkReachabilityFlags> flags)
+std::unique_ptr<Reachability> standInMonitor(const QString& key,
+                                             std::optional<NetworkReachabilityFlags> flags)
 {
-    auto monitor = std::make_unique<Reachability>(std::make_unique<StandInReachabilityTarget>(flags));
+    auto monitor =
+        std::make_unique<Reachability>(std::make_unique<StandInReachabilityTarget>(flags));
     monitor->setKey(key);
     return monitor;
 }
@@ -53,17 +55,23 @@ TEST(ReachabilityTest, StatusAndQuestionsFollowTheFlags)
         {"example.org", IsDirect, Reachability::NotReachable, false, false, false},
         {"example.org", Reachable, Reachability::ReachableViaWWAN, false, false, false},
         {"example.org", Reachable | IsDirect, Reachability::ReachableViaWWAN, false, false, false},
-        {"InternetConnection", Reachable | IsDirect, Reachability::ReachableViaWWAN, false, false, false},
+        {"InternetConnection", Reachable | IsDirect, Reachability::ReachableViaWWAN, false, false,
+         false},
         {wifi, Reachable, Reachability::NotReachable, false, false, false},
         {wifi, Reachable | IsDirect, Reachability::ReachableViaWiFi, false, false, false},
         {wifi, IsDirect, Reachability::NotReachable, false, false, false},
-        {"example.org", Reachable | ConnectionRequired, Reachability::ReachableViaWWAN, true, false, false},
-        {"example.org", ConnectionRequired | ConnectionOnTraffic, Reachability::NotReachable, true, true, false},
-        {"example.org", ConnectionOnTraffic | InterventionRequired, Reachability::NotReachable, false, false, false},
-        {"example.org", ConnectionRequired | InterventionRequired, Reachability::NotReachable, true, false, true},
+        {"example.org", Reachable | ConnectionRequired, Reachability::ReachableViaWWAN, true, false,
+         false},
+        {"example.org", ConnectionRequired | ConnectionOnTraffic, Reachability::NotReachable, true,
+         true, false},
+        {"example.org", ConnectionOnTraffic | InterventionRequired, Reachability::NotReachable,
+         false, false, false},
+        {"example.org", ConnectionRequired | InterventionRequired, Reachability::NotReachable, true,
+         false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString() + " flags " + (c.flags ? std::to_string(*c.flags) : "unreadable"));
+        SCOPED_TRACE(c.key.toStdString() + " flags " +
+                     (c.flags ? std::to_string(*c.flags) : "unreadable"));
         const auto monitor = standInMonitor(c.key, c.flags);
         EXPECT_EQ(monitor->reachabilityFlags(), c.flags.value_or(0));
         EXPECT_EQ(monitor->currentReachabilityStatus(), c.status);
@@ -82,8 +90,11 @@ TEST(ReachabilityTest, StatusAndQuestionsFollowTheFlags)
 
 TEST(ReachabilityTest, EachMonitorIsKeyedByItsTarget)
 {
-    for (const auto& [dotted, key] : std::vector<std::pair<const char*, QString>>{
-             {"10.0.0.1", "10.0.0.1"}, {"192.168.1.20", "192.168.1.20"}, {"255.255.255.255", "255.255.255.255"}, {"0.0.0.0", "0.0.0.0"}}) {
+    for (const auto& [dotted, key] :
+         std::vector<std::pair<const char*, QString>>{{"10.0.0.1", "10.0.0.1"},
+                                                      {"192.168.1.20", "192.168.1.20"},
+                                                      {"255.255.255.255", "255.255.255.255"},
+                                                      {"0.0.0.0", "0.0.0.0"}}) {
         SCOPED_TRACE(dotted);
         EXPECT_EQ(Reachability::makeAddressKey(socketAddress(dotted).sin_addr.s_addr), key);
         EXPECT_EQ(Reachability::reachabilityWithAddress(socketAddress(dotted))->key(), key);

@@ -18,13 +18,16 @@ TEST(RedirectRuleTest, StatusAndBehaviourChooseTheNextRequest)
         Kind expected;
     };
     const std::vector<Case> cases{
-        {301, false, Kind::SwitchToGet},   {302, false, Kind::SwitchToGet},   {303, false, Kind::SwitchToGet},
-        {307, false, Kind::RepeatRequest}, {301, true, Kind::RepeatRequest},  {302, true, Kind::RepeatRequest},
-        {303, true, Kind::SwitchToGet},    {307, true, Kind::RepeatRequest},  {200, false, Kind::None},
-        {304, false, Kind::None},          {308, false, Kind::None},          {401, true, Kind::None},
+        {301, false, Kind::SwitchToGet},  {302, false, Kind::SwitchToGet},
+        {303, false, Kind::SwitchToGet},  {307, false, Kind::RepeatRequest},
+        {301, true, Kind::RepeatRequest}, {302, true, Kind::RepeatRequest},
+        {303, true, Kind::SwitchToGet},   {307, true, Kind::RepeatRequest},
+        {200, false, Kind::None},         {304, false, Kind::None},
+        {308, false, Kind::None},         {401, true, Kind::None},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.status << (c.rfc2616 ? " with" : " without") << " RFC 2616 behaviour");
+        SCOPED_TRACE(testing::Message()
+                     << c.status << (c.rfc2616 ? " with" : " without") << " RFC 2616 behaviour");
         EXPECT_EQ(RedirectRule::kindFor(c.status, c.rfc2616), c.expected);
     }
 }

@@ -73,7 +73,8 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds)
 
 bool waitForFinishWithoutEvents(const QNHTTPRequest& request, int milliseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!request.isFinished() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return request.isFinished();
@@ -81,7 +82,8 @@ bool waitForFinishWithoutEvents(const QNHTTPRequest& request, int milliseconds)
 
 void RequestTest::SetUp()
 {
-    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTPS_PROXY",
+                             "ALL_PROXY", "NO_PROXY"})
         ::unsetenv(name);
 }
 

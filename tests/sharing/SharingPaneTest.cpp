@@ -37,12 +37,16 @@ protected:
     // Facebook, Twitter, Flickr and Mail have panels; Tumblr has none.
     void SetUp() override
     {
-        for (const int type : {kSharingTypeFacebook, kSharingTypeTwitter, kSharingTypeFlickr, kSharingTypeMail})
+        for (const int type :
+             {kSharingTypeFacebook, kSharingTypeTwitter, kSharingTypeFlickr, kSharingTypeMail})
             registry.registerPanel(type, factory(type), viewAddedStep(type));
     }
 
     // Panels released by a test go before the log they write to.
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     SharingPanelRegistry::Factory factory(int type)
     {
@@ -75,7 +79,10 @@ protected:
         return pane;
     }
 
-    bool logHas(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    bool logHas(const std::string& entry) const
+    {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
 
     sharingtest::FakeMainWindow mainWindow;
     sharingtest::RecordingWindowDelegate delegate;
@@ -112,11 +119,14 @@ TEST_F(SharingPaneTest, SetUpOpensTheTypesPanelAndPlacesItsButtons)
         EXPECT_EQ(panelView->parentWidget(), pane->view());
         EXPECT_EQ(geo::frameOf(*panelView), geo::Rect(97, 190, 300, 100)) << c.type;
         const SharingTypeInfo* service = SharingTypeInfo::forType(c.type);
-        EXPECT_TRUE(pane->serviceButton(c.type)->image() == SkinImage::named(service->onImageName())) << c.type;
+        EXPECT_TRUE(pane->serviceButton(c.type)->image() ==
+                    SkinImage::named(service->onImageName()))
+            << c.type;
         const geo::Size size = SharingWindowController::viewSizeForType(c.type);
         EXPECT_EQ(geo::Size(pane->view()->width(), pane->view()->height()),
                   geo::Size(service->dialogSize.width + 77, service->dialogSize.height + 100));
-        EXPECT_EQ(size, geo::Size(service->dialogSize.width + 77, service->dialogSize.height + 100));
+        EXPECT_EQ(size,
+                  geo::Size(service->dialogSize.width + 77, service->dialogSize.height + 100));
     }
     auto facebook = makePane(kSharingTypeFacebook);
     EXPECT_EQ(geo::frameOf(*facebook->buttonLogOut()), geo::Rect(140, 116, 90, 28));
@@ -133,10 +143,13 @@ TEST_F(SharingPaneTest, ASecondOpenDoesNothingAndASwitchReleasesTheOldPanelFirst
     pane->buttonFlickrClick();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "2:quit");
-    EXPECT_EQ(log[1], "4:made") << "the Twitter panel was released before the Flickr panel was made";
+    EXPECT_EQ(log[1], "4:made")
+        << "the Twitter panel was released before the Flickr panel was made";
     EXPECT_EQ(pane->currentPanelType(), kSharingTypeFlickr);
-    EXPECT_TRUE(twitterView.isNull() || twitterView->parentWidget() == nullptr) << "out of the pane";
-    EXPECT_TRUE(pane->serviceButton(kSharingTypeTwitter)->image() == SkinImage::named("twitter_off"));
+    EXPECT_TRUE(twitterView.isNull() || twitterView->parentWidget() == nullptr)
+        << "out of the pane";
+    EXPECT_TRUE(pane->serviceButton(kSharingTypeTwitter)->image() ==
+                SkinImage::named("twitter_off"));
     EXPECT_TRUE(pane->serviceButton(kSharingTypeFlickr)->image() == SkinImage::named("flickr_on"));
     EXPECT_TRUE(waitUntil([&] { return logHas("2:deleted"); }));
     EXPECT_FALSE(logHas("4:deleted")) << ::testing::PrintToString(log);
@@ -158,15 +171,19 @@ TEST_F(SharingPaneTest, UploadAndLogOutFollowThePanelAndWhatItAllows)
         bool logOutShown;
     };
     const std::vector<Case> cases{
-        {kSharingTypeFacebook, false, false, false, false}, {kSharingTypeFacebook, true, true, true, true},
-        {kSharingTypeFlickr, false, false, false, false},   {kSharingTypeFlickr, true, true, true, false},
-        {kSharingTypeTwitter, false, true, false, false},   {kSharingTypeTwitter, true, true, true, false},
+        {kSharingTypeFacebook, false, false, false, false},
+        {kSharingTypeFacebook, true, true, true, true},
+        {kSharingTypeFlickr, false, false, false, false},
+        {kSharingTypeFlickr, true, true, true, false},
+        {kSharingTypeTwitter, false, true, false, false},
+        {kSharingTypeTwitter, true, true, true, false},
         {kSharingTypeMail, true, false, true, false},
     };
     for (const Case& c : cases) {
         uploads[c.type] = c.canUpload;
         auto pane = makePane(c.type);
-        const std::string name = std::to_string(c.type) + (c.canUpload ? " can upload" : " cannot upload");
+        const std::string name =
+            std::to_string(c.type) + (c.canUpload ? " can upload" : " cannot upload");
         EXPECT_EQ(!pane->buttonUpload()->isHidden(), c.uploadShown) << name;
         if (c.uploadShown) {
             EXPECT_EQ(pane->buttonUpload()->isEnabled(), c.uploadEnabled) << name;
@@ -181,7 +198,8 @@ TEST_F(SharingPaneTest, ATypeWithoutAPanelIsDisabledAndOpensNothing)
     EXPECT_EQ(pane->currentPanelType(), 0);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(pane->serviceButton(kSharingTypeTumblr)->isEnabled());
-    for (const int type : {kSharingTypeFacebook, kSharingTypeTwitter, kSharingTypeFlickr, kSharingTypeMail})
+    for (const int type :
+         {kSharingTypeFacebook, kSharingTypeTwitter, kSharingTypeFlickr, kSharingTypeMail})
         EXPECT_TRUE(pane->serviceButton(type)->isEnabled()) << type;
     pane->buttonTwitterClick();
     pane->buttonTumblrClick();
@@ -224,7 +242,8 @@ TEST_F(SharingPaneTest, UploadProgressIsReplacedByASecondStartAndCancelReachesTh
     ProgressViewController* second = pane->uploadProgressViewController();
     EXPECT_NE(pane->progressDialog(), first.data());
     EXPECT_NE(second, firstPane.data());
-    EXPECT_TRUE(waitUntil([&] { return first.isNull() && firstPane.isNull(); })) << "the old ones go";
+    EXPECT_TRUE(waitUntil([&] { return first.isNull() && firstPane.isNull(); }))
+        << "the old ones go";
     pane->tlUpladingTwitterViewControllerUploadPercents(nullptr, 42);
     EXPECT_EQ(second->progressTextField()->stringValue(), ProgressViewController::percentText(42));
 
@@ -258,7 +277,8 @@ TEST_F(SharingPaneTest, TheResolutionListChoosesThePictureAndClosingItAsksThePan
     uploads[kSharingTypeTwitter] = true;
     auto pane = makePane(kSharingTypeTwitter);
     EXPECT_EQ(pane->resolutionComboBox()->title(), "1000 x 600");
-    EXPECT_TRUE(pane->imageForSharing().picture() == pane->sharingImage()) << "no choice: the photo itself";
+    EXPECT_TRUE(pane->imageForSharing().picture() == pane->sharingImage())
+        << "no choice: the photo itself";
 
     pane->buttonResolutionClick();
     TLPopoverView* list = pane->resolutionPopoverView();
@@ -270,7 +290,9 @@ TEST_F(SharingPaneTest, TheResolutionListChoosesThePictureAndClosingItAsksThePan
     EXPECT_EQ(list->dataSource()->tlPopoverViewSelectedCellIndex(), 0);
 
     list->delegate()->tlPopoverViewDidSelectCellAtIndex(list, 1);
-    EXPECT_EQ(UserDefaults::standard().integer(SharingWindowController::kResolutionsPopoverSelectedCellKey), 1);
+    EXPECT_EQ(UserDefaults::standard().integer(
+                  SharingWindowController::kResolutionsPopoverSelectedCellKey),
+              1);
     EXPECT_EQ(pane->resolutionComboBox()->title(), "800 x 480");
     EXPECT_EQ(pane->imageForSharing().pixelSize(), QSize(800, 480));
     EXPECT_EQ(pane->imageForTwitPicUpload().pixelSize(), QSize(800, 480));
@@ -280,12 +302,16 @@ TEST_F(SharingPaneTest, TheResolutionListChoosesThePictureAndClosingItAsksThePan
     list->delegate()->tlPopoverViewWantsRelease(list, true);
     EXPECT_EQ(pane->resolutionPopoverView(), nullptr);
     EXPECT_FALSE(pane->isResolutionPopUpActive());
-    EXPECT_FALSE(pane->buttonUpload()->isEnabled()) << "closing the list gives Upload only if the panel allows it";
+    EXPECT_FALSE(pane->buttonUpload()->isEnabled())
+        << "closing the list gives Upload only if the panel allows it";
 
-    UserDefaults::standard().setInteger(SharingWindowController::kResolutionsPopoverSelectedCellKey, 9);
-    EXPECT_TRUE(pane->imageForSharing().picture() == pane->sharingImage()) << "a row beyond the list: own size";
+    UserDefaults::standard().setInteger(SharingWindowController::kResolutionsPopoverSelectedCellKey,
+                                        9);
+    EXPECT_TRUE(pane->imageForSharing().picture() == pane->sharingImage())
+        << "a row beyond the list: own size";
     auto next = makePane(kSharingTypeTwitter);
-    EXPECT_FALSE(UserDefaults::standard().contains(SharingWindowController::kResolutionsPopoverSelectedCellKey))
+    EXPECT_FALSE(UserDefaults::standard().contains(
+        SharingWindowController::kResolutionsPopoverSelectedCellKey))
         << "a choice lasts for one pane";
 }
 
@@ -314,8 +340,8 @@ TEST_F(SharingPaneTest, PanelsReadThePropertiesOfTheMainWindow)
 
 TEST_F(SharingPaneTest, TeardownReleasesThePanelAndEmptiesSharingPhotos)
 {
-    const QString folder =
-        QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName);
+    const QString folder = QDir(ServiceUtils::applicationCashesDirrectory())
+                               .filePath(ServiceUtils::sharingPhotosFolderName);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile leftover(QDir(folder).filePath("QuorvelExportedImage.jpg"));
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
@@ -340,8 +366,9 @@ public:
 TEST_F(SharingPaneTest, TheSharingDialogHoldsThePaneAtItsOffsetAndLetsItGoWhenClosed)
 {
     RecordingDialogDelegate dialogDelegate;
-    auto sharing = std::make_unique<SharingDialog>(kSharingTypeTwitter, photo(1000, 600), &delegate, &dialogDelegate,
-                                                   mainWindow.contentView(), registry);
+    auto sharing =
+        std::make_unique<SharingDialog>(kSharingTypeTwitter, photo(1000, 600), &delegate,
+                                        &dialogDelegate, mainWindow.contentView(), registry);
     QKDialog& dialog = sharing->dialog();
     EXPECT_TRUE(dialog.isShown());
     EXPECT_EQ(dialog.style(), 0);
@@ -349,7 +376,8 @@ TEST_F(SharingPaneTest, TheSharingDialogHoldsThePaneAtItsOffsetAndLetsItGoWhenCl
     EXPECT_EQ(dialog.view()->parentWidget(), mainWindow.contentView());
     QPointer<QWidget> paneView = sharing->pane().view();
     EXPECT_EQ(paneView->parentWidget(), dialog.dialogCenterView());
-    EXPECT_EQ(paneView->geometry(), QRect(-77, 0, 552, 340)) << "its visible part fills the dialog's panel";
+    EXPECT_EQ(paneView->geometry(), QRect(-77, 0, 552, 340))
+        << "its visible part fills the dialog's panel";
     EXPECT_EQ(sharing->pane().currentPanelType(), kSharingTypeTwitter);
     EXPECT_EQ(sharing->pane().delegate(), &delegate);
 
@@ -359,8 +387,10 @@ TEST_F(SharingPaneTest, TheSharingDialogHoldsThePaneAtItsOffsetAndLetsItGoWhenCl
 
     QPointer<QKView> dialogView = dialog.view();
     sharing.reset();
-    EXPECT_TRUE(paneView.isNull() || paneView->parentWidget() == nullptr) << "the pane leaves at once";
-    EXPECT_TRUE(waitUntil([&] { return paneView.isNull() && dialogView.isNull() && logHas("2:deleted"); }));
+    EXPECT_TRUE(paneView.isNull() || paneView->parentWidget() == nullptr)
+        << "the pane leaves at once";
+    EXPECT_TRUE(
+        waitUntil([&] { return paneView.isNull() && dialogView.isNull() && logHas("2:deleted"); }));
 }
 
 } // namespace

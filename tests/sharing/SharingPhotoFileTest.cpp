@@ -28,7 +28,8 @@ Picture photo(int width, int height)
 
 QString sharingFolder()
 {
-    return QDir(ServiceUtils::applicationCashesDirrectory()).filePath(ServiceUtils::sharingPhotosFolderName);
+    return QDir(ServiceUtils::applicationCashesDirrectory())
+        .filePath(ServiceUtils::sharingPhotosFolderName);
 }
 
 // Every entry of the folder, hidden temporary files included.
@@ -93,7 +94,8 @@ TEST(SharingPhotoFileTest, AFailedWriteLeavesNothingAndSaysWhy)
     EXPECT_TRUE(result.path.isEmpty());
     EXPECT_EQ(result.error.domain(), Error::osStatusDomain);
     EXPECT_EQ(result.error.code(), -36);
-    EXPECT_FALSE(result.error.userInfo().value(Error::localizedDescriptionKey).toString().isEmpty());
+    EXPECT_FALSE(
+        result.error.userInfo().value(Error::localizedDescriptionKey).toString().isEmpty());
     EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(", ").toStdString();
 }
 
@@ -107,7 +109,8 @@ TEST(SharingPhotoFileTest, ConcurrentWritesGetFilesOfTheirOwn)
         files.back()->write(SharingImage(photo(64, 48)), {}, recordInto(results[std::size_t(i)]));
     }
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(results.begin(), results.end(), [](const Result& r) { return r.calls == 1; });
+        return std::all_of(results.begin(), results.end(),
+                           [](const Result& r) { return r.calls == 1; });
     }));
     std::set<QString> paths;
     for (const Result& result : results) {
@@ -139,9 +142,11 @@ TEST(SharingPhotoFileTest, AWriteNobodyWaitsForIsDeletedWhenItEnds)
     removed.remove();
 
     settle();
-    EXPECT_EQ(abandoned.calls + first.calls + dropped.calls, 0) << "nobody is told of a write they let go";
+    EXPECT_EQ(abandoned.calls + first.calls + dropped.calls, 0)
+        << "nobody is told of a write they let go";
     ASSERT_EQ(second.calls, 1);
-    EXPECT_EQ(folderEntries(), QStringList{QFileInfo(second.path).fileName()}) << "only the awaited file stays";
+    EXPECT_EQ(folderEntries(), QStringList{QFileInfo(second.path).fileName()})
+        << "only the awaited file stays";
     EXPECT_EQ(rewritten.takePath(), second.path);
     EXPECT_TRUE(rewritten.path().isEmpty());
 }

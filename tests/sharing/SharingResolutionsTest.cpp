@@ -1,6 +1,6 @@
 // The output sizes the sharing pane offers, and the picture a panel gets for a chosen size.
-#include "sharing/SharingImage.h"
 #include "sharing/SharingResolutions.h"
+#include "sharing/SharingImage.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -28,17 +28,25 @@ TEST(SharingResolutionsTest, OwnSizeFirstThenEachSmallerLimitOnTheLongSide)
         {{600, 1000}, {{600, 1000}, {480, 800}, {384, 640}}},
         {{640, 640}, {{640, 640}}},
         {{300, 200}, {{300, 200}}},
-        {{3000, 3000}, {{3000, 3000}, {1600, 1600}, {1280, 1280}, {1024, 1024}, {800, 800}, {640, 640}}},
+        {{3000, 3000},
+         {{3000, 3000}, {1600, 1600}, {1280, 1280}, {1024, 1024}, {800, 800}, {640, 640}}},
         {{1600, 900}, {{1600, 900}, {1280, 720}, {1024, 576}, {800, 450}, {640, 360}}},
-        {{6000, 4000}, {{6000, 4000}, {1600, 4000.0 * 1600 / 6000}, {1280, 4000.0 * 1280 / 6000},
-                        {1024, 4000.0 * 1024 / 6000}, {800, 4000.0 * 800 / 6000}, {640, 4000.0 * 640 / 6000}}},
+        {{6000, 4000},
+         {{6000, 4000},
+          {1600, 4000.0 * 1600 / 6000},
+          {1280, 4000.0 * 1280 / 6000},
+          {1024, 4000.0 * 1024 / 6000},
+          {800, 4000.0 * 800 / 6000},
+          {640, 4000.0 * 640 / 6000}}},
     };
     for (const Case& c : cases) {
         const auto offered = SharingResolutions::forImageSize(c.image);
         ASSERT_EQ(offered.size(), c.offered.size()) << c.image.width << " x " << c.image.height;
         for (std::size_t i = 0; i < offered.size(); ++i) {
-            EXPECT_DOUBLE_EQ(offered[i].width, c.offered[i].width) << c.image.width << " x " << c.image.height << " #" << i;
-            EXPECT_DOUBLE_EQ(offered[i].height, c.offered[i].height) << c.image.width << " x " << c.image.height << " #" << i;
+            EXPECT_DOUBLE_EQ(offered[i].width, c.offered[i].width)
+                << c.image.width << " x " << c.image.height << " #" << i;
+            EXPECT_DOUBLE_EQ(offered[i].height, c.offered[i].height)
+                << c.image.width << " x " << c.image.height << " #" << i;
         }
     }
 }

@@ -43,7 +43,10 @@ public:
         fullScreen = !fullScreen;
         ++fullScreenSwitches;
     }
-    MainWindowServices* currentDocumentController() const override { return const_cast<FakeMainWindow*>(this); }
+    MainWindowServices* currentDocumentController() const override
+    {
+        return const_cast<FakeMainWindow*>(this);
+    }
 
     // The alert boxes shown on the window.
     QList<QMessageBox*> alerts() const { return window_.findChildren<QMessageBox*>(); }
@@ -70,7 +73,8 @@ class NetworkAnswer {
 public:
     explicit NetworkAnswer(bool online)
     {
-        ServiceUtils::setNetworkReachability(std::make_unique<testsupport::FixedReachability>(online));
+        ServiceUtils::setNetworkReachability(
+            std::make_unique<testsupport::FixedReachability>(online));
     }
     ~NetworkAnswer() { ServiceUtils::setNetworkReachability(nullptr); }
 };
@@ -114,12 +118,23 @@ private:
     void askForRelease()
     {
         switch (type_) {
-        case kSharingTypeFacebook: pane_->tlFacebookViewControllerWantsRelease(nullptr); break;
-        case kSharingTypeTwitter: pane_->tlTwitterViewControllerWantsRelease(nullptr); break;
-        case kSharingTypeTumblr: pane_->tlTumblrViewControllerWantsRelease(nullptr); break;
-        case kSharingTypeFlickr: pane_->tlFlickrViewControllerWantsRelease(nullptr); break;
-        case kSharingTypeMail: pane_->tlMailViewControllerWantsRelease(nullptr); break;
-        default: break;
+        case kSharingTypeFacebook:
+            pane_->tlFacebookViewControllerWantsRelease(nullptr);
+            break;
+        case kSharingTypeTwitter:
+            pane_->tlTwitterViewControllerWantsRelease(nullptr);
+            break;
+        case kSharingTypeTumblr:
+            pane_->tlTumblrViewControllerWantsRelease(nullptr);
+            break;
+        case kSharingTypeFlickr:
+            pane_->tlFlickrViewControllerWantsRelease(nullptr);
+            break;
+        case kSharingTypeMail:
+            pane_->tlMailViewControllerWantsRelease(nullptr);
+            break;
+        default:
+            break;
         }
     }
 

@@ -62,7 +62,8 @@ TEST(TemporaryBodyFolderTest, AFolderPreparedBySomeoneElseIsRefused)
 {
     struct Case {
         const char* name;
-        std::function<bool(const fs::path& root, const fs::path& elsewhere)> prepare; // false: cannot be set up here
+        std::function<bool(const fs::path& root, const fs::path& elsewhere)>
+            prepare; // false: cannot be set up here
     };
     const std::vector<Case> cases{
         {"a link to another folder",
@@ -92,7 +93,8 @@ TEST(TemporaryBodyFolderTest, AFolderPreparedBySomeoneElseIsRefused)
         Error error;
         EXPECT_FALSE(folder.createFile(&error));
         EXPECT_EQ(error.domain(), Error::posixDomain);
-        EXPECT_TRUE(fs::is_empty(scratch.file("elsewhere"))) << "nothing is written through the link";
+        EXPECT_TRUE(fs::is_empty(scratch.file("elsewhere")))
+            << "nothing is written through the link";
     }
 }
 

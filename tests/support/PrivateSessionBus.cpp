@@ -15,8 +15,8 @@ constexpr int kStartTimeout = 20000;
 PrivateSessionBus::PrivateSessionBus()
 {
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                          QStringLiteral("--print-address=1")});
+    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                          QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     daemon_.setProcessChannelMode(QProcess::SeparateChannels);
     daemon_.start(QIODevice::ReadOnly);
     if (!daemon_.waitForStarted(kStartTimeout))
@@ -38,7 +38,8 @@ PrivateSessionBus::~PrivateSessionBus()
 
 QDBusConnection PrivateSessionBus::connect(const QString& role)
 {
-    const QString name = role + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name =
+        role + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     connections_.append(name);
     return QDBusConnection::connectToBus(address_, name);
 }

@@ -19,7 +19,8 @@ geo::Rect frameIn(const QWidget& content, const QWidget& button)
 
 } // namespace
 
-CropProportionsList::CropProportionsList(std::function<int()> selectedIndex, std::function<void(int)> chosen)
+CropProportionsList::CropProportionsList(std::function<int()> selectedIndex,
+                                         std::function<void(int)> chosen)
     : selectedIndex_(std::move(selectedIndex)), chosen_(std::move(chosen))
 {
 }
@@ -88,7 +89,8 @@ void CropProportionsList::tlPopoverViewWantsRelease(TLPopoverView* /*popover*/, 
     close();
 }
 
-bool CropProportionsList::tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView* /*popover*/, int /*index*/)
+bool CropProportionsList::tlPopoverViewHasBottomSeparatorAtIndex(TLPopoverView* /*popover*/,
+                                                                 int /*index*/)
 {
     return false;
 }

@@ -58,7 +58,8 @@ QDateTime parsedExifDate(const QVariant& value)
 
 std::optional<QDateTime> creationDate(const QVariantMap& properties)
 {
-    for (const QVariant& value : {exifValue(properties, "DateTimeDigitized"), tiffValue(properties, "DateTime")}) {
+    for (const QVariant& value :
+         {exifValue(properties, "DateTimeDigitized"), tiffValue(properties, "DateTime")}) {
         const QDateTime time = parsedExifDate(value);
         if (time.isValid())
             return time;
@@ -140,14 +141,16 @@ QString flashFiredString(const QVariantMap& properties)
 
 QString exposureModeString(const QVariantMap& properties)
 {
-    return nameOf(exifValue(properties, "ExposureMode"), {"Auto exposure", "Manual exposure", "Auto bracket"});
+    return nameOf(exifValue(properties, "ExposureMode"),
+                  {"Auto exposure", "Manual exposure", "Auto bracket"});
 }
 
 QString exposureProgramString(const QVariantMap& properties)
 {
     return nameOf(exifValue(properties, "ExposureProgram"),
-                  {"Not defined", "Manual", "Normal program", "Aperture priority", "Shutter priority",
-                   "Creative program", "Action program", "Portrait mode", "Landscape mode"});
+                  {"Not defined", "Manual", "Normal program", "Aperture priority",
+                   "Shutter priority", "Creative program", "Action program", "Portrait mode",
+                   "Landscape mode"});
 }
 
 QString meteringModeString(const QVariantMap& properties)
@@ -155,8 +158,8 @@ QString meteringModeString(const QVariantMap& properties)
     const QVariant mode = exifValue(properties, "MeteringMode");
     if (!mode.isValid())
         return {};
-    const QString name = nameOf(mode, {"Unknown", "Average", "CenterWeightedAverage", "Spot", "MultiSpot", "Pattern",
-                                       "Partial"});
+    const QString name = nameOf(mode, {"Unknown", "Average", "CenterWeightedAverage", "Spot",
+                                       "MultiSpot", "Pattern", "Partial"});
     return name.isNull() ? tr_key("Other") : name;
 }
 

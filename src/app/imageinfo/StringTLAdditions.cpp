@@ -50,7 +50,8 @@ QString constrainedStringToWidth(const QString& text, double width, const QFontM
     return kept + kEllipsis;
 }
 
-QString constrainedStringInCenterToWidth(const QString& text, double width, const QFontMetricsF& metrics)
+QString constrainedStringInCenterToWidth(const QString& text, double width,
+                                         const QFontMetricsF& metrics)
 {
     if (text.isEmpty() || fits(text, width, metrics))
         return text;

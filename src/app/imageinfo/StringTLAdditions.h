@@ -14,7 +14,8 @@ constexpr double kMargin = 5.0;
 // already fits (or is empty); "..." alone when nothing else fits.
 QString constrainedStringToWidth(const QString& text, double width, const QFontMetricsF& metrics);
 // The same, dropping characters beside a "..." in the middle, alternately after and before it.
-QString constrainedStringInCenterToWidth(const QString& text, double width, const QFontMetricsF& metrics);
+QString constrainedStringInCenterToWidth(const QString& text, double width,
+                                         const QFontMetricsF& metrics);
 // True when the text is wider than width.
 bool willBeTruncatedForWidth(const QString& text, double width, const QFontMetricsF& metrics);
 

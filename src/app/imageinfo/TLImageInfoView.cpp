@@ -41,7 +41,8 @@ QString pixelSizeText(const QVariantMap& metadata)
 
 SkinImage solidImage(const QColor& color)
 {
-    return SkinImage::composed({1, 1}, [color](QPainter& painter, const QRectF& rect) { painter.fillRect(rect, color); });
+    return SkinImage::composed(
+        {1, 1}, [color](QPainter& painter, const QRectF& rect) { painter.fillRect(rect, color); });
 }
 
 // The selection frame drawn into an image of the given size.
@@ -50,18 +51,27 @@ QImage selectionFrame(QSize size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const QRectF frame = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kSelectionInsetX, kSelectionInsetY,
-                                                                     -kSelectionInsetX, -kSelectionInsetY);
+    const QRectF frame =
+        QRectF(QPointF(0, 0), QSizeF(size))
+            .adjusted(kSelectionInsetX, kSelectionInsetY, -kSelectionInsetX, -kSelectionInsetY);
     QColor glow = TLImageInfoView::selectionColor();
     glow.setAlphaF(0.5);
     const struct {
         QPointF from, to;
         QRectF band;
     } edges[] = {
-        {frame.topLeft(), frame.topLeft() + QPointF(0, kSelectionGlowWidth), {frame.left(), frame.top(), frame.width(), kSelectionGlowWidth}},
-        {frame.bottomLeft(), frame.bottomLeft() - QPointF(0, kSelectionGlowWidth), {frame.left(), frame.bottom() - kSelectionGlowWidth, frame.width(), kSelectionGlowWidth}},
-        {frame.topLeft(), frame.topLeft() + QPointF(kSelectionGlowWidth, 0), {frame.left(), frame.top(), kSelectionGlowWidth, frame.height()}},
-        {frame.topRight(), frame.topRight() - QPointF(kSelectionGlowWidth, 0), {frame.right() - kSelectionGlowWidth, frame.top(), kSelectionGlowWidth, frame.height()}},
+        {frame.topLeft(),
+         frame.topLeft() + QPointF(0, kSelectionGlowWidth),
+         {frame.left(), frame.top(), frame.width(), kSelectionGlowWidth}},
+        {frame.bottomLeft(),
+         frame.bottomLeft() - QPointF(0, kSelectionGlowWidth),
+         {frame.left(), frame.bottom() - kSelectionGlowWidth, frame.width(), kSelectionGlowWidth}},
+        {frame.topLeft(),
+         frame.topLeft() + QPointF(kSelectionGlowWidth, 0),
+         {frame.left(), frame.top(), kSelectionGlowWidth, frame.height()}},
+        {frame.topRight(),
+         frame.topRight() - QPointF(kSelectionGlowWidth, 0),
+         {frame.right() - kSelectionGlowWidth, frame.top(), kSelectionGlowWidth, frame.height()}},
     };
     for (const auto& edge : edges) {
         QLinearGradient gradient(edge.from, edge.to);
@@ -70,8 +80,8 @@ QImage selectionFrame(QSize size)
         painter.fillRect(edge.band.intersected(frame), gradient);
     }
     painter.setPen(QPen(TLImageInfoView::selectionColor(), kSelectionLineWidth));
-    painter.drawRect(frame.adjusted(kSelectionLineWidth / 2, kSelectionLineWidth / 2, -kSelectionLineWidth / 2,
-                                    -kSelectionLineWidth / 2));
+    painter.drawRect(frame.adjusted(kSelectionLineWidth / 2, kSelectionLineWidth / 2,
+                                    -kSelectionLineWidth / 2, -kSelectionLineWidth / 2));
     return image;
 }
 
@@ -103,7 +113,8 @@ TLImageInfoView::TLImageInfoView(QWidget* parent) : QKView(parent)
     scalePercentTextField_ = makeField();
     groupsInfoTextField_ = makeField();
     rightSeparator_ = makeSeparator();
-    for (QWidget* unused : std::initializer_list<QWidget*>{sizeTextField_, scalePercentTextField_, groupsInfoTextField_, rightSeparator_})
+    for (QWidget* unused : std::initializer_list<QWidget*>{sizeTextField_, scalePercentTextField_,
+                                                           groupsInfoTextField_, rightSeparator_})
         unused->hide();
     minFrameWidth_ = width();
 }
@@ -126,7 +137,8 @@ SkinImageView* TLImageInfoView::makeSeparator()
 
 // ---- Texts
 
-QString TLImageInfoView::nameText(const QString& imageName, const std::optional<double>& scalePercent)
+QString TLImageInfoView::nameText(const QString& imageName,
+                                  const std::optional<double>& scalePercent)
 {
     if (imageName.isEmpty() || !scalePercent)
         return {};
@@ -282,9 +294,12 @@ void TLImageInfoView::layoutTextFields()
     const std::vector<QLabel*> fields = rowOfFields();
     for (std::size_t index = 0; index < fields.size(); ++index) {
         placeField(fields[index], x, rightEnd);
-        SkinImageView* separator = index == 0 ? leftSeparator_ : index == 2 ? photoInfoSeparator_ : nullptr;
+        SkinImageView* separator = index == 0   ? leftSeparator_
+                                   : index == 2 ? photoInfoSeparator_
+                                                : nullptr;
         if (separator && !separator->isHidden()) {
-            geo::setFrame(*separator, geo::Rect(x - kFieldGap / 2, height() * 0.25, kSeparatorWidth, height() * 0.5));
+            geo::setFrame(*separator, geo::Rect(x - kFieldGap / 2, height() * 0.25, kSeparatorWidth,
+                                                height() * 0.5));
         }
     }
 }
@@ -297,7 +312,8 @@ void TLImageInfoView::placeField(QLabel* field, double& x, double rightEnd)
     }
     trimTextField(field);
     const double fieldWidth = std::max(0.0, std::min<double>(field->width(), rightEnd - x));
-    geo::setFrame(*field, geo::Rect(x, (height() - field->height()) / 2.0, fieldWidth, field->height()));
+    geo::setFrame(*field,
+                  geo::Rect(x, (height() - field->height()) / 2.0, fieldWidth, field->height()));
     field->setVisible(fieldWidth > truncatedSymbolsWidthForTextField(field));
     setUpToolTipIfNeedForTextField(field);
     x += fieldWidth + kFieldGap;
@@ -325,7 +341,8 @@ void TLImageInfoView::setUpToolTipIfNeedForTextField(QLabel* field)
 
 geo::Rect TLImageInfoView::rightEdgeRect() const
 {
-    return {width() - kRightSpaceWidth, kRightSpaceBottom, kRightSpaceWidth, std::max(0.0, height() - kRightSpaceBottom)};
+    return {width() - kRightSpaceWidth, kRightSpaceBottom, kRightSpaceWidth,
+            std::max(0.0, height() - kRightSpaceBottom)};
 }
 
 void TLImageInfoView::setFrame(const geo::Rect& frame)
@@ -373,5 +390,6 @@ void TLImageInfoView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRectF strip = geo::YFlip::inside(*this).toQt(rightEdgeRect());
     painter.fillRect(strip, Qt::black);
-    painter.fillRect(QRectF(strip.right() - 2, strip.top(), 2, strip.height()), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    painter.fillRect(QRectF(strip.right() - 2, strip.top(), 2, strip.height()),
+                     QColor::fromRgbF(0.2f, 0.2f, 0.2f));
 }

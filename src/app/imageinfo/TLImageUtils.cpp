@@ -27,7 +27,8 @@ int coveringPixels(double extent)
 
 QImage eightBitImage(const Picture& image)
 {
-    return image.convertedToDepth(8).toQImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image.convertedToDepth(8).toQImage().convertToFormat(
+        QImage::Format_RGBA8888_Premultiplied);
 }
 
 } // namespace
@@ -37,7 +38,8 @@ int TLImageUtils::imageOrientationFromMetadata(const QVariantMap& metadata)
     const QVariant top = metadata.value(ImageProperties::orientationKey);
     if (isOrientation(top))
         return top.toInt();
-    const QVariant tiff = metadata.value(ImageProperties::tiffGroup).toMap().value(ImageProperties::orientationKey);
+    const QVariant tiff =
+        metadata.value(ImageProperties::tiffGroup).toMap().value(ImageProperties::orientationKey);
     return isOrientation(tiff) ? tiff.toInt() : 1;
 }
 
@@ -55,7 +57,8 @@ geo::Size TLImageUtils::imageSizeConsideringOrientationFromMetadata(const QVaria
 
 geo::Size TLImageUtils::imageSizeConsideringOrientationAtPath(const QString& path)
 {
-    return imageSizeConsideringOrientationFromMetadata(metadataDictionaryFromPath(path).value_or(QVariantMap()));
+    return imageSizeConsideringOrientationFromMetadata(
+        metadataDictionaryFromPath(path).value_or(QVariantMap()));
 }
 
 int TLImageUtils::dephtFromMetadata(const QVariantMap& metadata)
@@ -69,14 +72,22 @@ QTransform TLImageUtils::imageOrientationTransformForMetadata(const QVariantMap&
     const double w = size.width, h = size.height;
     // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy, both y-up.
     switch (imageOrientationFromMetadata(metadata)) {
-    case 2: return {-1, 0, 0, 1, w, 0};
-    case 3: return {-1, 0, 0, -1, w, h};
-    case 4: return {1, 0, 0, -1, 0, h};
-    case 5: return {0, -1, -1, 0, h, w};
-    case 6: return {0, -1, 1, 0, 0, w};
-    case 7: return {0, 1, 1, 0, 0, 0};
-    case 8: return {0, 1, -1, 0, h, 0};
-    default: return {};
+    case 2:
+        return {-1, 0, 0, 1, w, 0};
+    case 3:
+        return {-1, 0, 0, -1, w, h};
+    case 4:
+        return {1, 0, 0, -1, 0, h};
+    case 5:
+        return {0, -1, -1, 0, h, w};
+    case 6:
+        return {0, -1, 1, 0, 0, w};
+    case 7:
+        return {0, 1, 1, 0, 0, 0};
+    case 8:
+        return {0, 1, -1, 0, h, 0};
+    default:
+        return {};
     }
 }
 
@@ -142,14 +153,17 @@ Picture TLImageUtils::newCGImageFromPath(const QString& path)
     return QFileInfo(path).isFile() ? newCGImageFromImageSource(ImageSource(path)) : Picture();
 }
 
-Picture TLImageUtils::newCGImageThumbnailFromImageSource(const ImageSource& source, int maxPixelSize)
+Picture TLImageUtils::newCGImageThumbnailFromImageSource(const ImageSource& source,
+                                                         int maxPixelSize)
 {
     return source.isValid() && maxPixelSize > 0 ? source.createThumbnail(maxPixelSize) : Picture();
 }
 
 Picture TLImageUtils::newCGImageThumbnailFromPath(const QString& path, int maxPixelSize)
 {
-    return QFileInfo(path).isFile() ? newCGImageThumbnailFromImageSource(ImageSource(path), maxPixelSize) : Picture();
+    return QFileInfo(path).isFile()
+               ? newCGImageThumbnailFromImageSource(ImageSource(path), maxPixelSize)
+               : Picture();
 }
 
 Picture TLImageUtils::newResizedImageFromImage(const Picture& image, double maxSide)
@@ -159,7 +173,8 @@ Picture TLImageUtils::newResizedImageFromImage(const Picture& image, double maxS
     const double scale = maxSide / std::max(image.width(), image.height());
     const QSize size(std::max(1, int(std::lround(image.width() * scale))),
                      std::max(1, int(std::lround(image.height() * scale))));
-    const QImage scaled = eightBitImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        eightBitImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Picture::fromQImage(scaled, 8);
 }
 

@@ -101,8 +101,8 @@ geo::Rect tEdgeRect(const Corners& c)
 
 geo::Rect topLeftRotateRect(const geo::Rect& f)
 {
-    return {f.origin.x - kBarOffset, f.origin.y + f.size.height + 10,
-            f.size.width / 6 + kBarOffset, kBarThickness};
+    return {f.origin.x - kBarOffset, f.origin.y + f.size.height + 10, f.size.width / 6 + kBarOffset,
+            kBarThickness};
 }
 
 geo::Rect leftTopRotateRect(const geo::Rect& f)
@@ -151,19 +151,32 @@ HandleArea handleArea(int handle, const geo::Rect& frame)
 {
     const Corners c = cornersOf(frame);
     switch (handle) {
-    case kLtCorner: return {cornerRect(c.lt), {}};
-    case kRtCorner: return {cornerRect(c.rt), {}};
-    case kRbCorner: return {cornerRect(c.rb), {}};
-    case kLbCorner: return {cornerRect(c.lb), {}};
-    case kLeftEdge: return {lEdgeRect(c), {}};
-    case kRightEdge: return {rEdgeRect(c), {}};
-    case kTopEdge: return {tEdgeRect(c), {}};
-    case kBottomEdge: return {bEdgeRect(c), {}};
-    case kTLRotation: return {leftTopRotateRect(frame), topLeftRotateRect(frame)};
-    case kBLRotation: return {leftBottomRotateRect(frame), bottomLeftRotateRect(frame)};
-    case kBRRotation: return {bottomRightRotateRect(frame), rightBottomRotateRect(frame)};
-    case kTRRotation: return {topRightRotateRect(frame), rightTopRotateRect(frame)};
-    default: return {};
+    case kLtCorner:
+        return {cornerRect(c.lt), {}};
+    case kRtCorner:
+        return {cornerRect(c.rt), {}};
+    case kRbCorner:
+        return {cornerRect(c.rb), {}};
+    case kLbCorner:
+        return {cornerRect(c.lb), {}};
+    case kLeftEdge:
+        return {lEdgeRect(c), {}};
+    case kRightEdge:
+        return {rEdgeRect(c), {}};
+    case kTopEdge:
+        return {tEdgeRect(c), {}};
+    case kBottomEdge:
+        return {bEdgeRect(c), {}};
+    case kTLRotation:
+        return {leftTopRotateRect(frame), topLeftRotateRect(frame)};
+    case kBLRotation:
+        return {leftBottomRotateRect(frame), bottomLeftRotateRect(frame)};
+    case kBRRotation:
+        return {bottomRightRotateRect(frame), rightBottomRotateRect(frame)};
+    case kTRRotation:
+        return {topRightRotateRect(frame), rightTopRotateRect(frame)};
+    default:
+        return {};
     }
 }
 
@@ -183,14 +196,19 @@ geo::Point dragReference(int handle, const geo::Rect& frame)
     const Corners c = cornersOf(frame);
     switch (handle) {
     case kLtCorner:
-    case kBottomEdge: return c.lt;
-    case kRtCorner: return c.rt;
+    case kBottomEdge:
+        return c.lt;
+    case kRtCorner:
+        return c.rt;
     case kRbCorner:
     case kRightEdge:
-    case kTopEdge: return c.rb;
+    case kTopEdge:
+        return c.rb;
     case kLbCorner:
-    case kLeftEdge: return c.lb;
-    default: return frame.origin;
+    case kLeftEdge:
+        return c.lb;
+    default:
+        return frame.origin;
     }
 }
 
@@ -221,26 +239,51 @@ std::optional<geo::Rect> editedFrame(int handle, geo::Point p, const geo::Rect& 
     const double w = frame.size.width, h = frame.size.height;
     geo::Rect candidate;
     switch (handle) {
-    case kLtCorner: candidate = {p.x, p.y, c.rb.x - p.x, c.rb.y - p.y}; break;
-    case kRtCorner: candidate = {c.lb.x, p.y, p.x - c.lb.x, c.lb.y - p.y}; break;
-    case kRbCorner: candidate = {c.lt.x, c.lt.y, p.x - c.lt.x, p.y - c.lt.y}; break;
-    case kLbCorner: candidate = {p.x, c.rt.y, c.rt.x - p.x, p.y - c.rt.y}; break;
-    case kLeftEdge: candidate = {p.x, c.rt.y, c.rt.x - p.x, h}; break;
-    case kRightEdge: candidate = {c.lt.x, c.rt.y, p.x - c.lt.x, h}; break;
-    case kTopEdge: candidate = {c.lt.x, c.lt.y, w, p.y - c.lt.y}; break;
-    case kBottomEdge: candidate = {c.lt.x, p.y, w, c.lb.y - p.y}; break;
-    default: return std::nullopt;
+    case kLtCorner:
+        candidate = {p.x, p.y, c.rb.x - p.x, c.rb.y - p.y};
+        break;
+    case kRtCorner:
+        candidate = {c.lb.x, p.y, p.x - c.lb.x, c.lb.y - p.y};
+        break;
+    case kRbCorner:
+        candidate = {c.lt.x, c.lt.y, p.x - c.lt.x, p.y - c.lt.y};
+        break;
+    case kLbCorner:
+        candidate = {p.x, c.rt.y, c.rt.x - p.x, p.y - c.rt.y};
+        break;
+    case kLeftEdge:
+        candidate = {p.x, c.rt.y, c.rt.x - p.x, h};
+        break;
+    case kRightEdge:
+        candidate = {c.lt.x, c.rt.y, p.x - c.lt.x, h};
+        break;
+    case kTopEdge:
+        candidate = {c.lt.x, c.lt.y, w, p.y - c.lt.y};
+        break;
+    case kBottomEdge:
+        candidate = {c.lt.x, p.y, w, c.lb.y - p.y};
+        break;
+    default:
+        return std::nullopt;
     }
     const geo::Size s = calcConstrainedSize(candidate, limits);
     switch (handle) {
-    case kLtCorner: return geo::Rect(c.rb.x - s.width, c.rb.y - s.height, s.width, s.height);
-    case kRtCorner: return geo::Rect(c.lb.x, c.lb.y - s.height, s.width, s.height);
-    case kRbCorner: return geo::Rect(c.lt.x, c.lt.y, s.width, s.height);
-    case kLbCorner: return geo::Rect(c.rt.x - s.width, c.rt.y, s.width, s.height);
-    case kLeftEdge: return geo::Rect(c.rt.x - s.width, c.rt.y, s.width, s.height);
-    case kRightEdge: return geo::Rect(c.lt.x, c.rt.y, s.width, s.height);
-    case kTopEdge: return geo::Rect(c.rb.x - s.width, c.lt.y, s.width, s.height);
-    default: return geo::Rect(c.lt.x, c.lb.y - s.height, s.width, s.height);
+    case kLtCorner:
+        return geo::Rect(c.rb.x - s.width, c.rb.y - s.height, s.width, s.height);
+    case kRtCorner:
+        return geo::Rect(c.lb.x, c.lb.y - s.height, s.width, s.height);
+    case kRbCorner:
+        return geo::Rect(c.lt.x, c.lt.y, s.width, s.height);
+    case kLbCorner:
+        return geo::Rect(c.rt.x - s.width, c.rt.y, s.width, s.height);
+    case kLeftEdge:
+        return geo::Rect(c.rt.x - s.width, c.rt.y, s.width, s.height);
+    case kRightEdge:
+        return geo::Rect(c.lt.x, c.rt.y, s.width, s.height);
+    case kTopEdge:
+        return geo::Rect(c.rb.x - s.width, c.lt.y, s.width, s.height);
+    default:
+        return geo::Rect(c.lt.x, c.lb.y - s.height, s.width, s.height);
     }
 }
 
@@ -311,11 +354,16 @@ double dragRotationStep(int handle, double dx, double dy)
 {
     const bool horizontal = std::abs(dx) > std::abs(dy);
     switch (handle) {
-    case kTLRotation: return horizontal ? dx : dy;
-    case kBLRotation: return horizontal ? -dx : dy;
-    case kBRRotation: return horizontal ? -dx : -dy;
-    case kTRRotation: return horizontal ? dx : -dy;
-    default: return 0;
+    case kTLRotation:
+        return horizontal ? dx : dy;
+    case kBLRotation:
+        return horizontal ? -dx : dy;
+    case kBRRotation:
+        return horizontal ? -dx : -dy;
+    case kTRRotation:
+        return horizontal ? dx : -dy;
+    default:
+        return 0;
     }
 }
 

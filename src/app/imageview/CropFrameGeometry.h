@@ -28,9 +28,18 @@ enum Handle : int {
     kBRRotation = 10,
     kTRRotation = 11,
 };
-inline bool isCorner(int handle) { return handle >= kLtCorner && handle <= kLbCorner; }
-inline bool isEdge(int handle) { return handle >= kLeftEdge && handle <= kBottomEdge; }
-inline bool isRotationZone(int handle) { return handle >= kTLRotation && handle <= kTRRotation; }
+inline bool isCorner(int handle)
+{
+    return handle >= kLtCorner && handle <= kLbCorner;
+}
+inline bool isEdge(int handle)
+{
+    return handle >= kLeftEdge && handle <= kBottomEdge;
+}
+inline bool isRotationZone(int handle)
+{
+    return handle >= kTLRotation && handle <= kTRRotation;
+}
 
 // Smallest crop side in picture pixels; margin kept inside the view (points).
 inline constexpr double kMinimumCropPixels = 40;

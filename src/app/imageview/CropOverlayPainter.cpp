@@ -32,10 +32,14 @@ struct Outward {
 Outward outwardOf(int corner)
 {
     switch (corner) {
-    case CropFrameGeometry::kLtCorner: return {-1, -1};
-    case CropFrameGeometry::kRtCorner: return {1, -1};
-    case CropFrameGeometry::kRbCorner: return {1, 1};
-    default: return {-1, 1};
+    case CropFrameGeometry::kLtCorner:
+        return {-1, -1};
+    case CropFrameGeometry::kRtCorner:
+        return {1, -1};
+    case CropFrameGeometry::kRbCorner:
+        return {1, 1};
+    default:
+        return {-1, 1};
     }
 }
 
@@ -43,10 +47,14 @@ geo::Point cornerPoint(const geo::Rect& frame, int corner)
 {
     const CropFrameGeometry::Corners c = CropFrameGeometry::cornersOf(frame);
     switch (corner) {
-    case CropFrameGeometry::kLtCorner: return c.lt;
-    case CropFrameGeometry::kRtCorner: return c.rt;
-    case CropFrameGeometry::kRbCorner: return c.rb;
-    default: return c.lb;
+    case CropFrameGeometry::kLtCorner:
+        return c.lt;
+    case CropFrameGeometry::kRtCorner:
+        return c.rt;
+    case CropFrameGeometry::kRbCorner:
+        return c.rb;
+    default:
+        return c.lb;
     }
 }
 
@@ -65,7 +73,8 @@ void strokeFrameAndGrid(QPainter& painter, const geo::Rect& frame, const geo::YF
     painter.setBrush(Qt::NoBrush);
     painter.setOpacity(1);
     painter.drawRect(flip.toQt(frame).translated(shift));
-    const double x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
+    const double x = frame.origin.x, y = frame.origin.y, w = frame.size.width,
+                 h = frame.size.height;
     painter.setOpacity(0.5);
     for (double third : {1.0 / 3, 2.0 / 3}) {
         painter.drawLine(QLineF(flip.toQt(geo::Point{x + w * third, y}) + shift,
@@ -83,7 +92,8 @@ void paintHandles(QPainter& painter, const CropOverlay& overlay, const geo::YFli
     auto fillFor = [&](int handle) {
         return handle == overlay.highlightedHandle ? yellowCGColor() : grayCGColor();
     };
-    for (int corner = CropFrameGeometry::kLtCorner; corner <= CropFrameGeometry::kLbCorner; ++corner) {
+    for (int corner = CropFrameGeometry::kLtCorner; corner <= CropFrameGeometry::kLbCorner;
+         ++corner) {
         painter.setBrush(fillFor(corner));
         painter.drawPolygon(toQt(cornerBracket(overlay.cropFrame, corner), flip));
     }
@@ -122,13 +132,18 @@ QPolygonF cornerBracket(const geo::Rect& frame, int corner)
 
 geo::Rect edgeBar(const geo::Rect& frame, int edge)
 {
-    const double x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
+    const double x = frame.origin.x, y = frame.origin.y, w = frame.size.width,
+                 h = frame.size.height;
     const double inside = kThickness - kOutside;
     switch (edge) {
-    case CropFrameGeometry::kLeftEdge: return {x - kOutside, y + h / 2 - kArm / 2, kThickness, kArm};
-    case CropFrameGeometry::kRightEdge: return {x + w - inside, y + h / 2 - kArm / 2, kThickness, kArm};
-    case CropFrameGeometry::kTopEdge: return {x + w / 2 - kArm / 2, y + h - inside, kArm, kThickness};
-    default: return {x + w / 2 - kArm / 2, y - kOutside, kArm, kThickness};
+    case CropFrameGeometry::kLeftEdge:
+        return {x - kOutside, y + h / 2 - kArm / 2, kThickness, kArm};
+    case CropFrameGeometry::kRightEdge:
+        return {x + w - inside, y + h / 2 - kArm / 2, kThickness, kArm};
+    case CropFrameGeometry::kTopEdge:
+        return {x + w / 2 - kArm / 2, y + h - inside, kArm, kThickness};
+    default:
+        return {x + w / 2 - kArm / 2, y - kOutside, kArm, kThickness};
     }
 }
 

@@ -13,11 +13,11 @@
 class QPainter;
 
 struct CropOverlay {
-    geo::Rect layerFrame;       // the area dimmed (the crop layer)
+    geo::Rect layerFrame; // the area dimmed (the crop layer)
     geo::Rect cropFrame;
     int highlightedHandle = -1; // the handle being dragged
     bool showsEdgeHandles = true;
-    QString sizeText;           // "%dx%d" of the crop in pixels
+    QString sizeText; // "%dx%d" of the crop in pixels
     bool showsSizeText = false;
 };
 

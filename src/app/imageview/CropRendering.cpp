@@ -53,8 +53,8 @@ Picture pictureOf(const ci::Image& image, const ci::Rect& pixels, const Picture&
 
 ci::Image applyTransform(const ci::Image& image, const QTransform& transform)
 {
-    auto filter = ci::Filter::filterWithName("CIAffineTransform",
-                                             {{"inputImage", image}, {"inputTransform", transform}});
+    auto filter = ci::Filter::filterWithName(
+        "CIAffineTransform", {{"inputImage", image}, {"inputTransform", transform}});
     return filter ? filter->outputImage() : image.transformed(transform);
 }
 
@@ -71,7 +71,8 @@ ci::Image mirrored(const ci::Image& image, double width, double height, bool hor
 ci::Image opaque(const ci::Image& image)
 {
     registerCustomFilters();
-    auto setAlpha = ci::Filter::filterWithName("SetAlpha", {{"inputImage", image}, {"inputParam1", 1.0}});
+    auto setAlpha =
+        ci::Filter::filterWithName("SetAlpha", {{"inputImage", image}, {"inputParam1", 1.0}});
     return setAlpha ? setAlpha->outputImage() : image;
 }
 
@@ -103,8 +104,8 @@ Picture rotatedImage(const Picture& picture, double degrees)
     QTransform t;
     t.translate(turnedWidth / 2, turnedHeight / 2).rotate(degrees).translate(-w / 2, -h / 2);
     const ci::Image turned = applyTransform(ci::Image::fromPicture(picture), t);
-    const ci::Rect pixels = swaps ? ci::Rect(0, 0, turnedWidth, turnedHeight)
-                                  : wholePixels(turned.extent());
+    const ci::Rect pixels =
+        swaps ? ci::Rect(0, 0, turnedWidth, turnedHeight) : wholePixels(turned.extent());
     return pictureOf(turned, pixels, picture);
 }
 
@@ -132,8 +133,8 @@ std::optional<CropResult> croppedImage(const CropRequest& request)
         wholePixels(image.extent().intersected(cropRectInPixels(request.cropFrame, request.scale)));
     if (extent.isEmpty())
         return std::nullopt;
-    auto crop = ci::Filter::filterWithName("CICrop", {{"inputImage", image},
-                                                      {"inputRectangle", ci::Vector::fromRect(extent)}});
+    auto crop = ci::Filter::filterWithName(
+        "CICrop", {{"inputImage", image}, {"inputRectangle", ci::Vector::fromRect(extent)}});
     image = crop ? crop->outputImage() : image.croppedTo(extent);
     image = opaque(applyTransform(image, QTransform::fromTranslate(-extent.x, -extent.y)));
     Picture picture = pictureOf(image, {0, 0, extent.width, extent.height}, source);

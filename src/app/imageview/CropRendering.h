@@ -18,12 +18,12 @@ Picture rotatedImage(const Picture& picture, double degrees);
 // What the view shows when the crop is applied.
 struct CropRequest {
     Picture source;
-    geo::Rect imageFrame;      // the picture's frame in the view, without rotation (points)
-    double scale = 1;          // view points per picture pixel
+    geo::Rect imageFrame;       // the picture's frame in the view, without rotation (points)
+    double scale = 1;           // view points per picture pixel
     double rotationRadians = 0; // the pending free rotation (as stored, y-up)
     bool flippedHorizontal = false;
     bool flippedVertical = false;
-    geo::Rect cropFrame;       // the crop frame in the view (points)
+    geo::Rect cropFrame; // the crop frame in the view (points)
 };
 
 struct CropResult {

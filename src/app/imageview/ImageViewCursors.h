@@ -11,9 +11,9 @@ enum class CursorKind {
     Arrow,
     OpenHand,
     ClosedHand,
-    Crosshair,   // picking a point of the preview
-    CropLeft,    // lt and rb corners
-    CropRight,   // rt and lb corners
+    Crosshair, // picking a point of the preview
+    CropLeft,  // lt and rb corners
+    CropRight, // rt and lb corners
     CropVertical,
     CropHorizontal,
     TLRotate,

@@ -92,7 +92,8 @@ void LayerAnimator::animateToModelFrame(const std::shared_ptr<ViewLayer>& layer,
                                         const LayerGeometry& from, double seconds,
                                         QEasingCurve::Type curve, Completion completion)
 {
-    run(key, seconds, curve,
+    run(
+        key, seconds, curve,
         [layer, from](double t) {
             const LayerGeometry& to = layer->model;
             if (t >= 1.0) {
@@ -100,10 +101,10 @@ void LayerAnimator::animateToModelFrame(const std::shared_ptr<ViewLayer>& layer,
                 layer->presentation.size.reset();
                 return;
             }
-            layer->presentation.position =
-                geo::Point{mix(from.position.x, to.position.x, t), mix(from.position.y, to.position.y, t)};
-            layer->presentation.size =
-                geo::Size{mix(from.size.width, to.size.width, t), mix(from.size.height, to.size.height, t)};
+            layer->presentation.position = geo::Point{mix(from.position.x, to.position.x, t),
+                                                      mix(from.position.y, to.position.y, t)};
+            layer->presentation.size = geo::Size{mix(from.size.width, to.size.width, t),
+                                                 mix(from.size.height, to.size.height, t)};
         },
         std::move(completion));
 }
@@ -113,7 +114,8 @@ void LayerAnimator::animateRotation(const std::shared_ptr<ViewLayer>& layer, con
                                     double toRadians, double seconds, QEasingCurve::Type curve,
                                     Completion completion)
 {
-    run(key, seconds, curve,
+    run(
+        key, seconds, curve,
         [layer, mirroring, fromRadians, toRadians](double t) {
             layer->presentation.transform = mirroring * rotation(mix(fromRadians, toRadians, t));
         },
@@ -124,7 +126,8 @@ void LayerAnimator::animateToModelTransform(const std::shared_ptr<ViewLayer>& la
                                             const QString& key, const QTransform& from,
                                             double seconds, Completion completion)
 {
-    run(key, seconds, QEasingCurve::InOutQuad,
+    run(
+        key, seconds, QEasingCurve::InOutQuad,
         [layer, from](double t) {
             if (t >= 1.0) {
                 layer->presentation.transform.reset();
@@ -143,7 +146,8 @@ void LayerAnimator::animateOpacity(const std::shared_ptr<ViewLayer>& layer, cons
                                    Completion completion)
 {
     const double from = layer->presented().opacity;
-    run(key, seconds, curve,
+    run(
+        key, seconds, curve,
         [layer, from, opacity](double t) {
             if (t >= 1.0) {
                 layer->presentation.opacity.reset();

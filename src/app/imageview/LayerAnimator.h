@@ -34,8 +34,8 @@ public:
     // The layer's presentation turns from one angle to another (radians, y-up) after mirroring
     // (a transform applied first), and stays at the end angle until the presentation is cleared.
     void animateRotation(const std::shared_ptr<ViewLayer>& layer, const QString& key,
-                         const QTransform& mirroring, double fromRadians, double toRadians, double seconds,
-                         QEasingCurve::Type curve, Completion completion);
+                         const QTransform& mirroring, double fromRadians, double toRadians,
+                         double seconds, QEasingCurve::Type curve, Completion completion);
     // The layer's presentation transform goes over from from to its model transform.
     void animateToModelTransform(const std::shared_ptr<ViewLayer>& layer, const QString& key,
                                  const QTransform& from, double seconds, Completion completion);

@@ -70,7 +70,8 @@ void drawShadow(QPainter& painter, const LayerGeometry& shown, const geo::YFlip&
 {
     const QRectF body = centredQtRect({0, 0, shown.size.width, shown.size.height}, shown.size);
     painter.save();
-    painter.setTransform(qtTransform(shown, flip) * QTransform::fromTranslate(kShadowOffset, kShadowOffset));
+    painter.setTransform(qtTransform(shown, flip) *
+                         QTransform::fromTranslate(kShadowOffset, kShadowOffset));
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing);
     // Rings of falling darkness stand in for the blur.
@@ -93,8 +94,10 @@ geo::Rect visibleLocalRect(const LayerGeometry& g, const geo::Rect& viewBounds)
     if (!invertible)
         return {};
     const geo::Rect layerBounds(0, 0, g.size.width, g.size.height);
-    const QPointF corners[] = {{viewBounds.minX(), viewBounds.minY()}, {viewBounds.maxX(), viewBounds.minY()},
-                               {viewBounds.maxX(), viewBounds.maxY()}, {viewBounds.minX(), viewBounds.maxY()}};
+    const QPointF corners[] = {{viewBounds.minX(), viewBounds.minY()},
+                               {viewBounds.maxX(), viewBounds.minY()},
+                               {viewBounds.maxX(), viewBounds.maxY()},
+                               {viewBounds.minX(), viewBounds.maxY()}};
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const QPointF& corner : corners) {
         const QPointF local = back.map(corner - QPointF(g.position.x, g.position.y)) +
@@ -141,7 +144,8 @@ void draw(QPainter& painter, const LayerContents& contents, const LayerGeometry&
     const double kx = shown.size.width / contents.renderedFor.width;
     const double ky = shown.size.height / contents.renderedFor.height;
     const geo::Rect& r = contents.localRect;
-    const geo::Rect stretched(r.origin.x * kx, r.origin.y * ky, r.size.width * kx, r.size.height * ky);
+    const geo::Rect stretched(r.origin.x * kx, r.origin.y * ky, r.size.width * kx,
+                              r.size.height * ky);
     painter.setTransform(qtTransform(shown, flip));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(centredQtRect(stretched, shown.size), contents.image);

@@ -28,9 +28,9 @@ struct QuarterRow {
 
 // First matching row wins; anything else (exact quarters below zero, a full turn or more) is 0.
 constexpr QuarterRow kQuarterRows[] = {
-    {0, false, 90, true, -90, 0},       {90, true, 180, false, -180, -90},
-    {180, true, 270, false, -270, -180}, {270, true, 360, false, 0, -270},
-    {-90, false, 0, false, 0, 90},      {-180, false, -90, false, 90, 180},
+    {0, false, 90, true, -90, 0},         {90, true, 180, false, -180, -90},
+    {180, true, 270, false, -270, -180},  {270, true, 360, false, 0, -270},
+    {-90, false, 0, false, 0, 90},        {-180, false, -90, false, 90, 180},
     {-270, false, -180, false, 180, 270}, {-360, false, -270, false, 270, 0},
 };
 

@@ -23,8 +23,7 @@ constexpr double kPreviewFadeSeconds = 0.5;
 
 } // namespace
 
-TLImageView::TLImageView(QWidget* parent)
-    : QWidget(parent), animator_([this] { update(); }, this)
+TLImageView::TLImageView(QWidget* parent) : QWidget(parent), animator_([this] { update(); }, this)
 {
     haveChanges_ = false;
     setAutoFillBackground(false);
@@ -228,7 +227,8 @@ void TLImageView::setPreviewImage(const Picture& preview)
         return;
     }
     previewImage_ = preview;
-    correctedPreviewSize_ = {static_cast<double>(preview.width()), static_cast<double>(preview.height())};
+    correctedPreviewSize_ = {static_cast<double>(preview.width()),
+                             static_cast<double>(preview.height())};
     zoomToFit(false, [this, preview] { swapPreview(preview, true); });
 }
 
@@ -240,7 +240,8 @@ void TLImageView::swapPreview(const Picture& preview, bool tellsDelegate)
     }
     previewLayer();
     previewImage_ = preview;
-    correctedPreviewSize_ = {static_cast<double>(preview.width()), static_cast<double>(preview.height())};
+    correctedPreviewSize_ = {static_cast<double>(preview.width()),
+                             static_cast<double>(preview.height())};
     setNeedsDisplay(previewLayer_);
     resetCursorRects();
     if (animationLayer_) {

@@ -56,7 +56,10 @@ public:
     void setDelegate(TLImageViewDelegate* delegate) { delegate_ = delegate; }
     TLImageViewDataSource* dataSource() const { return dataSource_.get(); }
     void setDataSource(TLImageViewDataSource* dataSource) { dataSource_ = dataSource; }
-    TLImageViewPostProcessDelegate* postProcessDelegate() const { return postProcessDelegate_.get(); }
+    TLImageViewPostProcessDelegate* postProcessDelegate() const
+    {
+        return postProcessDelegate_.get();
+    }
     void setPostProcessDelegate(TLImageViewPostProcessDelegate* d) { postProcessDelegate_ = d; }
 
     // ---- Picture and preview
@@ -213,8 +216,8 @@ private:
     // Set-up and layers.
     std::shared_ptr<ViewLayer> makeLayer(const QString& name, ViewLayer::Resizing resizing);
     // A decorative layer in slot, made on top at frame when there is none yet.
-    std::shared_ptr<ViewLayer> decorativeLayer(std::shared_ptr<ViewLayer>& slot, const QString& name,
-                                               const geo::Rect& frame);
+    std::shared_ptr<ViewLayer> decorativeLayer(std::shared_ptr<ViewLayer>& slot,
+                                               const QString& name, const geo::Rect& frame);
     void insertBelowCrop(const std::shared_ptr<ViewLayer>& layer);
     void removeLayer(std::shared_ptr<ViewLayer>& layer);
     void setNeedsDisplay(const std::shared_ptr<ViewLayer>& layer);
@@ -227,7 +230,8 @@ private:
 
     // Zoom steps.
     void handleLayerZoomSet(bool animated, const geo::Rect& frame);
-    void handleLayerZoomSet(bool animated, const geo::Rect& frame, std::function<void()> completion);
+    void handleLayerZoomSet(bool animated, const geo::Rect& frame,
+                            std::function<void()> completion);
     // Sets layer's frame, shown moving there over seconds (0: at once).
     void moveLayer(const std::shared_ptr<ViewLayer>& layer, const geo::Rect& frame, double seconds,
                    std::function<void()> completion);

@@ -20,7 +20,9 @@ public:
     // Whether cropping now would change the picture.
     virtual void setStateForCropButton(bool /*enabled*/) {}
     // The crop frame's size in picture pixels.
-    virtual void cropResolutionWidth(unsigned /*width*/, unsigned /*height*/, TLImageView* /*view*/) {}
+    virtual void cropResolutionWidth(unsigned /*width*/, unsigned /*height*/, TLImageView* /*view*/)
+    {
+    }
     // A rotation gesture ended while the crop frame was off.
     virtual void finalizeRotationGesture() {}
     // The window's current tool.
@@ -31,5 +33,7 @@ public:
     virtual bool canReadDataFromPasteboard(const QMimeData* /*data*/) { return false; }
     virtual void readDataFromPasteboard(const QMimeData* /*data*/) {}
     virtual void readDataFromPasteboardWithDraggingLocation(const QMimeData* /*data*/,
-                                                            geo::Point /*location*/) {}
+                                                            geo::Point /*location*/)
+    {
+    }
 };

@@ -37,8 +37,10 @@ void TLImageView::paintEvent(QPaintEvent* /*event*/)
 
 void TLImageView::paintPictureLayer(QPainter& painter, ViewLayer& layer, const Picture& picture)
 {
-    PictureLayerContents::update(layer.contents, picture, layer.model, bounds(), devicePixelRatioF());
-    PictureLayerContents::draw(painter, layer.contents, layer.presented(), geo::YFlip::inside(*this));
+    PictureLayerContents::update(layer.contents, picture, layer.model, bounds(),
+                                 devicePixelRatioF());
+    PictureLayerContents::draw(painter, layer.contents, layer.presented(),
+                               geo::YFlip::inside(*this));
 }
 
 CropOverlay TLImageView::cropOverlay() const

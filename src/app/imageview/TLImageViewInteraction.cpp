@@ -45,17 +45,25 @@ CursorKind cursorForHandle(int handle)
 {
     switch (handle) {
     case kLtCorner:
-    case kRbCorner: return CursorKind::CropLeft;
+    case kRbCorner:
+        return CursorKind::CropLeft;
     case kRtCorner:
-    case kLbCorner: return CursorKind::CropRight;
+    case kLbCorner:
+        return CursorKind::CropRight;
     case kLeftEdge:
-    case kRightEdge: return CursorKind::CropHorizontal;
+    case kRightEdge:
+        return CursorKind::CropHorizontal;
     case kTopEdge:
-    case kBottomEdge: return CursorKind::CropVertical;
-    case kTLRotation: return CursorKind::TLRotate;
-    case kBLRotation: return CursorKind::BLRotate;
-    case kBRRotation: return CursorKind::BRRotate;
-    default: return CursorKind::TRRotate;
+    case kBottomEdge:
+        return CursorKind::CropVertical;
+    case kTLRotation:
+        return CursorKind::TLRotate;
+    case kBLRotation:
+        return CursorKind::BLRotate;
+    case kBRRotation:
+        return CursorKind::BRRotate;
+    default:
+        return CursorKind::TRRotate;
     }
 }
 
@@ -324,7 +332,8 @@ void TLImageView::cropMouseDown(geo::Point point)
     hasCropStart_ = true;
     cropDragCornerIndex_ = kNoHandle;
     setCurrentCursor(needsToShowOpenHand() ? CursorKind::ClosedHand : CursorKind::Arrow);
-    const int handle = hitTest(point, cropFrame_, proportionsConstrain_ != CropProportions::kFreePreset);
+    const int handle =
+        hitTest(point, cropFrame_, proportionsConstrain_ != CropProportions::kFreePreset);
     if (handle != kNoHandle) {
         cropDragCornerIndex_ = handle;
         activeCropCursor_ = cursorForHandle(handle);
@@ -364,7 +373,8 @@ void TLImageView::dragCropFrame(geo::Point point)
         const geo::Point handlePoint = clampedHandlePoint(q, viewSize, strip);
         if (isRotationZone(cropDragCornerIndex_)) {
             rotateWithDrag(point, startCropPoint_);
-        } else if (const auto edited = editedFrame(cropDragCornerIndex_, handlePoint, cropFrame_, limits)) {
+        } else if (const auto edited =
+                       editedFrame(cropDragCornerIndex_, handlePoint, cropFrame_, limits)) {
             setCropFrame(*edited);
         }
     }
@@ -454,7 +464,8 @@ void TLImageView::wheelEvent(QWheelEvent* event)
     if (precise && !option && !(modifiers & Qt::ControlModifier))
         return;
     if (modifiers != Qt::NoModifier) {
-        const QPoint delta = event->angleDelta().isNull() ? event->pixelDelta() : event->angleDelta();
+        const QPoint delta =
+            event->angleDelta().isNull() ? event->pixelDelta() : event->angleDelta();
         const int dy = delta.y() != 0 ? delta.y() : delta.x();
         if (dy > 0)
             zoomIn(false, ZoomMetrics::kZoomStep);
@@ -479,11 +490,20 @@ bool TLImageView::event(QEvent* event)
         return QWidget::event(event);
     const auto* gesture = static_cast<QNativeGestureEvent*>(event);
     switch (gesture->gestureType()) {
-    case Qt::BeginNativeGesture: isGestureProcessed_ = true; break;
-    case Qt::EndNativeGesture: endGesture(); break;
-    case Qt::ZoomNativeGesture: magnifyWithGesture(gesture->value()); break;
-    case Qt::RotateNativeGesture: rotateWithGesture(gesture->value()); break;
-    default: return QWidget::event(event);
+    case Qt::BeginNativeGesture:
+        isGestureProcessed_ = true;
+        break;
+    case Qt::EndNativeGesture:
+        endGesture();
+        break;
+    case Qt::ZoomNativeGesture:
+        magnifyWithGesture(gesture->value());
+        break;
+    case Qt::RotateNativeGesture:
+        rotateWithGesture(gesture->value());
+        break;
+    default:
+        return QWidget::event(event);
     }
     event->accept();
     return true;

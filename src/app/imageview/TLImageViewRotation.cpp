@@ -132,7 +132,8 @@ void TLImageView::rotateViewAfterGesture(double degrees)
     rotationAngle_ = 0;
 }
 
-void TLImageView::startRotationAnimation(double toRadians, double seconds, bool linear, bool fromRest)
+void TLImageView::startRotationAnimation(double toRadians, double seconds, bool linear,
+                                         bool fromRest)
 {
     const std::shared_ptr<ViewLayer> layer = imageLayer();
     const double from = fromRest ? static_cast<float>(rotationAngle_)
@@ -164,7 +165,8 @@ void TLImageView::settleRotations()
     const geo::Point centre = imageLayer()->model.position;
     const geo::Size size{correctedSize_.width * scale_, correctedSize_.height * scale_};
     removeLayer(imageLayer_);
-    imageLayer()->setFrame({centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height});
+    imageLayer()->setFrame(
+        {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height});
     imageLayer_->setTransform(rebuiltTransform());
     delayedSetNeedDisplayForImageLayer();
     Dispatch::after(std::chrono::milliseconds(0), this, [this] { zoom(); });
@@ -283,7 +285,8 @@ void TLImageView::rotateImageForCropToAngle(double degrees, bool animated)
     const std::shared_ptr<ViewLayer> layer = imageLayer();
     const QTransform shown = layer->presented().transform;
     layer->setTransform(rebuiltTransform());
-    animator_.animateToModelTransform(layer, kTransformKey, shown, animated ? kImplicitSeconds : 0, {});
+    animator_.animateToModelTransform(layer, kTransformKey, shown, animated ? kImplicitSeconds : 0,
+                                      {});
     Dispatch::after(kFreeRotationButtonCheck, this, [this] { validateCropButton(); });
 }
 
@@ -352,7 +355,8 @@ void TLImageView::validateCropLayerFrame()
 bool TLImageView::applyCrop()
 {
     waitForPendingRotations();
-    const std::optional<CropRendering::CropResult> crop = CropRendering::croppedImage(cropRequest());
+    const std::optional<CropRendering::CropResult> crop =
+        CropRendering::croppedImage(cropRequest());
     if (!crop)
         return false;
     installCrop(*crop);
@@ -381,8 +385,8 @@ void TLImageView::installCrop(const CropRendering::CropResult& crop)
     rotationAngle_ = 0;
     removeLayer(imageLayer_);
     const geo::Rect& e = crop.extent;
-    imageLayer()->setFrame({e.origin.x * scale_, e.origin.y * scale_, e.size.width * scale_,
-                            e.size.height * scale_});
+    imageLayer()->setFrame(
+        {e.origin.x * scale_, e.origin.y * scale_, e.size.width * scale_, e.size.height * scale_});
     setNeedsDisplay(imageLayer_);
     flippedHorizontal_ = false;
     flippedVertical_ = false;

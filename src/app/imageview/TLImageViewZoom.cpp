@@ -78,8 +78,8 @@ void TLImageView::zoomToFit(bool /*animated*/)
     autoCenterEnabled_ = true;
     const geo::Rect area = extraVisibleRect();
     setScale(ImageViewZoomGeometry::fitScale(area, box));
-    const geo::Rect frame =
-        ImageViewZoomGeometry::centredFrame(area, ImageViewZoomGeometry::scaledSize(pixels, scale_));
+    const geo::Rect frame = ImageViewZoomGeometry::centredFrame(
+        area, ImageViewZoomGeometry::scaledSize(pixels, scale_));
     activeLayer_ = layer;
     if (layer) {
         const QTransform saved = layer->transform();
@@ -131,8 +131,9 @@ void TLImageView::zoomToFitRect(const geo::Rect& rect, geo::Point /*centre*/, bo
     setScale(ImageViewZoomGeometry::fitScale(rect, correctedSize_, false));
     imageLayer()->setTransform({});
     activeLayer_ = imageLayer_;
-    handleLayerZoomSet(animated, ImageViewZoomGeometry::centredFrame(
-                                     rect, ImageViewZoomGeometry::scaledSize(correctedSize_, scale_)));
+    handleLayerZoomSet(animated,
+                       ImageViewZoomGeometry::centredFrame(
+                           rect, ImageViewZoomGeometry::scaledSize(correctedSize_, scale_)));
     autoCenterEnabled_ = false;
 }
 
@@ -173,7 +174,8 @@ void TLImageView::zoomToActualSize(bool /*animated*/)
     // Pictures have no size of their own in points: actual size is one point per pixel.
     activeLayer_ = imageLayer();
     withoutImageTransform([&] {
-        handleLayerZoomSet(false, ImageViewZoomGeometry::frameKeepingCentre(imageLayer_->frame(), correctedSize_));
+        handleLayerZoomSet(
+            false, ImageViewZoomGeometry::frameKeepingCentre(imageLayer_->frame(), correctedSize_));
     });
     setNeedsDisplay(imageLayer_);
 }
@@ -215,9 +217,9 @@ void TLImageView::centerImage(bool animated)
     activeLayer_ = imageLayer();
     withoutImageTransform([&] {
         const geo::Point position = imageLayer_->model.position;
-        handleLayerZoomSet(animated, {position.x + dx - scaled.width / 2,
-                                      position.y - dy - scaled.height / 2, scaled.width,
-                                      scaled.height});
+        handleLayerZoomSet(animated,
+                           {position.x + dx - scaled.width / 2, position.y - dy - scaled.height / 2,
+                            scaled.width, scaled.height});
     });
     setCropFrame(cropFrame_.offsetBy(dx, -dy));
     validateCropLayerFrame();
@@ -228,7 +230,8 @@ void TLImageView::moveImageInContent()
     operation_ = kSettled;
     if (!imageLayer_)
         return;
-    if (ImageViewZoomGeometry::isCentreOutOfView(imageLayer_->frame().center(), geo::frameOf(*this)))
+    if (ImageViewZoomGeometry::isCentreOutOfView(imageLayer_->frame().center(),
+                                                 geo::frameOf(*this)))
         centerImage(true);
 }
 
@@ -355,9 +358,10 @@ void TLImageView::fitPreviewLayerToCompare(bool animated)
     if (!(correctedPreviewSize_.width > 0) || !(correctedPreviewSize_.height > 0))
         return;
     const geo::Rect area = extraVisibleRect();
-    fitLayerToCompare(previewLayer(), correctedPreviewSize_,
-                      ImageViewZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_),
-                      ImageViewZoomGeometry::comparePreviewFrame, animated);
+    fitLayerToCompare(
+        previewLayer(), correctedPreviewSize_,
+        ImageViewZoomGeometry::comparePreviewScale(area, correctedPreviewSize_, correctedSize_),
+        ImageViewZoomGeometry::comparePreviewFrame, animated);
 }
 
 void TLImageView::fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo::Size pixels,
@@ -369,5 +373,6 @@ void TLImageView::fitLayerToCompare(const std::shared_ptr<ViewLayer>& layer, geo
         rotationAngle_ = 0;
     }
     activeLayer_ = layer;
-    handleLayerZoomSet(animated, frameIn(extraVisibleRect(), ImageViewZoomGeometry::scaledSize(pixels, scale_)));
+    handleLayerZoomSet(
+        animated, frameIn(extraVisibleRect(), ImageViewZoomGeometry::scaledSize(pixels, scale_)));
 }

@@ -15,9 +15,9 @@
 #include <optional>
 
 struct LayerGeometry {
-    geo::Point position;   // the centre, in the view
-    geo::Size size;        // the untransformed size
-    QTransform transform;  // linear y-up transform about the centre (rotation, mirroring)
+    geo::Point position;  // the centre, in the view
+    geo::Size size;       // the untransformed size
+    QTransform transform; // linear y-up transform about the centre (rotation, mirroring)
     double opacity = 1;
 
     // The box the transformed rectangle covers.

@@ -20,7 +20,8 @@ bool FreedesktopApplicationAdaptor::isCallerTrusted()
     const QDBusReply<uint> uid = bus ? bus->serviceUid(message().service()) : QDBusReply<uint>();
     if (uid.isValid() && uid.value() == ::getuid())
         return true;
-    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Quorvel takes requests from its own user only."));
+    sendErrorReply(QDBusError::AccessDenied,
+                   QStringLiteral("Quorvel takes requests from its own user only."));
     return false;
 }
 
@@ -30,7 +31,8 @@ void FreedesktopApplicationAdaptor::Activate(const QVariantMap& /*platformData*/
         instance_.receiveActivate();
 }
 
-void FreedesktopApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& /*platformData*/)
+void FreedesktopApplicationAdaptor::Open(const QStringList& uris,
+                                         const QVariantMap& /*platformData*/)
 {
     if (isCallerTrusted())
         instance_.receiveOpen(uris);

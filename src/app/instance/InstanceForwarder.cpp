@@ -16,9 +16,9 @@ bool InstanceForwarder::forward(const QStringList& uris) const
 {
     if (!bus_.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(RunningInstance::kServiceName, RunningInstance::kObjectPath,
-                                                       RunningInstance::kInterface,
-                                                       uris.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        RunningInstance::kServiceName, RunningInstance::kObjectPath, RunningInstance::kInterface,
+        uris.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open"));
     // Nothing is started on demand: either a Quorvel runs, or this launch goes on by itself.
     call.setAutoStartService(false);
     if (!uris.isEmpty())

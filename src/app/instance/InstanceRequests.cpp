@@ -35,7 +35,8 @@ InstanceRequests::InstanceRequests(QKDocumentController& documents, RunningInsta
       })
 {
     connect(&instance, &RunningInstance::activateRequested, this, [this] { activate(); });
-    connect(&instance, &RunningInstance::openRequested, this, [this](const QStringList& uris) { open(uris); });
+    connect(&instance, &RunningInstance::openRequested, this,
+            [this](const QStringList& uris) { open(uris); });
 }
 
 void InstanceRequests::activate()
@@ -64,8 +65,9 @@ void InstanceRequests::open(const QStringList& uris)
             if (file.isEmpty())
                 file = url;
         } else {
-            qWarning().noquote() << "Quorvel opens only files of this computer; refused an address of scheme"
-                                 << url.scheme();
+            qWarning().noquote()
+                << "Quorvel opens only files of this computer; refused an address of scheme"
+                << url.scheme();
         }
     }
     if (!file.isEmpty())

@@ -13,10 +13,12 @@ namespace {
 
 std::optional<int> handOverSignIn(const LaunchArguments& launch, const QDBusConnection& bus)
 {
-    if (InstanceForwarder(bus).forward(launch.callbackURLs + LaunchHandover::fileURIs(launch.files)))
+    if (InstanceForwarder(bus).forward(launch.callbackURLs +
+                                       LaunchHandover::fileURIs(launch.files)))
         return 0;
-    qWarning().noquote() << "Quorvel is not running, so the address from the browser could not be handed to it."
-                         << "Start Quorvel and sign in again.";
+    qWarning().noquote()
+        << "Quorvel is not running, so the address from the browser could not be handed to it."
+        << "Start Quorvel and sign in again.";
     return LaunchHandover::kNotHandedOverStatus;
 }
 
@@ -24,7 +26,8 @@ std::optional<int> handOverSignIn(const LaunchArguments& launch, const QDBusConn
 
 namespace LaunchHandover {
 
-std::optional<int> run(const LaunchArguments& launch, QDBusConnection bus, RunningInstance& instance)
+std::optional<int> run(const LaunchArguments& launch, QDBusConnection bus,
+                       RunningInstance& instance)
 {
     if (launch.pluginMode)
         return std::nullopt;
@@ -42,7 +45,8 @@ QStringList fileURIs(const QStringList& files)
 {
     QStringList uris;
     for (const QString& file : files)
-        uris.append(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded));
+        uris.append(
+            QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded));
     return uris;
 }
 

@@ -22,7 +22,8 @@ constexpr int kNotHandedOverStatus = 1;
 
 // Nothing when this process is to run (with instance claimed when it could be), else the
 // status it ends with now.
-std::optional<int> run(const LaunchArguments& launch, QDBusConnection bus, RunningInstance& instance);
+std::optional<int> run(const LaunchArguments& launch, QDBusConnection bus,
+                       RunningInstance& instance);
 
 // The files as absolute "file://" addresses, relative paths taken from the current folder.
 QStringList fileURIs(const QStringList& files);

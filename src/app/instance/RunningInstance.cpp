@@ -26,8 +26,9 @@ bool RunningInstance::claim(QDBusConnection bus)
         return false;
     if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors))
         return false;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-        kServiceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus.interface()->registerService(kServiceName, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(kObjectPath);
         return false;
@@ -38,10 +39,12 @@ bool RunningInstance::claim(QDBusConnection bus)
 
 void RunningInstance::receiveActivate()
 {
-    QMetaObject::invokeMethod(this, [this] { emit activateRequested(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit activateRequested(); }, Qt::QueuedConnection);
 }
 
 void RunningInstance::receiveOpen(const QStringList& uris)
 {
-    QMetaObject::invokeMethod(this, [this, uris] { emit openRequested(uris); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, uris] { emit openRequested(uris); }, Qt::QueuedConnection);
 }

@@ -4,9 +4,9 @@
 #include "app/MyDocument.h"
 #include "app/VanteloViewController.h"
 #include "app/opening/OpenPanel.h"
+#include "app/opening/PhotoLoader.h"
 #include "app/pasteboard/PasteboardContents.h"
 #include "app/pasteboard/PasteboardPicture.h"
-#include "app/opening/PhotoLoader.h"
 #include "kit/QKDialog.h"
 #include "kit/TLProgress.h"
 #include "platform/foundation/Dispatch.h"
@@ -123,14 +123,15 @@ void ImageOpening::scaleDown(quint64 open, LoadedPhoto photo)
 {
     QPointer<ImageOpening> self = this;
     QPointer<QKDialog> notice = controller_.currentDialog();
-    Dispatch::global(Dispatch::Priority::Default).async([self, open, notice, photo = std::move(photo),
-                                                         limit = pixelLimit_, scale = downscaler_]() mutable {
-        photo.picture = scale(photo.picture, limit);
-        Dispatch::main().async([self, open, notice, photo = std::move(photo)]() mutable {
-            if (self)
-                self->finishScaling(open, std::move(photo), notice);
+    Dispatch::global(Dispatch::Priority::Default)
+        .async([self, open, notice, photo = std::move(photo), limit = pixelLimit_,
+                scale = downscaler_]() mutable {
+            photo.picture = scale(photo.picture, limit);
+            Dispatch::main().async([self, open, notice, photo = std::move(photo)]() mutable {
+                if (self)
+                    self->finishScaling(open, std::move(photo), notice);
+            });
         });
-    });
 }
 
 void ImageOpening::finishScaling(quint64 open, LoadedPhoto photo, const QPointer<QKDialog>& notice)
@@ -169,27 +170,29 @@ void ImageOpening::endOpen()
 
 void ImageOpening::reportFailure(const LoadedPhoto& photo)
 {
-    const QString message = tr_key("VanteloFileCouldNotBeOpened").arg(QFileInfo(photo.path).fileName());
+    const QString message =
+        tr_key("VanteloFileCouldNotBeOpened").arg(QFileInfo(photo.path).fileName());
     QPointer<ImageOpening> self = this;
     const bool offerPanel = photo.failure == LoadedPhoto::Failure::NoSource;
     const QString directory = panelDirectory(photo.path);
-    controller_.showAlertSheet(message, tr_key("kStringCantOpenImageAlertInfo"), tr_key("OK"),
-                               [self, offerPanel, directory] {
-        if (!self)
-            return;
-        if (!offerPanel) {
-            self->controller_.showSplashViewIfNoPhoto();
-            return;
-        }
-        OpenPanel::show(self->controller_.window(), directory, [self](const QUrl& url) {
+    controller_.showAlertSheet(
+        message, tr_key("kStringCantOpenImageAlertInfo"), tr_key("OK"),
+        [self, offerPanel, directory] {
             if (!self)
                 return;
-            if (url.isEmpty())
+            if (!offerPanel) {
                 self->controller_.showSplashViewIfNoPhoto();
-            else
-                self->openImageURL(url);
+                return;
+            }
+            OpenPanel::show(self->controller_.window(), directory, [self](const QUrl& url) {
+                if (!self)
+                    return;
+                if (url.isEmpty())
+                    self->controller_.showSplashViewIfNoPhoto();
+                else
+                    self->openImageURL(url);
+            });
         });
-    });
 }
 
 // ---- Pictures without a file

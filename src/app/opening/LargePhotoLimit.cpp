@@ -35,8 +35,8 @@ Picture resizeImage(const Picture& picture, double width, double height)
     const double heightRatio = height / picture.height();
     const double scale = std::min(widthRatio, heightRatio) * (1.0 + kWholePixelNudge);
     const auto transform = ci::Filter::filterWithName(
-        "CIAffineTransform",
-        {{"inputImage", ci::Image::fromPicture(picture)}, {"inputTransform", QTransform::fromScale(scale, scale)}});
+        "CIAffineTransform", {{"inputImage", ci::Image::fromPicture(picture)},
+                              {"inputTransform", QTransform::fromScale(scale, scale)}});
     return ImageAdditional::initWithCIImage(transform->outputImage(), picture.bitsPerComponent(),
                                             picture.colorSpace());
 }

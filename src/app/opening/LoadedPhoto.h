@@ -20,11 +20,11 @@ struct LoadedPhoto {
     Failure failure = Failure::None;
     QString errorString; // the reader's account of a failure
     Picture picture;
-    QVariantMap properties;  // as the window keeps them
+    QVariantMap properties;     // as the window keeps them
     QVariantMap fileProperties; // as the file states them (what the EXIF panel shows)
-    QString typeIdentifier;  // "public.jpeg", ...
-    int orientation = -1;    // the file's EXIF orientation, -1 when it names none
-    int depth = 8;           // bits per component the file states
+    QString typeIdentifier;     // "public.jpeg", ...
+    int orientation = -1;       // the file's EXIF orientation, -1 when it names none
+    int depth = 8;              // bits per component the file states
 
     bool succeeded() const { return failure == Failure::None; }
 };

@@ -51,7 +51,8 @@ LoadedPhoto load(const QString& path)
     if (photo.picture.isNull())
         return failed(photo, LoadedPhoto::Failure::NoImage, error);
     photo.fileProperties = source.properties();
-    photo.properties = OpenedImageProperties::cleaned(photo.fileProperties, OpenedImageProperties::software());
+    photo.properties =
+        OpenedImageProperties::cleaned(photo.fileProperties, OpenedImageProperties::software());
     photo.typeIdentifier = source.typeIdentifier();
     return photo;
 }

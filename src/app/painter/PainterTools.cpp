@@ -112,7 +112,8 @@ void PainterTools::leavePainter()
     if (painterView_)
         painterView_->hide();
     // The scrollers move the canvas only; the next fit shows them again as needed.
-    for (QWidget* part : {static_cast<QWidget*>(hScroller_), static_cast<QWidget*>(vScroller_), scrollerSquare()}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(hScroller_), static_cast<QWidget*>(vScroller_), scrollerSquare()}) {
         if (part)
             part->hide();
     }
@@ -185,7 +186,8 @@ bool PainterTools::enterCropTool()
         // The sheet ends now: the wait may be long, and without a canvas it would never end.
         TLProgress::endProgressForWindow(window);
         if (painterView_)
-            controller_.setContinueAfterApplyingBlock([this] { controller_.setTool(Tool::kCropTool); });
+            controller_.setContinueAfterApplyingBlock(
+                [this] { controller_.setTool(Tool::kCropTool); });
         return false;
     }
     if (TLImageView* cropView = controller_.responderView()) {
@@ -206,7 +208,8 @@ bool PainterTools::enterCropView()
     const Picture picture = fullSizePicture();
     if (picture.isNull()) {
         if (painterView_) {
-            controller_.setContinueAfterApplyingBlock([this] { controller_.setTool(Tool::kCropViewTool); });
+            controller_.setContinueAfterApplyingBlock(
+                [this] { controller_.setTool(Tool::kCropViewTool); });
             controller_.startSmallProgress();
         }
         return false;
@@ -276,7 +279,8 @@ void PainterTools::makeCanvas()
     painterView_->setUndoManager(controller_.undoManager());
     painterView_->setOwner(&controller_);
     VanteloViewController* controller = &controller_;
-    connect(&painterView_->zoom(), &CanvasZoom::scaleChanged, controller, [controller] { controller->canvasScaleDidChange(); });
+    connect(&painterView_->zoom(), &CanvasZoom::scaleChanged, controller,
+            [controller] { controller->canvasScaleDidChange(); });
     painterView_->setAcceptDrops(true);
     painterView_->initializeAdvancedCompareCIImageWithImage(controller_.originalImage());
     if (palette_.histogram)
@@ -298,7 +302,8 @@ void PainterTools::makeScrollers()
         setUpKnob(*vScroller_);
     }
     if (!scrollerSquare_) {
-        scrollerSquare_ = new SkinImageView(SkinImage::named(QStringLiteral("slider_square")), content);
+        scrollerSquare_ =
+            new SkinImageView(SkinImage::named(QStringLiteral("slider_square")), content);
         scrollerSquare_->setObjectName(QStringLiteral("scrollerSquare"));
     }
     // Under the canvas: a zoomed canvas never reaches them. The square and the palette stay on

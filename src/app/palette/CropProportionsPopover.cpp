@@ -36,8 +36,8 @@ bool isInside(const QWidget* target, const QWidget* area)
 
 } // namespace
 
-CropProportionsPopover::CropProportionsPopover(const QStringList& titles, std::function<void(int)> chosen,
-                                               QObject* parent)
+CropProportionsPopover::CropProportionsPopover(const QStringList& titles,
+                                               std::function<void(int)> chosen, QObject* parent)
     : QObject(parent), chosen_(std::move(chosen))
 {
     auto* window = new TLPopoverWindow;
@@ -61,11 +61,13 @@ QWidget* CropProportionsPopover::makeContent(const QStringList& titles)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("cropProportionsMatrix"));
     const int rows = int(titles.size());
-    content->resize(kCellWidth + 2 * kCellMargin, rows * (kCellHeight + kCellGap) - kCellGap + 2 * kCellMargin);
+    content->resize(kCellWidth + 2 * kCellMargin,
+                    rows * (kCellHeight + kCellGap) - kCellGap + 2 * kCellMargin);
     for (int index = 0; index < rows; ++index) {
-        const QRect frame(kCellMargin, kCellMargin + index * (kCellHeight + kCellGap), kCellWidth, kCellHeight);
-        TLButton* cell = PaletteControls::textButton(content, frame, QStringLiteral("cropProportionCell%1").arg(index),
-                                                     titles[index]);
+        const QRect frame(kCellMargin, kCellMargin + index * (kCellHeight + kCellGap), kCellWidth,
+                          kCellHeight);
+        TLButton* cell = PaletteControls::textButton(
+            content, frame, QStringLiteral("cropProportionCell%1").arg(index), titles[index]);
         connect(cell, &TLButton::clicked, this, [this, index] { cellClicked(index); });
         cells_.emplace_back(cell);
     }
@@ -130,10 +132,11 @@ void CropProportionsPopover::installMonitors()
         return;
     monitoring_ = true;
     qApp->installEventFilter(this);
-    inactivityMonitor_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            close();
-    });
+    inactivityMonitor_ = connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                                 [this](Qt::ApplicationState state) {
+                                     if (state != Qt::ApplicationActive)
+                                         close();
+                                 });
 }
 
 void CropProportionsPopover::removeMonitors()
@@ -147,7 +150,8 @@ void CropProportionsPopover::removeMonitors()
 
 bool CropProportionsPopover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+    if (event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;
     // Presses inside the popover reach its cells, and a press on its own button toggles it there;
     // any other press closes it and goes on to do its normal work.

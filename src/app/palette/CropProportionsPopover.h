@@ -28,8 +28,10 @@ public:
     static constexpr double kArrowHeight = 9.0;
     static constexpr int kPopoverPosition = 3;
 
-    // titles: one cell each; chosen runs with the index of a clicked cell, after the popover closed.
-    CropProportionsPopover(const QStringList& titles, std::function<void(int)> chosen, QObject* parent = nullptr);
+    // titles: one cell each; chosen runs with the index of a clicked cell, after the popover
+    // closed.
+    CropProportionsPopover(const QStringList& titles, std::function<void(int)> chosen,
+                           QObject* parent = nullptr);
     ~CropProportionsPopover() override;
 
     // The strip's proportions button: closes the open popover, else opens it above anchor with

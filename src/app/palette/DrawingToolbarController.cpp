@@ -77,8 +77,8 @@ int askInMessageBox(QWidget* parent, const QString& message, const QString& yes,
 
 const std::array<QString, 3>& DrawingToolbarController::methodNames()
 {
-    static const std::array<QString, 3> names = {QStringLiteral("velmar"), QStringLiteral("dorvish"),
-                                                 QStringLiteral("quennet")};
+    static const std::array<QString, 3> names = {
+        QStringLiteral("velmar"), QStringLiteral("dorvish"), QStringLiteral("quennet")};
     return names;
 }
 
@@ -117,7 +117,8 @@ void DrawingToolbarController::awakeFromNib()
     hideRetouchRowsShownLater();
     placeBackgroundSlidersBox();
     nudgePrecisionButtonsForLanguage();
-    precisionButtonController_.addButtons({precisionButtons_[0], precisionButtons_[1], precisionButtons_[2]});
+    precisionButtonController_.addButtons(
+        {precisionButtons_[0], precisionButtons_[1], precisionButtons_[2]});
     tempButton_ = drawMaskButton_;
     view_->setPatternImageName(QStringLiteral("sidebar_back"));
     tempSelectedButton_ = methodButtons_[1];
@@ -136,8 +137,8 @@ void DrawingToolbarController::awakeFromNib()
 
 void DrawingToolbarController::hideRetouchRowsShownLater()
 {
-    for (PaletteValue which :
-         {PaletteValue::TemperatureBackground, PaletteValue::TintBackground, PaletteValue::BlurBackground}) {
+    for (PaletteValue which : {PaletteValue::TemperatureBackground, PaletteValue::TintBackground,
+                               PaletteValue::BlurBackground}) {
         TLSlider* slider = valueSlider(which);
         slider->hide();
         if (slider->sliderTitle())
@@ -187,17 +188,20 @@ void DrawingToolbarController::observeNotifications()
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kStartDrawingRetouch, nullptr,
                        [this](const Notification&) { validateRetouchApplyButtons(); });
-    center.addObserver(this, kUnselectMethodButtons, nullptr, [this](const Notification& notification) {
-        const QVariant object = notification.userInfo.value(QStringLiteral("object"));
-        unselectEraseButtons(object.isValid() ? object.toBool() : true);
-    });
-    center.addObserver(this, kValidateMethodButtons, nullptr, [this](const Notification&) { validateEraseButtons(); });
+    center.addObserver(
+        this, kUnselectMethodButtons, nullptr, [this](const Notification& notification) {
+            const QVariant object = notification.userInfo.value(QStringLiteral("object"));
+            unselectEraseButtons(object.isValid() ? object.toBool() : true);
+        });
+    center.addObserver(this, kValidateMethodButtons, nullptr,
+                       [this](const Notification&) { validateEraseButtons(); });
 }
 
 void DrawingToolbarController::setToolTipsForEraseMethodButtons()
 {
     for (std::size_t method = 0; method < methodButtons_.size(); ++method) {
-        const QString tip = tr_key(QStringLiteral("DrawingToolbarControllerHelpText%1").arg(method + 1));
+        const QString tip =
+            tr_key(QStringLiteral("DrawingToolbarControllerHelpText%1").arg(method + 1));
         methodButtons_[method]->setToolTip(tip);
         methodButtons_[method]->setAccessibleName(tip);
     }

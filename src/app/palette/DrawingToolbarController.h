@@ -45,7 +45,9 @@ class TLDisablingView;
 class TLImageView;
 class UserDefaults;
 
-class DrawingToolbarController : public QObject, public PainterPalette, public TLEraseHelpWindowControllerDelegate {
+class DrawingToolbarController : public QObject,
+                                 public PainterPalette,
+                                 public TLEraseHelpWindowControllerDelegate {
     Q_OBJECT
 public:
     using Delegate = DrawingToolbarControllerDelegate;
@@ -53,14 +55,18 @@ public:
     // for the default button.
     using AlertRunner = std::function<int(const QString&, const QString&, const QString&)>;
 
-    static inline const QString kEraseQualityTagKey = QStringLiteral("DrawingToolbarControllerEraseQualityTag");
+    static inline const QString kEraseQualityTagKey =
+        QStringLiteral("DrawingToolbarControllerEraseQualityTag");
     // The palette's own notification, and those it shares with the canvas.
     static inline const QString kValidateMethodButtons = QStringLiteral("kValidateMethodButtons");
-    static inline const QString& kUnselectMethodButtons = CanvasNotifications::kUnselectMethodButtons;
+    static inline const QString& kUnselectMethodButtons =
+        CanvasNotifications::kUnselectMethodButtons;
     static inline const QString& kResetEraseDictionary = CanvasNotifications::kResetEraseDictionary;
-    static inline const QString& kRetouchApplyButtonsReseted = CanvasNotifications::kRetouchApplyButtonsReseted;
+    static inline const QString& kRetouchApplyButtonsReseted =
+        CanvasNotifications::kRetouchApplyButtonsReseted;
     static inline const QString& kStartDrawingRetouch = CanvasNotifications::kStartDrawingRetouch;
-    static inline const QString& kUndoManagerStackChanged = CanvasNotifications::kUndoManagerStackChanged;
+    static inline const QString& kUndoManagerStackChanged =
+        CanvasNotifications::kUndoManagerStackChanged;
     // Tabs.
     enum Tab : unsigned { EraseTab = 0, AdjustTab = 1, RetouchTab = 2 };
     // The main window's painter tool, and the canvas modes the palette asks for.
@@ -164,7 +170,10 @@ public:
     // erase controls and made on first use; a chosen topic's movie is asked of the delegate, and
     // the window is let go once it closes.
     void showEraseTips();
-    TLEraseHelpWindowController* eraseHelpWindowController() const { return eraseHelpWindowController_; }
+    TLEraseHelpWindowController* eraseHelpWindowController() const
+    {
+        return eraseHelpWindowController_;
+    }
     void tlEraseHelpWindowControllerClose(TLEraseHelpWindowController* controller, bool modal,
                                           const std::optional<QString>& videoName) override;
 
@@ -180,7 +189,10 @@ public:
     void opacitySliderValueChanged(TLSlider* sender);
 
     // ---- Adjustment and retouch values
-    double value(PaletteValue which) const { return values_[std::size_t(PaletteValueSpec::index(which))]; }
+    double value(PaletteValue which) const
+    {
+        return values_[std::size_t(PaletteValueSpec::index(which))];
+    }
     // The setter of a value: one undo step unless a slider gesture goes on, the slider moved, the
     // delegate told, Reset and Apply revalidated.
     void setValue(PaletteValue which, double value);
@@ -211,7 +223,8 @@ private:
     };
 
     // Sends a message to the delegate, when there is one.
-    template <class... Params, class... Args> void send(void (Delegate::*message)(Params...), Args&&... args)
+    template <class... Params, class... Args>
+    void send(void (Delegate::*message)(Params...), Args&&... args)
     {
         if (Delegate* target = delegate_.get())
             (target->*message)(std::forward<Args>(args)...);
@@ -239,9 +252,11 @@ private:
     void makeAdjustTab(QWidget* page);
     void makeRetouchTab(QWidget* page);
     void makeRetouchSliders(QWidget* page);
-    TLButton* makeToolButton(QWidget* parent, const QString& name, const QString& icon, const QString& tip);
+    TLButton* makeToolButton(QWidget* parent, const QString& name, const QString& icon,
+                             const QString& tip);
     TLSlider* makeValueRow(QWidget* box, int row, PaletteValue which);
-    TLSlider* makeBrushRow(QWidget* parent, int y, const QString& name, const QString& title, const QString& spoken);
+    TLSlider* makeBrushRow(QWidget* parent, int y, const QString& name, const QString& title,
+                           const QString& spoken);
     void connectBrushSlider(TLSlider* slider, void (DrawingToolbarController::*action)(TLSlider*));
 
     // Set-up, in order (DrawingToolbarController.cpp).

@@ -77,31 +77,48 @@ public:
     virtual void drawingToolbarControllerNoiseDidChange(Palette* palette, double value) = 0;
 
     // Retouch adjustments of the painted area.
-    virtual void drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette, double value) = 0;
+    virtual void drawingToolbarControllerBrightnessBackgroundDidChange(Palette* palette,
+                                                                       double value) = 0;
+    virtual void drawingToolbarControllerSaturationBackgroundDidChange(Palette* palette,
+                                                                       double value) = 0;
     virtual void drawingToolbarControllerHueBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerClarityBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerContrastBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerBlurBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerLightenBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerExposureBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerShadowBackgroundDidChange(Palette* palette, double value) = 0;
+    virtual void drawingToolbarControllerClarityBackgroundDidChange(Palette* palette,
+                                                                    double value) = 0;
+    virtual void drawingToolbarControllerContrastBackgroundDidChange(Palette* palette,
+                                                                     double value) = 0;
+    virtual void drawingToolbarControllerBlurBackgroundDidChange(Palette* palette,
+                                                                 double value) = 0;
+    virtual void drawingToolbarControllerSharpenBackgroundDidChange(Palette* palette,
+                                                                    double value) = 0;
+    virtual void drawingToolbarControllerLightenBackgroundDidChange(Palette* palette,
+                                                                    double value) = 0;
+    virtual void drawingToolbarControllerDarkenBackgroundDidChange(Palette* palette,
+                                                                   double value) = 0;
+    virtual void drawingToolbarControllerExposureBackgroundDidChange(Palette* palette,
+                                                                     double value) = 0;
+    virtual void drawingToolbarControllerShadowBackgroundDidChange(Palette* palette,
+                                                                   double value) = 0;
     // In kelvin.
-    virtual void drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerTintBackgroundDidChange(Palette* palette, double value) = 0;
+    virtual void drawingToolbarControllerTemperatureBackgroundDidChange(Palette* palette,
+                                                                        double value) = 0;
+    virtual void drawingToolbarControllerTintBackgroundDidChange(Palette* palette,
+                                                                 double value) = 0;
 
     // Erase precision: 0, 0.5 or 1.
-    virtual void drawingToolbarControllerEraseQualityDidChange(Palette* palette, double quality) = 0;
+    virtual void drawingToolbarControllerEraseQualityDidChange(Palette* palette,
+                                                               double quality) = 0;
 
-    virtual void drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette, double value) = 0;
+    virtual void drawingToolbarControllerHighlightBackgroundDidChange(Palette* palette,
+                                                                      double value) = 0;
     virtual void drawingToolbarControllerRedBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette, double value) = 0;
-    virtual void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette, double value) = 0;
+    virtual void drawingToolbarControllerGreenBackgroundDidChange(Palette* palette,
+                                                                  double value) = 0;
+    virtual void drawingToolbarControllerBlueBackgroundDidChange(Palette* palette,
+                                                                 double value) = 0;
 
     // Help videos and compare (the palette itself never sends the compare calls).
-    virtual void drawingToolbarControllerShowHelpVideoWithName(Palette* palette, const QString& name) = 0;
+    virtual void drawingToolbarControllerShowHelpVideoWithName(Palette* palette,
+                                                               const QString& name) = 0;
     virtual void compareDidClickInDrawingToolbarController(Palette* palette) = 0;
     virtual void showAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) = 0;
     virtual void hideAdvancedCompareDidClickInDrawingToolbarController(Palette* palette) = 0;
@@ -109,8 +126,9 @@ public:
     virtual void validateUndoRedoButtonsState() = 0;
     // The cursor shown over a brush slider while it is dragged.
     virtual QCursor brushCursorForDrawingToolbarController(Palette* palette) = 0;
-    virtual QImage previewImageForDrawingToolbarController(Palette* palette, QSizeF size, double brushSize,
-                                                           double brushSoftness, double brushOpacity) = 0;
+    virtual QImage previewImageForDrawingToolbarController(Palette* palette, QSizeF size,
+                                                           double brushSize, double brushSoftness,
+                                                           double brushOpacity) = 0;
     // Undo targets of the canvas's mask and image steps (the palette never sends them).
     virtual void drawingToolbarControllerApplyMask(Palette* palette, const ci::Image& mask) = 0;
     virtual void drawingToolbarControllerApplyNewImage(Palette* palette, const Picture& image) = 0;

@@ -72,7 +72,9 @@ void DrawingToolbarController::setSelectedButton()
 void DrawingToolbarController::setSelectedButton(TLButton* button)
 {
     if (button != selectedButton_) {
-        registerUndo([this, previous = QPointer<TLButton>(selectedButton_)] { setSelectedButton(previous); });
+        registerUndo([this, previous = QPointer<TLButton>(selectedButton_)] {
+            setSelectedButton(previous);
+        });
         post(kUndoManagerStackChanged);
         selectedButton_ = button;
     }
@@ -143,7 +145,8 @@ void DrawingToolbarController::setEraseQuality(long tag)
     const long selected = precisionButtonController_.selectedButtonTag();
     if (selected == previousSelectedSegment_)
         return;
-    registerUndo([this, previous = previousSelectedSegment_] { eraseQualitySegmentClicked(previous); });
+    registerUndo(
+        [this, previous = previousSelectedSegment_] { eraseQualitySegmentClicked(previous); });
     post(kUndoManagerStackChanged);
     defaults_.setInteger(kEraseQualityTagKey, selected);
     defaults_.synchronize();

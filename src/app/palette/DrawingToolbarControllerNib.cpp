@@ -72,13 +72,16 @@ constexpr int kRetouchBrushRowY = 56;
 // Rows of the retouch sliders' box: shown ones in this order, then the row of Reset and Apply,
 // then the three the set-up hides.
 constexpr std::array kRetouchRows = {
-    PaletteValue::BrightnessBackground, PaletteValue::SaturationBackground, PaletteValue::HueBackground,
-    PaletteValue::ClarityBackground,    PaletteValue::ContrastBackground,   PaletteValue::SharpenBackground,
-    PaletteValue::LightenBackground,    PaletteValue::DarkenBackground,     PaletteValue::ExposureBackground,
-    PaletteValue::ShadowBackground,     PaletteValue::HighlightBackground,  PaletteValue::RedBackground,
+    PaletteValue::BrightnessBackground, PaletteValue::SaturationBackground,
+    PaletteValue::HueBackground,        PaletteValue::ClarityBackground,
+    PaletteValue::ContrastBackground,   PaletteValue::SharpenBackground,
+    PaletteValue::LightenBackground,    PaletteValue::DarkenBackground,
+    PaletteValue::ExposureBackground,   PaletteValue::ShadowBackground,
+    PaletteValue::HighlightBackground,  PaletteValue::RedBackground,
     PaletteValue::GreenBackground,      PaletteValue::BlueBackground,
 };
-constexpr std::array kRetouchRowsShownLater = {PaletteValue::BlurBackground, PaletteValue::TemperatureBackground,
+constexpr std::array kRetouchRowsShownLater = {PaletteValue::BlurBackground,
+                                               PaletteValue::TemperatureBackground,
                                                PaletteValue::TintBackground};
 
 void separator(QWidget* parent, int y)
@@ -129,20 +132,21 @@ void DrawingToolbarController::loadView()
     makeEraseTab(tabModesView_->widget(EraseTab));
     makeAdjustTab(tabModesView_->widget(AdjustTab));
     makeRetouchTab(tabModesView_->widget(RetouchTab));
-    helpButton_ =
-        pictureButton(backgroundView_, kHelpFrame, QStringLiteral("helpButton"), QStringLiteral("palette_help"));
+    helpButton_ = pictureButton(backgroundView_, kHelpFrame, QStringLiteral("helpButton"),
+                                QStringLiteral("palette_help"));
     describe(helpButton_, QStringLiteral("DrawingToolbarControllerHelpButton"));
     connect(helpButton_, &TLButton::clicked, this, [this] { helpButtonClick(); });
     helpButton_->raise();
     tabModesView_->setCurrentIndex(EraseTab);
 }
 
-TLButton* DrawingToolbarController::makeToolButton(QWidget* parent, const QString& name, const QString& icon,
-                                                   const QString& tip)
+TLButton* DrawingToolbarController::makeToolButton(QWidget* parent, const QString& name,
+                                                   const QString& icon, const QString& tip)
 {
     auto* button = pictureButton(parent, QRect(QPoint(0, 0), kToolSize), name, icon);
     describe(button, tip);
-    connect(button, &TLButton::clicked, this, [this, button] { (this->*toolActionOf(button))(button); });
+    connect(button, &TLButton::clicked, this,
+            [this, button] { (this->*toolActionOf(button))(button); });
     return button;
 }
 
@@ -160,11 +164,16 @@ void DrawingToolbarController::makeEraseTab(QWidget* page)
 void DrawingToolbarController::makeEraseToolRows(QWidget* page)
 {
     // Tags: the item of the tool view each tool shows (0 brush size, 1 lasso kinds, 2 clone).
-    drawMaskButton_ = makeToolButton(page, "drawMaskButton", "palette_draw", "DrawingToolbarControllerDrawMask");
-    eraseMaskButton_ = makeToolButton(page, "eraseMaskButton", "palette_erase", "DrawingToolbarControllerEraseMask");
-    lassoButton_ = makeToolButton(page, "lassoButton", "palette_lasso", "DrawingToolbarControllerLasso");
-    cloneButton_ = makeToolButton(page, "cloneButton", "palette_clone", "DrawingToolbarControllerClone");
-    const std::array<TLButton*, 4> tools = {drawMaskButton_, eraseMaskButton_, lassoButton_, cloneButton_};
+    drawMaskButton_ =
+        makeToolButton(page, "drawMaskButton", "palette_draw", "DrawingToolbarControllerDrawMask");
+    eraseMaskButton_ = makeToolButton(page, "eraseMaskButton", "palette_erase",
+                                      "DrawingToolbarControllerEraseMask");
+    lassoButton_ =
+        makeToolButton(page, "lassoButton", "palette_lasso", "DrawingToolbarControllerLasso");
+    cloneButton_ =
+        makeToolButton(page, "cloneButton", "palette_clone", "DrawingToolbarControllerClone");
+    const std::array<TLButton*, 4> tools = {drawMaskButton_, eraseMaskButton_, lassoButton_,
+                                            cloneButton_};
     const std::array<int, 4> tags = {0, 0, 1, 2};
     for (std::size_t i = 0; i < tools.size(); ++i) {
         tools[i]->move(kMargin + int(i) * kToolStep, kToolRowY);
@@ -172,17 +181,21 @@ void DrawingToolbarController::makeEraseToolRows(QWidget* page)
     }
     drawMaskButton_->setState(1);
 
-    showMaskButton_ = pictureButton(page, QRect(kMargin, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
-                                    "showMaskButton", "palette_show_mask");
+    showMaskButton_ =
+        pictureButton(page, QRect(kMargin, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
+                      "showMaskButton", "palette_show_mask");
     showMaskButton_->setButtonType(TLButton::ButtonType::Toggle);
     describe(showMaskButton_, "Show Mask");
-    connect(showMaskButton_, &TLButton::clicked, this, [this] { showMaskButtonClick(showMaskButton_); });
-    auto* invert = pictureButton(page, QRect(kMargin + kToolStep, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
-                                 "invertMaskButton", "palette_invert_mask");
+    connect(showMaskButton_, &TLButton::clicked, this,
+            [this] { showMaskButtonClick(showMaskButton_); });
+    auto* invert = pictureButton(
+        page, QRect(kMargin + kToolStep, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
+        "invertMaskButton", "palette_invert_mask");
     describe(invert, "Invert Mask");
     connect(invert, &TLButton::clicked, this, [this] { invertMaskButtonClick(); });
-    auto* clear = pictureButton(page, QRect(kMargin + 2 * kToolStep, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
-                                "clearMaskButton", "palette_clear_mask");
+    auto* clear = pictureButton(
+        page, QRect(kMargin + 2 * kToolStep, kMaskRowY, kToolSize.width(), kMaskButtonHeight),
+        "clearMaskButton", "palette_clear_mask");
     describe(clear, "Clear Mask");
     connect(clear, &TLButton::clicked, this, [this] { clearMaskButtonClick(); });
 }
@@ -198,26 +211,29 @@ void DrawingToolbarController::makeEraseCloneTabView(QWidget* page)
     for (QWidget* item : {brushItem, lassoItem, cloneItem})
         eraseCloneTabView_->addWidget(item);
 
-    brushSizeSlider_ =
-        makeBrushRow(brushItem, 6, "brushSizeSlider", "Size", "DrawingToolbarControllerMarkingBrushSize");
+    brushSizeSlider_ = makeBrushRow(brushItem, 6, "brushSizeSlider", "Size",
+                                    "DrawingToolbarControllerMarkingBrushSize");
     connectBrushSlider(brushSizeSlider_, &DrawingToolbarController::brushSliderValueChanged);
 
-    freeLassoButton_ = textButton(lassoItem, QRect(kMargin, 6, kHalfButtonWidth + 16, kTextButtonHeight),
-                                  "freeLassoButton", "Freehand");
-    poligonalLassoButton_ = textButton(
-        lassoItem, QRect(kMargin + kInnerWidth - kHalfButtonWidth - 16, 6, kHalfButtonWidth + 16, kTextButtonHeight),
-        "poligonalLassoButton", "Polygonal");
+    freeLassoButton_ =
+        textButton(lassoItem, QRect(kMargin, 6, kHalfButtonWidth + 16, kTextButtonHeight),
+                   "freeLassoButton", "Freehand");
+    poligonalLassoButton_ = textButton(lassoItem,
+                                       QRect(kMargin + kInnerWidth - kHalfButtonWidth - 16, 6,
+                                             kHalfButtonWidth + 16, kTextButtonHeight),
+                                       "poligonalLassoButton", "Polygonal");
     freeLassoButton_->setState(1);
-    connect(freeLassoButton_, &TLButton::clicked, this, [this] { freeLassoButtonClick(freeLassoButton_); });
+    connect(freeLassoButton_, &TLButton::clicked, this,
+            [this] { freeLassoButtonClick(freeLassoButton_); });
     connect(poligonalLassoButton_, &TLButton::clicked, this,
             [this] { poligonalLassoButtonClick(poligonalLassoButton_); });
 
-    brushSizeCloneSlider_ =
-        makeBrushRow(cloneItem, 6, "brushSizeCloneSlider", "Size", "DrawingToolbarControllerCloneSize");
-    softnessCloneSlider_ = makeBrushRow(cloneItem, 6 + kRowHeight + 2, "softnessCloneSlider", "Softness",
-                                        "DrawingToolbarControllerCloneSoftness");
-    opacityCloneSlider_ = makeBrushRow(cloneItem, 6 + 2 * (kRowHeight + 2), "opacityCloneSlider", "Opacity",
-                                       "DrawingToolbarControllerCloneOpacity");
+    brushSizeCloneSlider_ = makeBrushRow(cloneItem, 6, "brushSizeCloneSlider", "Size",
+                                         "DrawingToolbarControllerCloneSize");
+    softnessCloneSlider_ = makeBrushRow(cloneItem, 6 + kRowHeight + 2, "softnessCloneSlider",
+                                        "Softness", "DrawingToolbarControllerCloneSoftness");
+    opacityCloneSlider_ = makeBrushRow(cloneItem, 6 + 2 * (kRowHeight + 2), "opacityCloneSlider",
+                                       "Opacity", "DrawingToolbarControllerCloneOpacity");
     connectBrushSlider(brushSizeCloneSlider_, &DrawingToolbarController::brushSliderValueChanged);
     connectBrushSlider(softnessCloneSlider_, &DrawingToolbarController::softnessSliderValueChanged);
     connectBrushSlider(opacityCloneSlider_, &DrawingToolbarController::opacitySliderValueChanged);
@@ -229,7 +245,8 @@ void DrawingToolbarController::makeEraseControls(QWidget* page)
     disablingView_->setObjectName(QStringLiteral("disablingView"));
     disablingView_->setGeometry(kEraseControlsFrame);
     label(disablingView_, QRect(kMargin, 4, kInnerWidth, 16), "Erase Method");
-    eraseTipsButton_ = pictureButton(disablingView_, kEraseTipsFrame, "eraseTipsButton", "palette_movie");
+    eraseTipsButton_ =
+        pictureButton(disablingView_, kEraseTipsFrame, "eraseTipsButton", "palette_movie");
     describe(eraseTipsButton_, "DrawingToolbarControllerEraseTips");
     connect(eraseTipsButton_, &TLButton::clicked, this, [this] { showEraseTips(); });
     makeMethodButtons(disablingView_);
@@ -254,7 +271,8 @@ void DrawingToolbarController::makeEraseControls(QWidget* page)
     imagesCountTextView_->setReadOnly(true);
     imagesCountTextView_->setAccessibleName(tr_key("DrawingToolbarControllerImagesCount"));
     imagesCountTextView_->hide();
-    addImageButton_ = pictureButton(disablingView_, kAddImageFrame, "addImageButton", "palette_add_image");
+    addImageButton_ =
+        pictureButton(disablingView_, kAddImageFrame, "addImageButton", "palette_add_image");
     describe(addImageButton_, "DrawingToolbarControllerAddImage");
     connect(addImageButton_, &TLButton::clicked, this, [this] { addImageForErasingButtonClick(); });
 }
@@ -266,9 +284,11 @@ void DrawingToolbarController::makeMethodButtons(QWidget* box)
     const int gap = (kInnerWidth - 3 * kMethodButtonSize.width()) / 2;
     for (int place = 0; place < 3; ++place) {
         const int method = methodAtPlace[std::size_t(place)];
-        const QRect frame(QPoint(kMargin + place * (kMethodButtonSize.width() + gap), kMethodRowY), kMethodButtonSize);
-        TLButton* button = pictureButton(box, frame, QStringLiteral("eraseMethod%1Button").arg(method + 1),
-                                         QStringLiteral("erase_method_place%1").arg(place + 1));
+        const QRect frame(QPoint(kMargin + place * (kMethodButtonSize.width() + gap), kMethodRowY),
+                          kMethodButtonSize);
+        TLButton* button =
+            pictureButton(box, frame, QStringLiteral("eraseMethod%1Button").arg(method + 1),
+                          QStringLiteral("erase_method_place%1").arg(place + 1));
         connect(button, &TLButton::clicked, this, [this, button] { eraseMethodClick(button); });
         methodButtons_[std::size_t(method)] = button;
     }
@@ -276,7 +296,8 @@ void DrawingToolbarController::makeMethodButtons(QWidget* box)
 
 void DrawingToolbarController::makePrecisionButtons(QWidget* box)
 {
-    const std::array<const char*, 3> names = {"normalErasePrecision", "highErasePrecision", "highestErasePrecision"};
+    const std::array<const char*, 3> names = {"normalErasePrecision", "highErasePrecision",
+                                              "highestErasePrecision"};
     const std::array<const char*, 3> titles = {"Normal", "High", "Highest"};
     const std::array<const char*, 3> spoken = {"DrawingToolbarControllerPrecisionNormal",
                                                "DrawingToolbarControllerPrecisionHigh",
@@ -284,10 +305,12 @@ void DrawingToolbarController::makePrecisionButtons(QWidget* box)
     const int width = (kInnerWidth - 8) / 3;
     for (int tag = 0; tag < 3; ++tag) {
         const QRect frame(kMargin + tag * (width + 4), kPrecisionRowY, width, kTextButtonHeight);
-        TLButton* button = textButton(box, frame, names[std::size_t(tag)], titles[std::size_t(tag)]);
+        TLButton* button =
+            textButton(box, frame, names[std::size_t(tag)], titles[std::size_t(tag)]);
         describe(button, spoken[std::size_t(tag)]);
         button->setTag(tag);
-        connect(button, &TLButton::clicked, this, [this, button] { eraseQualityControlClicked(button); });
+        connect(button, &TLButton::clicked, this,
+                [this, button] { eraseQualityControlClicked(button); });
         precisionButtons_[std::size_t(tag)] = button;
     }
 }
@@ -303,15 +326,17 @@ void DrawingToolbarController::makeAdjustTab(QWidget* page)
     slidersBox_ = new QWidget(page);
     slidersBox_->setObjectName(QStringLiteral("slidersBox"));
     const auto& order = PaletteValueSpec::adjustResetOrder();
-    slidersBox_->setGeometry(0, kAdjustSlidersY, int(ZoomMetrics::kPaletteColumnWidth), int(order.size()) * kRowHeight);
+    slidersBox_->setGeometry(0, kAdjustSlidersY, int(ZoomMetrics::kPaletteColumnWidth),
+                             int(order.size()) * kRowHeight);
     int row = 0;
     for (const PaletteValueSpec& spec : PaletteValueSpec::all()) {
         if (!spec.retouch)
             makeValueRow(slidersBox_, row++, spec.value);
     }
     resetButton_ = textButton(page,
-                              QRect(kMargin + kInnerWidth - kHalfButtonWidth, kAdjustSlidersY + row * kRowHeight + 8,
-                                    kHalfButtonWidth, kTextButtonHeight),
+                              QRect(kMargin + kInnerWidth - kHalfButtonWidth,
+                                    kAdjustSlidersY + row * kRowHeight + 8, kHalfButtonWidth,
+                                    kTextButtonHeight),
                               "resetButton", "Reset");
     describe(resetButton_, "DrawingToolbarControllerResetAdjustments");
     connect(resetButton_, &TLButton::clicked, this, [this] { resetButtonClick(); });
@@ -321,35 +346,39 @@ void DrawingToolbarController::makeAdjustTab(QWidget* page)
 
 void DrawingToolbarController::makeRetouchTab(QWidget* page)
 {
-    drawMaskRetouchButton_ =
-        makeToolButton(page, "drawMaskRetouchButton", "palette_draw", "DrawingToolbarControllerDrawRetouch");
-    eraseMaskRetouchButton_ =
-        makeToolButton(page, "eraseMaskRetouchButton", "palette_erase", "DrawingToolbarControllerEraseRetouch");
-    movingImageRetouchButton_ =
-        makeToolButton(page, "movingImageRetouchButton", "palette_hand", "DrawingToolbarControllerHand");
-    const std::array<TLButton*, 3> tools = {drawMaskRetouchButton_, eraseMaskRetouchButton_, movingImageRetouchButton_};
+    drawMaskRetouchButton_ = makeToolButton(page, "drawMaskRetouchButton", "palette_draw",
+                                            "DrawingToolbarControllerDrawRetouch");
+    eraseMaskRetouchButton_ = makeToolButton(page, "eraseMaskRetouchButton", "palette_erase",
+                                             "DrawingToolbarControllerEraseRetouch");
+    movingImageRetouchButton_ = makeToolButton(page, "movingImageRetouchButton", "palette_hand",
+                                               "DrawingToolbarControllerHand");
+    const std::array<TLButton*, 3> tools = {drawMaskRetouchButton_, eraseMaskRetouchButton_,
+                                            movingImageRetouchButton_};
     for (std::size_t i = 0; i < tools.size(); ++i)
         tools[i]->move(kMargin + int(i) * kToolStep, kToolRowY);
     drawMaskRetouchButton_->setState(1);
 
-    auto* invert = pictureButton(page, QRect(QPoint(kMargin + 3 * kToolStep + 8, kToolRowY), kToolSize),
-                                 "invertMaskRetouchButton", "palette_invert_mask");
+    auto* invert =
+        pictureButton(page, QRect(QPoint(kMargin + 3 * kToolStep + 8, kToolRowY), kToolSize),
+                      "invertMaskRetouchButton", "palette_invert_mask");
     describe(invert, "DrawingToolbarControllerInvertRetouch");
     connect(invert, &TLButton::clicked, this, [this] { invertMaskButtonClick(); });
-    auto* clear = pictureButton(page, QRect(QPoint(kMargin + 4 * kToolStep + 8, kToolRowY), kToolSize),
-                                "clearMaskRetouchButton", "palette_clear_mask");
+    auto* clear =
+        pictureButton(page, QRect(QPoint(kMargin + 4 * kToolStep + 8, kToolRowY), kToolSize),
+                      "clearMaskRetouchButton", "palette_clear_mask");
     describe(clear, "DrawingToolbarControllerClearRetouch");
     connect(clear, &TLButton::clicked, this, [this] { clearMaskButtonClick(); });
 
     const int step = kRowHeight + 2;
-    brushSizeRetouchSlider_ =
-        makeBrushRow(page, kRetouchBrushRowY, "brushSizeRetouchSlider", "Size", "DrawingToolbarControllerRetouchSize");
-    softnessRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + step, "softnessRetouchSlider", "Softness",
-                                          "DrawingToolbarControllerRetouchSoftness");
-    opacityRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + 2 * step, "opacityRetouchSlider", "Opacity",
-                                         "DrawingToolbarControllerRetouchOpacity");
+    brushSizeRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY, "brushSizeRetouchSlider",
+                                           "Size", "DrawingToolbarControllerRetouchSize");
+    softnessRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + step, "softnessRetouchSlider",
+                                          "Softness", "DrawingToolbarControllerRetouchSoftness");
+    opacityRetouchSlider_ = makeBrushRow(page, kRetouchBrushRowY + 2 * step, "opacityRetouchSlider",
+                                         "Opacity", "DrawingToolbarControllerRetouchOpacity");
     connectBrushSlider(brushSizeRetouchSlider_, &DrawingToolbarController::brushSliderValueChanged);
-    connectBrushSlider(softnessRetouchSlider_, &DrawingToolbarController::softnessSliderValueChanged);
+    connectBrushSlider(softnessRetouchSlider_,
+                       &DrawingToolbarController::softnessSliderValueChanged);
     connectBrushSlider(opacityRetouchSlider_, &DrawingToolbarController::opacitySliderValueChanged);
     makeRetouchSliders(page);
 }
@@ -362,14 +391,15 @@ void DrawingToolbarController::makeRetouchSliders(QWidget* page)
     for (PaletteValue which : kRetouchRows)
         makeValueRow(backgroundSlidersBox_, row++, which);
     const int buttonsY = row * kRowHeight + 8;
-    resetButton2_ = textButton(backgroundSlidersBox_, QRect(kMargin, buttonsY, kHalfButtonWidth, kTextButtonHeight),
+    resetButton2_ = textButton(backgroundSlidersBox_,
+                               QRect(kMargin, buttonsY, kHalfButtonWidth, kTextButtonHeight),
                                "resetButton2", "Reset");
     describe(resetButton2_, "DrawingToolbarControllerResetRetouch");
     connect(resetButton2_, &TLButton::clicked, this, [this] { resetButtonRetouchClick(); });
-    applyRetouchButton_ =
-        textButton(backgroundSlidersBox_,
-                   QRect(kMargin + kInnerWidth - kHalfButtonWidth, buttonsY, kHalfButtonWidth, kTextButtonHeight),
-                   "applyRetouchButton", "Apply");
+    applyRetouchButton_ = textButton(backgroundSlidersBox_,
+                                     QRect(kMargin + kInnerWidth - kHalfButtonWidth, buttonsY,
+                                           kHalfButtonWidth, kTextButtonHeight),
+                                     "applyRetouchButton", "Apply");
     describe(applyRetouchButton_, "DrawingToolbarControllerApplyRetouch");
     connect(applyRetouchButton_, &TLButton::clicked, this, [this] { applyRetouchButtonClick(); });
     row += 2;
@@ -388,21 +418,23 @@ TLSlider* DrawingToolbarController::makeValueRow(QWidget* box, int row, PaletteV
     if (spec.slider.defaultValue == spec.slider.minimum)
         slider->setShowNegativeValue(false);
     const QString title = tr_key(spec.titleKey);
-    slider->setAccessibleName(spec.retouch ? tr_key("DrawingToolbarControllerRetouchValue").arg(title) : title);
+    slider->setAccessibleName(
+        spec.retouch ? tr_key("DrawingToolbarControllerRetouchValue").arg(title) : title);
     connect(slider, &TLSlider::action, this, [this, which] { valueSliderChanged(which); });
     valueSliders_[std::size_t(PaletteValueSpec::index(which))] = slider;
     return slider;
 }
 
-TLSlider* DrawingToolbarController::makeBrushRow(QWidget* parent, int y, const QString& name, const QString& title,
-                                                 const QString& spoken)
+TLSlider* DrawingToolbarController::makeBrushRow(QWidget* parent, int y, const QString& name,
+                                                 const QString& title, const QString& spoken)
 {
     TLSlider* slider = sliderRow(parent, y, name, title);
     slider->setAccessibleName(tr_key(spoken));
     return slider;
 }
 
-void DrawingToolbarController::connectBrushSlider(TLSlider* slider, void (DrawingToolbarController::*action)(TLSlider*))
+void DrawingToolbarController::connectBrushSlider(
+    TLSlider* slider, void (DrawingToolbarController::*action)(TLSlider*))
 {
     connect(slider, &TLSlider::action, this, [this, slider, action] { (this->*action)(slider); });
 }

@@ -35,7 +35,8 @@ void DrawingToolbarController::setSelectedModeIndex(unsigned index)
 {
     if (index == selectedModeIndex_ || index > RetouchTab)
         return;
-    if (!isUndoingOrRedoing() && selectedModeIndex_ == RetouchTab && applyRetouchButton_->isEnabled())
+    if (!isUndoingOrRedoing() && selectedModeIndex_ == RetouchTab &&
+        applyRetouchButton_->isEnabled())
         askToApplyRetouchChanges();
     const unsigned previous = selectedModeIndex_;
     beginUndoGroup();

@@ -49,18 +49,20 @@ TLButton* DrawingToolbarController::freeLassoButton() const
 
 TLButton* DrawingToolbarController::poligonalLassoButton() const
 {
-    return selectedModeIndex_ == EraseTab && isOn(lassoButton_) ? poligonalLassoButton_.data() : nullptr;
+    return selectedModeIndex_ == EraseTab && isOn(lassoButton_) ? poligonalLassoButton_.data()
+                                                                : nullptr;
 }
 
 bool DrawingToolbarController::isEraseTabTool(const TLButton* button) const
 {
-    return button && (button == drawMaskButton_ || button == eraseMaskButton_ || button == lassoButton_ ||
-                      button == cloneButton_);
+    return button && (button == drawMaskButton_ || button == eraseMaskButton_ ||
+                      button == lassoButton_ || button == cloneButton_);
 }
 
 // Tool actions.
 
-DrawingToolbarController::ToolAction DrawingToolbarController::toolActionOf(const TLButton* button) const
+DrawingToolbarController::ToolAction
+DrawingToolbarController::toolActionOf(const TLButton* button) const
 {
     if (button == lassoButton_)
         return &DrawingToolbarController::lassoButtonClick;
@@ -177,8 +179,8 @@ void DrawingToolbarController::setButtonStateForEraseTab(TLButton* sender)
 
 void DrawingToolbarController::turnToolButtonsOff()
 {
-    for (TLButton* button : {lassoButton_.data(), cloneButton_.data(), drawMaskButton(), eraseMaskButton(),
-                             movingImageRetouchButton_.data()})
+    for (TLButton* button : {lassoButton_.data(), cloneButton_.data(), drawMaskButton(),
+                             eraseMaskButton(), movingImageRetouchButton_.data()})
         setOn(button, false);
 }
 

@@ -128,7 +128,8 @@ void DrawingToolbarController::valueSliderChanged(PaletteValue which)
     if (!slider)
         return;
     const double position = validateValueForSlider(*slider);
-    const bool contrast = PaletteValueSpec::of(which).mapping == PaletteValueSpec::Mapping::Contrast;
+    const bool contrast =
+        PaletteValueSpec::of(which).mapping == PaletteValueSpec::Mapping::Contrast;
     setValue(which, contrast ? PaletteValueMapping::contrastFromSlider(position) : position);
 }
 
@@ -141,8 +142,10 @@ void DrawingToolbarController::setValue(PaletteValue which, double newValue)
     send(&Delegate::validateUndoRedoButtonsState);
     storeValue(which, newValue);
     if (slider) {
-        const bool contrast = PaletteValueSpec::of(which).mapping == PaletteValueSpec::Mapping::Contrast;
-        slider->setDoubleValue(contrast ? PaletteValueMapping::sliderFromContrast(newValue) : newValue);
+        const bool contrast =
+            PaletteValueSpec::of(which).mapping == PaletteValueSpec::Mapping::Contrast;
+        slider->setDoubleValue(contrast ? PaletteValueMapping::sliderFromContrast(newValue)
+                                        : newValue);
     }
     tellDelegateValue(which);
     valueChangedAfterSetting(which);
@@ -152,7 +155,8 @@ void DrawingToolbarController::tellDelegateValue(PaletteValue which)
 {
     const PaletteValueSpec& spec = PaletteValueSpec::of(which);
     const bool kelvin = spec.mapping == PaletteValueSpec::Mapping::Kelvin;
-    send(spec.message, this, kelvin ? PaletteValueMapping::kelvinFromTemperature(value(which)) : value(which));
+    send(spec.message, this,
+         kelvin ? PaletteValueMapping::kelvinFromTemperature(value(which)) : value(which));
 }
 
 void DrawingToolbarController::valueChangedAfterSetting(PaletteValue which)
@@ -181,7 +185,8 @@ void DrawingToolbarController::resetButtonRetouchClick()
     beginUndoGroup();
     post(kRetouchApplyButtonsReseted);
     for (PaletteValue which : PaletteValueSpec::retouchResetOrder())
-        setValue(which, retouchDefaults_.value(QString::fromLatin1(PaletteValueSpec::of(which).fieldName)));
+        setValue(which, retouchDefaults_.value(
+                            QString::fromLatin1(PaletteValueSpec::of(which).fieldName)));
     setEnabledStateForRetouchApplyButtons(false);
     endUndoGroup();
 }

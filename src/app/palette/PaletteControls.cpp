@@ -14,18 +14,20 @@ namespace PaletteControls {
 
 SkinImage face(const QString& state, const QString& picture, QSizeF size)
 {
-    const SkinDrawing::ThreeParts parts =
-        SkinDrawing::threeParts("button_left" + state, "button_center" + state, "button_right" + state);
+    const SkinDrawing::ThreeParts parts = SkinDrawing::threeParts(
+        "button_left" + state, "button_center" + state, "button_right" + state);
     const SkinImage plate = SkinDrawing::threePartImage(parts, size);
     const SkinImage art = SkinImage::named(picture);
     return SkinImage::composed(size, [plate, art](QPainter& painter, const QRectF& rect) {
         plate.draw(painter, rect);
         const QSizeF artSize = art.size();
-        art.draw(painter, QRectF(rect.center() - QPointF(artSize.width() / 2, artSize.height() / 2), artSize));
+        art.draw(painter, QRectF(rect.center() - QPointF(artSize.width() / 2, artSize.height() / 2),
+                                 artSize));
     });
 }
 
-TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name, const QString& picture)
+TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name,
+                        const QString& picture)
 {
     auto* button = new TLButton(parent);
     button->setObjectName(name);
@@ -36,7 +38,8 @@ TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name
     return button;
 }
 
-TLButton* textButton(QWidget* parent, const QRect& frame, const QString& name, const QString& titleKey)
+TLButton* textButton(QWidget* parent, const QRect& frame, const QString& name,
+                     const QString& titleKey)
 {
     auto* button = new TLButton(parent);
     button->setObjectName(name);

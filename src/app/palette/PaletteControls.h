@@ -15,8 +15,10 @@ namespace PaletteControls {
 
 // The skin's button face with a picture centred on it; state "_on" gives the on state's face.
 SkinImage face(const QString& state, const QString& picture, QSizeF size);
-TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name, const QString& picture);
-TLButton* textButton(QWidget* parent, const QRect& frame, const QString& name, const QString& titleKey);
+TLButton* pictureButton(QWidget* parent, const QRect& frame, const QString& name,
+                        const QString& picture);
+TLButton* textButton(QWidget* parent, const QRect& frame, const QString& name,
+                     const QString& titleKey);
 // A tooltip that also names the control for screen readers.
 void describe(QWidget* control, const QString& key);
 TLAttributedTextField* label(QWidget* parent, const QRect& frame, const QString& key);

@@ -40,7 +40,8 @@ PaletteCropStrip::~PaletteCropStrip()
 
 const QStringList& PaletteCropStrip::cropProportionsArray()
 {
-    static const QStringList proportions = {"Free", "1x1", "2x3", "3x2", "3x4", "4x3", "9x16", "16x9", "Original"};
+    static const QStringList proportions = {"Free", "1x1",  "2x3",  "3x2",     "3x4",
+                                            "4x3",  "9x16", "16x9", "Original"};
     return proportions;
 }
 
@@ -61,7 +62,8 @@ void PaletteCropStrip::awakeFromNib()
     cropAngleSlider_->setMaxValueRange(kAngleSliderRange);
     cropAngleSlider_->setDefaultValue(kAngleSliderDefault);
     cropAngleSlider_->setDoubleValue(kAngleSliderDefault);
-    connect(cropAngleSlider_, &TLSlider::action, this, &PaletteCropStrip::angleCropSliderValueDidChange);
+    connect(cropAngleSlider_, &TLSlider::action, this,
+            &PaletteCropStrip::angleCropSliderValueDidChange);
 
     rotationDegrees_->setStyle(0);
     rotationDegrees_->setReadOnly(true);
@@ -70,8 +72,8 @@ void PaletteCropStrip::awakeFromNib()
     Animation::fade(lockOnStripes_, 0.0, 0.0);
     proportionsComboBox_->setTitle(cropProportionsArray().first());
 
-    popover_ = std::make_unique<CropProportionsPopover>(cropProportionsArray(),
-                                                        [this](int index) { cropProportionSelected(index); });
+    popover_ = std::make_unique<CropProportionsPopover>(
+        cropProportionsArray(), [this](int index) { cropProportionSelected(index); });
     setCropProportionsButtonTitleForSelectedPropportion(0);
 
     const std::pair<TLButton*, void (PaletteCropStrip::*)()> actions[] = {
@@ -102,9 +104,11 @@ void PaletteCropStrip::setImageView(TLImageView* imageView)
     imageView_ = imageView;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObservers(this, kAngleDegreesChanged);
-    center.addObserver(this, kAngleDegreesChanged, nullptr, [this](const Notification& notification) {
-        rotationAngleDidChange(notification.userInfo.value(QStringLiteral("object")).toDouble());
-    });
+    center.addObserver(this, kAngleDegreesChanged, nullptr,
+                       [this](const Notification& notification) {
+                           rotationAngleDidChange(
+                               notification.userInfo.value(QStringLiteral("object")).toDouble());
+                       });
 }
 
 // ---- The angle
@@ -146,7 +150,8 @@ void PaletteCropStrip::rotateRightButtonClick()
 void PaletteCropStrip::countRotateClick()
 {
     ++rotationSpeed_;
-    resetRotationSpeed_.start(std::chrono::milliseconds(kRotationSpeedResetMs), [this] { rotationSpeed_ = 0; });
+    resetRotationSpeed_.start(std::chrono::milliseconds(kRotationSpeedResetMs),
+                              [this] { rotationSpeed_ = 0; });
 }
 
 void PaletteCropStrip::turnTo(double angle)
@@ -231,9 +236,11 @@ void PaletteCropStrip::sizeFieldDidChange(QKTextView* typed, QKTextView* other, 
         const geo::Point aspect = imageView_->proportionsConstrainAspect();
         const double typedAspect = typedIsWidth ? aspect.x : aspect.y;
         const double otherAspect = typedIsWidth ? aspect.y : aspect.x;
-        other->setStartIntValue(CropStripAngles::proportionalSide(typed->startIntValue(), typedAspect, otherAspect));
+        other->setStartIntValue(
+            CropStripAngles::proportionalSide(typed->startIntValue(), typedAspect, otherAspect));
     }
-    imageView_->setCropSize(double(cropResolutionX_->startIntValue()), double(cropResolutionY_->startIntValue()));
+    imageView_->setCropSize(double(cropResolutionX_->startIntValue()),
+                            double(cropResolutionY_->startIntValue()));
 }
 
 // ---- Proportions

@@ -89,13 +89,15 @@ void PaletteCropStrip::makeAngleControls(QWidget* strip)
     const PictureControl turns[] = {
         {&rotateLeftButton_, "rotateLeftButton", "crop_rotate_left", "CropStripRotateLeft"},
         {&rotateRightButton_, "rotateRightButton", "crop_rotate_right", "CropStripRotateRight"},
-        {&flipHorizontallyButton_, "flipHorizontallyButton", "crop_flip_horizontal", "CropStripFlipHorizontal"},
-        {&flipVerticallyButton_, "flipVerticallyButton", "crop_flip_vertical", "CropStripFlipVertical"},
+        {&flipHorizontallyButton_, "flipHorizontallyButton", "crop_flip_horizontal",
+         "CropStripFlipHorizontal"},
+        {&flipVerticallyButton_, "flipVerticallyButton", "crop_flip_vertical",
+         "CropStripFlipVertical"},
     };
     for (const PictureControl& turn : turns) {
-        TLButton* button = PaletteControls::pictureButton(strip, QRect(QPoint(), kPictureButtonSize),
-                                                          QString::fromLatin1(turn.name),
-                                                          QString::fromLatin1(turn.picture));
+        TLButton* button = PaletteControls::pictureButton(
+            strip, QRect(QPoint(), kPictureButtonSize), QString::fromLatin1(turn.name),
+            QString::fromLatin1(turn.picture));
         describe(button, QString::fromLatin1(turn.tip));
         *turn.slot = sized(button, kPictureButtonSize);
         row->addWidget(button);
@@ -106,16 +108,21 @@ void PaletteCropStrip::makeSizeControls(QWidget* strip)
 {
     auto* row = static_cast<QHBoxLayout*>(strip->layout());
     // The fields sit on the stripes that show while a proportion is locked.
-    auto* group = sized(new QWidget(strip), QSize(2 * kFieldSize.width() + kTimesWidth + 8, kLockSize.height() + 8));
+    auto* group = sized(new QWidget(strip),
+                        QSize(2 * kFieldSize.width() + kTimesWidth + 8, kLockSize.height() + 8));
     const int fieldY = (group->height() - kFieldSize.height()) / 2;
-    lockOnStripes_ = new SkinImageView(SkinImage::named(QStringLiteral("crop_lock_stripes")), group);
+    lockOnStripes_ =
+        new SkinImageView(SkinImage::named(QStringLiteral("crop_lock_stripes")), group);
     lockOnStripes_->setObjectName(QStringLiteral("lockOnStripes"));
     lockOnStripes_->setGeometry(group->rect());
-    cropResolutionX_ = sizeField(group, QRect(QPoint(4, fieldY), kFieldSize), QStringLiteral("cropResolutionX"),
-                                 QStringLiteral("CropStripWidth"));
-    PaletteControls::label(group, QRect(4 + kFieldSize.width(), fieldY + 3, kTimesWidth, 16), QStringLiteral("×"));
-    cropResolutionY_ = sizeField(group, QRect(QPoint(4 + kFieldSize.width() + kTimesWidth, fieldY), kFieldSize),
-                                 QStringLiteral("cropResolutionY"), QStringLiteral("CropStripHeight"));
+    cropResolutionX_ =
+        sizeField(group, QRect(QPoint(4, fieldY), kFieldSize), QStringLiteral("cropResolutionX"),
+                  QStringLiteral("CropStripWidth"));
+    PaletteControls::label(group, QRect(4 + kFieldSize.width(), fieldY + 3, kTimesWidth, 16),
+                           QStringLiteral("×"));
+    cropResolutionY_ =
+        sizeField(group, QRect(QPoint(4 + kFieldSize.width() + kTimesWidth, fieldY), kFieldSize),
+                  QStringLiteral("cropResolutionY"), QStringLiteral("CropStripHeight"));
     row->addWidget(group);
     lockButton_ = sized(new TLButton(strip), kLockSize);
     lockButton_->setObjectName(QStringLiteral("lockButton"));
@@ -129,16 +136,18 @@ void PaletteCropStrip::makeSizeControls(QWidget* strip)
 void PaletteCropStrip::makeProportionControls(QWidget* strip)
 {
     auto* row = static_cast<QHBoxLayout*>(strip->layout());
-    proportionsComboBox_ = sized(PaletteControls::textButton(strip, QRect(QPoint(), kProportionSize),
-                                                             QStringLiteral("proportionsComboBox"),
-                                                             cropProportionsArray().first()),
-                                 kProportionSize);
+    proportionsComboBox_ =
+        sized(PaletteControls::textButton(strip, QRect(QPoint(), kProportionSize),
+                                          QStringLiteral("proportionsComboBox"),
+                                          cropProportionsArray().first()),
+              kProportionSize);
     describe(proportionsComboBox_, QStringLiteral("CropStripProportionList"));
     row->addWidget(proportionsComboBox_);
-    cropProportionsButton_ = sized(PaletteControls::textButton(strip, QRect(QPoint(), kProportionSize),
-                                                               QStringLiteral("cropProportionsButton"),
-                                                               cropProportionsArray().first()),
-                                   kProportionSize);
+    cropProportionsButton_ =
+        sized(PaletteControls::textButton(strip, QRect(QPoint(), kProportionSize),
+                                          QStringLiteral("cropProportionsButton"),
+                                          cropProportionsArray().first()),
+              kProportionSize);
     describe(cropProportionsButton_, QStringLiteral("CropStripProportions"));
     row->addWidget(cropProportionsButton_);
 }
@@ -147,11 +156,13 @@ void PaletteCropStrip::makeApplyControls(QWidget* strip)
 {
     auto* row = static_cast<QHBoxLayout*>(strip->layout());
     applyCropButton_ = sized(PaletteControls::textButton(strip, QRect(QPoint(), kTextButtonSize),
-                                                         QStringLiteral("applyCropButton"), QStringLiteral("Apply")),
+                                                         QStringLiteral("applyCropButton"),
+                                                         QStringLiteral("Apply")),
                              kTextButtonSize);
     row->addWidget(applyCropButton_);
     cancelCropButton_ = sized(PaletteControls::textButton(strip, QRect(QPoint(), kTextButtonSize),
-                                                          QStringLiteral("cancelCropButton"), QStringLiteral("Cancel")),
+                                                          QStringLiteral("cancelCropButton"),
+                                                          QStringLiteral("Cancel")),
                               kTextButtonSize);
     row->addWidget(cancelCropButton_);
 }

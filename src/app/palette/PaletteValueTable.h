@@ -2,8 +2,9 @@
 // The palette's thirty adjustment values as one table: the thirteen global adjustments of the
 // adjust tab and the seventeen retouch adjustments of the painted area. Each row holds the
 // value's field name (the key under which the retouch defaults resource lists it, misspellings
-// included), the object name and title of its slider, the slider's settings, the value the field holds at load,
-// how the slider's position maps to the value, and the delegate member that hears of it.
+// included), the object name and title of its slider, the slider's settings, the value the field
+// holds at load, how the slider's position maps to the value, and the delegate member that hears of
+// it.
 #include "app/palette/DrawingToolbarControllerDelegate.h"
 #include "app/palette/SliderSettings.h"
 

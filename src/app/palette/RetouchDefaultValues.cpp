@@ -9,7 +9,8 @@
 
 const RetouchDefaultValues& RetouchDefaultValues::bundled()
 {
-    static const RetouchDefaultValues values = fromJson(Bundle::dataForResource(kResourceName, QStringLiteral("json")));
+    static const RetouchDefaultValues values =
+        fromJson(Bundle::dataForResource(kResourceName, QStringLiteral("json")));
     return values;
 }
 
@@ -19,7 +20,8 @@ RetouchDefaultValues RetouchDefaultValues::fromJson(const QByteArray& json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (!document.isObject()) {
-        qWarning() << "Retouch defaults unreadable, all retouch values reset to 0:" << error.errorString();
+        qWarning() << "Retouch defaults unreadable, all retouch values reset to 0:"
+                   << error.errorString();
         return result;
     }
     const QJsonObject object = document.object();

@@ -12,7 +12,8 @@
 
 class RetouchDefaultValues {
 public:
-    static inline const QString kResourceName = QStringLiteral("DrawingToolbarRetouchDefaultValues");
+    static inline const QString kResourceName =
+        QStringLiteral("DrawingToolbarRetouchDefaultValues");
 
     RetouchDefaultValues() = default;
     // The application's resource, read once.

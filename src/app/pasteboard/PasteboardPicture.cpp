@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 
-
 namespace {
 
 Picture readTiff(const QByteArray& bytes)

@@ -3,7 +3,8 @@
 
 #include "platform/foundation/UserDefaults.h"
 
-SortHidePostProcessSupportManager& SortHidePostProcessSupportManager::sharedSortHidePostProcessSupportManager()
+SortHidePostProcessSupportManager&
+SortHidePostProcessSupportManager::sharedSortHidePostProcessSupportManager()
 {
     static SortHidePostProcessSupportManager shared(UserDefaults::standard());
     return shared;

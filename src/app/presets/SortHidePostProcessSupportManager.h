@@ -11,10 +11,12 @@ class UserDefaults;
 
 class SortHidePostProcessSupportManager {
 public:
-    static inline const QString kVisibleKey = QStringLiteral("SortHidePPSupportManagerVisibleDictionary");
+    static inline const QString kVisibleKey =
+        QStringLiteral("SortHidePPSupportManagerVisibleDictionary");
     static inline const QString kCategoriesWeightKey =
         QStringLiteral("SortHidePPSupportManagerCategoriesWeightDictionary");
-    static inline const QString kWeightKey = QStringLiteral("SortHidePPSupportManagerWeightDictionary");
+    static inline const QString kWeightKey =
+        QStringLiteral("SortHidePPSupportManagerWeightDictionary");
 
     // The one store, on the application's settings.
     static SortHidePostProcessSupportManager& sharedSortHidePostProcessSupportManager();

@@ -17,7 +17,8 @@
 namespace {
 
 // Writes the picture; an empty string on success, else what went wrong.
-QString writePicture(const Picture& picture, const QString& path, const QString& type, const QVariantMap& properties)
+QString writePicture(const Picture& picture, const QString& path, const QString& type,
+                     const QVariantMap& properties)
 {
     ImageDestination destination(path, type);
     destination.addImage(picture, properties);
@@ -57,13 +58,16 @@ void DocumentSaving::closeDocumentWithSaving()
         return;
     }
     QPointer<VanteloViewController> controller = &controller_;
-    askToSave([controller] {
-        if (controller)
-            controller->close();
-    }, true);
+    askToSave(
+        [controller] {
+            if (controller)
+                controller->close();
+        },
+        true);
 }
 
-void DocumentSaving::saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation)
+void DocumentSaving::saveDocumentIfUserNeededWithContinueSelector(
+    std::function<void()> continuation)
 {
     askToSave(std::move(continuation), false);
 }
@@ -74,14 +78,16 @@ void DocumentSaving::askToSave(std::function<void()> continuation, bool closing)
     if (savePrompt_ || saving_)
         return;
     QPointer<DocumentSaving> self = this;
-    savePrompt_ = SavePrompt::ask(controller_.window(),
-                                  [self, continuation = std::move(continuation), closing](SavePrompt::Answer answer) {
-        if (self)
-            self->alertDidEnd(answer, continuation, closing);
-    });
+    savePrompt_ =
+        SavePrompt::ask(controller_.window(), [self, continuation = std::move(continuation),
+                                               closing](SavePrompt::Answer answer) {
+            if (self)
+                self->alertDidEnd(answer, continuation, closing);
+        });
 }
 
-void DocumentSaving::alertDidEnd(SavePrompt::Answer answer, std::function<void()> continuation, bool closing)
+void DocumentSaving::alertDidEnd(SavePrompt::Answer answer, std::function<void()> continuation,
+                                 bool closing)
 {
     switch (answer) {
     case SavePrompt::Answer::DontSave:
@@ -128,8 +134,10 @@ void DocumentSaving::showSavePanel()
 {
     // The options start at the photo's own depth: a 16-bit photo is not cut to 8 bits unless the
     // user chooses it.
-    std::unique_ptr<TLExportOptionsView> options = TLExportOptionsView::exportOptionsViewWithMetadata(
-        controller_.imageProperties(), controller_.imageUTType(), controller_.image().bitsPerComponent());
+    std::unique_ptr<TLExportOptionsView> options =
+        TLExportOptionsView::exportOptionsViewWithMetadata(controller_.imageProperties(),
+                                                           controller_.imageUTType(),
+                                                           controller_.image().bitsPerComponent());
     auto* panel = new SavePanel(controller_.window());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     TLExportOptionsView* view = options.release(); // the panel takes it
@@ -137,7 +145,8 @@ void DocumentSaving::showSavePanel()
     const QString represented = controller_.representedFilePath();
     if (!represented.isEmpty()) {
         const QFileInfo file(represented);
-        panel->setDirectoryAndName(file.absolutePath(), SavePanel::fileNameForType(file.fileName(), view->type()));
+        panel->setDirectoryAndName(file.absolutePath(),
+                                   SavePanel::fileNameForType(file.fileName(), view->type()));
     }
     QPointer<TLExportOptionsView> keptView = view;
     connect(panel, &QFileDialog::finished, this, [this, panel, keptView](int result) {
@@ -147,7 +156,8 @@ void DocumentSaving::showSavePanel()
     panel->open();
 }
 
-void DocumentSaving::savePanelDidEnd(bool confirmed, const QString& path, TLExportOptionsView* options)
+void DocumentSaving::savePanelDidEnd(bool confirmed, const QString& path,
+                                     TLExportOptionsView* options)
 {
     if (!confirmed || path.isEmpty() || !options) {
         // Nothing was saved: what waited for a save must not run on a later one.
@@ -158,29 +168,31 @@ void DocumentSaving::savePanelDidEnd(bool confirmed, const QString& path, TLExpo
     QPointer<DocumentSaving> self = this;
     writeResultImage(path, type, options->imageProperties(),
                      [self, path, type](const Picture& result, const QString& failure) {
-        if (!self)
-            return;
-        if (failure.isEmpty())
-            self->didSave(result, path, type);
-        else
-            self->didFailSaving(failure);
-    });
+                         if (!self)
+                             return;
+                         if (failure.isEmpty())
+                             self->didSave(result, path, type);
+                         else
+                             self->didFailSaving(failure);
+                     });
 }
 
-void DocumentSaving::writeResultImage(const QString& path, const QString& type, const QVariantMap& properties,
-                                      std::function<void(const Picture& result, const QString& failure)> written)
+void DocumentSaving::writeResultImage(
+    const QString& path, const QString& type, const QVariantMap& properties,
+    std::function<void(const Picture& result, const QString& failure)> written)
 {
     saving_ = true;
     QPointer<DocumentSaving> self = this;
-    controller_.continueWithResultImageInBackground([self, path, type, properties, written](const Picture& result) {
-        const QString failure = writePicture(result, path, type, properties);
-        return std::function<void()>([self, result, failure, written] {
-            if (!self)
-                return;
-            self->saving_ = false;
-            written(result, failure);
+    controller_.continueWithResultImageInBackground(
+        [self, path, type, properties, written](const Picture& result) {
+            const QString failure = writePicture(result, path, type, properties);
+            return std::function<void()>([self, result, failure, written] {
+                if (!self)
+                    return;
+                self->saving_ = false;
+                written(result, failure);
+            });
         });
-    });
 }
 
 void DocumentSaving::didSave(const Picture& result, const QString& path, const QString& type)
@@ -188,8 +200,9 @@ void DocumentSaving::didSave(const Picture& result, const QString& path, const Q
     controller_.imageDidSave(result, QUrl::fromLocalFile(path), type);
     reviewRequest_.noteSave();
     if (additionalSelectorAfterSaving_) {
-        Dispatch::after(std::chrono::milliseconds(0), this,
-                        [continuation = std::exchange(additionalSelectorAfterSaving_, {})] { continuation(); });
+        Dispatch::after(
+            std::chrono::milliseconds(0), this,
+            [continuation = std::exchange(additionalSelectorAfterSaving_, {})] { continuation(); });
         return;
     }
     if (reviewRequest_.takeTurn(ServiceUtils::connectedToNetwork()))
@@ -216,11 +229,11 @@ void DocumentSaving::onOk()
     QPointer<DocumentSaving> self = this;
     writeResultImage(hostFile, controller_.imageUTType(), controller_.imageProperties(),
                      [self](const Picture& /*result*/, const QString& failure) {
-        if (!self)
-            return;
-        if (failure.isEmpty())
-            self->controller_.closeAfterWritingBack();
-        else
-            self->didFailSaving(failure);
-    });
+                         if (!self)
+                             return;
+                         if (failure.isEmpty())
+                             self->controller_.closeAfterWritingBack();
+                         else
+                             self->didFailSaving(failure);
+                     });
 }

@@ -46,7 +46,10 @@ public:
     SavePanel* savePanel() const;
     QMessageBox* savePrompt() const;
     // Work waits for the save under way to succeed.
-    bool hasContinuationAfterSaving() const { return static_cast<bool>(additionalSelectorAfterSaving_); }
+    bool hasContinuationAfterSaving() const
+    {
+        return static_cast<bool>(additionalSelectorAfterSaving_);
+    }
     const ReviewRequestSchedule& reviewRequest() const { return reviewRequest_; }
 
 private:
@@ -56,8 +59,9 @@ private:
     void savePanelDidEnd(bool confirmed, const QString& path, TLExportOptionsView* options);
     // Writes the window's result image to path on a global queue, behind the progress sheet;
     // written gets an empty string on success, else the reason of the failure.
-    void writeResultImage(const QString& path, const QString& type, const QVariantMap& properties,
-                          std::function<void(const Picture& result, const QString& failure)> written);
+    void
+    writeResultImage(const QString& path, const QString& type, const QVariantMap& properties,
+                     std::function<void(const Picture& result, const QString& failure)> written);
     void didSave(const Picture& result, const QString& path, const QString& type);
     void didFailSaving(const QString& reason);
 

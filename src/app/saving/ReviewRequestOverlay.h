@@ -19,7 +19,8 @@ public:
 
     // Shows the request over contentView; answered gets its view and the answer. The overlay
     // belongs to owner until its view goes. Returns the view.
-    static QWidget* show(QWidget& contentView, UserDefaults& defaults, QObject* owner, Answered answered);
+    static QWidget* show(QWidget& contentView, UserDefaults& defaults, QObject* owner,
+                         Answered answered);
 
     ~ReviewRequestOverlay() override;
 

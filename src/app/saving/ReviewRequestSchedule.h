@@ -9,7 +9,8 @@ class UserDefaults;
 
 class ReviewRequestSchedule {
 public:
-    static inline const QString kCountOfSavingsKey = QStringLiteral("QuorvelCountOfSavingsIntegerValue");
+    static inline const QString kCountOfSavingsKey =
+        QStringLiteral("QuorvelCountOfSavingsIntegerValue");
     // Saves counted before the request shows: it shows when the count is above this.
     static constexpr long long kSavesBeforeRequest = 2;
 

@@ -22,9 +22,12 @@ SavePrompt::Answer answerFor(QMessageBox::ButtonRole role)
 
 QMessageBox* SavePrompt::ask(QWidget* window, std::function<void(Answer)> answered)
 {
-    return AlertSheet::ask(window, kObjectName, tr_key("kStringSaveDialogText"), tr_key("kStringSaveDialogAdditionalText"),
+    return AlertSheet::ask(window, kObjectName, tr_key("kStringSaveDialogText"),
+                           tr_key("kStringSaveDialogAdditionalText"),
                            {{tr_key("Save"), QMessageBox::AcceptRole},
                             {tr_key("Don't Save"), QMessageBox::DestructiveRole},
                             {tr_key("Cancel"), QMessageBox::RejectRole}},
-                           [answered = std::move(answered)](QMessageBox::ButtonRole role) { answered(answerFor(role)); });
+                           [answered = std::move(answered)](QMessageBox::ButtonRole role) {
+                               answered(answerFor(role));
+                           });
 }

@@ -15,7 +15,8 @@ public:
 
     // Asks whether to save the edited photo first. "Don't Save" runs continuation on the next
     // turn; "Save" runs it once the save succeeded; "Cancel" drops it.
-    virtual void saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation) = 0;
+    virtual void
+    saveDocumentIfUserNeededWithContinueSelector(std::function<void()> continuation) = 0;
 
     // The Save command: the save panel, then the edited picture written to the chosen file; in
     // plug-in mode the same as onOk.

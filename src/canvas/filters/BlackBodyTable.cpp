@@ -41,7 +41,8 @@ constexpr std::size_t kFixedCount = std::size(kFixedRows);
 
 // Slopes of a shape-preserving cubic (Fritsch-Butland): zero at a local extremum or where the
 // curve is flat on either side, so no value leaves the range of its neighbours.
-std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vector<double>& y) {
+std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vector<double>& y)
+{
     const std::size_t n = x.size();
     std::vector<double> secant(n - 1);
     for (std::size_t k = 0; k + 1 < n; ++k)
@@ -65,7 +66,8 @@ std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vect
 
 // The cubic Hermite value at t in [0, 1] of the segment k.
 double hermite(const std::vector<double>& x, const std::vector<double>& y,
-               const std::vector<double>& slope, std::size_t k, double at) {
+               const std::vector<double>& slope, std::size_t k, double at)
+{
     const double h = x[k + 1] - x[k];
     const double t = (at - x[k]) / h;
     const double t2 = t * t;
@@ -74,13 +76,14 @@ double hermite(const std::vector<double>& x, const std::vector<double>& y,
            (-2 * t3 + 3 * t2) * y[k + 1] + (t3 - t2) * h * slope[k + 1];
 }
 
-float toFourDecimals(double value) {
+float toFourDecimals(double value)
+{
     return float(std::round(value * 10000.0) / 10000.0);
 }
 
 // One component of every row, read from the fixed rows by `component`.
-template <class Component>
-std::vector<float> interpolatedComponent(Component component) {
+template <class Component> std::vector<float> interpolatedComponent(Component component)
+{
     std::vector<double> x, y;
     for (const FixedRow& fixed : kFixedRows) {
         x.push_back(fixed.kelvin);
@@ -98,7 +101,8 @@ std::vector<float> interpolatedComponent(Component component) {
     return values;
 }
 
-std::array<Row, rowCount> buildRows() {
+std::array<Row, rowCount> buildRows()
+{
     const auto red = interpolatedComponent([](const Row& r) { return r.red; });
     const auto green = interpolatedComponent([](const Row& r) { return r.green; });
     const auto blue = interpolatedComponent([](const Row& r) { return r.blue; });
@@ -108,14 +112,16 @@ std::array<Row, rowCount> buildRows() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
-const std::array<Row, rowCount>& rows() {
+const std::array<Row, rowCount>& rows()
+{
     static const std::array<Row, rowCount> table = buildRows();
     return table;
 }
 
-int rowIndexForTemperature(float kelvin) {
+int rowIndexForTemperature(float kelvin)
+{
     const float row = (kelvin - float(kFirstKelvin)) / float(kElvinStep);
     // Compared in float first: converting NaN or a huge value to int is undefined.
     if (!(row >= 0.0f))
@@ -125,8 +131,9 @@ int rowIndexForTemperature(float kelvin) {
     return int(row);
 }
 
-const Row& rowForTemperature(float kelvin) {
+const Row& rowForTemperature(float kelvin)
+{
     return rows()[rowIndexForTemperature(kelvin)];
 }
 
-}  // namespace BlackBodyTable
+} // namespace BlackBodyTable

@@ -30,4 +30,4 @@ const std::array<Row, rowCount>& rows();
 int rowIndexForTemperature(float kelvin);
 const Row& rowForTemperature(float kelvin);
 
-}  // namespace BlackBodyTable
+} // namespace BlackBodyTable

@@ -63,8 +63,7 @@ protected:
     // The images the kernel reads, in order; the first sets the output's extent.
     virtual std::vector<ci::Image> kernelImages() const;
 
-    template <class FilterClass>
-    static bool registerFilterOfClass(const std::string& kernelName);
+    template <class FilterClass> static bool registerFilterOfClass(const std::string& kernelName);
 
 private:
     std::vector<ci::KernelParameter> kernelParameters() const;

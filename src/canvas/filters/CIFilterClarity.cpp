@@ -27,12 +27,12 @@ ci::Image CIFilterClarity::adjusted(const ci::Image& input, double amount, doubl
 {
     const ci::Rect e = input.extent();
     const double width = e.width;
-    const ci::Image blurred =
-        WideBlur::blurred(input, detailBlurRadiusForWidth(width), e, reuseKey("picture", input, {}));
+    const ci::Image blurred = WideBlur::blurred(input, detailBlurRadiusForWidth(width), e,
+                                                reuseKey("picture", input, {}));
     const ci::Image detail = CICustomFilterTwoImages::outputOf("HighPassFilter", input, blurred);
     const ci::Image edges = CICustomFilter::outputOf("ClarityHelperMask", detail);
-    const ci::Image blurredEdges = WideBlur::blurred(edges, edgeBlurRadiusForWidth(width), e,
-                                                     reuseKey("edges", input, {}));
+    const ci::Image blurredEdges =
+        WideBlur::blurred(edges, edgeBlurRadiusForWidth(width), e, reuseKey("edges", input, {}));
     const ci::Image softDetail =
         CICustomFilterTwoImages::outputOf("ClarityHelper", detail, blurredEdges);
     return CICustomFilterTwoImages::outputOf("ClarityHelperBlend", input, softDetail,

@@ -20,7 +20,7 @@ ci::Vector vectorOf(const CIFilterColorTemperature::Vector4& v)
     return {v[0], v[1], v[2], v[3]};
 }
 
-}  // namespace
+} // namespace
 
 bool CIFilterColorTemperature::registerFilter()
 {

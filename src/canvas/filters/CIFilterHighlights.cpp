@@ -26,9 +26,7 @@ ci::Image CIFilterHighlights::adjusted(const ci::Image& input, double amount,
                                        double scaleForRadius) const
 {
     const ci::Image mask = CICustomFilter::outputOf("HighlightsHelper", input, {kMaskThreshold});
-    const ci::Image blurredMask =
-        WideBlur::blurred(mask, blurRadiusForScale(scaleForRadius), input.extent(),
-                          reuseKey("mask", input, {}));
-    return CICustomFilterTwoImages::outputOf("HighlightsHelperBlend", input, blurredMask,
-                                             {amount});
+    const ci::Image blurredMask = WideBlur::blurred(mask, blurRadiusForScale(scaleForRadius),
+                                                    input.extent(), reuseKey("mask", input, {}));
+    return CICustomFilterTwoImages::outputOf("HighlightsHelperBlend", input, blurredMask, {amount});
 }

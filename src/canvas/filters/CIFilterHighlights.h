@@ -22,6 +22,5 @@ public:
     static double blurRadiusForScale(double scaleForRadius) { return scaleForRadius * 30.0; }
 
 protected:
-    ci::Image adjusted(const ci::Image& input, double amount,
-                       double scaleForRadius) const override;
+    ci::Image adjusted(const ci::Image& input, double amount, double scaleForRadius) const override;
 };

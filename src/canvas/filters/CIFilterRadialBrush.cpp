@@ -31,8 +31,7 @@ ci::Rect CIFilterRadialBrush::dabRect(float centerX, float centerY, float outerR
 {
     if (!(outerRadius > 0.0f))
         return {};
-    return {centerX - outerRadius, centerY - outerRadius, 2.0f * outerRadius,
-            2.0f * outerRadius};
+    return {centerX - outerRadius, centerY - outerRadius, 2.0f * outerRadius, 2.0f * outerRadius};
 }
 
 ci::Image CIFilterRadialBrush::outputImage() const
@@ -46,8 +45,7 @@ ci::Image CIFilterRadialBrush::outputImage() const
     const ci::Image paper = ci::Image::constantColor(white);
     return brushKernel()->apply(rect, {paper},
                                 {center, colorValue("inputColor0", white),
-                                 colorValue("inputColor1", white),
-                                 numberValue("inputRadius0", 0.0), outerRadius,
-                                 numberValue("inputOpacity", 1.0),
+                                 colorValue("inputColor1", white), numberValue("inputRadius0", 0.0),
+                                 outerRadius, numberValue("inputOpacity", 1.0),
                                  numberValue("inputSoftness", 1.0)});
 }

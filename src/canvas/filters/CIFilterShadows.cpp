@@ -50,7 +50,7 @@ ci::Image CIFilterShadows::adjusted(const ci::Image& input, double amount, doubl
     const double reach = maskReachForAmount(amount);
     const ci::Image mask =
         CICustomFilterTwoImages::outputOf("ShadowsHelper", input, flatMeanOf(input), {reach});
-    const ci::Image blurredMask = WideBlur::blurred(mask, blurRadiusForExtent(e), e,
-                                                    reuseKey("mask", input, {reach}));
+    const ci::Image blurredMask =
+        WideBlur::blurred(mask, blurRadiusForExtent(e), e, reuseKey("mask", input, {reach}));
     return CICustomFilterTwoImages::outputOf("ShadowsHelperBlend", input, blurredMask, {amount});
 }

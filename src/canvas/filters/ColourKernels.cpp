@@ -37,4 +37,4 @@ Rgba highPassFilter(const Rgba& picture, const Rgba& blurred)
         .premultiplied();
 }
 
-}  // namespace ColourKernels
+} // namespace ColourKernels

@@ -18,7 +18,8 @@ void registerKernelsWithTheRegistry()
 {
     for (const std::string& name : KernelResources::kernelNames()) {
         const auto kernel = KernelResources::kernelNamed(name);
-        ci::Kernel::registerKernel({name, kernel->imageCount(), kernel->reach(), kernel->function()});
+        ci::Kernel::registerKernel(
+            {name, kernel->imageCount(), kernel->reach(), kernel->function()});
     }
 }
 
@@ -40,7 +41,7 @@ void registerEverything()
     CIFilterClarity::registerFilter();
 }
 
-}  // namespace
+} // namespace
 
 void registerCustomFilters()
 {

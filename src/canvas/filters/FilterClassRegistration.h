@@ -8,8 +8,7 @@
 #include <string>
 
 // Always true: a name registered before keeps its filter, which is this class's already.
-template <class FilterClass>
-bool registerFilterClass(const std::string& name)
+template <class FilterClass> bool registerFilterClass(const std::string& name)
 {
     ci::Filter::registerFilterName(
         name, [name] { return std::unique_ptr<ci::Filter>(FilterClass::filterWithName(name)); });

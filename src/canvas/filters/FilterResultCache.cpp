@@ -36,7 +36,7 @@ ci::Image findAndTouch(Cache& c, const FilterResultCache::Key& key)
     return found->result;
 }
 
-}  // namespace
+} // namespace
 
 ci::Image FilterResultCache::remembered(const Key& key, const std::function<ci::Image()>& make)
 {
@@ -75,4 +75,3 @@ void FilterResultCache::clear()
     const std::lock_guard lock(c.mutex);
     dropped.swap(c.entries);
 }
-

@@ -20,4 +20,4 @@ std::shared_ptr<const ci::Kernel> kernelNamed(const std::string& name);
 bool hasKernel(const std::string& name);
 std::vector<std::string> kernelNames();
 
-}  // namespace KernelResources
+} // namespace KernelResources

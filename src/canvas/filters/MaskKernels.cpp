@@ -13,8 +13,8 @@ float markStrength(const Rgba& pixel)
 
 Rgba composeTwoMasks(const Rgba& first, const Rgba& second)
 {
-    return {std::max(first.r, second.r), std::max(first.g, second.g),
-            std::max(first.b, second.b), std::max(first.a, second.a)};
+    return {std::max(first.r, second.r), std::max(first.g, second.g), std::max(first.b, second.b),
+            std::max(first.a, second.a)};
 }
 
 Rgba mergeTwoMasks(const Rgba& first, const Rgba& second)
@@ -37,4 +37,4 @@ Rgba smartSelection(const Rgba& segmentPixel, float fraction, float tolerance)
     return Rgba::opaqueGrey(inSegment ? 1.0f : 0.0f);
 }
 
-}  // namespace MaskKernels
+} // namespace MaskKernels

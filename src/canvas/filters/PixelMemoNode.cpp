@@ -34,7 +34,7 @@ std::size_t bytesOf(const PixelRect& rect)
     return std::size_t(rect.area()) * PixelBuffer::kChannels * sizeof(float);
 }
 
-}  // namespace
+} // namespace
 
 struct PixelMemoNode::Store {
     std::mutex mutex;
@@ -180,7 +180,7 @@ std::vector<BlockIndex> blocksOf(const PixelRect& region)
     return indices;
 }
 
-}  // namespace
+} // namespace
 
 ci::Image PixelMemoNode::remembered(const ci::Image& image, Timing timing)
 {

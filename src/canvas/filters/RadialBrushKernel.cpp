@@ -20,7 +20,7 @@ float mix(float from, float to, float t)
     return from + (to - from) * t;
 }
 
-}  // namespace
+} // namespace
 
 float coverageAtDistance(const Dab& dab, float distance)
 {
@@ -44,4 +44,4 @@ Rgba pixelAt(const Dab& dab, float x, float y)
     return plain.premultiplied();
 }
 
-}  // namespace RadialBrushKernel
+} // namespace RadialBrushKernel

@@ -11,9 +11,9 @@ ci::Image ToneAdjustmentFilter::outputImage() const
     if (input.isNull() || amount == 0.0 || input.extent().isInfinite() || input.extent().isEmpty())
         return input;
     const double scaleForRadius = numberValue("inputScaleForRadius", 1.0);
-    return FilterResultCache::remembered(
-        reuseKey("output", input, {amount, scaleForRadius}),
-        [&] { return PixelMemoNode::remembered(adjusted(input, amount, scaleForRadius)); });
+    return FilterResultCache::remembered(reuseKey("output", input, {amount, scaleForRadius}), [&] {
+        return PixelMemoNode::remembered(adjusted(input, amount, scaleForRadius));
+    });
 }
 
 FilterResultCache::Key ToneAdjustmentFilter::reuseKey(const std::string& what,

@@ -34,8 +34,7 @@ float curveGain(float perUnit, float amount, const Rgba& mask)
 
 // Applies curve to each plain colour component inside 0..1 (values outside are left alone) and
 // returns the result at the picture's alpha.
-template <class Curve>
-Rgba mapTones(const Rgba& picture, Curve curve)
+template <class Curve> Rgba mapTones(const Rgba& picture, Curve curve)
 {
     const auto apply = [&curve](float c) { return c >= 0.0f && c <= 1.0f ? curve(c) : c; };
     const Rgba plain = picture.unpremultiplied();
@@ -48,7 +47,7 @@ float darknessBelow(float luminance, float threshold)
     return clamp01(1.0f - luminance / std::max(threshold, kMinimumMeanLuminance));
 }
 
-}  // namespace
+} // namespace
 
 Rgba shadowsHelper(const Rgba& picture, const Rgba& mean, float reach)
 {
@@ -109,4 +108,4 @@ Rgba clarityHelperBlend(const Rgba& picture, const Rgba& detail, float amount)
     });
 }
 
-}  // namespace ToneKernels
+} // namespace ToneKernels

@@ -67,8 +67,7 @@ Picture ImageProcessor::inpaintImageArray(const std::vector<Picture>& images, co
         return {};
     try {
         int width = 0, height = 0, frames = 0;
-        std::vector<float> buffer =
-            stackImages(images, mask, cancelFlag, &width, &height, &frames);
+        std::vector<float> buffer = stackImages(images, mask, cancelFlag, &width, &height, &frames);
         if (buffer.empty()) {
             setStatus(status, isCancelled(cancelFlag) ? kStatusCancelled : kStatusCannotErase);
             return {};

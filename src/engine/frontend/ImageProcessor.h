@@ -56,8 +56,7 @@ private:
     // mallocPixelsFromImageArray that also gives up, with an empty buffer, once the cancel byte
     // is set.
     std::vector<float> stackImages(const std::vector<Picture>& images, const Picture& mask,
-                                   unsigned char* cancelFlag, int* width, int* height,
-                                   int* frames);
+                                   unsigned char* cancelFlag, int* width, int* height, int* frames);
 
     ImageProcessorDelegate* delegate_ = nullptr;
 };

@@ -32,7 +32,8 @@ public:
     // coordinates; an infinite rectangle redraws everything).
     void setImage(const ci::Image& image, const ci::Rect& dirtyRect);
 
-    // The image itself for a scale of exactly 1, otherwise scaled by the factor (CIAffineTransform).
+    // The image itself for a scale of exactly 1, otherwise scaled by the factor
+    // (CIAffineTransform).
     ci::Image scaledImageFromImage(const ci::Image& image, double scale) const;
 
     // The rectangle the whole picture occupies, in the coordinates of the view's frame; the
@@ -87,7 +88,7 @@ protected:
         bool smooth = true;
     };
     std::optional<Blit> renderFrame(const ci::Context& context, const Frame& frame,
-                                     const geo::Rect& dirtyRect, double devicePixelRatio) const;
+                                    const geo::Rect& dirtyRect, double devicePixelRatio) const;
 
     const ci::Image& cloneCursor() const { return cloneCursor_; }
 

@@ -28,8 +28,7 @@ using detail::PixelBuffer;
 
 tbb::task_arena& arenaFor(RenderPriority priority)
 {
-    static tbb::task_arena display(tbb::task_arena::automatic, 1,
-                                   tbb::task_arena::priority::high);
+    static tbb::task_arena display(tbb::task_arena::automatic, 1, tbb::task_arena::priority::high);
     static tbb::task_arena background(tbb::task_arena::automatic, 1,
                                       tbb::task_arena::priority::low);
     return priority == RenderPriority::Display ? display : background;
@@ -40,8 +39,8 @@ std::vector<PixelRect> tilesOf(const PixelRect& bounds, int tileSize)
     std::vector<PixelRect> tiles;
     for (int y = bounds.y0; y < bounds.y1; y += tileSize)
         for (int x = bounds.x0; x < bounds.x1; x += tileSize)
-            tiles.push_back({x, y, std::min(x + tileSize, bounds.x1),
-                             std::min(y + tileSize, bounds.y1)});
+            tiles.push_back(
+                {x, y, std::min(x + tileSize, bounds.x1), std::min(y + tileSize, bounds.y1)});
     return tiles;
 }
 
@@ -110,8 +109,7 @@ void Context::render(const Image& image, void* bitmap, std::size_t bytesPerRow,
     });
 }
 
-Picture Context::createPicture(const Image& image, const Rect& fromRect,
-                               int bitsPerComponent) const
+Picture Context::createPicture(const Image& image, const Rect& fromRect, int bitsPerComponent) const
 {
     if (image.isNull() || fromRect.isEmpty() || fromRect.isInfinite() ||
         !Picture::isSupportedDepth(bitsPerComponent))

@@ -33,7 +33,8 @@ Image Image::fromPicture(const Picture& picture)
 
 Image Image::constantColor(const Color& color)
 {
-    return Image(std::make_shared<detail::ConstantColorNode>(color.premultiplied(), Rect::infinite()));
+    return Image(
+        std::make_shared<detail::ConstantColorNode>(color.premultiplied(), Rect::infinite()));
 }
 
 Image Image::empty()

@@ -156,16 +156,36 @@ Picture scaledImageToCoverSize(const Picture& picture, geo::Size box, Interpolat
     const double dy = covering.height - box.height;
     geo::Point origin;
     switch (alignment) {
-    case AlignCenter: origin = {-dx / 2, -dy / 2}; break;
-    case AlignTop: origin = {-dx / 2, -dy}; break;
-    case AlignTopLeft: origin = {0, -dy}; break;
-    case AlignTopRight: origin = {-dx, -dy}; break;
-    case AlignLeft: origin = {0, -dy / 2}; break;
-    case AlignBottom: origin = {-dx / 2, 0}; break;
-    case AlignBottomLeft: origin = {0, 0}; break;
-    case AlignBottomRight: origin = {-dx, 0}; break;
-    case AlignRight: origin = {-dx, -dy / 2}; break;
-    default: origin = {0, 0}; break;
+    case AlignCenter:
+        origin = {-dx / 2, -dy / 2};
+        break;
+    case AlignTop:
+        origin = {-dx / 2, -dy};
+        break;
+    case AlignTopLeft:
+        origin = {0, -dy};
+        break;
+    case AlignTopRight:
+        origin = {-dx, -dy};
+        break;
+    case AlignLeft:
+        origin = {0, -dy / 2};
+        break;
+    case AlignBottom:
+        origin = {-dx / 2, 0};
+        break;
+    case AlignBottomLeft:
+        origin = {0, 0};
+        break;
+    case AlignBottomRight:
+        origin = {-dx, 0};
+        break;
+    case AlignRight:
+        origin = {-dx, -dy / 2};
+        break;
+    default:
+        origin = {0, 0};
+        break;
     }
     QImage canvas = drawnInBox(picture, pixels, geo::Rect(origin, covering), interpolation, false);
     if (drawBox)
@@ -208,14 +228,33 @@ Picture initWithCGImage(const Picture& picture, int orientation)
     QTransform t; // each later step applies to points first
     bool turned = true;
     switch (orientation) {
-    case 2: t.translate(w, 0).scale(-1, 1); turned = false; break;
-    case 3: t.translate(w, h).rotate(180); turned = false; break;
-    case 4: t.translate(0, h).scale(1, -1); turned = false; break;
-    case 5: t.translate(h, w).scale(-1, 1).rotate(270); break;
-    case 6: t.translate(0, w).rotate(270); break;
-    case 7: t.scale(-1, 1).rotate(90); break;
-    case 8: t.translate(h, 0).rotate(90); break;
-    default: turned = false; break;
+    case 2:
+        t.translate(w, 0).scale(-1, 1);
+        turned = false;
+        break;
+    case 3:
+        t.translate(w, h).rotate(180);
+        turned = false;
+        break;
+    case 4:
+        t.translate(0, h).scale(1, -1);
+        turned = false;
+        break;
+    case 5:
+        t.translate(h, w).scale(-1, 1).rotate(270);
+        break;
+    case 6:
+        t.translate(0, w).rotate(270);
+        break;
+    case 7:
+        t.scale(-1, 1).rotate(90);
+        break;
+    case 8:
+        t.translate(h, 0).rotate(90);
+        break;
+    default:
+        turned = false;
+        break;
     }
     const ci::Rect upright = turned ? ci::Rect(0, 0, h, w) : ci::Rect(0, 0, w, h);
     const ci::Image image = ci::Image::fromPicture(picture).transformed(t);

@@ -46,7 +46,9 @@ struct KernelParameter {
     KernelParameter(double number) : values{float(number), 0, 0, 0}, size(1) {}
     KernelParameter(const Vector& vector);
     KernelParameter(const Color& color)
-        : values{color.red, color.green, color.blue, color.alpha}, size(4) {}
+        : values{color.red, color.green, color.blue, color.alpha}, size(4)
+    {
+    }
 
     float operator[](int index) const { return values[std::size_t(index)]; }
     float number() const { return values[0]; }

@@ -169,10 +169,9 @@ void SampleCIView::paintGL()
     const geo::Rect dirty = dirty_.isEmpty() ? bounds() : dirty_.intersected(bounds());
     dirty_ = {};
     const double dpr = devicePixelRatioF();
-    const geo::Rect scissor =
-        geo::Rect(dirty.origin.x * dpr, dirty.origin.y * dpr, dirty.size.width * dpr,
-                  dirty.size.height * dpr)
-            .integral();
+    const geo::Rect scissor = geo::Rect(dirty.origin.x * dpr, dirty.origin.y * dpr,
+                                        dirty.size.width * dpr, dirty.size.height * dpr)
+                                  .integral();
     glScissor(int(scissor.origin.x), int(scissor.origin.y), int(scissor.size.width),
               int(scissor.size.height));
     glEnable(GL_SCISSOR_TEST);

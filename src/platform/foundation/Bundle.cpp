@@ -21,8 +21,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     if (name.isEmpty())
         return {};
     const QString fileName = type.isEmpty() ? name : name + "." + type;
-    const QStringList folders = subfolder.isEmpty() ? QStringList{":/data", ":/skin", ":"}
-                                                    : QStringList{":/" + subfolder};
+    const QStringList folders =
+        subfolder.isEmpty() ? QStringList{":/data", ":/skin", ":"} : QStringList{":/" + subfolder};
     for (const QString& folder : folders) {
         const QString path = folder + "/" + fileName;
         if (QFileInfo(path).isFile())
@@ -31,7 +31,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     return {};
 }
 
-QByteArray Bundle::dataForResource(const QString& name, const QString& type, const QString& subfolder)
+QByteArray Bundle::dataForResource(const QString& name, const QString& type,
+                                   const QString& subfolder)
 {
     QFile file(pathForResource(name, type, subfolder));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))

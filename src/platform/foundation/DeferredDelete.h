@@ -7,13 +7,13 @@
 
 #include <memory>
 
-template <class T>
-void deferredDelete(std::unique_ptr<T> object)
+template <class T> void deferredDelete(std::unique_ptr<T> object)
 {
     if (!object)
         return;
     // The holder's connection owns the object; both go when the holder is deleted.
     auto* holder = new QObject;
-    QObject::connect(holder, &QObject::destroyed, [owned = std::shared_ptr<T>(std::move(object))] {});
+    QObject::connect(holder, &QObject::destroyed,
+                     [owned = std::shared_ptr<T>(std::move(object))] {});
     holder->deleteLater();
 }

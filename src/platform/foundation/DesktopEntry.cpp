@@ -18,8 +18,11 @@ QString unescapeValue(const QString& value)
             continue;
         }
         const QChar c = value[++i];
-        out += c == 's' ? QChar(' ') : c == 'n' ? QChar('\n') : c == 't' ? QChar('\t')
-             : c == 'r' ? QChar('\r') : c;
+        out += c == 's'   ? QChar(' ')
+               : c == 'n' ? QChar('\n')
+               : c == 't' ? QChar('\t')
+               : c == 'r' ? QChar('\r')
+                          : c;
     }
     return out;
 }
@@ -114,7 +117,8 @@ std::optional<QStringList> DesktopEntry::splitExec(const QString& exec)
         if (quoted) {
             if (c == '"') {
                 quoted = false;
-            } else if (c == '\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec[i + 1])) {
+            } else if (c == '\\' && i + 1 < exec.size() &&
+                       QStringLiteral("\"`$\\").contains(exec[i + 1])) {
                 current += exec[++i];
             } else {
                 current += c;

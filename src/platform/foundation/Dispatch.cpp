@@ -32,7 +32,8 @@ public:
             task();
             return;
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
+                                  Qt::QueuedConnection);
     }
 
     void sync(Task task) override
@@ -138,7 +139,8 @@ void Dispatch::after(std::chrono::milliseconds delay, std::function<void()> task
     });
 }
 
-void Dispatch::after(std::chrono::milliseconds delay, const QObject* owner, std::function<void()> task)
+void Dispatch::after(std::chrono::milliseconds delay, const QObject* owner,
+                     std::function<void()> task)
 {
     QPointer<QObject> guard(const_cast<QObject*>(owner));
     main().asyncOrNow([delay, guard, task = std::move(task)] {

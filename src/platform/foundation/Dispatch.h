@@ -2,7 +2,7 @@
 // Where work runs. The main queue is the Qt GUI thread; the global queues share a thread pool and
 // pick work by priority; a SerialQueue (its own file) runs its tasks one after the other.
 //
-//   Dispatch::global(Dispatch::Priority::High).async([=] { auto thumb = render(); 
+//   Dispatch::global(Dispatch::Priority::High).async([=] { auto thumb = render();
 //       Dispatch::main().async([=] { show(thumb); }); });
 //   Dispatch::after(std::chrono::milliseconds(300), [=] { ... });   // on the main thread
 //
@@ -37,7 +37,8 @@ public:
 
     // Runs task on the main thread after delay. With an owner, nothing runs once owner is gone.
     static void after(std::chrono::milliseconds delay, std::function<void()> task);
-    static void after(std::chrono::milliseconds delay, const QObject* owner, std::function<void()> task);
+    static void after(std::chrono::milliseconds delay, const QObject* owner,
+                      std::function<void()> task);
 
     // Waits until every task queued on the global queues so far has finished (tests and shut-down).
     static void waitForGlobalQueues();

@@ -23,13 +23,14 @@ QString ExclusiveFileName::nameAt(const QString& baseName, const QString& extens
     return QStringLiteral("%1 %2%3").arg(baseName).arg(n).arg(suffix);
 }
 
-QString ExclusiveFileName::reserve(const QString& folder, const QString& baseName, const QString& extension,
-                                   int* errorNumber)
+QString ExclusiveFileName::reserve(const QString& folder, const QString& baseName,
+                                   const QString& extension, int* errorNumber)
 {
     int lastError = EEXIST;
     for (long n = 1; n <= kMaximumAttempts; ++n) {
         const QString path = QDir(folder).filePath(nameAt(baseName, extension, n));
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                      O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (descriptor >= 0) {
             ::close(descriptor);
             return path;

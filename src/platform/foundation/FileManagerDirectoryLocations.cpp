@@ -18,8 +18,9 @@ constexpr int kUserDomainMask = 1;
 
 Error directoryError(ErrorCode code, Folders::Directory directory)
 {
-    const QString text = code == noPathFound ? QStringLiteral("No path found for directory in domain.")
-                                             : QStringLiteral("File exists at requested directory location.");
+    const QString text = code == noPathFound
+                             ? QStringLiteral("No path found for directory in domain.")
+                             : QStringLiteral("File exists at requested directory location.");
     return Error(errorDomain, code,
                  {{Error::localizedDescriptionKey, Localisation::current().string(text, "Errors")},
                   {"NSSearchPathDirectory", static_cast<int>(directory)},
@@ -34,7 +35,8 @@ void report(Error* error, Error value)
 
 } // namespace
 
-QString findOrCreateDirectory(Folders::Directory directory, const QString& appendComponent, Error* error)
+QString findOrCreateDirectory(Folders::Directory directory, const QString& appendComponent,
+                              Error* error)
 {
     QString path = Folders::path(directory);
     if (path.isEmpty()) {
@@ -65,7 +67,8 @@ QString findOrCreateDirectory(Folders::Directory directory, const QString& appen
 
 QString applicationSupportDirectory()
 {
-    return findOrCreateDirectory(Folders::Directory::ApplicationSupport, Bundle::executableName(), nullptr);
+    return findOrCreateDirectory(Folders::Directory::ApplicationSupport, Bundle::executableName(),
+                                 nullptr);
 }
 
 } // namespace FileManagerDirectoryLocations

@@ -16,7 +16,8 @@ enum ErrorCode { noPathFound = 0, fileExistsAtLocation = 1 };
 
 // The existing or newly created folder (with intermediate folders); empty on failure, with the
 // reason in *error when error is given (cleared on success).
-QString findOrCreateDirectory(Folders::Directory directory, const QString& appendComponent, Error* error);
+QString findOrCreateDirectory(Folders::Directory directory, const QString& appendComponent,
+                              Error* error);
 
 // The application's own support folder (the program's name under the data folder), created on
 // first use; empty when it cannot be found or made.

@@ -15,14 +15,16 @@ bool succeeded(const QKeychain::Job& job)
 
 // Runs job and reports its outcome to done; missingIsFine: a key that holds nothing counts as a
 // success (it is already removed).
-void startJob(QKeychain::Job* job, const QString& key, bool missingIsFine, SecretStore::WriteCompletion done)
+void startJob(QKeychain::Job* job, const QString& key, bool missingIsFine,
+              SecretStore::WriteCompletion done)
 {
     job->setInsecureFallback(false);
     job->setKey(key);
     QObject::connect(job, &QKeychain::Job::finished,
                      [missingIsFine, done = std::move(done)](QKeychain::Job* finished) {
-                         const bool ok = succeeded(*finished) ||
-                                         (missingIsFine && finished->error() == QKeychain::EntryNotFound);
+                         const bool ok =
+                             succeeded(*finished) ||
+                             (missingIsFine && finished->error() == QKeychain::EntryNotFound);
                          if (done)
                              done(ok, ok ? QString() : finished->errorString());
                      });
@@ -36,7 +38,8 @@ KeyringSecretStore::KeyringSecretStore(QString service)
 {
 }
 
-void KeyringSecretStore::writeSecret(const QString& key, const QString& secret, WriteCompletion done)
+void KeyringSecretStore::writeSecret(const QString& key, const QString& secret,
+                                     WriteCompletion done)
 {
     auto* job = new QKeychain::WritePasswordJob(service_);
     job->setTextData(secret);
@@ -48,14 +51,15 @@ void KeyringSecretStore::readSecret(const QString& key, ReadCompletion done)
     auto* job = new QKeychain::ReadPasswordJob(service_);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [job, done = std::move(done)](QKeychain::Job*) {
-        if (!done)
-            return;
-        if (succeeded(*job))
-            done(job->textData(), QString());
-        else
-            done(std::nullopt, job->errorString());
-    });
+    QObject::connect(job, &QKeychain::Job::finished,
+                     [job, done = std::move(done)](QKeychain::Job*) {
+                         if (!done)
+                             return;
+                         if (succeeded(*job))
+                             done(job->textData(), QString());
+                         else
+                             done(std::nullopt, job->errorString());
+                     });
     job->start();
 }
 

@@ -113,7 +113,8 @@ QHash<QString, QString> Localisation::parseTable(const QString& text)
     return entries;
 }
 
-const QHash<QString, QString>& Localisation::table(const QString& language, const QString& name) const
+const QHash<QString, QString>& Localisation::table(const QString& language,
+                                                   const QString& name) const
 {
     std::lock_guard lock(mutex_);
     const QString cacheKey = language + "/" + name;
@@ -123,7 +124,8 @@ const QHash<QString, QString>& Localisation::table(const QString& language, cons
 
     QHash<QString, QString> merged;
     const QDir folder(root_ + "/" + language);
-    const QStringList files = folder.entryList({name + ".strings", name + ".*.strings"}, QDir::Files, QDir::Name);
+    const QStringList files =
+        folder.entryList({name + ".strings", name + ".*.strings"}, QDir::Files, QDir::Name);
     for (const QString& fileName : files) {
         QFile file(folder.filePath(fileName));
         if (file.open(QIODevice::ReadOnly))

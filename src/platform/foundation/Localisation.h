@@ -22,14 +22,16 @@ public:
     // tables, "en" when none has.
     static Localisation& current();
     // Tables of one language, read from the given resource folder (tests use their own folder).
-    explicit Localisation(QString languageCode, QString resourceRoot = QStringLiteral(":/localisation"));
+    explicit Localisation(QString languageCode,
+                          QString resourceRoot = QStringLiteral(":/localisation"));
 
     const QString& languageCode() const { return language_; }
     // The text for key in table; the key itself when no table has it.
     QString string(const QString& key, const QString& table = kDefaultTable) const;
 
     // Languages with tables under the resource root, and the user's preferred ones in order.
-    static QStringList availableLanguages(const QString& resourceRoot = QStringLiteral(":/localisation"));
+    static QStringList
+    availableLanguages(const QString& resourceRoot = QStringLiteral(":/localisation"));
     static QStringList preferredLanguages();
 
     // Parses the text of one table file; malformed lines are skipped.

@@ -52,7 +52,9 @@ void ObserverToken::reset()
     center_.reset();
 }
 
-NotificationCenter::NotificationCenter() : self_(std::make_shared<NotificationCenter*>(this)) {}
+NotificationCenter::NotificationCenter() : self_(std::make_shared<NotificationCenter*>(this))
+{
+}
 
 NotificationCenter::~NotificationCenter()
 {
@@ -69,7 +71,8 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-ObserverToken NotificationCenter::addObserver(const QString& name, const void* sender, Callback callback)
+ObserverToken NotificationCenter::addObserver(const QString& name, const void* sender,
+                                              Callback callback)
 {
     return ObserverToken(self_, add(nullptr, name, sender, std::move(callback)));
 }

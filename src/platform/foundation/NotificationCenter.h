@@ -38,7 +38,10 @@ public:
 
 private:
     friend class NotificationCenter;
-    ObserverToken(std::weak_ptr<NotificationCenter*> center, quint64 id) : center_(std::move(center)), id_(id) {}
+    ObserverToken(std::weak_ptr<NotificationCenter*> center, quint64 id)
+        : center_(std::move(center)), id_(id)
+    {
+    }
     std::weak_ptr<NotificationCenter*> center_;
     quint64 id_ = 0;
 };
@@ -56,9 +59,11 @@ public:
     static NotificationCenter& defaultCenter();
 
     // An empty name observes every name; a null sender observes every sender.
-    [[nodiscard]] ObserverToken addObserver(const QString& name, const void* sender, Callback callback);
+    [[nodiscard]] ObserverToken addObserver(const QString& name, const void* sender,
+                                            Callback callback);
     // Same, removed automatically when owner is destroyed (and by removeObservers(owner)).
-    void addObserver(const QObject* owner, const QString& name, const void* sender, Callback callback);
+    void addObserver(const QObject* owner, const QString& name, const void* sender,
+                     Callback callback);
     // Removes every observer owned by owner; optionally only those of one name.
     void removeObservers(const QObject* owner, const QString& name = {});
 

@@ -22,7 +22,8 @@ public:
     virtual ~SecretStore() = default;
 
     // Stores secret under key, replacing what was there.
-    virtual void writeSecret(const QString& key, const QString& secret, WriteCompletion done = {}) = 0;
+    virtual void writeSecret(const QString& key, const QString& secret,
+                             WriteCompletion done = {}) = 0;
     virtual void readSecret(const QString& key, ReadCompletion done) = 0;
     // Removing a key that holds nothing succeeds.
     virtual void removeSecret(const QString& key, WriteCompletion done = {}) = 0;

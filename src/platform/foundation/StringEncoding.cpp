@@ -27,8 +27,13 @@ const std::vector<KnownEncoding>& knownEncodings()
 {
     static const std::vector<KnownEncoding> table{
         {StringEncoding::UTF8, "UTF-8", {"utf-8", "utf8", "unicode-1-1-utf-8"}},
-        {StringEncoding::ISOLatin1, "ISO-8859-1", {"iso-8859-1", "iso_8859-1", "latin1", "l1", "iso-ir-100", "ibm819", "cp819", "csisolatin1"}},
-        {StringEncoding::ASCII, "ASCII", {"us-ascii", "ascii", "ansi_x3.4-1968", "iso646-us", "csascii"}},
+        {StringEncoding::ISOLatin1,
+         "ISO-8859-1",
+         {"iso-8859-1", "iso_8859-1", "latin1", "l1", "iso-ir-100", "ibm819", "cp819",
+          "csisolatin1"}},
+        {StringEncoding::ASCII,
+         "ASCII",
+         {"us-ascii", "ascii", "ansi_x3.4-1968", "iso646-us", "csascii"}},
         {StringEncoding::WindowsCP1252, "CP1252", {"windows-1252", "cp1252"}},
         {StringEncoding::WindowsCP1250, "CP1250", {"windows-1250", "cp1250"}},
         {StringEncoding::WindowsCP1251, "CP1251", {"windows-1251", "cp1251"}},
@@ -38,7 +43,9 @@ const std::vector<KnownEncoding>& knownEncodings()
         {platformCode(0x0506), "CP1256", {"windows-1256", "cp1256"}},
         {platformCode(0x0507), "CP1257", {"windows-1257", "cp1257"}},
         {platformCode(0x0508), "CP1258", {"windows-1258", "cp1258"}},
-        {StringEncoding::ISOLatin2, "ISO-8859-2", {"iso-8859-2", "iso_8859-2", "latin2", "l2", "csisolatin2"}},
+        {StringEncoding::ISOLatin2,
+         "ISO-8859-2",
+         {"iso-8859-2", "iso_8859-2", "latin2", "l2", "csisolatin2"}},
         {platformCode(0x0203), "ISO-8859-3", {"iso-8859-3", "iso_8859-3", "latin3"}},
         {platformCode(0x0204), "ISO-8859-4", {"iso-8859-4", "iso_8859-4", "latin4"}},
         {platformCode(0x0205), "ISO-8859-5", {"iso-8859-5", "iso_8859-5", "cyrillic"}},
@@ -56,7 +63,9 @@ const std::vector<KnownEncoding>& knownEncodings()
         {platformCode(0x0A08), "KOI8-U", {"koi8-u"}},
         {platformCode(0x0413), "CP866", {"ibm866", "cp866"}},
         {StringEncoding::MacOSRoman, "MACINTOSH", {"macintosh", "mac", "csmacintosh"}},
-        {StringEncoding::ShiftJIS, "SHIFT_JIS", {"shift_jis", "shift-jis", "sjis", "ms_kanji", "csshiftjis", "windows-31j"}},
+        {StringEncoding::ShiftJIS,
+         "SHIFT_JIS",
+         {"shift_jis", "shift-jis", "sjis", "ms_kanji", "csshiftjis", "windows-31j"}},
         {StringEncoding::JapaneseEUC, "EUC-JP", {"euc-jp", "cseucpkdfmtjapanese"}},
         {StringEncoding::ISO2022JP, "ISO-2022-JP", {"iso-2022-jp", "csiso2022jp"}},
         {platformCode(0x0632), "GB18030", {"gb18030"}},
@@ -106,7 +115,8 @@ QByteArray convertToUtf8(iconv_t converter, const QByteArray& input)
             output.resize(output.size() * 2);
             continue;
         }
-        // An invalid sequence (EILSEQ) or one cut off at the end (EINVAL): one replacement, one byte on.
+        // An invalid sequence (EILSEQ) or one cut off at the end (EINVAL): one replacement, one
+        // byte on.
         std::memcpy(output.data() + written, replacementCharacter, 3);
         written += 3;
         ++in;

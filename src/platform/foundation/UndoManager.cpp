@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-UndoManager::UndoManager(QObject* parent) : QObject(parent) {}
+UndoManager::UndoManager(QObject* parent) : QObject(parent)
+{
+}
 
 UndoManager::~UndoManager() = default;
 
@@ -157,7 +159,8 @@ void UndoManager::removeAllActions()
 void UndoManager::removeAllActionsWithTarget(const QObject* target)
 {
     const auto strip = [target](Group& group) {
-        std::erase_if(group.entries, [target](const Entry& e) { return e.targetIdentity == target; });
+        std::erase_if(group.entries,
+                      [target](const Entry& e) { return e.targetIdentity == target; });
     };
     for (Stack* stack : {&undoStack_, &redoStack_}) {
         std::for_each(stack->begin(), stack->end(), strip);

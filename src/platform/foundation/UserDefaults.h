@@ -1,10 +1,10 @@
 #pragma once
-// The user's settings, kept in an INI file in the XDG config folder (QSettings). Registered defaults
-// live only in memory and apart from stored values: a value that was never stored reads as the
-// registered default, and `object` tells "absent" (an invalid QVariant) from a stored 0.
-// Typed getters answer 0, false or empty for absent keys, as the callers expect.
-// Values keep their type across a restart: numbers, booleans, strings, lists and maps.
-// Settings written on a worker thread are allowed; reading and writing are serialised.
+// The user's settings, kept in an INI file in the XDG config folder (QSettings). Registered
+// defaults live only in memory and apart from stored values: a value that was never stored reads as
+// the registered default, and `object` tells "absent" (an invalid QVariant) from a stored 0. Typed
+// getters answer 0, false or empty for absent keys, as the callers expect. Values keep their type
+// across a restart: numbers, booleans, strings, lists and maps. Settings written on a worker thread
+// are allowed; reading and writing are serialised.
 #include <QString>
 #include <QVariant>
 #include <QVariantList>

@@ -64,9 +64,8 @@ int depthForType(const QString& type, int requested, int pictureDepth)
 
 std::string tiffCompression(const QVariantMap& properties)
 {
-    const QVariant code = properties.value(ImageProperties::tiffGroup)
-                              .toMap()
-                              .value(ImageProperties::compressionKey);
+    const QVariant code =
+        properties.value(ImageProperties::tiffGroup).toMap().value(ImageProperties::compressionKey);
     if (!code.isValid())
         return "none";
     switch (code.toInt()) {
@@ -138,8 +137,10 @@ OIIO::ImageSpec outputSpec(const OIIO::ImageBuf& pixels, const WriteOptions& opt
 // Why the type cannot hold a picture of this size; empty when it can.
 QString sizeProblem(const QString& type, const Picture& picture)
 {
-    if (type == UniformType::jpeg2000 && std::min(picture.width(), picture.height()) < kSmallestJpeg2000Side)
-        return QStringLiteral("Pictures smaller than %1 pixels on a side cannot be saved as JPEG 2000.")
+    if (type == UniformType::jpeg2000 &&
+        std::min(picture.width(), picture.height()) < kSmallestJpeg2000Side)
+        return QStringLiteral(
+                   "Pictures smaller than %1 pixels on a side cannot be saved as JPEG 2000.")
             .arg(kSmallestJpeg2000Side);
     if (type == UniformType::jpeg && std::max(picture.width(), picture.height()) > kLargestJpegSide)
         return QStringLiteral("Pictures larger than %1 pixels on a side cannot be saved as JPEG.")

@@ -82,9 +82,8 @@ OIIO::ImageSpec readerConfig(bool halfSize)
 void leaveSizeLimitsToTheBudget()
 {
     static std::once_flag lifted;
-    std::call_once(lifted, [] {
-        OIIO::attribute("limits:imagesize_MB", std::numeric_limits<int>::max());
-    });
+    std::call_once(lifted,
+                   [] { OIIO::attribute("limits:imagesize_MB", std::numeric_limits<int>::max()); });
 }
 
 std::unique_ptr<OIIO::ImageInput> openReader(const QString& path, const OIIO::ImageSpec& config,

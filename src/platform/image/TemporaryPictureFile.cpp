@@ -2,8 +2,8 @@
 #include "platform/image/TemporaryPictureFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <fcntl.h>

@@ -46,14 +46,16 @@ void readDateToken(const QString& token, DateParts& parts)
         parts.month = month + 1;
         return;
     }
-    if (parts.year < 0 && digits.hasMatch() && digits.capturedLength(1) >= 2 && digits.capturedLength(1) <= 4)
+    if (parts.year < 0 && digits.hasMatch() && digits.capturedLength(1) >= 2 &&
+        digits.capturedLength(1) <= 4)
         parts.year = digits.captured(1).toInt();
 }
 
 } // namespace
 
 Cookie::Cookie(QString name, QString value, QString domain, QString path)
-    : name_(std::move(name)), value_(std::move(value)), domain_(std::move(domain).toLower()), path_(std::move(path))
+    : name_(std::move(name)), value_(std::move(value)), domain_(std::move(domain).toLower()),
+      path_(std::move(path))
 {
 }
 
@@ -68,8 +70,8 @@ QDateTime Cookie::parseDate(const QString& text)
         parts.year += 1900;
     else if (parts.year >= 0 && parts.year <= 69)
         parts.year += 2000;
-    if (parts.hour < 0 || parts.day < 1 || parts.month < 0 || parts.year < 1601 || parts.hour > 23 ||
-        parts.minute > 59 || parts.second > 59)
+    if (parts.hour < 0 || parts.day < 1 || parts.month < 0 || parts.year < 1601 ||
+        parts.hour > 23 || parts.minute > 59 || parts.second > 59)
         return {};
     const QDate date(parts.year, parts.month, parts.day);
     if (!date.isValid())
@@ -77,14 +79,16 @@ QDateTime Cookie::parseDate(const QString& text)
     return QDateTime(date, QTime(parts.hour, parts.minute, parts.second), Qt::UTC);
 }
 
-std::optional<Cookie> Cookie::fromSetCookie(const QString& line, const QUrl& url, const QDateTime& now)
+std::optional<Cookie> Cookie::fromSetCookie(const QString& line, const QUrl& url,
+                                            const QDateTime& now)
 {
     const QStringList pieces = line.split(';');
     const QString pair = pieces.first();
     const qsizetype equals = pair.indexOf('=');
     if (equals < 0 || url.host().isEmpty())
         return std::nullopt;
-    Cookie cookie(pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed(), url.host().toLower(), defaultPath(url));
+    Cookie cookie(pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed(), url.host().toLower(),
+                  defaultPath(url));
     if (cookie.name_.isEmpty())
         return std::nullopt;
     cookie.created_ = now;
@@ -103,8 +107,8 @@ std::optional<Cookie> Cookie::fromSetCookie(const QString& line, const QUrl& url
     return cookie;
 }
 
-bool Cookie::applyAttribute(const QString& name, const QString& value, const QUrl& url, const QDateTime& now,
-                            std::optional<QDateTime>& maxAge)
+bool Cookie::applyAttribute(const QString& name, const QString& value, const QUrl& url,
+                            const QDateTime& now, std::optional<QDateTime>& maxAge)
 {
     if (name == QLatin1String("expires")) {
         if (const QDateTime date = parseDate(value); date.isValid())
@@ -113,7 +117,8 @@ bool Cookie::applyAttribute(const QString& name, const QString& value, const QUr
         static const QRegularExpression kInteger(QStringLiteral("^-?\\d+$"));
         if (kInteger.match(value).hasMatch()) {
             const qint64 seconds = value.toLongLong();
-            maxAge = seconds <= 0 ? QDateTime::fromSecsSinceEpoch(0, Qt::UTC) : now.addSecs(seconds);
+            maxAge =
+                seconds <= 0 ? QDateTime::fromSecsSinceEpoch(0, Qt::UTC) : now.addSecs(seconds);
         }
     } else if (name == QLatin1String("domain")) {
         return takeDomain(value, url.host().toLower());

@@ -18,10 +18,12 @@ public:
 
     // The cookie of one Set-Cookie value received from url; nothing for a malformed line, or one
     // whose domain the URL's host may not set.
-    static std::optional<Cookie> fromSetCookie(const QString& line, const QUrl& url,
-                                               const QDateTime& now = QDateTime::currentDateTimeUtc());
+    static std::optional<Cookie>
+    fromSetCookie(const QString& line, const QUrl& url,
+                  const QDateTime& now = QDateTime::currentDateTimeUtc());
     // Every acceptable cookie of a response's Set-Cookie lines.
-    static QList<Cookie> cookiesWithResponseHeaderFields(const HttpHeaders& headers, const QUrl& url);
+    static QList<Cookie> cookiesWithResponseHeaderFields(const HttpHeaders& headers,
+                                                         const QUrl& url);
     // The date of a cookie's Expires attribute, read as browsers do; invalid when unreadable.
     static QDateTime parseDate(const QString& text);
 
@@ -55,8 +57,8 @@ public:
     static QString defaultPath(const QUrl& url);
 
 private:
-    bool applyAttribute(const QString& name, const QString& value, const QUrl& url, const QDateTime& now,
-                        std::optional<QDateTime>& maxAge);
+    bool applyAttribute(const QString& name, const QString& value, const QUrl& url,
+                        const QDateTime& now, std::optional<QDateTime>& maxAge);
     bool takeDomain(const QString& attribute, const QString& host);
 
     QString name_;

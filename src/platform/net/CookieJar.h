@@ -14,7 +14,8 @@ public:
     void setCookie(const Cookie& cookie, const QDateTime& now = QDateTime::currentDateTimeUtc());
     void setCookies(const QList<Cookie>& cookies);
     // The cookies to send with a request for url: longer paths first, then older ones first.
-    QList<Cookie> cookiesForURL(const QUrl& url, const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
+    QList<Cookie> cookiesForURL(const QUrl& url,
+                                const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
     QList<Cookie> cookies() const;
     void deleteCookie(const Cookie& cookie);
     void removeAll();

@@ -37,7 +37,8 @@ std::unique_ptr<FileBodySource> FileBodySource::open(const QString& path, Error*
     }
     struct stat status {};
     ::fstat(descriptor, &status);
-    return std::unique_ptr<FileBodySource>(new FileBodySource(descriptor, std::uint64_t(status.st_size)));
+    return std::unique_ptr<FileBodySource>(
+        new FileBodySource(descriptor, std::uint64_t(status.st_size)));
 }
 
 FileBodySource::~FileBodySource()
@@ -47,7 +48,8 @@ FileBodySource::~FileBodySource()
 
 std::int64_t FileBodySource::read(char* buffer, std::size_t maxLength)
 {
-    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(maxLength, length_ - std::min(offset_, length_)));
+    const std::size_t wanted =
+        std::size_t(std::min<std::uint64_t>(maxLength, length_ - std::min(offset_, length_)));
     ssize_t count;
     do {
         count = ::pread(descriptor_, buffer, wanted, off_t(offset_));

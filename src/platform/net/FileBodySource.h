@@ -20,7 +20,9 @@ public:
     Error error() const override { return error_; }
 
 private:
-    FileBodySource(int descriptor, std::uint64_t length) : descriptor_(descriptor), length_(length) {}
+    FileBodySource(int descriptor, std::uint64_t length) : descriptor_(descriptor), length_(length)
+    {
+    }
 
     int descriptor_;
     std::uint64_t length_;

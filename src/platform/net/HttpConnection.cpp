@@ -95,10 +95,11 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::connectSocket()
     const quint16 port = direct ? target_.port : target_.proxy.port;
     error_code error;
     asio::ip::tcp::resolver resolver(context_);
-    const auto endpoints = co_await resolver.async_resolve(host.toStdString(), std::to_string(port),
-                                                           asio::redirect_error(asio::use_awaitable, error));
+    const auto endpoints = co_await resolver.async_resolve(
+        host.toStdString(), std::to_string(port), asio::redirect_error(asio::use_awaitable, error));
     if (!error)
-        co_await asio::async_connect(socket_, endpoints, asio::redirect_error(asio::use_awaitable, error));
+        co_await asio::async_connect(socket_, endpoints,
+                                     asio::redirect_error(asio::use_awaitable, error));
     if (!error)
         socket_.set_option(asio::ip::tcp::no_delay(true), error);
     co_return failure(error);
@@ -114,11 +115,14 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::openTunnel(const QSt
         request += "Proxy-Authorization: " + authorization.toStdString() + "\r\n";
     request += "\r\n";
     error_code error;
-    co_await asio::async_write(socket_, asio::buffer(request), asio::redirect_error(asio::use_awaitable, error));
+    co_await asio::async_write(socket_, asio::buffer(request),
+                               asio::redirect_error(asio::use_awaitable, error));
     auto parser = std::make_unique<ResponseParser>();
-    parser->body_limit(std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
+    parser->body_limit(
+        std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
     if (!error)
-        co_await http::async_read_header(socket_, buffer_, *parser, asio::redirect_error(asio::use_awaitable, error));
+        co_await http::async_read_header(socket_, buffer_, *parser,
+                                         asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return failure(error);
     if (parser->get().result_int() / 100 != 2)
@@ -146,7 +150,8 @@ asio::awaitable<std::optional<StreamError>> HttpConnection::handshake()
 {
     prepareTls();
     error_code error;
-    co_await tls_->async_handshake(asio::ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, error));
+    co_await tls_->async_handshake(asio::ssl::stream_base::client,
+                                   asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return handshakeFailure(error, tls_->native_handle());
     co_return std::nullopt;
@@ -165,7 +170,8 @@ asio::awaitable<error_code> HttpConnection::readHeader(ResponseParser& parser)
 {
     error_code error;
     co_await onStream([&](auto& stream) {
-        return http::async_read_header(stream, buffer_, parser, asio::redirect_error(asio::use_awaitable, error));
+        return http::async_read_header(stream, buffer_, parser,
+                                       asio::redirect_error(asio::use_awaitable, error));
     });
     co_return error;
 }
@@ -174,7 +180,8 @@ asio::awaitable<error_code> HttpConnection::readSome(ResponseParser& parser)
 {
     error_code error;
     co_await onStream([&](auto& stream) {
-        return http::async_read_some(stream, buffer_, parser, asio::redirect_error(asio::use_awaitable, error));
+        return http::async_read_some(stream, buffer_, parser,
+                                     asio::redirect_error(asio::use_awaitable, error));
     });
     co_return error;
 }
@@ -193,7 +200,7 @@ bool HttpConnection::looksReusable() const
     if (tls_ && SSL_pending(const_cast<HttpConnection*>(this)->tls_->native_handle()) > 0)
         return false;
     char byte;
-    const ssize_t peeked = ::recv(const_cast<asio::ip::tcp::socket&>(socket_).native_handle(), &byte, 1,
-                                  MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t peeked = ::recv(const_cast<asio::ip::tcp::socket&>(socket_).native_handle(),
+                                  &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }

@@ -69,8 +69,7 @@ private:
     boost::asio::awaitable<std::optional<StreamError>> handshake();
     void prepareTls();
 
-    template <class Operation>
-    auto onStream(Operation&& operation)
+    template <class Operation> auto onStream(Operation&& operation)
     {
         return tls_ ? operation(*tls_) : operation(socket_);
     }

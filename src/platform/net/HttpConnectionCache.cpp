@@ -30,7 +30,8 @@ void HttpConnectionCache::keep(std::uint64_t id, std::shared_ptr<HttpConnection>
     closeOnItsThread(std::move(previous));
 }
 
-std::shared_ptr<HttpConnection> HttpConnectionCache::take(std::uint64_t id, const HttpConnection::Target& target,
+std::shared_ptr<HttpConnection> HttpConnectionCache::take(std::uint64_t id,
+                                                          const HttpConnection::Target& target,
                                                           const boost::asio::io_context& context)
 {
     std::shared_ptr<HttpConnection> connection;
@@ -42,7 +43,8 @@ std::shared_ptr<HttpConnection> HttpConnectionCache::take(std::uint64_t id, cons
         connection = std::move(it->second);
         idle_.erase(it);
     }
-    if (&connection->context() == &context && connection->target() == target && connection->looksReusable())
+    if (&connection->context() == &context && connection->target() == target &&
+        connection->looksReusable())
         return connection;
     closeOnItsThread(std::move(connection));
     return nullptr;

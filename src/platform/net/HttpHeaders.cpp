@@ -37,7 +37,9 @@ void HttpHeaders::set(const QString& name, const QString& value)
 
 void HttpHeaders::remove(const QString& name)
 {
-    std::erase_if(fields_, [&](const Field& field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
+    std::erase_if(fields_, [&](const Field& field) {
+        return field.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool HttpHeaders::contains(const QString& name) const
@@ -64,19 +66,22 @@ bool HttpHeaders::isValidName(const QString& name)
 
 bool HttpHeaders::isValidValue(const QString& value)
 {
-    return std::none_of(value.begin(), value.end(), [](QChar c) { return c == '\r' || c == '\n' || c == QChar(0); });
+    return std::none_of(value.begin(), value.end(),
+                        [](QChar c) { return c == '\r' || c == '\n' || c == QChar(0); });
 }
 
 bool HttpHeaders::operator==(const HttpHeaders& other) const
 {
-    return std::equal(fields_.begin(), fields_.end(), other.fields_.begin(), other.fields_.end(),
-                      [](const Field& a, const Field& b) { return a.name == b.name && a.lines == b.lines; });
+    return std::equal(
+        fields_.begin(), fields_.end(), other.fields_.begin(), other.fields_.end(),
+        [](const Field& a, const Field& b) { return a.name == b.name && a.lines == b.lines; });
 }
 
 const HttpHeaders::Field* HttpHeaders::find(const QString& name) const
 {
-    auto it = std::find_if(fields_.begin(), fields_.end(),
-                           [&](const Field& field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
+    auto it = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
+        return field.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
     return it == fields_.end() ? nullptr : &*it;
 }
 

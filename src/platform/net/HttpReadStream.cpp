@@ -36,14 +36,16 @@ HttpResponseHead headOf(const http::response_header<>& header)
     head.versionMajor = int(header.version() / 10);
     head.versionMinor = int(header.version() % 10);
     head.statusCode = int(header.result_int());
-    head.statusLine = QStringLiteral("HTTP/%1.%2 %3 %4")
-                          .arg(head.versionMajor)
-                          .arg(head.versionMinor)
-                          .arg(head.statusCode)
-                          .arg(QString::fromLatin1(header.reason().data(), qsizetype(header.reason().size())));
+    head.statusLine =
+        QStringLiteral("HTTP/%1.%2 %3 %4")
+            .arg(head.versionMajor)
+            .arg(head.versionMinor)
+            .arg(head.statusCode)
+            .arg(QString::fromLatin1(header.reason().data(), qsizetype(header.reason().size())));
     for (const auto& field : header) {
-        head.headers.append(QString::fromLatin1(field.name_string().data(), qsizetype(field.name_string().size())),
-                            QString::fromLatin1(field.value().data(), qsizetype(field.value().size())));
+        head.headers.append(
+            QString::fromLatin1(field.name_string().data(), qsizetype(field.name_string().size())),
+            QString::fromLatin1(field.value().data(), qsizetype(field.value().size())));
     }
     return head;
 }
@@ -81,7 +83,8 @@ void HttpReadStream::setClient(std::weak_ptr<Client> client)
 
 void HttpReadStream::open()
 {
-    asio::co_spawn(context_, [self = shared_from_this()] { return self->run(); }, asio::detached);
+    asio::co_spawn(
+        context_, [self = shared_from_this()] { return self->run(); }, asio::detached);
 }
 
 void HttpReadStream::schedule()
@@ -105,7 +108,9 @@ std::size_t HttpReadStream::read(char* buffer, std::size_t maxLength)
 
 void HttpReadStream::close(bool mayReuseConnection)
 {
-    asio::dispatch(context_, [self = shared_from_this(), mayReuseConnection] { self->closeHere(mayReuseConnection); });
+    asio::dispatch(context_, [self = shared_from_this(), mayReuseConnection] {
+        self->closeHere(mayReuseConnection);
+    });
 }
 
 void HttpReadStream::closeHere(bool mayReuseConnection)
@@ -133,13 +138,15 @@ bool HttpReadStream::connectionCanBeKept() const
 HttpConnection::Target HttpReadStream::target() const
 {
     const HttpRequestMessage& message = settings_.message;
-    return {message.url().host(), message.port(), message.usesTls(), settings_.validatesCertificate, settings_.proxy};
+    return {message.url().host(), message.port(), message.usesTls(), settings_.validatesCertificate,
+            settings_.proxy};
 }
 
 std::unique_ptr<HttpConnection::ResponseParser> HttpReadStream::newParser() const
 {
     auto parser = std::make_unique<HttpConnection::ResponseParser>();
-    parser->body_limit(std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
+    parser->body_limit(
+        std::numeric_limits<std::uint64_t>::max()); // no limit: a none here trips the parser
     parser->header_limit(64 * 1024);
     parser->skip(settings_.message.isHead());
     return parser;
@@ -181,7 +188,8 @@ asio::awaitable<void> HttpReadStream::run()
         requestWritten_ = true;
     } else {
         parser_ = newParser();
-        asio::co_spawn(context_, [self] { return self->writeRequest(); }, asio::detached);
+        asio::co_spawn(
+            context_, [self] { return self->writeRequest(); }, asio::detached);
         if (!co_await readResponseHead())
             co_return;
     }
@@ -194,8 +202,10 @@ asio::awaitable<void> HttpReadStream::run()
 
 asio::awaitable<bool> HttpReadStream::connect()
 {
-    connection_ = settings_.connectionId ? HttpConnectionCache::shared().take(settings_.connectionId, target(), context_)
-                                         : nullptr;
+    connection_ =
+        settings_.connectionId
+            ? HttpConnectionCache::shared().take(settings_.connectionId, target(), context_)
+            : nullptr;
     reused_ = connection_ != nullptr;
     if (!connection_)
         connection_ = std::make_shared<HttpConnection>(context_, target());
@@ -218,7 +228,8 @@ asio::awaitable<void> HttpReadStream::writeRequest()
 {
     auto self = shared_from_this();
     const auto& body = settings_.body;
-    const bool absoluteForm = settings_.proxy.type == ProxySettings::Type::Http && !settings_.message.usesTls();
+    const bool absoluteForm =
+        settings_.proxy.type == ProxySettings::Type::Http && !settings_.message.usesTls();
     HttpRequestMessage message = settings_.message;
     if (absoluteForm && !settings_.proxyAuthorization.isEmpty())
         message.setHeader(QStringLiteral("Proxy-Authorization"), settings_.proxyAuthorization);
@@ -244,15 +255,17 @@ asio::awaitable<bool> HttpReadStream::writeBody(std::shared_ptr<HttpConnection> 
         co_await waitUntilScheduled();
         if (closed_ || responseEnded_)
             co_return false;
-        const std::int64_t count = settings_.body->read(chunk.data(), std::size_t(std::min<std::uint64_t>(chunk.size(), remaining)));
+        const std::int64_t count = settings_.body->read(
+            chunk.data(), std::size_t(std::min<std::uint64_t>(chunk.size(), remaining)));
         if (count <= 0) {
             // The reader is waiting for an answer that cannot come: stop it with this reason.
-            writeFailure_ = StreamError::protocol(StreamError::BodyUnreadable,
-                                                  QStringLiteral("The request body could not be read"));
+            writeFailure_ = StreamError::protocol(
+                StreamError::BodyUnreadable, QStringLiteral("The request body could not be read"));
             connection->close();
             co_return false;
         }
-        if (const error_code error = co_await connection->write(asio::buffer(chunk.data(), std::size_t(count)))) {
+        if (const error_code error =
+                co_await connection->write(asio::buffer(chunk.data(), std::size_t(count)))) {
             writeFailure_ = StreamError::fromErrorCode(error);
             co_return false;
         }
@@ -333,8 +346,9 @@ asio::awaitable<void> HttpReadStream::failReading(error_code error)
     else if (reused_) // a kept-alive connection that the server had already closed: worth a new one
         co_await fail(StreamError(StreamError::Category::Lost, Error::fromErrno(ENOTCONN)));
     else
-        co_await fail(StreamError::protocol(StreamError::ClosedBeforeAnswering,
-                                            QStringLiteral("The server closed the connection without answering")));
+        co_await fail(StreamError::protocol(
+            StreamError::ClosedBeforeAnswering,
+            QStringLiteral("The server closed the connection without answering")));
 }
 
 asio::awaitable<void> HttpReadStream::fail(StreamError error)

@@ -11,10 +11,8 @@
 // credentials, when given, go to the HTTP proxy alone: in the request's head when the proxy
 // forwards it, on the CONNECT when it tunnels to an https server.
 //
-//   auto stream = HttpReadStream::create(context, {message, body, true, ProxySettings::direct(), 7});
-//   stream->setClient(client);
-//   stream->schedule();
-//   stream->open();
+//   auto stream = HttpReadStream::create(context, {message, body, true, ProxySettings::direct(),
+//   7}); stream->setClient(client); stream->schedule(); stream->open();
 #include "platform/net/BodySource.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/HttpRequestMessage.h"
@@ -49,7 +47,8 @@ public:
         QString proxyAuthorization; // the Proxy-Authorization value, if any
     };
 
-    static std::shared_ptr<HttpReadStream> create(boost::asio::io_context& context, Settings settings);
+    static std::shared_ptr<HttpReadStream> create(boost::asio::io_context& context,
+                                                  Settings settings);
     HttpReadStream(const HttpReadStream&) = delete;
     HttpReadStream& operator=(const HttpReadStream&) = delete;
 
@@ -70,7 +69,10 @@ public:
     // True when the exchange ran over a connection that an earlier exchange had used.
     bool reusedConnection() const { return reused_; }
     // True once any byte of an answer has arrived.
-    bool receivedResponseBytes() const { return head_.has_value() || (parser_ && parser_->got_some()); }
+    bool receivedResponseBytes() const
+    {
+        return head_.has_value() || (parser_ && parser_->got_some());
+    }
 
     // Any thread: request body bytes written so far.
     std::uint64_t bytesWritten() const { return bytesWritten_; }

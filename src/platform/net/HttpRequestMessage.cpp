@@ -7,7 +7,8 @@ namespace {
 
 std::string wireBytes(const QString& text)
 {
-    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
+    const bool latin1 =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
     return latin1 ? text.toLatin1().toStdString() : text.toUtf8().toStdString();
 }
 
@@ -69,7 +70,8 @@ QString HttpRequestMessage::hostField() const
 QString HttpRequestMessage::requestTarget(bool absoluteForm) const
 {
     if (absoluteForm)
-        return QString::fromLatin1(url_.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toEncoded());
+        return QString::fromLatin1(
+            url_.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toEncoded());
     QString target = url_.path(QUrl::FullyEncoded);
     if (target.isEmpty())
         target = QStringLiteral("/");
@@ -78,18 +80,22 @@ QString HttpRequestMessage::requestTarget(bool absoluteForm) const
     return target;
 }
 
-std::string HttpRequestMessage::serialiseHead(bool absoluteForm, std::optional<std::uint64_t> bodyLength) const
+std::string HttpRequestMessage::serialiseHead(bool absoluteForm,
+                                              std::optional<std::uint64_t> bodyLength) const
 {
     std::string head = wireBytes(method_) + ' ' + wireBytes(requestTarget(absoluteForm)) +
                        (useHttp10_ ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n");
-    const QString host = headers_.contains(QStringLiteral("Host")) ? headers_.value(QStringLiteral("Host")) : hostField();
+    const QString host = headers_.contains(QStringLiteral("Host"))
+                             ? headers_.value(QStringLiteral("Host"))
+                             : hostField();
     appendLine(head, QStringLiteral("Host"), host);
     // The length always tells the truth about the body sent, whatever a caller set.
     const QString length = QString::number(bodyLength.value_or(0));
     for (const HttpHeaders::Field& field : headers_.fields()) {
         if (field.name.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0)
             continue;
-        const bool isLength = field.name.compare(QLatin1String("Content-Length"), Qt::CaseInsensitive) == 0;
+        const bool isLength =
+            field.name.compare(QLatin1String("Content-Length"), Qt::CaseInsensitive) == 0;
         appendLine(head, field.name, isLength ? length : field.value);
     }
     if (bodyLength && !headers_.contains(QStringLiteral("Content-Length")))

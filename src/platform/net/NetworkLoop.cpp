@@ -32,14 +32,17 @@ NetworkLoop& NetworkLoop::shared()
         loop->start();
         std::atexit([] { loop->shutdown(); });
         if (auto* application = QCoreApplication::instance()) {
-            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { loop->shutdown(); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                application, &QCoreApplication::aboutToQuit, application, [] { loop->shutdown(); },
+                Qt::DirectConnection);
         }
     });
     return *loop;
 }
 
-NetworkLoop::NetworkLoop() : context_(1), state_(new State) {}
+NetworkLoop::NetworkLoop() : context_(1), state_(new State)
+{
+}
 
 void NetworkLoop::start()
 {

@@ -15,8 +15,9 @@ bool Operation::isReady() const
     if (isCancelled())
         return true;
     std::lock_guard lock(mutex_);
-    return std::all_of(dependencies_.begin(), dependencies_.end(),
-                       [](const std::shared_ptr<Operation>& dependency) { return dependency->isFinished(); });
+    return std::all_of(
+        dependencies_.begin(), dependencies_.end(),
+        [](const std::shared_ptr<Operation>& dependency) { return dependency->isFinished(); });
 }
 
 void Operation::addDependency(std::shared_ptr<Operation> operation)

@@ -43,7 +43,8 @@ std::shared_ptr<Operation> OperationQueue::takeNextReady()
 {
     auto best = waiting_.end();
     for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-        if ((*it)->isReady() && (best == waiting_.end() || (*it)->queuePriority() > (*best)->queuePriority()))
+        if ((*it)->isReady() &&
+            (best == waiting_.end() || (*it)->queuePriority() > (*best)->queuePriority()))
             best = it;
     }
     if (best == waiting_.end())
@@ -74,7 +75,9 @@ void OperationQueue::operationFinished(const Operation* operation)
 {
     {
         std::lock_guard lock(mutex_);
-        const auto same = [operation](const std::shared_ptr<Operation>& item) { return item.get() == operation; };
+        const auto same = [operation](const std::shared_ptr<Operation>& item) {
+            return item.get() == operation;
+        };
         std::erase_if(running_, same);
         std::erase_if(waiting_, same);
         if (running_.empty() && waiting_.empty())

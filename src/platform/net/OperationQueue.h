@@ -33,7 +33,9 @@ public:
     void waitUntilAllOperationsAreFinished();
 
 private:
-    explicit OperationQueue(int maxConcurrentOperationCount) : limit_(maxConcurrentOperationCount) {}
+    explicit OperationQueue(int maxConcurrentOperationCount) : limit_(maxConcurrentOperationCount)
+    {
+    }
 
     void startReadyOperations();
     std::shared_ptr<Operation> takeNextReady();

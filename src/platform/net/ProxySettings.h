@@ -11,8 +11,14 @@ struct ProxySettings {
     quint16 port = 0;
 
     static ProxySettings direct() { return {}; }
-    static ProxySettings http(QString host, quint16 port) { return {Type::Http, std::move(host), port}; }
-    static ProxySettings socks(QString host, quint16 port) { return {Type::Socks, std::move(host), port}; }
+    static ProxySettings http(QString host, quint16 port)
+    {
+        return {Type::Http, std::move(host), port};
+    }
+    static ProxySettings socks(QString host, quint16 port)
+    {
+        return {Type::Socks, std::move(host), port};
+    }
 
     bool isDirect() const { return type == Type::None; }
     bool operator==(const ProxySettings& other) const = default;

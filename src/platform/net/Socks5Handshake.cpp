@@ -64,26 +64,32 @@ std::vector<unsigned char> Socks5Handshake::connectRequest(const QString& host, 
     return request;
 }
 
-asio::awaitable<std::optional<StreamError>> Socks5Handshake::run(asio::ip::tcp::socket& socket, const QString& host,
-                                                                quint16 port)
+asio::awaitable<std::optional<StreamError>> Socks5Handshake::run(asio::ip::tcp::socket& socket,
+                                                                 const QString& host, quint16 port)
 {
     boost::system::error_code error;
-    const auto failed = [&] { return error ? std::optional(StreamError::fromErrorCode(error)) : std::nullopt; };
+    const auto failed = [&] {
+        return error ? std::optional(StreamError::fromErrorCode(error)) : std::nullopt;
+    };
     const std::array<unsigned char, 3> greeting{kVersion, 1, kNoAuthentication};
-    co_await asio::async_write(socket, asio::buffer(greeting), asio::redirect_error(asio::use_awaitable, error));
+    co_await asio::async_write(socket, asio::buffer(greeting),
+                               asio::redirect_error(asio::use_awaitable, error));
     std::array<unsigned char, 2> choice{};
     if (!error)
-        co_await asio::async_read(socket, asio::buffer(choice), asio::redirect_error(asio::use_awaitable, error));
+        co_await asio::async_read(socket, asio::buffer(choice),
+                                  asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return failed();
     if (choice[0] != kVersion || choice[1] != kNoAuthentication)
         co_return refused(QStringLiteral("no acceptable authentication method"));
 
     const std::vector<unsigned char> request = connectRequest(host, port);
-    co_await asio::async_write(socket, asio::buffer(request), asio::redirect_error(asio::use_awaitable, error));
+    co_await asio::async_write(socket, asio::buffer(request),
+                               asio::redirect_error(asio::use_awaitable, error));
     std::array<unsigned char, 5> reply{};
     if (!error)
-        co_await asio::async_read(socket, asio::buffer(reply), asio::redirect_error(asio::use_awaitable, error));
+        co_await asio::async_read(socket, asio::buffer(reply),
+                                  asio::redirect_error(asio::use_awaitable, error));
     if (error)
         co_return failed();
     if (reply[0] != kVersion || reply[1] != 0)
@@ -91,6 +97,7 @@ asio::awaitable<std::optional<StreamError>> Socks5Handshake::run(asio::ip::tcp::
     // Four bytes of the reply header came with the first of the address; read the rest.
     std::vector<unsigned char> rest(boundAddressLength(reply[3], reply[4]) -
                                     (reply[3] == kDomainName ? 0 : 1));
-    co_await asio::async_read(socket, asio::buffer(rest), asio::redirect_error(asio::use_awaitable, error));
+    co_await asio::async_read(socket, asio::buffer(rest),
+                              asio::redirect_error(asio::use_awaitable, error));
     co_return failed();
 }

@@ -12,8 +12,8 @@ class Socks5Handshake {
 public:
     Socks5Handshake() = delete;
     // Runs the handshake on a socket connected to the proxy; an error when the proxy refuses.
-    static boost::asio::awaitable<std::optional<StreamError>> run(boost::asio::ip::tcp::socket& socket,
-                                                                 const QString& host, quint16 port);
+    static boost::asio::awaitable<std::optional<StreamError>>
+    run(boost::asio::ip::tcp::socket& socket, const QString& host, quint16 port);
     // The CONNECT request for host and port.
     static std::vector<unsigned char> connectRequest(const QString& host, quint16 port);
 };

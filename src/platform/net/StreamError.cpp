@@ -25,14 +25,18 @@ bool isLostConnection(int value)
 StreamError StreamError::fromErrorCode(const boost::system::error_code& code)
 {
     const auto& category = code.category();
-    if (category == boost::asio::error::get_ssl_category() || category == boost::asio::ssl::error::get_stream_category())
+    if (category == boost::asio::error::get_ssl_category() ||
+        category == boost::asio::ssl::error::get_stream_category())
         return {Category::Tls, withDescription(kOpenSslDomain, code.value(), code.message())};
-    if (category == boost::asio::error::get_netdb_category() || category == boost::asio::error::get_addrinfo_category())
+    if (category == boost::asio::error::get_netdb_category() ||
+        category == boost::asio::error::get_addrinfo_category())
         return {Category::Other,
                 withDescription(kHostResolutionDomain, code.value(), code.message())};
     if (code == boost::beast::http::error::partial_message || code == boost::asio::error::eof)
-        return protocol(ResponseCutShort, QStringLiteral("The connection closed in the middle of the response"));
-    if (category == boost::beast::http::make_error_code(boost::beast::http::error::bad_version).category())
+        return protocol(ResponseCutShort,
+                        QStringLiteral("The connection closed in the middle of the response"));
+    if (category ==
+        boost::beast::http::make_error_code(boost::beast::http::error::bad_version).category())
         return protocol(MalformedResponse, QString::fromStdString(code.message()));
     const Category kind = isLostConnection(code.value()) ? Category::Lost : Category::Other;
     return {kind, withDescription(Error::posixDomain, code.value(), code.message())};

@@ -20,17 +20,21 @@ public:
     enum ProtocolCode {
         ClosedBeforeAnswering = 1, // the peer closed before sending any status byte
         MalformedResponse = 2,
-        BodyUnreadable = 3,        // the request body could not be read
-        ProxyRefused = 4,          // a SOCKS proxy refused or broke the handshake
+        BodyUnreadable = 3, // the request body could not be read
+        ProxyRefused = 4,   // a SOCKS proxy refused or broke the handshake
         ResponseCutShort = 5,
     };
 
-    StreamError(Category category, Error underlying) : category_(category), underlying_(std::move(underlying)) {}
+    StreamError(Category category, Error underlying)
+        : category_(category), underlying_(std::move(underlying))
+    {
+    }
 
     // The error of a failed socket, TLS or parser operation.
     static StreamError fromErrorCode(const boost::system::error_code& code);
     // An error of this layer's own.
-    static StreamError protocol(ProtocolCode code, const QString& description, Category category = Category::Other);
+    static StreamError protocol(ProtocolCode code, const QString& description,
+                                Category category = Category::Other);
 
     Category category() const { return category_; }
     const Error& underlying() const { return underlying_; }

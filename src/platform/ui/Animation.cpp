@@ -22,7 +22,8 @@ QByteArray runningKey(const QByteArray& property)
 
 void stopRunning(QObject* target, const QByteArray& property)
 {
-    const auto running = target->property(runningKey(property)).value<QPointer<QPropertyAnimation>>();
+    const auto running =
+        target->property(runningKey(property)).value<QPointer<QPropertyAnimation>>();
     if (!running.isNull()) {
         running->stop();
         running->deleteLater();
@@ -72,7 +73,8 @@ void Animation::animate(QObject* target, const QByteArray& property, const QVari
     auto* animation = new QPropertyAnimation(target, property, target);
     animation->setDuration(milliseconds);
     animation->setEndValue(value);
-    target->setProperty(runningKey(property), QVariant::fromValue(QPointer<QPropertyAnimation>(animation)));
+    target->setProperty(runningKey(property),
+                        QVariant::fromValue(QPointer<QPropertyAnimation>(animation)));
     QObject::connect(animation, &QPropertyAnimation::finished, animation,
                      [animation, completion = std::move(completion)] {
                          animation->deleteLater();
@@ -88,12 +90,13 @@ void Animation::fade(QWidget* widget, double opacity, double seconds, Completion
         return;
     auto* effect = opacityEffect(widget);
     QPointer<QWidget> guard(widget);
-    animate(effect, "opacity", opacity, seconds, [guard, opacity, completion = std::move(completion)] {
-        if (!guard.isNull() && opacity >= 1.0)
-            guard->setGraphicsEffect(nullptr);
-        if (completion)
-            completion();
-    });
+    animate(effect, "opacity", opacity, seconds,
+            [guard, opacity, completion = std::move(completion)] {
+                if (!guard.isNull() && opacity >= 1.0)
+                    guard->setGraphicsEffect(nullptr);
+                if (completion)
+                    completion();
+            });
 }
 
 double Animation::opacity(const QWidget* widget)

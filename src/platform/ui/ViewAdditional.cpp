@@ -23,10 +23,9 @@ double zOf(const QWidget* view)
 // Raises siblings in ascending z so that the highest number ends on top.
 void restack(QList<QWidget*> siblings)
 {
-    std::stable_sort(siblings.begin(), siblings.end(),
-                     [](const QWidget* a, const QWidget* b) {
-                         return a != nullptr && b != nullptr && zOf(a) < zOf(b);
-                     });
+    std::stable_sort(siblings.begin(), siblings.end(), [](const QWidget* a, const QWidget* b) {
+        return a != nullptr && b != nullptr && zOf(a) < zOf(b);
+    });
     for (QWidget* sibling : siblings) {
         if (sibling != nullptr)
             sibling->raise();

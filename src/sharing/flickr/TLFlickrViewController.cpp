@@ -147,8 +147,9 @@ void TLFlickrViewController::finishTokenTest(const QVariantMap& response)
                                  .value(QStringLiteral("_text"))
                                  .toString();
     signedIn_ = true;
-    showStatus(userName.isEmpty() ? tr_key("You are logged in")
-                                  : tr_key("You are logged in as %@").replace(QStringLiteral("%@"), userName));
+    showStatus(userName.isEmpty()
+                   ? tr_key("You are logged in")
+                   : tr_key("You are logged in as %@").replace(QStringLiteral("%@"), userName));
     if (auto* delegate = delegate_.get())
         delegate->tlFlickrControllerDidChangeAuthToken(this);
 }

@@ -14,7 +14,8 @@ constexpr std::uint64_t readShare = 4;
 
 BandwidthLimiter::Clock::duration seconds(double value)
 {
-    return std::chrono::duration_cast<BandwidthLimiter::Clock::duration>(std::chrono::duration<double>(value));
+    return std::chrono::duration_cast<BandwidthLimiter::Clock::duration>(
+        std::chrono::duration<double>(value));
 }
 
 } // namespace
@@ -26,7 +27,9 @@ BandwidthLimiter& BandwidthLimiter::shared()
     return *limiter;
 }
 
-BandwidthLimiter::BandwidthLimiter(Now now) : now_(std::move(now)) {}
+BandwidthLimiter::BandwidthLimiter(Now now) : now_(std::move(now))
+{
+}
 
 std::uint64_t BandwidthLimiter::maxBandwidthPerSecond() const
 {
@@ -70,7 +73,8 @@ void BandwidthLimiter::measureBandwidthUsage()
         recordBandwidthUsage(now);
     const std::uint64_t limit = maxBandwidthPerSecond_;
     if (limit > 0 && usedInCurrentSecond_ > limit)
-        wakeUpTime_ = *measuringSecondEnds_ + seconds(double(usedInCurrentSecond_ - limit) / double(limit));
+        wakeUpTime_ =
+            *measuringSecondEnds_ + seconds(double(usedInCurrentSecond_ - limit) / double(limit));
 }
 
 void BandwidthLimiter::recordBandwidthUsage(Clock::time_point now)
@@ -80,7 +84,9 @@ void BandwidthLimiter::recordBandwidthUsage(Clock::time_point now)
     } else {
         // One entry goes for every second, whole or begun, that passed unmeasured, and the oldest
         // go while there are too many.
-        double interval = measuringSecondEnds_ ? std::chrono::duration<double>(*measuringSecondEnds_ - now).count() : 0;
+        double interval = measuringSecondEnds_
+                              ? std::chrono::duration<double>(*measuringSecondEnds_ - now).count()
+                              : 0;
         while ((interval < 0 || usageTracker_.size() >= trackedSeconds) && !usageTracker_.empty()) {
             usageTracker_.pop_front();
             interval += 1;
@@ -89,12 +95,15 @@ void BandwidthLimiter::recordBandwidthUsage(Clock::time_point now)
     usageTracker_.push_back(usedInCurrentSecond_);
     measuringSecondEnds_ = now + std::chrono::seconds(1);
     usedInCurrentSecond_ = 0;
-    average_ = std::accumulate(usageTracker_.begin(), usageTracker_.end(), std::uint64_t(0)) / usageTracker_.size();
+    average_ = std::accumulate(usageTracker_.begin(), usageTracker_.end(), std::uint64_t(0)) /
+               usageTracker_.size();
 }
 
 std::uint64_t BandwidthLimiter::allowanceLeft() const
 {
-    return maxBandwidthPerSecond_ > usedInCurrentSecond_ ? maxBandwidthPerSecond_ - usedInCurrentSecond_ : 0;
+    return maxBandwidthPerSecond_ > usedInCurrentSecond_
+               ? maxBandwidthPerSecond_ - usedInCurrentSecond_
+               : 0;
 }
 
 std::uint64_t BandwidthLimiter::maxUploadReadLength()

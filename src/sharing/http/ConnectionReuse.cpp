@@ -31,11 +31,13 @@ std::optional<long long> parameter(const QString& header, const QString& name)
 
 } // namespace
 
-ConnectionReuse ConnectionReuse::forResponse(const HttpResponseHead& head, double currentTimeoutSeconds)
+ConnectionReuse ConnectionReuse::forResponse(const HttpResponseHead& head,
+                                             double currentTimeoutSeconds)
 {
     const QString connection = head.headers.value(QStringLiteral("Connection"));
     const bool oldVersion = head.versionMajor == 1 && head.versionMinor == 0;
-    if ((oldVersion && !hasToken(connection, QStringLiteral("keep-alive"))) || hasToken(connection, QStringLiteral("close")))
+    if ((oldVersion && !hasToken(connection, QStringLiteral("keep-alive"))) ||
+        hasToken(connection, QStringLiteral("close")))
         return {false, currentTimeoutSeconds};
     if (!head.headers.contains(QStringLiteral("Keep-Alive")))
         return {true, currentTimeoutSeconds};

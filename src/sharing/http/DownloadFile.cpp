@@ -26,7 +26,8 @@ QByteArray native(const QString& path)
 
 Error fileError(const QString& description, int code)
 {
-    return QNHTTPRequestError::make(QNHTTPRequestError::FileManagement, description, Error::fromErrno(code));
+    return QNHTTPRequestError::make(QNHTTPRequestError::FileManagement, description,
+                                    Error::fromErrno(code));
 }
 
 Error moveError(const QString& from, const QString& to, int code)
@@ -34,11 +35,13 @@ Error moveError(const QString& from, const QString& to, int code)
     return fileError(QStringLiteral("Failed to move file from '%1' to '%2'").arg(from, to), code);
 }
 
-// A new empty 0600 file beside destination: its descriptor, -1 with errno set when none can be made.
+// A new empty 0600 file beside destination: its descriptor, -1 with errno set when none can be
+// made.
 int createBeside(const QString& destination, QString& path)
 {
     const QFileInfo info(destination);
-    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                QStringLiteral(".XXXXXX"));
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor >= 0)
         path = QFile::decodeName(pattern);
@@ -47,7 +50,8 @@ int createBeside(const QString& destination, QString& path)
 
 } // namespace
 
-std::unique_ptr<DownloadFile> DownloadFile::open(const QString& destination, const QString& temporaryPath, bool append,
+std::unique_ptr<DownloadFile> DownloadFile::open(const QString& destination,
+                                                 const QString& temporaryPath, bool append,
                                                  Error* error)
 {
     QString path = temporaryPath;
@@ -60,7 +64,9 @@ std::unique_ptr<DownloadFile> DownloadFile::open(const QString& destination, con
     }
     if (descriptor < 0) {
         if (error)
-            *error = fileError(QStringLiteral("Failed to create file at path '%1'").arg(path.isEmpty() ? destination : path), errno);
+            *error = fileError(QStringLiteral("Failed to create file at path '%1'")
+                                   .arg(path.isEmpty() ? destination : path),
+                               errno);
         return nullptr;
     }
     return std::unique_ptr<DownloadFile>(new DownloadFile(destination, path, descriptor));
@@ -85,10 +91,12 @@ bool DownloadFile::closeFile()
 
 bool DownloadFile::write(const QByteArray& bytes, Error* error)
 {
-    if (descriptor_ >= 0 && DescriptorIO::writeAll(descriptor_, bytes.constData(), std::size_t(bytes.size())))
+    if (descriptor_ >= 0 &&
+        DescriptorIO::writeAll(descriptor_, bytes.constData(), std::size_t(bytes.size())))
         return true;
     if (error)
-        *error = fileError(QStringLiteral("Failed to write to file at path '%1'").arg(path_), descriptor_ < 0 ? EBADF : errno);
+        *error = fileError(QStringLiteral("Failed to write to file at path '%1'").arg(path_),
+                           descriptor_ < 0 ? EBADF : errno);
     return false;
 }
 
@@ -117,7 +125,8 @@ std::optional<Error> DownloadFile::decodeInPlace()
     QString decoded;
     const int output = createBeside(destination_, decoded);
     if (output < 0)
-        return fileError(QStringLiteral("Failed to create file at path '%1'").arg(destination_), errno);
+        return fileError(QStringLiteral("Failed to create file at path '%1'").arg(destination_),
+                         errno);
     const int input = ::open(native(path_).constData(), O_RDONLY | O_CLOEXEC);
     int result = input < 0 ? -1 : Gzip::uncompressFile(input, output);
     if (input >= 0)
@@ -126,8 +135,9 @@ std::optional<Error> DownloadFile::decodeInPlace()
         result = -1;
     if (result != 0) {
         ::unlink(native(decoded).constData());
-        return QNHTTPRequestError::make(QNHTTPRequestError::FileManagement,
-                                        QStringLiteral("Decompression of %1 failed with code %2").arg(path_).arg(result));
+        return QNHTTPRequestError::make(
+            QNHTTPRequestError::FileManagement,
+            QStringLiteral("Decompression of %1 failed with code %2").arg(path_).arg(result));
     }
     std::optional<Error> failure = renameIntoPlace(decoded);
     if (failure)

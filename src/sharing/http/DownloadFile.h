@@ -22,8 +22,8 @@ class DownloadFile {
 public:
     // Opens the file the body goes to: temporaryPath when given (appended to, or emptied first),
     // else a new file beside destination. Nothing, with the error (code 8), when it cannot be made.
-    static std::unique_ptr<DownloadFile> open(const QString& destination, const QString& temporaryPath, bool append,
-                                              Error* error);
+    static std::unique_ptr<DownloadFile>
+    open(const QString& destination, const QString& temporaryPath, bool append, Error* error);
     ~DownloadFile();
     DownloadFile(const DownloadFile&) = delete;
     DownloadFile& operator=(const DownloadFile&) = delete;

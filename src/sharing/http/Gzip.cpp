@@ -109,7 +109,8 @@ int Gzip::compressFile(int source, int destination)
 int Gzip::compressFile(const QString& source, const QString& destination)
 {
     const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    const int output = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int output = ::open(QFile::encodeName(destination).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int result = input < 0 || output < 0 ? -1 : compressFile(input, output);
     if (input >= 0)
         ::close(input);
@@ -136,9 +137,11 @@ std::optional<QByteArray> Gzip::uncompress(const QByteArray& bytes, qsizetype li
         if (produced > limit)
             return std::nullopt;
         if (produced == output.size())
-            output.resize(std::min(room, output.size() + std::max(output.size(), qsizetype(chunkSize))));
+            output.resize(
+                std::min(room, output.size() + std::max(output.size(), qsizetype(chunkSize))));
         stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-        stream.avail_out = uInt(std::min<qsizetype>(output.size() - produced, std::numeric_limits<uInt>::max()));
+        stream.avail_out =
+            uInt(std::min<qsizetype>(output.size() - produced, std::numeric_limits<uInt>::max()));
         const uInt offered = stream.avail_out;
         const int status = inflate(&stream, Z_SYNC_FLUSH);
         produced += qsizetype(offered - stream.avail_out);
@@ -194,7 +197,8 @@ int Gzip::uncompressFile(int source, int destination)
 
 int Gzip::uncompressFile(const QString& source, const QString& destination)
 {
-    const int output = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int output = ::open(QFile::encodeName(destination).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0)
         return 1;
     const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);

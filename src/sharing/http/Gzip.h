@@ -21,8 +21,8 @@ public:
     static int compressFile(int sourceDescriptor, int destinationDescriptor);
     // The decoded bytes; nothing when the data is not a whole, valid stream or would decode to
     // more than limit bytes.
-    static std::optional<QByteArray> uncompress(const QByteArray& bytes,
-                                                qsizetype limit = std::numeric_limits<qsizetype>::max());
+    static std::optional<QByteArray>
+    uncompress(const QByteArray& bytes, qsizetype limit = std::numeric_limits<qsizetype>::max());
     // Decodes the file source into destination (made empty first), 16 KB at a time: 0 on success,
     // 1 when the destination cannot be made, -1 for a read or write error, zlib's own error for
     // corrupt data or lack of memory, and Z_DATA_ERROR (-3) when the input ends before the stream.

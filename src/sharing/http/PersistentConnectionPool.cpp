@@ -38,7 +38,8 @@ void PersistentConnectionPool::expireIdle(Clock::time_point now)
     });
 }
 
-std::shared_ptr<PersistentConnection> PersistentConnectionPool::findIdle(const PersistentConnection::Key& key) const
+std::shared_ptr<PersistentConnection>
+PersistentConnectionPool::findIdle(const PersistentConnection::Key& key) const
 {
     const auto found = std::find_if(entries_.rbegin(), entries_.rend(), [&](const auto& entry) {
         return !entry->requestID && entry->key == key;
@@ -46,14 +47,16 @@ std::shared_ptr<PersistentConnection> PersistentConnectionPool::findIdle(const P
     return found == entries_.rend() ? nullptr : *found;
 }
 
-std::shared_ptr<PersistentConnection> PersistentConnectionPool::choose(
-    const std::shared_ptr<PersistentConnection>& previous, const PersistentConnection::Key& key,
-    std::uint64_t requestID, Clock::time_point now)
+std::shared_ptr<PersistentConnection>
+PersistentConnectionPool::choose(const std::shared_ptr<PersistentConnection>& previous,
+                                 const PersistentConnection::Key& key, std::uint64_t requestID,
+                                 Clock::time_point now)
 {
     std::lock_guard lock(mutex_);
     std::shared_ptr<PersistentConnection> entry;
     const bool previousExpired = previous && previous->expires && *previous->expires <= now;
-    const bool previousFree = previous && (!previous->requestID || *previous->requestID == requestID);
+    const bool previousFree =
+        previous && (!previous->requestID || *previous->requestID == requestID);
     if (previous && fitsPrevious(previous->key, key) && previousFree && !previousExpired) {
         entry = previous;
         entry->key = key;

@@ -22,9 +22,9 @@ public:
     // has not expired (an expired one is removed; one without identity takes the key's identity,
     // as a connection does when an attempt signs it in); else the last idle entry with the key;
     // else a new entry. The entry is marked as used by the request.
-    std::shared_ptr<PersistentConnection> choose(const std::shared_ptr<PersistentConnection>& previous,
-                                                 const PersistentConnection::Key& key, std::uint64_t requestID,
-                                                 Clock::time_point now);
+    std::shared_ptr<PersistentConnection>
+    choose(const std::shared_ptr<PersistentConnection>& previous,
+           const PersistentConnection::Key& key, std::uint64_t requestID, Clock::time_point now);
     void remove(const std::shared_ptr<PersistentConnection>& entry);
     std::vector<PersistentConnection> entries() const;
 

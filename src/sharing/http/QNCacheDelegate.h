@@ -15,9 +15,9 @@ class QNHTTPRequest;
 class QNCacheDelegate {
 public:
     enum CachePolicy {
-        DefaultCachePolicy = 0,             // the cache's own default, taken when the request starts
-        IgnoreCachedDataPolicy = 1,         // neither read nor validate stored copies
-        ReloadIfDifferentCachePolicy = 2,   // revalidate; use the copy while it is current
+        DefaultCachePolicy = 0,           // the cache's own default, taken when the request starts
+        IgnoreCachedDataPolicy = 1,       // neither read nor validate stored copies
+        ReloadIfDifferentCachePolicy = 2, // revalidate; use the copy while it is current
         OnlyLoadIfNotCachedCachePolicy = 3, // use a stored copy without going to the network
         AskServerIfModifiedCachePolicy = 4, // go to the network, use a stored copy if it fails
     };

@@ -45,7 +45,8 @@ std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url)
     return std::make_shared<QNHTTPRequest>(url);
 }
 
-std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
+std::shared_ptr<QNHTTPRequest> QNHTTPRequest::requestWithURL(const QUrl& url,
+                                                             std::shared_ptr<QNCacheDelegate> cache,
                                                              int cachePolicy)
 {
     auto request = requestWithURL(url);
@@ -294,9 +295,11 @@ bool QNHTTPRequest::applyCachePolicyBeforeSending()
     if (cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy) {
         if (const auto headers = downloadCache_->cachedHeadersForRequest(*this)) {
             if (headers->contains(QStringLiteral("Etag")))
-                addRequestHeader(QStringLiteral("If-None-Match"), headers->value(QStringLiteral("Etag")));
+                addRequestHeader(QStringLiteral("If-None-Match"),
+                                 headers->value(QStringLiteral("Etag")));
             if (headers->contains(QStringLiteral("Last-Modified")))
-                addRequestHeader(QStringLiteral("If-Modified-Since"), headers->value(QStringLiteral("Last-Modified")));
+                addRequestHeader(QStringLiteral("If-Modified-Since"),
+                                 headers->value(QStringLiteral("Last-Modified")));
         }
     }
     return false;
@@ -326,11 +329,13 @@ void QNHTTPRequest::failWithError(const Error& error)
         destroyReadStream();
     }
     if (connectionCanBeReused_ && connectionInfo_)
-        connectionInfo_->expires = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
+        connectionInfo_->expires =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
     if (isCancelled() || error_)
         return;
-    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::AskServerIfModifiedCachePolicy && useDataFromCache())
+    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::AskServerIfModifiedCachePolicy &&
+        useDataFromCache())
         return;
     error_ = error;
     if (auto main = mainRequest()) {
@@ -437,7 +442,8 @@ QString QNHTTPRequest::mimeTypeForFileAtPath(const QString& path)
     if (!QFileInfo::exists(path))
         return {};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return type.isValid() && !type.isDefault() ? type.name() : QStringLiteral("application/octet-stream");
+    return type.isValid() && !type.isDefault() ? type.name()
+                                               : QStringLiteral("application/octet-stream");
 }
 
 std::optional<QByteArray> QNHTTPRequest::compressData(const QByteArray& bytes)

@@ -85,8 +85,9 @@ public:
     static inline const QString proxyTypeSOCKS = QStringLiteral("SOCKS");
 
     static std::shared_ptr<QNHTTPRequest> requestWithURL(const QUrl& url);
-    static std::shared_ptr<QNHTTPRequest> requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
-                                                         int cachePolicy = QNCacheDelegate::DefaultCachePolicy);
+    static std::shared_ptr<QNHTTPRequest>
+    requestWithURL(const QUrl& url, std::shared_ptr<QNCacheDelegate> cache,
+                   int cachePolicy = QNCacheDelegate::DefaultCachePolicy);
     // Use requestWithURL: a request must be owned by a shared pointer before it starts.
     explicit QNHTTPRequest(const QUrl& url);
     ~QNHTTPRequest() override;
@@ -186,7 +187,10 @@ public:
     void setRequestMethod(const QString& method) { requestMethod_ = method; }
     const HttpHeaders& requestHeaders() const { return requestHeaders_; }
     void setRequestHeaders(const HttpHeaders& headers) { requestHeaders_ = headers; }
-    void addRequestHeader(const QString& name, const QString& value) { requestHeaders_.set(name, value); }
+    void addRequestHeader(const QString& name, const QString& value)
+    {
+        requestHeaders_.set(name, value);
+    }
     const QList<Cookie>& requestCookies() const { return requestCookies_; }
     void setRequestCookies(const QList<Cookie>& cookies) { requestCookies_ = cookies; }
     bool useHTTPVersionOne() const { return useHTTPVersionOne_; }
@@ -228,8 +232,14 @@ public:
     void setDownloadProgressDelegate(QNProgressDelegate* delegate);
     Selector didStartSelector() const { return didStartSelector_; }
     void setDidStartSelector(Selector selector) { didStartSelector_ = selector; }
-    Selector didReceiveResponseHeadersSelector() const { return didReceiveResponseHeadersSelector_; }
-    void setDidReceiveResponseHeadersSelector(Selector selector) { didReceiveResponseHeadersSelector_ = selector; }
+    Selector didReceiveResponseHeadersSelector() const
+    {
+        return didReceiveResponseHeadersSelector_;
+    }
+    void setDidReceiveResponseHeadersSelector(Selector selector)
+    {
+        didReceiveResponseHeadersSelector_ = selector;
+    }
     Selector didFinishSelector() const { return didFinishSelector_; }
     void setDidFinishSelector(Selector selector) { didFinishSelector_ = selector; }
     Selector didFailSelector() const { return didFailSelector_; }
@@ -246,13 +256,19 @@ public:
     bool shouldRedirect() const { return shouldRedirect_; }
     void setShouldRedirect(bool value) { shouldRedirect_ = value; }
     bool shouldUseRFC2616RedirectBehaviour() const { return shouldUseRFC2616RedirectBehaviour_; }
-    void setShouldUseRFC2616RedirectBehaviour(bool value) { shouldUseRFC2616RedirectBehaviour_ = value; }
+    void setShouldUseRFC2616RedirectBehaviour(bool value)
+    {
+        shouldUseRFC2616RedirectBehaviour_ = value;
+    }
     int redirectCount() const { return redirectCount_; }
     bool allowCompressedResponse() const { return allowCompressedResponse_; }
     void setAllowCompressedResponse(bool value) { allowCompressedResponse_ = value; }
     // Text encodings by their StringEncoding number.
     StringEncoding::Number defaultResponseEncoding() const { return defaultResponseEncoding_; }
-    void setDefaultResponseEncoding(StringEncoding::Number encoding) { defaultResponseEncoding_ = encoding; }
+    void setDefaultResponseEncoding(StringEncoding::Number encoding)
+    {
+        defaultResponseEncoding_ = encoding;
+    }
     StringEncoding::Number responseEncoding() const { return responseEncoding_; }
     bool showAccurateProgress() const { return showAccurateProgress_; }
     void setShowAccurateProgress(bool value) { showAccurateProgress_ = value; }
@@ -266,18 +282,42 @@ public:
     void setUseSessionPersistence(bool value) { useSessionPersistence_ = value; }
     bool useKeychainPersistence() const { return useKeychainPersistence_; }
     void setUseKeychainPersistence(bool value) { useKeychainPersistence_ = value; }
-    bool shouldPresentCredentialsBeforeChallenge() const { return shouldPresentCredentialsBeforeChallenge_; }
-    void setShouldPresentCredentialsBeforeChallenge(bool value) { shouldPresentCredentialsBeforeChallenge_ = value; }
+    bool shouldPresentCredentialsBeforeChallenge() const
+    {
+        return shouldPresentCredentialsBeforeChallenge_;
+    }
+    void setShouldPresentCredentialsBeforeChallenge(bool value)
+    {
+        shouldPresentCredentialsBeforeChallenge_ = value;
+    }
     bool shouldPresentAuthenticationDialog() const { return shouldPresentAuthenticationDialog_; }
-    void setShouldPresentAuthenticationDialog(bool value) { shouldPresentAuthenticationDialog_ = value; }
-    bool shouldPresentProxyAuthenticationDialog() const { return shouldPresentProxyAuthenticationDialog_; }
-    void setShouldPresentProxyAuthenticationDialog(bool value) { shouldPresentProxyAuthenticationDialog_ = value; }
+    void setShouldPresentAuthenticationDialog(bool value)
+    {
+        shouldPresentAuthenticationDialog_ = value;
+    }
+    bool shouldPresentProxyAuthenticationDialog() const
+    {
+        return shouldPresentProxyAuthenticationDialog_;
+    }
+    void setShouldPresentProxyAuthenticationDialog(bool value)
+    {
+        shouldPresentProxyAuthenticationDialog_ = value;
+    }
     bool validatesSecureCertificate() const { return validatesSecureCertificate_; }
     void setValidatesSecureCertificate(bool value) { validatesSecureCertificate_ = value; }
     bool shouldAttemptPersistentConnection() const { return shouldAttemptPersistentConnection_; }
-    void setShouldAttemptPersistentConnection(bool value) { shouldAttemptPersistentConnection_ = value; }
-    double persistentConnectionTimeoutSeconds() const { return persistentConnectionTimeoutSeconds_; }
-    void setPersistentConnectionTimeoutSeconds(double seconds) { persistentConnectionTimeoutSeconds_ = seconds; }
+    void setShouldAttemptPersistentConnection(bool value)
+    {
+        shouldAttemptPersistentConnection_ = value;
+    }
+    double persistentConnectionTimeoutSeconds() const
+    {
+        return persistentConnectionTimeoutSeconds_;
+    }
+    void setPersistentConnectionTimeoutSeconds(double seconds)
+    {
+        persistentConnectionTimeoutSeconds_ = seconds;
+    }
     bool allowResumeForFileDownloads() const { return allowResumeForFileDownloads_; }
     void setAllowResumeForFileDownloads(bool value) { allowResumeForFileDownloads_ = value; }
     const QString& downloadDestinationPath() const { return downloadDestinationPath_; }
@@ -288,7 +328,10 @@ public:
 
     // The response cache (not consulted for methods other than GET) and how it is used.
     const std::shared_ptr<QNCacheDelegate>& downloadCache() const { return downloadCache_; }
-    void setDownloadCache(std::shared_ptr<QNCacheDelegate> cache) { downloadCache_ = std::move(cache); }
+    void setDownloadCache(std::shared_ptr<QNCacheDelegate> cache)
+    {
+        downloadCache_ = std::move(cache);
+    }
     int cachePolicy() const { return cachePolicy_; }
     void setCachePolicy(int policy) { cachePolicy_ = policy; }
     int cacheStoragePolicy() const { return cacheStoragePolicy_; }
@@ -387,18 +430,19 @@ protected:
     void failWithError(const Error& error);
     // The largest answer kept in memory (beyond it the request fails), and the largest a
     // compressed one may decode to (beyond it the decoded data is nothing).
-    virtual std::uint64_t maximumResponseDataLength() const { return defaultMaximumResponseDataLength; }
+    virtual std::uint64_t maximumResponseDataLength() const
+    {
+        return defaultMaximumResponseDataLength;
+    }
 
 private:
     // The delegate slots are read and written under the request's lock.
-    template <class Delegate>
-    Delegate* read(const DelegatePointer<Delegate>& slot) const
+    template <class Delegate> Delegate* read(const DelegatePointer<Delegate>& slot) const
     {
         std::lock_guard lock(cancelledLock_);
         return slot.get();
     }
-    template <class Delegate>
-    void write(DelegatePointer<Delegate>& slot, Delegate* delegate)
+    template <class Delegate> void write(DelegatePointer<Delegate>& slot, Delegate* delegate)
     {
         std::lock_guard lock(cancelledLock_);
         slot = delegate;
@@ -590,7 +634,8 @@ private:
     DelegatePointer<QNProgressDelegate> uploadProgressDelegate_;
     DelegatePointer<QNProgressDelegate> downloadProgressDelegate_;
     Selector didStartSelector_ = &QNHTTPRequestDelegate::requestStarted;
-    Selector didReceiveResponseHeadersSelector_ = &QNHTTPRequestDelegate::requestReceivedResponseHeaders;
+    Selector didReceiveResponseHeadersSelector_ =
+        &QNHTTPRequestDelegate::requestReceivedResponseHeaders;
     Selector didFinishSelector_ = &QNHTTPRequestDelegate::requestFinished;
     Selector didFailSelector_ = &QNHTTPRequestDelegate::requestFailed;
     DataSelector didReceiveDataSelector_ = &QNHTTPRequestDelegate::requestDidReceiveData;

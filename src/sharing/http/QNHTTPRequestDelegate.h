@@ -12,7 +12,8 @@ class QNHTTPRequest;
 class QNHTTPRequestDelegate : public KitDelegate {
 public:
     using Selector = void (QNHTTPRequestDelegate::*)(QNHTTPRequest& request);
-    using DataSelector = void (QNHTTPRequestDelegate::*)(QNHTTPRequest& request, const QByteArray& data);
+    using DataSelector = void (QNHTTPRequestDelegate::*)(QNHTTPRequest& request,
+                                                         const QByteArray& data);
 
     virtual void requestStarted(QNHTTPRequest&) {}
     virtual void requestReceivedResponseHeaders(QNHTTPRequest&) {}

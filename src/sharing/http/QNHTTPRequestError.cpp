@@ -15,7 +15,8 @@ namespace {
 
 Error localisedError(QNHTTPRequestError::Code code, const char* text)
 {
-    return Error(QNHTTPRequestError::domain, code, {{Error::localizedDescriptionKey, tr_key(text)}});
+    return Error(QNHTTPRequestError::domain, code,
+                 {{Error::localizedDescriptionKey, tr_key(text)}});
 }
 
 QString demangledName(const std::type_info* type)
@@ -23,8 +24,8 @@ QString demangledName(const std::type_info* type)
     if (!type)
         return QStringLiteral("unknown exception");
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
     return QString::fromUtf8(status == 0 && name ? name.get() : type->name());
 }
 
@@ -47,14 +48,17 @@ const Error& QNHTTPRequestError::shared(Code code)
         {RequestTimedOut, localisedError(RequestTimedOut, "The request timed out")},
         {Authentication, localisedError(Authentication, "Authentication needed")},
         {RequestCancelled, localisedError(RequestCancelled, "The request was cancelled")},
-        {UnableToCreateRequest, localisedError(UnableToCreateRequest, "Unable to create request (bad url?)")},
+        {UnableToCreateRequest,
+         localisedError(UnableToCreateRequest, "Unable to create request (bad url?)")},
         {TooMuchRedirection,
-         localisedError(TooMuchRedirection, "The request failed because it redirected too many times")},
+         localisedError(TooMuchRedirection,
+                        "The request failed because it redirected too many times")},
     };
     return errors.at(code);
 }
 
-Error QNHTTPRequestError::make(Code code, const QString& description, const std::optional<Error>& underlying)
+Error QNHTTPRequestError::make(Code code, const QString& description,
+                               const std::optional<Error>& underlying)
 {
     QVariantMap userInfo{{Error::localizedDescriptionKey, description}};
     if (underlying)
@@ -65,15 +69,18 @@ Error QNHTTPRequestError::make(Code code, const QString& description, const std:
 Error QNHTTPRequestError::connectionFailure(const StreamError& error)
 {
     const QString failure = QStringLiteral("A connection failure occurred");
-    const QString description = error.category() == StreamError::Category::Tls
-                                    ? QStringLiteral("%1: SSL problem (possibly a bad/expired/self-signed certificate)").arg(failure)
-                                    : failure;
+    const QString description =
+        error.category() == StreamError::Category::Tls
+            ? QStringLiteral("%1: SSL problem (possibly a bad/expired/self-signed certificate)")
+                  .arg(failure)
+            : failure;
     return make(ConnectionFailure, description, error.underlying());
 }
 
 Error QNHTTPRequestError::insecureRedirection()
 {
-    return localisedError(TooMuchRedirection, "The request was redirected from a secure to an insecure address");
+    return localisedError(TooMuchRedirection,
+                          "The request was redirected from a secure to an insecure address");
 }
 
 Error QNHTTPRequestError::unhandledException()

@@ -30,7 +30,8 @@ public:
 
     // One of the five shared errors (codes 2, 3, 4, 5 and 9).
     static const Error& shared(Code code);
-    static Error make(Code code, const QString& description, const std::optional<Error>& underlying = std::nullopt);
+    static Error make(Code code, const QString& description,
+                      const std::optional<Error>& underlying = std::nullopt);
     // Code 1: a connection failure, named an SSL problem when TLS failed.
     static Error connectionFailure(const StreamError& error);
     // Code 9 for a redirect from https to http, which is never followed.

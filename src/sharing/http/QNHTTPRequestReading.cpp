@@ -47,8 +47,9 @@ bool isJSONType(const QString& contentType)
 // The first byte of a "Content-Range: bytes first-last/length" value; nothing when unreadable.
 std::optional<std::uint64_t> rangeStart(const QString& contentRange)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*bytes\\s+(\\d+)-\\d+/(?:\\d+|\\*)\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*bytes\\s+(\\d+)-\\d+/(?:\\d+|\\*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(contentRange);
     if (!match.hasMatch())
         return std::nullopt;
@@ -99,7 +100,8 @@ bool QNHTTPRequest::readResponseHeaders()
     responseHeaders_ = head->headers;
     responseStatusCode_ = head->statusCode;
     responseStatusMessage_ = head->statusLine;
-    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy && useDataFromCache())
+    if (downloadCache_ && cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy &&
+        useDataFromCache())
         return false;
     if (answersAnotherRange()) {
         restartWithoutRange();
@@ -151,7 +153,8 @@ void QNHTTPRequest::storeResponseCookies()
 void QNHTTPRequest::notePendingRedirect()
 {
     const QString location = responseHeaders_.value(QStringLiteral("Location"));
-    const RedirectKind kind = RedirectRule::kindFor(responseStatusCode_, shouldUseRFC2616RedirectBehaviour_);
+    const RedirectKind kind =
+        RedirectRule::kindFor(responseStatusCode_, shouldUseRFC2616RedirectBehaviour_);
     if (!shouldRedirect_ || location.isEmpty() || kind == RedirectKind::None)
         return;
     const QUrl target = url_.resolved(QUrl(location.trimmed()));
@@ -176,7 +179,8 @@ void QNHTTPRequest::sizeDownload()
     const QString field = responseHeaders_.value(QStringLiteral("Content-Length"));
     bool known = false;
     const std::uint64_t length = field.trimmed().toULongLong(&known);
-    if (main && known && length == emptyGzipBodyLength && allowCompressedResponse_ && resetsProgress) {
+    if (main && known && length == emptyGzipBodyLength && allowCompressedResponse_ &&
+        resetsProgress) {
         target.showAccurateProgress_ = false;
         target.incrementDownloadSizeBy(1);
     } else if (known) {
@@ -195,7 +199,8 @@ void QNHTTPRequest::decideConnectionReuse(const HttpResponseHead& head)
         connectionCanBeReused_ = false;
         return;
     }
-    const ConnectionReuse reuse = ConnectionReuse::forResponse(head, persistentConnectionTimeoutSeconds_);
+    const ConnectionReuse reuse =
+        ConnectionReuse::forResponse(head, persistentConnectionTimeoutSeconds_);
     connectionCanBeReused_ = reuse.canBeReused;
     persistentConnectionTimeoutSeconds_ = reuse.timeoutSeconds;
 }
@@ -208,7 +213,8 @@ void QNHTTPRequest::handleBytesAvailable()
         return;
     if (complete_ || !readStream_ || !readStream_->hasBytesAvailable())
         return;
-    const std::size_t size = BandwidthLimiter::shared().maxResponseReadLength(readSizeFor(contentLength_));
+    const std::size_t size =
+        BandwidthLimiter::shared().maxResponseReadLength(readSizeFor(contentLength_));
     if (keepsBytesInMemory())
         readIntoMemory(size);
     else
@@ -223,7 +229,8 @@ bool QNHTTPRequest::delegateTakesData() const
 
 bool QNHTTPRequest::keepsBytesInMemory() const
 {
-    return !needsRedirect_ && downloadDestinationPath_.isEmpty() && rawResponseData_ && !delegateTakesData();
+    return !needsRedirect_ && downloadDestinationPath_.isEmpty() && rawResponseData_ &&
+           !delegateTakesData();
 }
 
 void QNHTTPRequest::noteBytesRead(std::size_t count)
@@ -281,15 +288,16 @@ void QNHTTPRequest::deliverData(const QByteArray& bytes)
 
 bool QNHTTPRequest::askedForRange() const
 {
-    return allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty() && partialDownloadSize_ > 0 &&
-           requestHeaders_.contains(QStringLiteral("Range"));
+    return allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty() &&
+           partialDownloadSize_ > 0 && requestHeaders_.contains(QStringLiteral("Range"));
 }
 
 bool QNHTTPRequest::resumesPartialDownload() const
 {
     // Appending is right only when the range starts where the partial file ends.
     return askedForRange() && responseStatusCode_ == 206 &&
-           rangeStart(responseHeaders_.value(QStringLiteral("Content-Range"))) == partialDownloadSize_;
+           rangeStart(responseHeaders_.value(QStringLiteral("Content-Range"))) ==
+               partialDownloadSize_;
 }
 
 bool QNHTTPRequest::answersAnotherRange() const
@@ -316,7 +324,8 @@ bool QNHTTPRequest::openDownloadFile(Error& reason)
         incrementDownloadSizeBy(-(long long)partialDownloadSize_);
         partialDownloadSize_ = 0;
     }
-    fileDownload_ = DownloadFile::open(downloadDestinationPath_, temporaryFileDownloadPath_, append, &reason);
+    fileDownload_ =
+        DownloadFile::open(downloadDestinationPath_, temporaryFileDownloadPath_, append, &reason);
     return fileDownload_ != nullptr;
 }
 
@@ -398,8 +407,9 @@ void QNHTTPRequest::releaseConnection()
     if (!connectionInfo_)
         return;
     connectionInfo_->requestID.reset();
-    connectionInfo_->expires = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
+    connectionInfo_->expires =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(persistentConnectionTimeoutSeconds_));
 }
 
 // --- Redirects ---
@@ -444,7 +454,8 @@ void QNHTTPRequest::redirectAsGet()
     shouldStreamPostDataFromDisk_ = false;
     HttpHeaders headers;
     if (requestHeaders_.contains(QStringLiteral("User-Agent")))
-        headers.set(QStringLiteral("User-Agent"), requestHeaders_.value(QStringLiteral("User-Agent")));
+        headers.set(QStringLiteral("User-Agent"),
+                    requestHeaders_.value(QStringLiteral("User-Agent")));
     requestHeaders_ = headers;
     haveBuiltRequestHeaders_ = false;
 }
@@ -468,23 +479,26 @@ const QByteArray& QNHTTPRequest::rawResponseData() const
 
 bool QNHTTPRequest::isResponseCompressed() const
 {
-    return responseHeaders_.value(QStringLiteral("Content-Encoding")).contains(QLatin1String("gzip"), Qt::CaseInsensitive);
+    return responseHeaders_.value(QStringLiteral("Content-Encoding"))
+        .contains(QLatin1String("gzip"), Qt::CaseInsensitive);
 }
 
 QByteArray QNHTTPRequest::responseData() const
 {
     if (!isResponseCompressed())
         return rawResponseData();
-    return Gzip::uncompress(rawResponseData(), qsizetype(maximumResponseDataLength())).value_or(QByteArray());
+    return Gzip::uncompress(rawResponseData(), qsizetype(maximumResponseDataLength()))
+        .value_or(QByteArray());
 }
 
 std::optional<QString> QNHTTPRequest::responseString() const
 {
     if (!rawResponseData_)
         return std::nullopt;
-    const auto bytes = isResponseCompressed()
-                           ? Gzip::uncompress(*rawResponseData_, qsizetype(maximumResponseDataLength()))
-                           : rawResponseData_;
+    const auto bytes =
+        isResponseCompressed()
+            ? Gzip::uncompress(*rawResponseData_, qsizetype(maximumResponseDataLength()))
+            : rawResponseData_;
     if (!bytes)
         return std::nullopt;
     return StringEncoding::decode(*bytes, responseEncoding_);

@@ -29,7 +29,8 @@ constexpr qint64 fileCopyChunk = 256 * 1024;
 
 Error fileError(const QString& text, const QString& path, int code)
 {
-    return QNHTTPRequestError::make(QNHTTPRequestError::FileManagement, text.arg(path), Error::fromErrno(code));
+    return QNHTTPRequestError::make(QNHTTPRequestError::FileManagement, text.arg(path),
+                                    Error::fromErrno(code));
 }
 
 } // namespace
@@ -50,19 +51,22 @@ void QNHTTPRequest::setupPostBody()
         Error reason;
         const auto file = TemporaryBodyFolder::shared().createFile(&reason);
         if (!file) {
-            noteBodyFailure(QNHTTPRequestError::make(QNHTTPRequestError::FileManagement,
-                                                     QStringLiteral("Failed to create a file for the request body"), reason));
+            noteBodyFailure(QNHTTPRequestError::make(
+                QNHTTPRequestError::FileManagement,
+                QStringLiteral("Failed to create a file for the request body"), reason));
             return;
         }
         postBodyFilePath_ = file->path;
         didCreateTemporaryPostDataFile_ = true;
         postBodyWriteStream_ = std::make_unique<QFile>();
-        postBodyWriteStream_->open(file->descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        postBodyWriteStream_->open(file->descriptor, QIODevice::WriteOnly,
+                                   QFileDevice::AutoCloseHandle);
     }
     if (!postBodyWriteStream_) {
         postBodyWriteStream_ = std::make_unique<QFile>(postBodyFilePath_);
         if (!postBodyWriteStream_->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            noteBodyFailure(fileError(QStringLiteral("Failed to open file at path '%1'"), postBodyFilePath_, errno));
+            noteBodyFailure(fileError(QStringLiteral("Failed to open file at path '%1'"),
+                                      postBodyFilePath_, errno));
     }
 }
 
@@ -75,7 +79,8 @@ void QNHTTPRequest::writeToPostBody(const char* bytes, qsizetype length)
     if (!postBodyWriteStream_ || postBodyError_)
         return;
     if (postBodyWriteStream_->write(bytes, length) != length)
-        noteBodyFailure(fileError(QStringLiteral("Failed to write to file at path '%1'"), postBodyFilePath_, errno));
+        noteBodyFailure(fileError(QStringLiteral("Failed to write to file at path '%1'"),
+                                  postBodyFilePath_, errno));
 }
 
 void QNHTTPRequest::appendPostData(const QByteArray& data)
@@ -97,7 +102,8 @@ void QNHTTPRequest::appendPostDataFromFile(const QString& path)
     for (;;) {
         const qint64 count = file.read(chunk.data(), fileCopyChunk);
         if (count < 0)
-            noteBodyFailure(fileError(QStringLiteral("Failed to read file at path '%1'"), path, errno));
+            noteBodyFailure(
+                fileError(QStringLiteral("Failed to read file at path '%1'"), path, errno));
         if (count <= 0)
             return;
         writeToPostBody(chunk.constData(), qsizetype(count));
@@ -118,8 +124,9 @@ void QNHTTPRequest::buildPostBody()
     } else if (shouldCompressRequestBody_) {
         const auto compressed = Gzip::compress(postBody_);
         if (!compressed) {
-            failWithError(QNHTTPRequestError::make(QNHTTPRequestError::FileManagement,
-                                                   QStringLiteral("Failed to compress the request body")));
+            failWithError(
+                QNHTTPRequestError::make(QNHTTPRequestError::FileManagement,
+                                         QStringLiteral("Failed to compress the request body")));
             return;
         }
         compressedPostBody_ = *compressed;
@@ -128,7 +135,8 @@ void QNHTTPRequest::buildPostBody()
         postLength_ = std::uint64_t(postBody_.size());
     }
     if (postLength_ > 0) {
-        static const QStringList becomePost{QStringLiteral("GET"), QStringLiteral("DELETE"), QStringLiteral("HEAD")};
+        static const QStringList becomePost{QStringLiteral("GET"), QStringLiteral("DELETE"),
+                                            QStringLiteral("HEAD")};
         if (becomePost.contains(requestMethod_))
             requestMethod_ = QStringLiteral("POST");
         addRequestHeader(QStringLiteral("Content-Length"), QString::number(postLength_));
@@ -143,16 +151,19 @@ bool QNHTTPRequest::finishBodyFile()
         postBodyWriteStream_->close();
         postBodyWriteStream_.reset();
         if (!written) {
-            failWithError(fileError(QStringLiteral("Failed to write to file at path '%1'"), postBodyFilePath_, errno));
+            failWithError(fileError(QStringLiteral("Failed to write to file at path '%1'"),
+                                    postBodyFilePath_, errno));
             return false;
         }
     }
     if (shouldCompressRequestBody_ && !compressBodyFile())
         return false;
-    const QString measured = shouldCompressRequestBody_ ? compressedPostBodyFilePath_ : postBodyFilePath_;
+    const QString measured =
+        shouldCompressRequestBody_ ? compressedPostBodyFilePath_ : postBodyFilePath_;
     struct stat status {};
     if (::stat(QFile::encodeName(measured).constData(), &status) != 0) {
-        failWithError(fileError(QStringLiteral("Failed to get attributes for file at path '%1'"), measured, errno));
+        failWithError(fileError(QStringLiteral("Failed to get attributes for file at path '%1'"),
+                                measured, errno));
         return false;
     }
     postLength_ = std::uint64_t(status.st_size);
@@ -163,8 +174,10 @@ bool QNHTTPRequest::compressBodyFile()
 {
     Error reason;
     const auto destination = TemporaryBodyFolder::shared().createFile(&reason);
-    const int source = ::open(QFile::encodeName(postBodyFilePath_).constData(), O_RDONLY | O_CLOEXEC);
-    int result = destination && source >= 0 ? Gzip::compressFile(source, destination->descriptor) : -1;
+    const int source =
+        ::open(QFile::encodeName(postBodyFilePath_).constData(), O_RDONLY | O_CLOEXEC);
+    int result =
+        destination && source >= 0 ? Gzip::compressFile(source, destination->descriptor) : -1;
     const int code = destination ? errno : EIO;
     if (source >= 0)
         ::close(source);
@@ -175,7 +188,8 @@ bool QNHTTPRequest::compressBodyFile()
     }
     // A body compressed only in part would go out cut short: the request fails instead.
     if (result != 0)
-        failWithError(fileError(QStringLiteral("Failed to compress file at path '%1'"), postBodyFilePath_, code));
+        failWithError(fileError(QStringLiteral("Failed to compress file at path '%1'"),
+                                postBodyFilePath_, code));
     return result == 0;
 }
 
@@ -203,7 +217,8 @@ void QNHTTPRequest::buildRequestHeaders()
         addRequestHeader(QStringLiteral("Content-Encoding"), QStringLiteral("gzip"));
     updatePartialDownloadSize();
     if (partialDownloadSize_ > 0)
-        addRequestHeader(QStringLiteral("Range"), QStringLiteral("bytes=%1-").arg(partialDownloadSize_));
+        addRequestHeader(QStringLiteral("Range"),
+                         QStringLiteral("bytes=%1-").arg(partialDownloadSize_));
 }
 
 void QNHTTPRequest::applyCookieHeader()
@@ -222,8 +237,8 @@ void QNHTTPRequest::applyCookieHeader()
 
 void QNHTTPRequest::updatePartialDownloadSize()
 {
-    if (!allowResumeForFileDownloads_ || downloadDestinationPath_.isEmpty() || temporaryFileDownloadPath_.isEmpty() ||
-        !QFileInfo::exists(temporaryFileDownloadPath_))
+    if (!allowResumeForFileDownloads_ || downloadDestinationPath_.isEmpty() ||
+        temporaryFileDownloadPath_.isEmpty() || !QFileInfo::exists(temporaryFileDownloadPath_))
         return;
     struct stat status {};
     if (::stat(QFile::encodeName(temporaryFileDownloadPath_).constData(), &status) != 0) {
@@ -253,13 +268,15 @@ void QNHTTPRequest::startRequest()
     contentLength_ = 0;
     responseHeaders_ = {};
     haveReadResponseHeaders_ = false;
-    rawResponseData_ = downloadDestinationPath_.isEmpty() ? std::optional(QByteArray()) : std::nullopt;
+    rawResponseData_ =
+        downloadDestinationPath_.isEmpty() ? std::optional(QByteArray()) : std::nullopt;
     readStreamIsScheduled_ = false;
     bool bodyUnreadable = false;
     postBodyReadStream_ = makeBodyStream(bodyUnreadable);
     if (bodyUnreadable) {
-        failWithError(QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
-                                               QStringLiteral("Unable to create read stream")));
+        failWithError(
+            QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
+                                     QStringLiteral("Unable to create read stream")));
         return;
     }
     if (proxyHost_.isEmpty() && proxyPort_ == 0)
@@ -272,8 +289,10 @@ std::shared_ptr<QNInputStream> QNHTTPRequest::makeBodyStream(bool& unreadable)
 {
     const auto self = shared_from_this();
     if (shouldStreamPostDataFromDisk_ && QFileInfo::exists(postBodyFilePath_)) {
-        const bool compressed = !compressedPostBodyFilePath_.isEmpty() && QFileInfo::exists(compressedPostBodyFilePath_);
-        auto stream = QNInputStream::inputStreamWithFileAtPath(compressed ? compressedPostBodyFilePath_ : postBodyFilePath_, self);
+        const bool compressed = !compressedPostBodyFilePath_.isEmpty() &&
+                                QFileInfo::exists(compressedPostBodyFilePath_);
+        auto stream = QNInputStream::inputStreamWithFileAtPath(
+            compressed ? compressedPostBodyFilePath_ : postBodyFilePath_, self);
         unreadable = !stream;
         return stream;
     }
@@ -287,21 +306,23 @@ void QNHTTPRequest::lookUpProxies()
 {
     // The answer comes back to this request's loop; a private loop is kept alive for it.
     auto* context = context_;
-    SystemProxies::lookUp(url_, PACurl_,
-                          [self = shared_from_this(), context, keep = privateContext_](SystemProxies::Answer answer) {
-                              boost::asio::post(*context, [self, answer = std::move(answer)] {
-                                  std::lock_guard lock(self->cancelledLock_);
-                                  if (!self->complete_ && !self->isCancelled() && !self->error_)
-                                      self->continueWithProxies(answer);
-                              });
-                          });
+    SystemProxies::lookUp(
+        url_, PACurl_,
+        [self = shared_from_this(), context, keep = privateContext_](SystemProxies::Answer answer) {
+            boost::asio::post(*context, [self, answer = std::move(answer)] {
+                std::lock_guard lock(self->cancelledLock_);
+                if (!self->complete_ && !self->isCancelled() && !self->error_)
+                    self->continueWithProxies(answer);
+            });
+        });
 }
 
 void QNHTTPRequest::continueWithProxies(const std::optional<QList<ProxySettings>>& proxies)
 {
     if (!proxies) {
-        failWithError(QNHTTPRequestError::make(QNHTTPRequestError::InternalErrorWhileBuildingRequest,
-                                               QStringLiteral("Unable to obtain information on proxy servers needed for request")));
+        failWithError(QNHTTPRequestError::make(
+            QNHTTPRequestError::InternalErrorWhileBuildingRequest,
+            QStringLiteral("Unable to obtain information on proxy servers needed for request")));
         return;
     }
     if (!proxies->isEmpty() && !proxies->first().isDirect()) {
@@ -318,7 +339,8 @@ ProxySettings QNHTTPRequest::proxySettings() const
     if (proxyHost_.isEmpty() || proxyPort_ == 0)
         return ProxySettings::direct();
     const quint16 port = quint16(proxyPort_);
-    return proxyType_ == proxyTypeSOCKS ? ProxySettings::socks(proxyHost_, port) : ProxySettings::http(proxyHost_, port);
+    return proxyType_ == proxyTypeSOCKS ? ProxySettings::socks(proxyHost_, port)
+                                        : ProxySettings::http(proxyHost_, port);
 }
 
 void QNHTTPRequest::openReadStream()
@@ -434,12 +456,14 @@ void QNHTTPRequest::cancelLoad()
 void QNHTTPRequest::removePostDataFile()
 {
     // The caller's own body file is never deleted; the compressed one is always ours.
-    QString* paths[] = {didCreateTemporaryPostDataFile_ ? &postBodyFilePath_ : nullptr, &compressedPostBodyFilePath_};
+    QString* paths[] = {didCreateTemporaryPostDataFile_ ? &postBodyFilePath_ : nullptr,
+                        &compressedPostBodyFilePath_};
     for (QString* path : paths) {
         if (!path || path->isEmpty())
             continue;
         if (::unlink(QFile::encodeName(*path).constData()) != 0 && errno != ENOENT)
-            failWithError(fileError(QStringLiteral("Failed to delete file at path '%1'"), *path, errno));
+            failWithError(
+                fileError(QStringLiteral("Failed to delete file at path '%1'"), *path, errno));
         path->clear();
     }
 }

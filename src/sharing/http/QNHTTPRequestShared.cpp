@@ -38,7 +38,8 @@ bool QNHTTPRequest::useDataFromCache()
     const QString path = cache->pathToCachedResponseDataForRequest(*this);
     if (!headers || path.isEmpty())
         return false;
-    if (cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy && !cache->isCachedDataCurrentForRequest(*this)) {
+    if (cachePolicy_ == QNCacheDelegate::ReloadIfDifferentCachePolicy &&
+        !cache->isCachedDataCurrentForRequest(*this)) {
         cache->removeCachedDataForRequest(*this);
         return false;
     }
@@ -54,7 +55,8 @@ bool QNHTTPRequest::useDataFromCache()
     return true;
 }
 
-void QNHTTPRequest::takeCachedResponse(QNHTTPRequest& target, const HttpHeaders& headers, const QString& path)
+void QNHTTPRequest::takeCachedResponse(QNHTTPRequest& target, const HttpHeaders& headers,
+                                       const QString& path)
 {
     std::lock_guard lock(target.cancelledLock_);
     target.responseHeaders_ = headers;
@@ -107,8 +109,9 @@ void QNHTTPRequest::addSessionCookie(const Cookie& cookie)
 {
     std::lock_guard lock(session().cookiesLock);
     QList<Cookie>& cookies = session().cookies;
-    const auto same = std::find_if(cookies.begin(), cookies.end(),
-                                   [&](const Cookie& listed) { return listed.sameIdentity(cookie); });
+    const auto same = std::find_if(cookies.begin(), cookies.end(), [&](const Cookie& listed) {
+        return listed.sameIdentity(cookie);
+    });
     if (same != cookies.end())
         cookies.erase(same);
     cookies.append(cookie);

@@ -70,10 +70,11 @@ void QNHTTPRequest::armWakeTimer()
     if (!wakeTimer_)
         wakeTimer_ = std::make_shared<boost::asio::steady_timer>(*context_);
     wakeTimer_->expires_at(*wakeUp);
-    wakeTimer_->async_wait([timer = wakeTimer_, request = weak_from_this()](const boost::system::error_code& error) {
-        if (const auto self = request.lock(); self && !error)
-            self->performThrottling();
-    });
+    wakeTimer_->async_wait(
+        [timer = wakeTimer_, request = weak_from_this()](const boost::system::error_code& error) {
+            if (const auto self = request.lock(); self && !error)
+                self->performThrottling();
+        });
 }
 
 // --- The check ---
@@ -123,7 +124,8 @@ void QNHTTPRequest::retryAfterTimeOut()
     closeDownloadFile(allowResumeForFileDownloads_ && !temporaryFileDownloadPath_.isEmpty());
     updatePartialDownloadSize();
     if (partialDownloadSize_ > 0)
-        addRequestHeader(QStringLiteral("Range"), QStringLiteral("bytes=%1-").arg(partialDownloadSize_));
+        addRequestHeader(QStringLiteral("Range"),
+                         QStringLiteral("bytes=%1-").arg(partialDownloadSize_));
     ++retryCount_;
     startAgain();
 }
@@ -217,7 +219,8 @@ void QNHTTPRequest::sendProgress(ProgressSlot slot, ProgressMessage message, lon
     });
 }
 
-void QNHTTPRequest::updateProgressIndicator(ProgressSlot slot, std::uint64_t progress, std::uint64_t total)
+void QNHTTPRequest::updateProgressIndicator(ProgressSlot slot, std::uint64_t progress,
+                                            std::uint64_t total)
 {
     // Nothing of nothing is no progress, not an undefined fraction.
     const double value = total > 0 ? double(progress) / double(total) : 0.0;
@@ -239,12 +242,14 @@ void QNHTTPRequest::sendMaxValue(ProgressSlot slot)
 
 void QNHTTPRequest::incrementUploadSizeBy(long long amount)
 {
-    sendProgress(&QNHTTPRequest::uploadProgressDelegate_, &QNProgressDelegate::requestIncrementUploadSizeBy, amount);
+    sendProgress(&QNHTTPRequest::uploadProgressDelegate_,
+                 &QNProgressDelegate::requestIncrementUploadSizeBy, amount);
 }
 
 void QNHTTPRequest::incrementDownloadSizeBy(long long amount)
 {
-    sendProgress(&QNHTTPRequest::downloadProgressDelegate_, &QNProgressDelegate::requestIncrementDownloadSizeBy, amount);
+    sendProgress(&QNHTTPRequest::downloadProgressDelegate_,
+                 &QNProgressDelegate::requestIncrementDownloadSizeBy, amount);
 }
 
 void QNHTTPRequest::resetProgressIndicators()
@@ -293,9 +298,10 @@ void QNHTTPRequest::updateUploadProgress()
     }
     if (amount == 0)
         return;
-    sendProgress(&QNHTTPRequest::uploadProgressDelegate_, &QNProgressDelegate::requestDidSendBytes, amount);
-    updateProgressIndicator(&QNHTTPRequest::uploadProgressDelegate_, totalBytesSent_ - uploadBufferSize_,
-                            postLength_ - uploadBufferSize_);
+    sendProgress(&QNHTTPRequest::uploadProgressDelegate_, &QNProgressDelegate::requestDidSendBytes,
+                 amount);
+    updateProgressIndicator(&QNHTTPRequest::uploadProgressDelegate_,
+                            totalBytesSent_ - uploadBufferSize_, postLength_ - uploadBufferSize_);
 }
 
 void QNHTTPRequest::updateDownloadProgress()
@@ -311,7 +317,9 @@ void QNHTTPRequest::updateDownloadProgress()
     } else {
         updatedProgress_ = true;
     }
-    sendProgress(&QNHTTPRequest::downloadProgressDelegate_, &QNProgressDelegate::requestDidReceiveBytes, amount);
-    updateProgressIndicator(&QNHTTPRequest::downloadProgressDelegate_, bytesSoFar, contentLength_ + partialDownloadSize_);
+    sendProgress(&QNHTTPRequest::downloadProgressDelegate_,
+                 &QNProgressDelegate::requestDidReceiveBytes, amount);
+    updateProgressIndicator(&QNHTTPRequest::downloadProgressDelegate_, bytesSoFar,
+                            contentLength_ + partialDownloadSize_);
     lastBytesRead_ = bytesSoFar;
 }

@@ -17,9 +17,8 @@ std::mutex& readLock()
 
 } // namespace
 
-std::shared_ptr<QNInputStream> QNInputStream::inputStreamWithFileAtPath(const QString& path,
-                                                                        const std::shared_ptr<QNHTTPRequest>& request,
-                                                                        Error* error)
+std::shared_ptr<QNInputStream> QNInputStream::inputStreamWithFileAtPath(
+    const QString& path, const std::shared_ptr<QNHTTPRequest>& request, Error* error)
 {
     std::shared_ptr<BodySource> file = FileBodySource::open(path, error);
     if (!file)
@@ -27,14 +26,15 @@ std::shared_ptr<QNInputStream> QNInputStream::inputStreamWithFileAtPath(const QS
     return std::make_shared<QNInputStream>(std::move(file), request);
 }
 
-std::shared_ptr<QNInputStream> QNInputStream::inputStreamWithData(const QByteArray& data,
-                                                                  const std::shared_ptr<QNHTTPRequest>& request)
+std::shared_ptr<QNInputStream>
+QNInputStream::inputStreamWithData(const QByteArray& data,
+                                   const std::shared_ptr<QNHTTPRequest>& request)
 {
     return std::make_shared<QNInputStream>(std::make_shared<MemoryBodySource>(data), request);
 }
 
-QNInputStream::QNInputStream(std::shared_ptr<BodySource> stream, std::weak_ptr<QNHTTPRequest> request,
-                             BandwidthThrottle& throttle)
+QNInputStream::QNInputStream(std::shared_ptr<BodySource> stream,
+                             std::weak_ptr<QNHTTPRequest> request, BandwidthThrottle& throttle)
     : stream_(std::move(stream)), request_(std::move(request)), throttle_(throttle)
 {
 }

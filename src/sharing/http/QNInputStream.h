@@ -17,11 +17,11 @@ class QNHTTPRequest;
 class QNInputStream : public BodySource {
 public:
     // Null with the file system's error when the file cannot be opened.
-    static std::shared_ptr<QNInputStream> inputStreamWithFileAtPath(const QString& path,
-                                                                    const std::shared_ptr<QNHTTPRequest>& request,
-                                                                    Error* error = nullptr);
-    static std::shared_ptr<QNInputStream> inputStreamWithData(const QByteArray& data,
-                                                              const std::shared_ptr<QNHTTPRequest>& request);
+    static std::shared_ptr<QNInputStream>
+    inputStreamWithFileAtPath(const QString& path, const std::shared_ptr<QNHTTPRequest>& request,
+                              Error* error = nullptr);
+    static std::shared_ptr<QNInputStream>
+    inputStreamWithData(const QByteArray& data, const std::shared_ptr<QNHTTPRequest>& request);
 
     QNInputStream(std::shared_ptr<BodySource> stream, std::weak_ptr<QNHTTPRequest> request,
                   BandwidthThrottle& throttle = BandwidthThrottle::shared());

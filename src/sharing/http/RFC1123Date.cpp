@@ -29,14 +29,21 @@ int indexIn(const auto& names, const QString& name)
 // Seconds east of UTC for a zone name or offset; nothing when unknown.
 std::optional<int> zoneOffset(const QString& zone)
 {
-    static const QRegularExpression numeric(QStringLiteral("^(?:GMT|UTC)?([+-])(\\d\\d):?(\\d\\d)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numeric(
+        QStringLiteral("^(?:GMT|UTC)?([+-])(\\d\\d):?(\\d\\d)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString upper = zone.toUpper();
-    if (upper == QLatin1String("GMT") || upper == QLatin1String("UTC") || upper == QLatin1String("UT") ||
-        upper == QLatin1String("Z"))
+    if (upper == QLatin1String("GMT") || upper == QLatin1String("UTC") ||
+        upper == QLatin1String("UT") || upper == QLatin1String("Z"))
         return 0;
-    static const std::array<std::pair<const char*, int>, 8> american{
-        {{"EST", -5}, {"EDT", -4}, {"CST", -6}, {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}}};
+    static const std::array<std::pair<const char*, int>, 8> american{{{"EST", -5},
+                                                                      {"EDT", -4},
+                                                                      {"CST", -6},
+                                                                      {"CDT", -5},
+                                                                      {"MST", -7},
+                                                                      {"MDT", -6},
+                                                                      {"PST", -8},
+                                                                      {"PDT", -7}}};
     for (const auto& [name, hours] : american) {
         if (upper == QLatin1String(name))
             return hours * 3600;
@@ -52,8 +59,9 @@ std::optional<int> zoneOffset(const QString& zone)
 
 QDateTime RFC1123Date::parse(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^\\s*(?:([A-Za-z]{3}),\\s*)?(\\d{1,2}) ([A-Za-z]{3}) (\\d{4}) (\\d{2}):(\\d{2})(?::(\\d{2}))? (\\S+)\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(?:([A-Za-z]{3}),\\s*)?(\\d{1,2}) ([A-Za-z]{3}) (\\d{4}) "
+                       "(\\d{2}):(\\d{2})(?::(\\d{2}))? (\\S+)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return {};
@@ -61,7 +69,8 @@ QDateTime RFC1123Date::parse(const QString& text)
         return {};
     const int month = indexIn(monthNames, match.captured(3));
     const QDate date(match.captured(4).toInt(), month + 1, match.captured(2).toInt());
-    const QTime time(match.captured(5).toInt(), match.captured(6).toInt(), match.captured(7).toInt());
+    const QTime time(match.captured(5).toInt(), match.captured(6).toInt(),
+                     match.captured(7).toInt());
     const std::optional<int> offset = zoneOffset(match.captured(8));
     if (month < 0 || !date.isValid() || !time.isValid() || !offset)
         return {};
@@ -76,7 +85,8 @@ QString RFC1123Date::format(const QDateTime& moment)
     std::tm parts{};
     if (!::gmtime_r(&seconds, &parts))
         return {};
-    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d GMT", writtenDays[std::size_t(parts.tm_wday)],
-                             parts.tm_mday, writtenMonths[std::size_t(parts.tm_mon)], parts.tm_year + 1900,
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d GMT",
+                             writtenDays[std::size_t(parts.tm_wday)], parts.tm_mday,
+                             writtenMonths[std::size_t(parts.tm_mon)], parts.tm_year + 1900,
                              parts.tm_hour, parts.tm_min, parts.tm_sec);
 }

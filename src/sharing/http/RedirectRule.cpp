@@ -34,7 +34,8 @@ RedirectRule::Target RedirectRule::checkTarget(const QUrl& from, const QUrl& to)
 bool RedirectRule::sameOrigin(const QUrl& a, const QUrl& b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           effectivePort(a) == effectivePort(b);
 }
 
 int RedirectRule::effectivePort(const QUrl& url)

@@ -21,7 +21,8 @@ QString variable(const QProcessEnvironment& environment, const QString& name)
 bool isReadable(const QUrl& pacURL)
 {
     if (pacURL.isLocalFile() || pacURL.scheme().isEmpty())
-        return QFile(pacURL.isLocalFile() ? pacURL.toLocalFile() : pacURL.path()).open(QIODevice::ReadOnly);
+        return QFile(pacURL.isLocalFile() ? pacURL.toLocalFile() : pacURL.path())
+            .open(QIODevice::ReadOnly);
     auto fetch = QNHTTPRequest::requestWithURL(pacURL);
     fetch->startSynchronous();
     return !fetch->error() && fetch->responseStatusCode() / 100 == 2;
@@ -45,7 +46,8 @@ bool entryCovers(QString entry, const QString& host, int port)
 
 void SystemProxies::lookUp(const QUrl& url, const QUrl& pacURL, std::function<void(Answer)> done)
 {
-    Dispatch::global().async([url, pacURL, done = std::move(done)] { done(proxiesForURL(url, pacURL)); });
+    Dispatch::global().async(
+        [url, pacURL, done = std::move(done)] { done(proxiesForURL(url, pacURL)); });
 }
 
 SystemProxies::Answer SystemProxies::proxiesForURL(const QUrl& url, const QUrl& pacURL)
@@ -57,7 +59,8 @@ SystemProxies::Answer SystemProxies::proxiesForURL(const QUrl& url, const QUrl& 
     return fromDesktopSettings(url);
 }
 
-std::optional<QList<ProxySettings>> SystemProxies::fromEnvironment(const QUrl& url, const QProcessEnvironment& environment)
+std::optional<QList<ProxySettings>>
+SystemProxies::fromEnvironment(const QUrl& url, const QProcessEnvironment& environment)
 {
     const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     // HTTP_PROXY in capitals is left alone for plain http: CGI programs receive a client's Proxy
@@ -77,7 +80,8 @@ std::optional<QList<ProxySettings>> SystemProxies::fromEnvironment(const QUrl& u
 std::optional<ProxySettings> SystemProxies::parseProxyAddress(const QString& value)
 {
     const QString trimmed = value.trimmed();
-    const QUrl address = QUrl::fromUserInput(trimmed.contains(QLatin1String("://")) ? trimmed : "http://" + trimmed);
+    const QUrl address =
+        QUrl::fromUserInput(trimmed.contains(QLatin1String("://")) ? trimmed : "http://" + trimmed);
     const QString scheme = address.scheme().toLower();
     if (address.host().isEmpty())
         return std::nullopt;
@@ -91,8 +95,10 @@ std::optional<ProxySettings> SystemProxies::parseProxyAddress(const QString& val
 bool SystemProxies::isBypassed(const QUrl& url, const QString& noProxy)
 {
     const QString host = url.host().toLower();
-    const int port = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-    for (const QString& raw : noProxy.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+    const int port =
+        url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    for (const QString& raw :
+         noProxy.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
         const QString entry = raw.toLower();
         if (entry == QLatin1String("*") || entryCovers(entry, host, port))
             return true;
@@ -110,7 +116,8 @@ SystemProxies::Answer SystemProxies::fromAutoConfiguration(const QUrl& pacURL)
 QList<ProxySettings> SystemProxies::fromDesktopSettings(const QUrl& url)
 {
     QList<ProxySettings> proxies;
-    for (const QNetworkProxy& proxy : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
+    for (const QNetworkProxy& proxy :
+         QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
         if (proxy.type() == QNetworkProxy::HttpProxy)
             proxies.append(ProxySettings::http(proxy.hostName(), proxy.port()));
         else if (proxy.type() == QNetworkProxy::Socks5Proxy)

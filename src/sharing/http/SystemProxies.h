@@ -29,7 +29,8 @@ public:
     static Answer proxiesForURL(const QUrl& url, const QUrl& pacURL);
 
     // The proxy the environment names for url; nothing when it names none for its scheme.
-    static std::optional<QList<ProxySettings>> fromEnvironment(const QUrl& url, const QProcessEnvironment& environment);
+    static std::optional<QList<ProxySettings>>
+    fromEnvironment(const QUrl& url, const QProcessEnvironment& environment);
     // A proxy variable's value: "host:port", "http://host:port", "socks5h://host:port"...
     static std::optional<ProxySettings> parseProxyAddress(const QString& value);
     // Whether no_proxy sends url's host direct: "*", or a list of names, domains (".example.org"

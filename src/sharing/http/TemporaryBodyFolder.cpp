@@ -28,11 +28,14 @@ bool processIsGone(const QString& name)
 
 TemporaryBodyFolder& TemporaryBodyFolder::shared()
 {
-    static TemporaryBodyFolder folder(QDir(Folders::caches()).filePath(QStringLiteral("RequestBodies")));
+    static TemporaryBodyFolder folder(
+        QDir(Folders::caches()).filePath(QStringLiteral("RequestBodies")));
     return folder;
 }
 
-TemporaryBodyFolder::TemporaryBodyFolder(QString root) : root_(std::move(root)) {}
+TemporaryBodyFolder::TemporaryBodyFolder(QString root) : root_(std::move(root))
+{
+}
 
 bool TemporaryBodyFolder::prepare(Error* error)
 {
@@ -67,8 +70,8 @@ std::optional<TemporaryBodyFolder::File> TemporaryBodyFolder::createFile(Error* 
     if (!prepare(error))
         return std::nullopt;
     const QString path = QDir(folder_).filePath(StringPhotoFiltersAdditonal::stringWithUUID());
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         if (error)
             *error = Error::fromErrno(errno);

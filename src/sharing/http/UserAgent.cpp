@@ -9,8 +9,8 @@
 
 QString UserAgent::defaultUserAgentString()
 {
-    return compose(Bundle::name(), versionPart(Bundle::shortVersion(), {}), ServiceUtils::systemVersion(),
-                   QLocale::system().name());
+    return compose(Bundle::name(), versionPart(Bundle::shortVersion(), {}),
+                   ServiceUtils::systemVersion(), QLocale::system().name());
 }
 
 QString UserAgent::versionPart(const QString& shortVersion, const QString& buildVersion)
@@ -22,8 +22,8 @@ QString UserAgent::versionPart(const QString& shortVersion, const QString& build
     return QStringLiteral("%1 rv:%2").arg(shortVersion, buildVersion);
 }
 
-QString UserAgent::compose(const QString& name, const QString& version, const QString& systemVersion,
-                           const QString& locale)
+QString UserAgent::compose(const QString& name, const QString& version,
+                           const QString& systemVersion, const QString& locale)
 {
     static const QRegularExpression threeNumbers(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
     if (name.isEmpty() || !threeNumbers.match(systemVersion).hasMatch())

@@ -12,6 +12,6 @@ public:
 
     static QString defaultUserAgentString();
     static QString versionPart(const QString& shortVersion, const QString& buildVersion);
-    static QString compose(const QString& name, const QString& version, const QString& systemVersion,
-                           const QString& locale);
+    static QString compose(const QString& name, const QString& version,
+                           const QString& systemVersion, const QString& locale);
 };

@@ -17,7 +17,8 @@ Array ContainerScratch::closeArray(std::size_t start)
 void ContainerScratch::removeMember(std::size_t start, const QString& key)
 {
     const auto first = members_.begin() + static_cast<std::ptrdiff_t>(start);
-    members_.erase(std::remove_if(first, members_.end(), [&key](const Object::Member& m) { return m.first == key; }),
+    members_.erase(std::remove_if(first, members_.end(),
+                                  [&key](const Object::Member& m) { return m.first == key; }),
                    members_.end());
 }
 

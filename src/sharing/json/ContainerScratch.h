@@ -16,7 +16,10 @@ public:
     Array closeArray(std::size_t start);
 
     std::size_t openObject() const { return members_.size(); }
-    void addMember(QString key, Value value) { members_.emplace_back(std::move(key), std::move(value)); }
+    void addMember(QString key, Value value)
+    {
+        members_.emplace_back(std::move(key), std::move(value));
+    }
     // Takes back the members stored under key so far in the object that starts at start.
     void removeMember(std::size_t start, const QString& key);
     // A repeated key keeps its first place and takes the later value.

@@ -15,7 +15,8 @@ public:
     using Proxy = std::function<Value()>;
     using DataRepresentation = std::function<QByteArray()>;
 
-    explicit Foreign(QString typeName, Proxy proxyForJson = {}, DataRepresentation dataRepresentation = {})
+    explicit Foreign(QString typeName, Proxy proxyForJson = {},
+                     DataRepresentation dataRepresentation = {})
         : typeName_(std::move(typeName)), proxy_(std::move(proxyForJson)),
           dataRepresentation_(std::move(dataRepresentation))
     {
@@ -27,7 +28,10 @@ public:
     Value proxyForJson() const { return proxy_ ? proxy_() : Value(); }
 
     bool answersJSONDataRepresentation() const { return static_cast<bool>(dataRepresentation_); }
-    QByteArray JSONDataRepresentation() const { return dataRepresentation_ ? dataRepresentation_() : QByteArray(); }
+    QByteArray JSONDataRepresentation() const
+    {
+        return dataRepresentation_ ? dataRepresentation_() : QByteArray();
+    }
 
 private:
     QString typeName_;

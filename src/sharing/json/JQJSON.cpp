@@ -39,7 +39,8 @@ std::optional<json::Value> JQJSON::fragmentWithString(const QString& text, Error
     return adopt(jsonParser_.fragmentWithString(text), jsonParser_, error);
 }
 
-std::optional<json::Value> JQJSON::objectWithString(const QString& text, bool allowScalar, Error* error)
+std::optional<json::Value> JQJSON::objectWithString(const QString& text, bool allowScalar,
+                                                    Error* error)
 {
     return allowScalar ? fragmentWithString(text, error) : objectWithString(text, error);
 }
@@ -59,7 +60,8 @@ std::optional<QString> JQJSON::stringWithFragment(const json::Value& value, Erro
     return adopt(jsonWriter_.stringWithFragment(value), jsonWriter_, error);
 }
 
-std::optional<QString> JQJSON::stringWithObject(const json::Value& value, bool allowScalar, Error* error)
+std::optional<QString> JQJSON::stringWithObject(const json::Value& value, bool allowScalar,
+                                                Error* error)
 {
     return allowScalar ? stringWithFragment(value, error) : stringWithObject(value, error);
 }

@@ -13,12 +13,14 @@ public:
     std::optional<json::Value> objectWithString(const QString& text, Error* error);
     std::optional<json::Value> fragmentWithString(const QString& text, Error* error);
     // allowScalar: any single value is accepted, as by fragmentWithString.
-    std::optional<json::Value> objectWithString(const QString& text, bool allowScalar, Error* error);
+    std::optional<json::Value> objectWithString(const QString& text, bool allowScalar,
+                                                Error* error);
 
     std::optional<QString> stringWithObject(const json::Value& value);
     std::optional<QString> stringWithObject(const json::Value& value, Error* error);
     std::optional<QString> stringWithFragment(const json::Value& value, Error* error);
-    std::optional<QString> stringWithObject(const json::Value& value, bool allowScalar, Error* error);
+    std::optional<QString> stringWithObject(const json::Value& value, bool allowScalar,
+                                            Error* error);
 
     // The parser's limit; setting it sets both components'.
     unsigned maxDepth() const override { return jsonParser_.maxDepth(); }
@@ -32,7 +34,8 @@ public:
     JQJsonWriter& jsonWriter() { return jsonWriter_; }
 
 private:
-    // Passes a component's result on; after a failure takes over its trace and reports its last error.
+    // Passes a component's result on; after a failure takes over its trace and reports its last
+    // error.
     template <typename Result>
     Result adopt(Result result, const JQJsonBase& component, Error* error);
 

@@ -30,7 +30,8 @@ void JQJsonBase::setErrorTrace(QList<Error> trace)
 
 bool JQJsonBase::enterLevel()
 {
-    const unsigned limit = maxDepth_ == 0 || maxDepth_ > json::nestingCeiling ? json::nestingCeiling : maxDepth_;
+    const unsigned limit =
+        maxDepth_ == 0 || maxDepth_ > json::nestingCeiling ? json::nestingCeiling : maxDepth_;
     if (++depth_ <= limit)
         return true;
     addErrorWithCode(NestedTooDeep, QStringLiteral("Nested too deep"));

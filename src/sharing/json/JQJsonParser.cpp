@@ -92,7 +92,16 @@ bool JQJsonParser::scanValue(json::Value& value)
     case '+':
         return fail(MalformedNumber, QStringLiteral("Leading + disallowed in number"));
     case '-':
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
         return scanNumber(value);
     case '[':
         ++c_;
@@ -114,7 +123,8 @@ bool JQJsonParser::scanValue(json::Value& value)
 bool JQJsonParser::scanLiteral(std::string_view word, json::Value literal, const char* expectation,
                                json::Value& value)
 {
-    if (static_cast<std::size_t>(end_ - c_) < word.size() || std::memcmp(c_, word.data(), word.size()) != 0)
+    if (static_cast<std::size_t>(end_ - c_) < word.size() ||
+        std::memcmp(c_, word.data(), word.size()) != 0)
         return fail(SyntaxError, QString::fromLatin1(expectation));
     c_ += word.size();
     value = std::move(literal);
@@ -154,18 +164,22 @@ bool JQJsonParser::scanRestOfContainer(const Container& container, ScanItem scan
 
 bool JQJsonParser::scanRestOfArray(json::Value& value)
 {
-    static constexpr Container array{']', "Trailing comma disallowed in array", "End of input while parsing array"};
+    static constexpr Container array{']', "Trailing comma disallowed in array",
+                                     "End of input while parsing array"};
     const std::size_t start = scratch_.openArray();
-    return scanRestOfContainer(array, [this] { return scanElement(); },
-                               [this, &value, start] { value = scratch_.closeArray(start); });
+    return scanRestOfContainer(
+        array, [this] { return scanElement(); },
+        [this, &value, start] { value = scratch_.closeArray(start); });
 }
 
 bool JQJsonParser::scanRestOfDictionary(json::Value& value)
 {
-    static constexpr Container object{'}', "Trailing comma disallowed in object", "End of input while parsing object"};
+    static constexpr Container object{'}', "Trailing comma disallowed in object",
+                                      "End of input while parsing object"};
     const std::size_t start = scratch_.openObject();
-    return scanRestOfContainer(object, [this] { return scanMember(); },
-                               [this, &value, start] { value = scratch_.closeObject(start); });
+    return scanRestOfContainer(
+        object, [this] { return scanMember(); },
+        [this, &value, start] { value = scratch_.closeObject(start); });
 }
 
 bool JQJsonParser::scanElement()
@@ -213,7 +227,8 @@ bool JQJsonParser::scanRestOfString(QString& string)
             return true;
         }
         if (stop != '\\')
-            return fail(ControlCharacter, QStringLiteral("Unescaped control character '0x%1'").arg(hexByte(stop)));
+            return fail(ControlCharacter,
+                        QStringLiteral("Unescaped control character '0x%1'").arg(hexByte(stop)));
         ++c_;
         if (!scanEscape())
             return false;
@@ -226,20 +241,33 @@ bool JQJsonParser::scanEscape()
         return fail(UnexpectedEnd, QStringLiteral("Unexpected EOF while parsing string"));
     const char escape = *c_++;
     switch (escape) {
-    case '"': case '\\': case '/':
+    case '"':
+    case '\\':
+    case '/':
         string_.appendCodePoint(static_cast<char32_t>(escape));
         return true;
-    case 'b': string_.appendCodePoint(8); return true;
-    case 'f': string_.appendCodePoint(12); return true;
-    case 'n': string_.appendCodePoint(10); return true;
-    case 'r': string_.appendCodePoint(13); return true;
-    case 't': string_.appendCodePoint(9); return true;
+    case 'b':
+        string_.appendCodePoint(8);
+        return true;
+    case 'f':
+        string_.appendCodePoint(12);
+        return true;
+    case 'n':
+        string_.appendCodePoint(10);
+        return true;
+    case 'r':
+        string_.appendCodePoint(13);
+        return true;
+    case 't':
+        string_.appendCodePoint(9);
+        return true;
     case 'u':
         if (!scanUnicodeChar())
             return fail(BadUnicodeEscape, QStringLiteral("Broken unicode character"));
         return true;
     default:
-        return fail(IllegalEscape, QStringLiteral("Illegal escape sequence '0x%1'").arg(hexByte(escape)));
+        return fail(IllegalEscape,
+                    QStringLiteral("Illegal escape sequence '0x%1'").arg(hexByte(escape)));
     }
 }
 

@@ -7,8 +7,8 @@
 //
 // Failures return nothing and leave their errors in errorTrace(), innermost first:
 //   2 malformed number, 3 syntax, 4 not an object or array, 5 raw control character in a string,
-//   6 bad \u escape, 7 nested too deep, 8 unknown escape, 9 trailing comma, 10 text after the value,
-//   11 input ends early, 12 no input (a null QString).
+//   6 bad \u escape, 7 nested too deep, 8 unknown escape, 9 trailing comma, 10 text after the
+//   value, 11 input ends early, 12 no input (a null QString).
 #include "sharing/json/ContainerScratch.h"
 #include "sharing/json/JQJsonBase.h"
 #include "sharing/json/Utf8StringBuilder.h"
@@ -27,14 +27,16 @@ private:
     std::optional<json::Value> parseUtf8(const QByteArray& utf8);
 
     bool scanValue(json::Value& value);
-    bool scanLiteral(std::string_view rest, json::Value literal, const char* expectation, json::Value& value);
+    bool scanLiteral(std::string_view rest, json::Value literal, const char* expectation,
+                     json::Value& value);
     // What tells arrays and objects apart while their items are scanned.
     struct Container {
         char closing;
         const char* trailingCommaError;
         const char* endError;
     };
-    // Items up to the closing bracket, each followed by an optional comma, within the nesting limit.
+    // Items up to the closing bracket, each followed by an optional comma, within the nesting
+    // limit.
     template <typename ScanItem, typename Close>
     bool scanRestOfContainer(const Container& container, ScanItem scanItem, Close close);
     bool scanRestOfArray(json::Value& value);

@@ -39,7 +39,9 @@ std::vector<const json::Object::Member*> membersInOrder(const json::Object& obje
         members.push_back(&member);
     if (sorted) {
         std::sort(members.begin(), members.end(),
-                  [](const json::Object::Member* a, const json::Object::Member* b) { return a->first < b->first; });
+                  [](const json::Object::Member* a, const json::Object::Member* b) {
+                      return a->first < b->first;
+                  });
     }
     return members;
 }
@@ -75,7 +77,8 @@ std::optional<QString> JQJsonWriter::stringWithFragment(const json::Value& value
 
 bool JQJsonWriter::unsupported(const QString& what)
 {
-    addErrorWithCode(UnsupportedType, QStringLiteral("JSON serialisation not supported for %1").arg(what));
+    addErrorWithCode(UnsupportedType,
+                     QStringLiteral("JSON serialisation not supported for %1").arg(what));
     return false;
 }
 
@@ -104,7 +107,8 @@ bool JQJsonWriter::appendValue(const json::Value& value, QString& json)
 }
 
 template <typename Items, typename AppendItem>
-bool JQJsonWriter::appendContainer(char opening, char closing, const Items& items, AppendItem appendItem, QString& json)
+bool JQJsonWriter::appendContainer(char opening, char closing, const Items& items,
+                                   AppendItem appendItem, QString& json)
 {
     if (!enterLevel())
         return false;
@@ -127,20 +131,26 @@ bool JQJsonWriter::appendContainer(char opening, char closing, const Items& item
 
 bool JQJsonWriter::appendDictionary(const json::Object& object, QString& json)
 {
-    return appendContainer('{', '}', membersInOrder(object, sortKeys_), [this, &json](const json::Object::Member* member) {
-        json::JsonStringEscaping::appendQuoted(member->first, json);
-        json += humanReadable_ ? QLatin1String(" : ") : QLatin1String(":");
-        if (appendValue(member->second, json))
-            return true;
-        addErrorWithCode(UnsupportedType, QStringLiteral("Unsupported value for key %1 in object").arg(member->first));
-        return false;
-    }, json);
+    return appendContainer(
+        '{', '}', membersInOrder(object, sortKeys_),
+        [this, &json](const json::Object::Member* member) {
+            json::JsonStringEscaping::appendQuoted(member->first, json);
+            json += humanReadable_ ? QLatin1String(" : ") : QLatin1String(":");
+            if (appendValue(member->second, json))
+                return true;
+            addErrorWithCode(
+                UnsupportedType,
+                QStringLiteral("Unsupported value for key %1 in object").arg(member->first));
+            return false;
+        },
+        json);
 }
 
 bool JQJsonWriter::appendArray(const json::Array& array, QString& json)
 {
-    return appendContainer('[', ']', array, [this, &json](const json::Value& element) { return appendValue(element, json); },
-                           json);
+    return appendContainer(
+        '[', ']', array,
+        [this, &json](const json::Value& element) { return appendValue(element, json); }, json);
 }
 
 bool JQJsonWriter::appendNumber(const json::Number& number, QString& json)

@@ -15,7 +15,8 @@
 
 class JQJsonWriter : public JQJsonBase {
 public:
-    // The text of an object or an array (or of what a foreign value's stand-in gives, if that is one).
+    // The text of an object or an array (or of what a foreign value's stand-in gives, if that is
+    // one).
     std::optional<QString> stringWithObject(const json::Value& value);
     // The text of any value JSON can hold.
     std::optional<QString> stringWithFragment(const json::Value& value);
@@ -30,7 +31,8 @@ private:
     // The items between the brackets, separated by commas, indented when readable, within the
     // nesting limit; appendItem writes one item and says whether it could.
     template <typename Items, typename AppendItem>
-    bool appendContainer(char opening, char closing, const Items& items, AppendItem appendItem, QString& json);
+    bool appendContainer(char opening, char closing, const Items& items, AppendItem appendItem,
+                         QString& json);
     bool appendDictionary(const json::Object& object, QString& json);
     bool appendArray(const json::Array& array, QString& json);
     bool appendNumber(const json::Number& number, QString& json);

@@ -9,19 +9,26 @@ namespace {
 
 bool needsEscape(char16_t unit, Slash slash)
 {
-    return unit < 0x20 || unit == u'"' || unit == u'\\' || (unit == u'/' && slash == Slash::Escaped);
+    return unit < 0x20 || unit == u'"' || unit == u'\\' ||
+           (unit == u'/' && slash == Slash::Escaped);
 }
 
 // The letter of a control character's short escape, or 0 when it has none.
 char shortEscape(char16_t unit)
 {
     switch (unit) {
-    case 8: return 'b';
-    case 9: return 't';
-    case 10: return 'n';
-    case 12: return 'f';
-    case 13: return 'r';
-    default: return 0;
+    case 8:
+        return 'b';
+    case 9:
+        return 't';
+    case 10:
+        return 'n';
+    case 12:
+        return 'f';
+    case 13:
+        return 'r';
+    default:
+        return 0;
     }
 }
 
@@ -42,8 +49,8 @@ void appendEscaped(char16_t unit, QString& json)
 void appendQuoted(const QString& text, QString& json, Slash slash)
 {
     json += QLatin1Char('"');
-    const auto firstEscape = std::find_if(text.begin(), text.end(),
-                                          [slash](QChar c) { return needsEscape(c.unicode(), slash); });
+    const auto firstEscape = std::find_if(
+        text.begin(), text.end(), [slash](QChar c) { return needsEscape(c.unicode(), slash); });
     if (firstEscape == text.end()) {
         json += text;
     } else {

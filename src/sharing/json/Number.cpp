@@ -5,8 +5,12 @@
 
 namespace json {
 
-Number::Number(double value) : text_(NumberText::fromDouble(value)), value_(value) {}
+Number::Number(double value) : text_(NumberText::fromDouble(value)), value_(value)
+{
+}
 
-Number::Number(qint64 value) : text_(std::to_string(value)), value_(static_cast<double>(value)) {}
+Number::Number(qint64 value) : text_(std::to_string(value)), value_(static_cast<double>(value))
+{
+}
 
 } // namespace json

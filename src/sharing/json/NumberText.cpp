@@ -15,7 +15,10 @@ namespace {
 // Exponents are added up saturated here, far beyond any decimal's range and any overflow.
 constexpr long long exponentSaturation = 1'000'000'000'000LL;
 
-bool isDigit(const char* at, const char* end) { return at < end && *at >= '0' && *at <= '9'; }
+bool isDigit(const char* at, const char* end)
+{
+    return at < end && *at >= '0' && *at <= '9';
+}
 
 const char* skipDigits(const char* at, const char* end)
 {
@@ -111,8 +114,9 @@ bool fitsDecimal(std::string_view jsonNumber)
     if (firstSignificant == std::string_view::npos)
         return true;
     // The power of ten of the leading significant digit, before the written exponent.
-    const long long position = firstSignificant < point ? static_cast<long long>(point - firstSignificant) - 1
-                                                        : -static_cast<long long>(firstSignificant - point);
+    const long long position = firstSignificant < point
+                                   ? static_cast<long long>(point - firstSignificant) - 1
+                                   : -static_cast<long long>(firstSignificant - point);
     const long long exponent = position + writtenExponent(jsonNumber);
     return exponent >= -decimalExponentLimit && exponent <= decimalExponentLimit;
 }

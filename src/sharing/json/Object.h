@@ -1,7 +1,8 @@
 #pragma once
 // A JSON object: string keys with values, kept in the order they were first stored. Storing under
 // a key already present replaces its value in place. Small objects, nearly all of a reply's, are
-// searched directly; larger ones get a hash index so that hostile replies with many keys stay linear.
+// searched directly; larger ones get a hash index so that hostile replies with many keys stay
+// linear.
 #include "sharing/json/Value.h"
 
 #include <QHash>

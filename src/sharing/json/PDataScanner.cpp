@@ -75,7 +75,8 @@ bool PDataScanner::takeRun(const char* runEnd, QString* intoString)
 
 bool PDataScanner::scanBytes(const char* bytes, qsizetype length, QString* intoString)
 {
-    if (length <= 0 || bytesRemaining() < length || std::memcmp(current_, bytes, static_cast<std::size_t>(length)) != 0)
+    if (length <= 0 || bytesRemaining() < length ||
+        std::memcmp(current_, bytes, static_cast<std::size_t>(length)) != 0)
         return false;
     return takeRun(current_ + length, intoString);
 }
@@ -93,12 +94,15 @@ bool PDataScanner::scanString(const QString& string, QString* intoString)
 
 bool PDataScanner::scanCharactersFromSet(const json::ByteSet& set, QString* intoString)
 {
-    return takeRun(std::find_if_not(current_, end_, [&set](char byte) { return set.contains(byte); }), intoString);
+    return takeRun(
+        std::find_if_not(current_, end_, [&set](char byte) { return set.contains(byte); }),
+        intoString);
 }
 
 bool PDataScanner::scanUpToCharactersFromSet(const json::ByteSet& set, QString* intoString)
 {
-    return takeRun(std::find_if(current_, end_, [&set](char byte) { return set.contains(byte); }), intoString);
+    return takeRun(std::find_if(current_, end_, [&set](char byte) { return set.contains(byte); }),
+                   intoString);
 }
 
 bool PDataScanner::scanUpToString(const QString& string, QString* intoString)
@@ -106,7 +110,8 @@ bool PDataScanner::scanUpToString(const QString& string, QString* intoString)
     const QByteArray bytes = string.toUtf8();
     if (bytes.isEmpty())
         return false;
-    const char* found = std::search(current_, end_, std::boyer_moore_horspool_searcher(bytes.begin(), bytes.end()));
+    const char* found =
+        std::search(current_, end_, std::boyer_moore_horspool_searcher(bytes.begin(), bytes.end()));
     if (found == end_)
         return false;
     if (intoString)

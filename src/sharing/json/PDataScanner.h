@@ -33,7 +33,10 @@ public:
     bool isAtEnd() const { return current_ >= end_; }
 
     // The byte at the position (0 to 255), or noCharacter at the end.
-    int currentCharacter() const { return isAtEnd() ? noCharacter : static_cast<unsigned char>(*current_); }
+    int currentCharacter() const
+    {
+        return isAtEnd() ? noCharacter : static_cast<unsigned char>(*current_);
+    }
     // That byte, stepping over it.
     int scanCharacter();
     // Steps over the byte only when it is character.

@@ -64,12 +64,18 @@ QVariantMap userInfoForLocation(const PDataScanner& scanner, qsizetype location)
     location = std::clamp<qsizetype>(location, 0, data.size());
     const auto before = data.begin() + location;
     const qsizetype lines = std::count_if(data.begin(), before, isLineBreak);
-    const auto lastBreak = std::find_if(std::make_reverse_iterator(before), data.rend(), isLineBreak);
-    const qsizetype character = lastBreak == data.rend() ? location : location - (data.rend() - lastBreak - 1) + 1;
+    const auto lastBreak =
+        std::find_if(std::make_reverse_iterator(before), data.rend(), isLineBreak);
+    const qsizetype character =
+        lastBreak == data.rend() ? location : location - (data.rend() - lastBreak - 1) + 1;
     const qsizetype snippetStart = std::max<qsizetype>(0, location - snippetReach);
-    const QString snippet = QString::fromUtf8(data.mid(snippetStart, location - snippetStart)) + QStringLiteral("!HERE>!")
-                            + QString::fromUtf8(data.mid(location, snippetReach));
-    return {{lineKey, lines}, {characterKey, character}, {locationKey, location}, {snippetKey, snippet}};
+    const QString snippet = QString::fromUtf8(data.mid(snippetStart, location - snippetStart)) +
+                            QStringLiteral("!HERE>!") +
+                            QString::fromUtf8(data.mid(location, snippetReach));
+    return {{lineKey, lines},
+            {characterKey, character},
+            {locationKey, location},
+            {snippetKey, snippet}};
 }
 
 } // namespace PDataScannerExtensions

@@ -21,9 +21,13 @@ public:
     const QList<Test>& tests() const { return tests_; }
     void setTests(QList<Test> tests) { tests_ = std::move(tests); }
     const QHash<QString, Converter>& convertersByName() const { return convertersByName_; }
-    void setConvertersByName(QHash<QString, Converter> converters) { convertersByName_ = std::move(converters); }
+    void setConvertersByName(QHash<QString, Converter> converters)
+    {
+        convertersByName_ = std::move(converters);
+    }
 
-    std::optional<QByteArray> serializeObject(const json::Value& object, Error* error = nullptr) override;
+    std::optional<QByteArray> serializeObject(const json::Value& object,
+                                              Error* error = nullptr) override;
 
 private:
     // The conversion of the first test whose converter yields one.

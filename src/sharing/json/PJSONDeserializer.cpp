@@ -25,7 +25,8 @@ std::optional<json::Value> PJSONDeserializer::deserialize(const QByteArray& data
     return value;
 }
 
-std::optional<json::Value> PJSONDeserializer::deserializeAsDictionary(const QByteArray& data, Error* error)
+std::optional<json::Value> PJSONDeserializer::deserializeAsDictionary(const QByteArray& data,
+                                                                      Error* error)
 {
     json::Object dictionary;
     if (!takeData(data, error) || !scanner_->scanJSONDictionary(&dictionary, error))
@@ -33,7 +34,8 @@ std::optional<json::Value> PJSONDeserializer::deserializeAsDictionary(const QByt
     return json::Value(std::move(dictionary));
 }
 
-std::optional<json::Value> PJSONDeserializer::deserializeAsArray(const QByteArray& data, Error* error)
+std::optional<json::Value> PJSONDeserializer::deserializeAsArray(const QByteArray& data,
+                                                                 Error* error)
 {
     json::Array array;
     if (!takeData(data, error) || !scanner_->scanJSONArray(&array, error))

@@ -119,7 +119,16 @@ bool PJSONScanner::scanObject(std::optional<json::Value>& object)
     skipWhitespace();
     switch (currentCharacter()) {
     case '-':
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
         json::Number number;
         if (!scanNumberConstant(number))
             return false;
@@ -155,11 +164,13 @@ bool PJSONScanner::scanObject(std::optional<json::Value>& object)
     case 'n':
         return scanWord("null", nullObject_, object);
     default:
-        return fail(NotJsonCharacter, "Could not scan object. Character not a valid JSON character.");
+        return fail(NotJsonCharacter,
+                    "Could not scan object. Character not a valid JSON character.");
     }
 }
 
-bool PJSONScanner::scanWord(const char* word, std::optional<json::Value> meaning, std::optional<json::Value>& object)
+bool PJSONScanner::scanWord(const char* word, std::optional<json::Value> meaning,
+                            std::optional<json::Value>& object)
 {
     if (scanUTF8String(word))
         object = std::move(meaning);
@@ -177,7 +188,8 @@ bool PJSONScanner::enterLevel(qsizetype bracket)
 }
 
 template <typename ScanContents>
-bool PJSONScanner::scanNested(char opening, int notStartedCode, const char* notStarted, ScanContents scanContents)
+bool PJSONScanner::scanNested(char opening, int notStartedCode, const char* notStarted,
+                              ScanContents scanContents)
 {
     const qsizetype start = scanLocation();
     skipWhitespace();
@@ -193,7 +205,8 @@ bool PJSONScanner::scanNested(char opening, int notStartedCode, const char* notS
 
 bool PJSONScanner::scanArray(json::Array& array)
 {
-    return scanNested('[', ArrayNotStarted, "Could not scan array. Array not started by a '[' character.",
+    return scanNested('[', ArrayNotStarted,
+                      "Could not scan array. Array not started by a '[' character.",
                       [this, &array](qsizetype start) { return scanElements(array, start); });
 }
 
@@ -204,7 +217,8 @@ bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
     while (currentCharacter() != ']') {
         std::optional<json::Value> element;
         if (!scanObject(element))
-            return failAround(start, ArrayValueFailed, "Could not scan array. Could not scan a value.");
+            return failAround(start, ArrayValueFailed,
+                              "Could not scan array. Could not scan a value.");
         if (element)
             scratch_.addElement(std::move(*element));
         else if (nullObject_)
@@ -215,19 +229,23 @@ bool PJSONScanner::scanElements(json::Array& array, qsizetype start)
             continue;
         }
         if (currentCharacter() != ']')
-            return failAt(start, ArrayValueMissing, "Could not scan array. Array not terminated by a ']' character.");
+            return failAt(start, ArrayValueMissing,
+                          "Could not scan array. Array not terminated by a ']' character.");
     }
     skipWhitespace();
     if (!scanCharacter(']'))
-        return failAt(start, ArrayNotTerminated, "Could not scan array. Array not terminated by a ']' character.");
+        return failAt(start, ArrayNotTerminated,
+                      "Could not scan array. Array not terminated by a ']' character.");
     array = scratch_.closeArray(firstElement);
     return true;
 }
 
 bool PJSONScanner::scanDictionary(json::Object& dictionary)
 {
-    return scanNested('{', NotJsonCharacter, "Could not scan dictionary. Dictionary that does not start with '{' character.",
-                      [this, &dictionary](qsizetype start) { return scanMembers(dictionary, start); });
+    return scanNested(
+        '{', NotJsonCharacter,
+        "Could not scan dictionary. Dictionary that does not start with '{' character.",
+        [this, &dictionary](qsizetype start) { return scanMembers(dictionary, start); });
 }
 
 bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
@@ -239,13 +257,17 @@ bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
             break;
         QString key;
         if (!scanStringConstant(key))
-            return failAt(start, DictionaryKeyFailed, "Could not scan dictionary. Failed to scan a key.");
+            return failAt(start, DictionaryKeyFailed,
+                          "Could not scan dictionary. Failed to scan a key.");
         skipWhitespace();
         if (!scanCharacter(':'))
-            return failAt(start, DictionaryColonMissing, "Could not scan dictionary. Key was not terminated with a ':' character.");
+            return failAt(
+                start, DictionaryColonMissing,
+                "Could not scan dictionary. Key was not terminated with a ':' character.");
         std::optional<json::Value> value;
         if (!scanObject(value))
-            return failAround(start, DictionaryValueFailed, "Could not scan dictionary. Failed to scan a value.");
+            return failAround(start, DictionaryValueFailed,
+                              "Could not scan dictionary. Failed to scan a value.");
         if (value)
             scratch_.addMember(std::move(key), std::move(*value));
         else if (nullObject_)
@@ -256,11 +278,13 @@ bool PJSONScanner::scanMembers(json::Object& dictionary, qsizetype start)
             continue;
         }
         if (currentCharacter() != '}')
-            return failAt(start, DictionaryCommaMissing,
-                          "Could not scan dictionary. Key value pairs not delimited with a ',' character.");
+            return failAt(
+                start, DictionaryCommaMissing,
+                "Could not scan dictionary. Key value pairs not delimited with a ',' character.");
     }
     if (!scanCharacter('}'))
-        return failAt(start, DictionaryNotTerminated, "Could not scan dictionary. Dictionary not terminated by a '}' character.");
+        return failAt(start, DictionaryNotTerminated,
+                      "Could not scan dictionary. Dictionary not terminated by a '}' character.");
     dictionary = scratch_.closeObject(firstMember);
     return true;
 }
@@ -270,7 +294,8 @@ bool PJSONScanner::scanStringConstant(QString& string)
     const qsizetype start = scanLocation();
     skipWhitespace();
     if (!scanCharacter('"'))
-        return failAt(start, StringNotStarted, "Could not scan string constant. String not started by a '\"' character.");
+        return failAt(start, StringNotStarted,
+                      "Could not scan string constant. String not started by a '\"' character.");
     string_.clear();
     for (;;) {
         const char* run = current_;
@@ -294,21 +319,34 @@ bool PJSONScanner::scanEscape(qsizetype start)
     switch (currentCharacter()) {
     case PDataScanner::noCharacter:
         return failUnterminatedString();
-    case '"': case '\\': case '/':
+    case '"':
+    case '\\':
+    case '/':
         decoded = static_cast<char32_t>(*current_);
         break;
-    case 'b': decoded = 8; break;
-    case 'f': decoded = 12; break;
-    case 'n': decoded = 10; break;
-    case 'r': decoded = 13; break;
-    case 't': decoded = 9; break;
+    case 'b':
+        decoded = 8;
+        break;
+    case 'f':
+        decoded = 12;
+        break;
+    case 'n':
+        decoded = 10;
+        break;
+    case 'r':
+        decoded = 13;
+        break;
+    case 't':
+        decoded = 9;
+        break;
     case 'u':
         ++current_;
         return scanUnicodeEscape(start);
     default:
         // The next run takes the character itself; the backslash is dropped.
         if (strictEscapeCodes_)
-            return failAt(start, UnknownEscape, "Could not scan string constant. Unknown escape code.");
+            return failAt(start, UnknownEscape,
+                          "Could not scan string constant. Unknown escape code.");
         return true;
     }
     ++current_;
@@ -320,14 +358,16 @@ bool PJSONScanner::scanUnicodeEscape(qsizetype start)
 {
     char16_t unit = 0;
     if (!scanHexQuad(unit))
-        return failAt(start, UnicodeNotDecoded, "Could not scan string constant. Unicode character could not be decoded.");
+        return failAt(start, UnicodeNotDecoded,
+                      "Could not scan string constant. Unicode character could not be decoded.");
     if (!QChar::isSurrogate(unit)) {
         string_.appendCodePoint(unit);
         return true;
     }
     const qsizetype afterFirst = scanLocation();
     char16_t low = 0;
-    if (QChar::isHighSurrogate(unit) && scanUTF8String("\\u") && scanHexQuad(low) && QChar::isLowSurrogate(low)) {
+    if (QChar::isHighSurrogate(unit) && scanUTF8String("\\u") && scanHexQuad(low) &&
+        QChar::isLowSurrogate(low)) {
         string_.appendCodePoint(QChar::surrogateToUcs4(unit, low));
         return true;
     }
@@ -349,7 +389,8 @@ bool PJSONScanner::scanHexQuad(char16_t& unit)
 
 bool PJSONScanner::failUnterminatedString()
 {
-    return fail(StringNotTerminated, "Could not scan string constant. No terminating double quote character.");
+    return fail(StringNotTerminated,
+                "Could not scan string constant. No terminating double quote character.");
 }
 
 bool PJSONScanner::scanNumberConstant(json::Number& number)

@@ -10,12 +10,12 @@
 // that error reaches the caller as it is. Any other failure is reported by the outermost level
 // that fails, after it has put the position back where it began. Errors are in errorDomain with a
 // description and the position keys of PDataScannerExtensions.
+#include "platform/foundation/Error.h"
 #include "sharing/json/ContainerScratch.h"
 #include "sharing/json/Object.h"
 #include "sharing/json/PDataScanner.h"
 #include "sharing/json/Utf8StringBuilder.h"
 #include "sharing/json/Value.h"
-#include "platform/foundation/Error.h"
 
 #include <optional>
 
@@ -48,7 +48,10 @@ public:
     void setStrictEscapeCodes(bool strict) { strictEscapeCodes_ = strict; }
     // What JSON null reads as; with nothing set, a null is left out of arrays and objects.
     const std::optional<json::Value>& nullObject() const { return nullObject_; }
-    void setNullObject(std::optional<json::Value> nullObject) { nullObject_ = std::move(nullObject); }
+    void setNullObject(std::optional<json::Value> nullObject)
+    {
+        nullObject_ = std::move(nullObject);
+    }
 
     // Each scans one item at the position and returns whether it succeeded. The error, when asked
     // for, describes the failure. A true, false or null that is misspelt scans as success without
@@ -73,11 +76,13 @@ private:
     Error errorForFailure() const;
 
     bool scanObject(std::optional<json::Value>& object);
-    bool scanWord(const char* word, std::optional<json::Value> meaning, std::optional<json::Value>& object);
+    bool scanWord(const char* word, std::optional<json::Value> meaning,
+                  std::optional<json::Value>& object);
     // A container opening with opening after whitespace, its contents scanned within the nesting
     // limit by scanContents(where it began).
     template <typename ScanContents>
-    bool scanNested(char opening, int notStartedCode, const char* notStarted, ScanContents scanContents);
+    bool scanNested(char opening, int notStartedCode, const char* notStarted,
+                    ScanContents scanContents);
     bool scanDictionary(json::Object& dictionary);
     bool scanMembers(json::Object& dictionary, qsizetype start);
     bool scanArray(json::Array& array);

@@ -27,7 +27,8 @@ std::optional<QByteArray> PJSONSerializer::failKind(const QString& typeName, Err
 {
     if (error) {
         *error = Error(errorDomain, cannotSerializeError,
-                       {{Error::localizedDescriptionKey, QStringLiteral("Cannot serialize data of type '%1'").arg(typeName)}});
+                       {{Error::localizedDescriptionKey,
+                         QStringLiteral("Cannot serialize data of type '%1'").arg(typeName)}});
     }
     return std::nullopt;
 }
@@ -36,7 +37,8 @@ std::optional<QByteArray> PJSONSerializer::failPart(const json::Value& part, Err
 {
     if (error) {
         *error = Error(errorDomain, cannotSerializeError,
-                       {{Error::localizedDescriptionKey, QStringLiteral("Could not serialize object '%1'").arg(part.typeName())}});
+                       {{Error::localizedDescriptionKey,
+                         QStringLiteral("Could not serialize object '%1'").arg(part.typeName())}});
     }
     return std::nullopt;
 }
@@ -80,7 +82,8 @@ std::optional<QByteArray> PJSONSerializer::serializeNumber(const json::Number& n
 std::optional<QByteArray> PJSONSerializer::serializeString(const QString& string, Error*)
 {
     QString quoted;
-    json::JsonStringEscaping::appendQuoted(string, quoted, json::JsonStringEscaping::Slash::Escaped);
+    json::JsonStringEscaping::appendQuoted(string, quoted,
+                                           json::JsonStringEscaping::Slash::Escaped);
     return quoted.toUtf8();
 }
 
@@ -113,7 +116,8 @@ std::optional<QByteArray> PJSONSerializer::serializeArray(const json::Array& arr
     return bytes + ']';
 }
 
-std::optional<QByteArray> PJSONSerializer::serializeDictionary(const json::Object& dictionary, Error* error)
+std::optional<QByteArray> PJSONSerializer::serializeDictionary(const json::Object& dictionary,
+                                                               Error* error)
 {
     if (!enterLevel())
         return failPart(json::Value(dictionary), error);

@@ -4,9 +4,9 @@
 // objects in their own order. A foreign value contributes its JSONDataRepresentation() bytes as
 // they are; a foreign value without them, NaN and the infinities cannot be written. Errors are in
 // errorDomain, code -1.
+#include "platform/foundation/Error.h"
 #include "sharing/json/Object.h"
 #include "sharing/json/Value.h"
-#include "platform/foundation/Error.h"
 
 #include <QByteArray>
 
@@ -21,12 +21,14 @@ public:
     static PJSONSerializer serializer() { return PJSONSerializer(); }
 
     // Any value; the kinds below are written by the matching function.
-    virtual std::optional<QByteArray> serializeObject(const json::Value& object, Error* error = nullptr);
+    virtual std::optional<QByteArray> serializeObject(const json::Value& object,
+                                                      Error* error = nullptr);
     std::optional<QByteArray> serializeNull(Error* error = nullptr);
     std::optional<QByteArray> serializeNumber(const json::Number& number, Error* error = nullptr);
     std::optional<QByteArray> serializeString(const QString& string, Error* error = nullptr);
     std::optional<QByteArray> serializeArray(const json::Array& array, Error* error = nullptr);
-    std::optional<QByteArray> serializeDictionary(const json::Object& dictionary, Error* error = nullptr);
+    std::optional<QByteArray> serializeDictionary(const json::Object& dictionary,
+                                                  Error* error = nullptr);
 
 private:
     // A failed part: the error names it, and the whole fails.

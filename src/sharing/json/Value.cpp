@@ -27,11 +27,19 @@ const Object& emptyObject()
 
 } // namespace
 
-Value::Value(json::Array array) : storage_(std::make_shared<const json::Array>(std::move(array))) {}
+Value::Value(json::Array array) : storage_(std::make_shared<const json::Array>(std::move(array)))
+{
+}
 
-Value::Value(json::Object object) : storage_(std::make_shared<const json::Object>(std::move(object))) {}
+Value::Value(json::Object object)
+    : storage_(std::make_shared<const json::Object>(std::move(object)))
+{
+}
 
-Value::Value(json::Foreign foreign) : storage_(std::make_shared<const json::Foreign>(std::move(foreign))) {}
+Value::Value(json::Foreign foreign)
+    : storage_(std::make_shared<const json::Foreign>(std::move(foreign)))
+{
+}
 
 Value::Value(Value&& other) noexcept : storage_(std::move(other.storage_))
 {

@@ -85,8 +85,10 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    using Storage = std::variant<std::monostate, bool, json::Number, QString, std::shared_ptr<const json::Array>,
-                                 std::shared_ptr<const json::Object>, std::shared_ptr<const json::Foreign>>;
+    using Storage =
+        std::variant<std::monostate, bool, json::Number, QString,
+                     std::shared_ptr<const json::Array>, std::shared_ptr<const json::Object>,
+                     std::shared_ptr<const json::Foreign>>;
 
     // Destroys the container this value holds, handing levels beyond the ceiling to a loop.
     void release() noexcept;

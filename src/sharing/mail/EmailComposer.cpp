@@ -1,15 +1,23 @@
 #include "sharing/mail/EmailComposer.h"
 
-QStringList EmailComposer::arguments(const QString& subject, const QString& body, const QString& attachmentPath)
+QStringList EmailComposer::arguments(const QString& subject, const QString& body,
+                                     const QString& attachmentPath)
 {
-    return {QStringLiteral("--utf8"),   QStringLiteral("--subject"), subject, QStringLiteral("--body"), body,
-            QStringLiteral("--attach"), attachmentPath};
+    return {QStringLiteral("--utf8"),
+            QStringLiteral("--subject"),
+            subject,
+            QStringLiteral("--body"),
+            body,
+            QStringLiteral("--attach"),
+            attachmentPath};
 }
 
-EmailComposer::EmailComposer(QObject* parent) : QObject(parent) {}
+EmailComposer::EmailComposer(QObject* parent) : QObject(parent)
+{
+}
 
-void EmailComposer::compose(const QString& subject, const QString& body, const QString& attachmentPath,
-                            std::function<void(bool composed)> done)
+void EmailComposer::compose(const QString& subject, const QString& body,
+                            const QString& attachmentPath, std::function<void(bool composed)> done)
 {
     done_ = std::move(done);
     process_ = new QProcess(this);

@@ -16,7 +16,8 @@ class EmailComposer : public QObject {
 public:
     static inline const QString program = QStringLiteral("xdg-email");
     // The tool's arguments for a message (UTF-8 texts).
-    static QStringList arguments(const QString& subject, const QString& body, const QString& attachmentPath);
+    static QStringList arguments(const QString& subject, const QString& body,
+                                 const QString& attachmentPath);
 
     explicit EmailComposer(QObject* parent = nullptr);
 

@@ -15,7 +15,8 @@ QString MailAttachmentFolder::path()
 void MailAttachmentFolder::removeExpired(const QDateTime& now)
 {
     const QDateTime oldestKept = now.addSecs(-kKeepSeconds);
-    const QFileInfoList files = QDir(path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList files =
+        QDir(path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& file : files) {
         if (file.lastModified() < oldestKept)
             QFile::remove(file.filePath());

@@ -11,7 +11,9 @@ void MailPhotoMessage::send(const SharingImage& image, const QVariantMap& imageP
     message->start(image, imageProperties);
 }
 
-MailPhotoMessage::MailPhotoMessage() : photo_(MailAttachmentFolder::name) {}
+MailPhotoMessage::MailPhotoMessage() : photo_(MailAttachmentFolder::name)
+{
+}
 
 void MailPhotoMessage::start(const SharingImage& image, const QVariantMap& imageProperties)
 {

@@ -42,7 +42,8 @@ void TLMailViewController::loadView()
     view_->setObjectName(QStringLiteral("TLMailViewController"));
     view_->setBackgroundColor(Qt::transparent);
     view_->resize(kViewSize);
-    QLabel* note = SkinControls::makeLabel(view_, QStringLiteral("kStringMailPanelNote"), kNoteFrame);
+    QLabel* note =
+        SkinControls::makeLabel(view_, QStringLiteral("kStringMailPanelNote"), kNoteFrame);
     note->setAlignment(Qt::AlignCenter);
     sendMailButton_ = SkinControls::makeButton(view_, QStringLiteral("Send"), kSendButtonFrame);
     connect(sendMailButton_, &TLButton::clicked, this, [this] { sendMailButtonClick(); });
@@ -77,7 +78,9 @@ void TLMailViewController::_delayedSendEmailHandler()
 
 void TLMailViewController::_sendEmail()
 {
-    const SharingImage image = dataSource_ ? dataSource_.get()->imageForMailUpload() : SharingImage();
-    const QVariantMap properties = delegate_ ? delegate_.get()->sharedImageProperties() : QVariantMap();
+    const SharingImage image =
+        dataSource_ ? dataSource_.get()->imageForMailUpload() : SharingImage();
+    const QVariantMap properties =
+        delegate_ ? delegate_.get()->sharedImageProperties() : QVariantMap();
     MailPhotoMessage::send(image, properties);
 }

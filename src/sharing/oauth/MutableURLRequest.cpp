@@ -6,7 +6,8 @@
 bool MutableURLRequest::hasSendableURL() const
 {
     const QString scheme = url_.scheme().toLower();
-    return url_.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+    return url_.isValid() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url_.host().isEmpty();
 }
 

@@ -24,7 +24,10 @@ public:
     void setHTTPMethod(const QString& method) { method_ = method; }
     const HttpHeaders& allHTTPHeaderFields() const { return headers_; }
     QString valueForHTTPHeaderField(const QString& field) const { return headers_.value(field); }
-    void setValueForHTTPHeaderField(const QString& value, const QString& field) { headers_.set(field, value); }
+    void setValueForHTTPHeaderField(const QString& value, const QString& field)
+    {
+        headers_.set(field, value);
+    }
     const QByteArray& HTTPBody() const { return body_; }
     void setHTTPBody(const QByteArray& body) { body_ = body; }
     double timeoutInterval() const { return timeoutInterval_; }

@@ -20,8 +20,8 @@ void OADataFetcher::cancel()
     running_.reset();
 }
 
-void OADataFetcher::fetchDataWithRequest(std::shared_ptr<OAMutableURLRequest> request, DidFinish didFinish,
-                                         DidFail didFail)
+void OADataFetcher::fetchDataWithRequest(std::shared_ptr<OAMutableURLRequest> request,
+                                         DidFinish didFinish, DidFail didFail)
 {
     cancel();
     request_ = std::move(request);
@@ -32,7 +32,8 @@ void OADataFetcher::fetchDataWithRequest(std::shared_ptr<OAMutableURLRequest> re
     if (!running_) {
         const DidFail fail = std::move(didFail_);
         if (fail)
-            fail(ticketFor(nullptr), QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
+            fail(ticketFor(nullptr),
+                 QNHTTPRequestError::shared(QNHTTPRequestError::UnableToCreateRequest));
         return;
     }
     running_->setDelegate(this);

@@ -30,7 +30,8 @@ public:
 
     // Prepares (signs) request and sends it; an earlier request of this fetcher is cancelled. A
     // request that cannot be sent fails at once.
-    void fetchDataWithRequest(std::shared_ptr<OAMutableURLRequest> request, DidFinish didFinish, DidFail didFail);
+    void fetchDataWithRequest(std::shared_ptr<OAMutableURLRequest> request, DidFinish didFinish,
+                              DidFail didFail);
 
     void requestFinished(QNHTTPRequest& request) override;
     void requestFailed(QNHTTPRequest& request) override;

@@ -23,7 +23,8 @@ QString freshNonce()
 {
     QByteArray bytes(nonceBytes, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), nonceBytes) != 1)
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), nonceBytes / 4);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                              nonceBytes / 4);
     return QString::fromLatin1(bytes.toHex());
 }
 
@@ -36,12 +37,10 @@ QString quoted(QString text)
 
 } // namespace
 
-OAMutableURLRequest::OAMutableURLRequest(QUrl url, OAConsumer consumer, std::optional<OAToken> token, QString realm)
-    : MutableURLRequest(std::move(url)),
-      consumer_(std::move(consumer)),
-      token_(std::move(token)),
-      realm_(std::move(realm)),
-      nonce_(freshNonce()),
+OAMutableURLRequest::OAMutableURLRequest(QUrl url, OAConsumer consumer,
+                                         std::optional<OAToken> token, QString realm)
+    : MutableURLRequest(std::move(url)), consumer_(std::move(consumer)), token_(std::move(token)),
+      realm_(std::move(realm)), nonce_(freshNonce()),
       timestamp_(QString::number(QDateTime::currentSecsSinceEpoch()))
 {
 }
@@ -54,7 +53,10 @@ bool OAMutableURLRequest::sendsParametersInBody() const
 
 bool OAMutableURLRequest::hasFormBody() const
 {
-    return valueForHTTPHeaderField(contentTypeField).section(';', 0, 0).trimmed().compare(formType, Qt::CaseInsensitive) == 0;
+    return valueForHTTPHeaderField(contentTypeField)
+               .section(';', 0, 0)
+               .trimmed()
+               .compare(formType, Qt::CaseInsensitive) == 0;
 }
 
 void OAMutableURLRequest::setParameters(const OARequestParameters& parameters)
@@ -72,7 +74,8 @@ void OAMutableURLRequest::setParameters(const OARequestParameters& parameters)
 
 OARequestParameters OAMutableURLRequest::parameters() const
 {
-    OARequestParameters pairs = OAPercentEncoding::decodeForm(url().query(QUrl::FullyEncoded).toLatin1());
+    OARequestParameters pairs =
+        OAPercentEncoding::decodeForm(url().query(QUrl::FullyEncoded).toLatin1());
     if (hasFormBody())
         pairs += OAPercentEncoding::decodeForm(HTTPBody());
     return pairs;
@@ -83,7 +86,8 @@ OARequestParameters OAMutableURLRequest::protocolParameters() const
     OARequestParameters protocol{{QStringLiteral("oauth_consumer_key"), consumer_.key()}};
     if (token_)
         protocol.append({QStringLiteral("oauth_token"), token_->key()});
-    protocol.append({QStringLiteral("oauth_signature_method"), OAHMACSHA1SignatureProvider::name()});
+    protocol.append(
+        {QStringLiteral("oauth_signature_method"), OAHMACSHA1SignatureProvider::name()});
     protocol.append({QStringLiteral("oauth_timestamp"), timestamp_});
     protocol.append({QStringLiteral("oauth_nonce"), nonce_});
     return protocol + additionalOAuth_;

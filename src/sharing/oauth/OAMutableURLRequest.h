@@ -22,7 +22,8 @@
 
 class OAMutableURLRequest : public MutableURLRequest {
 public:
-    OAMutableURLRequest(QUrl url, OAConsumer consumer, std::optional<OAToken> token, QString realm = {});
+    OAMutableURLRequest(QUrl url, OAConsumer consumer, std::optional<OAToken> token,
+                        QString realm = {});
 
     // POST and PUT: the parameters become the form-encoded body (with its Content-Type); other
     // methods: they replace the query.
@@ -31,7 +32,10 @@ public:
     OARequestParameters parameters() const;
     // Protocol parameters beyond the standard ones ("oauth_callback", "oauth_verifier"): sent in
     // the header and signed.
-    void setAdditionalOAuthParameters(const OARequestParameters& parameters) { additionalOAuth_ = parameters; }
+    void setAdditionalOAuthParameters(const OARequestParameters& parameters)
+    {
+        additionalOAuth_ = parameters;
+    }
     // Fields of a body the caller builds itself (multipart) that take part in the signature.
     void setSignedFormFields(const OARequestParameters& fields) { signedFormFields_ = fields; }
 

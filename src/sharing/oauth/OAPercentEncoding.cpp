@@ -31,7 +31,8 @@ OARequestParameters decodeForm(const QByteArray& text)
         if (equals < 0)
             parameters.append({decodeFormPiece(pair), QString()});
         else
-            parameters.append({decodeFormPiece(pair.left(equals)), decodeFormPiece(pair.mid(equals + 1))});
+            parameters.append(
+                {decodeFormPiece(pair.left(equals)), decodeFormPiece(pair.mid(equals + 1))});
     }
     return parameters;
 }

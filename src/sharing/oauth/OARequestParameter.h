@@ -6,7 +6,10 @@
 
 class OARequestParameter {
 public:
-    OARequestParameter(QString name, QString value) : name_(std::move(name)), value_(std::move(value)) {}
+    OARequestParameter(QString name, QString value)
+        : name_(std::move(name)), value_(std::move(value))
+    {
+    }
 
     const QString& name() const { return name_; }
     const QString& value() const { return value_; }

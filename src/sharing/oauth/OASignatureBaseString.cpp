@@ -24,7 +24,8 @@ namespace OASignatureBaseString {
 
 QString make(const QString& method, const QUrl& url, const OARequestParameters& parameters)
 {
-    return OAPercentEncoding::encode(method.toUpper()) + '&' + OAPercentEncoding::encode(baseStringURI(url)) + '&' +
+    return OAPercentEncoding::encode(method.toUpper()) + '&' +
+           OAPercentEncoding::encode(baseStringURI(url)) + '&' +
            OAPercentEncoding::encode(normalizedParameters(parameters));
 }
 

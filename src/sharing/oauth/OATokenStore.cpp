@@ -9,12 +9,14 @@ void OATokenStore::store(const OAToken& token, const QString& provider, const QS
 
 void OATokenStore::load(const QString& provider, const QString& prefix, LoadCompletion done) const
 {
-    secrets().readSecret(entryName(provider, prefix), [done = std::move(done)](std::optional<QString> body, QString) {
-        done(body ? OAToken::fromHTTPResponseBody(*body) : std::nullopt);
-    });
+    secrets().readSecret(entryName(provider, prefix),
+                         [done = std::move(done)](std::optional<QString> body, QString) {
+                             done(body ? OAToken::fromHTTPResponseBody(*body) : std::nullopt);
+                         });
 }
 
-void OATokenStore::remove(const QString& provider, const QString& prefix, SecretStore::WriteCompletion done) const
+void OATokenStore::remove(const QString& provider, const QString& prefix,
+                          SecretStore::WriteCompletion done) const
 {
     secrets().removeSecret(entryName(provider, prefix), std::move(done));
 }

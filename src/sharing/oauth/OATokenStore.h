@@ -21,7 +21,8 @@ public:
                SecretStore::WriteCompletion done = {}) const;
     void load(const QString& provider, const QString& prefix, LoadCompletion done) const;
     // Removing where nothing is stored succeeds.
-    void remove(const QString& provider, const QString& prefix, SecretStore::WriteCompletion done = {}) const;
+    void remove(const QString& provider, const QString& prefix,
+                SecretStore::WriteCompletion done = {}) const;
 
     // The name of the entry for provider and prefix.
     static QString entryName(const QString& provider, const QString& prefix);

@@ -37,7 +37,8 @@ inline constexpr BXTwitterAPICall bulkUserInformation{"users/lookup.%@", "GET", 
 inline constexpr BXTwitterAPICall directMessages{"direct_messages.%@", "GET", 16, 4};
 inline constexpr BXTwitterAPICall sentDirectMessages{"direct_messages/sent.%@", "GET", 17, 4};
 inline constexpr BXTwitterAPICall sendDirectMessage{"direct_messages/new.%@", "POST", 18, 5};
-inline constexpr BXTwitterAPICall deleteDirectMessage{"direct_messages/destroy/%@.%@", "POST", 19, 5};
+inline constexpr BXTwitterAPICall deleteDirectMessage{"direct_messages/destroy/%@.%@", "POST", 19,
+                                                      5};
 
 // Friendships, account, favourites, notifications, blocks, help.
 inline constexpr BXTwitterAPICall enableUpdates{"friendships/create/%@.%@", "POST", 20, 3};
@@ -45,12 +46,15 @@ inline constexpr BXTwitterAPICall disableUpdates{"friendships/destroy/%@.%@", "P
 inline constexpr BXTwitterAPICall friendshipExists{"friendships/exists.%@", "GET", 22, 8};
 inline constexpr BXTwitterAPICall verifyCredentials{"account/verify_credentials.%@", "GET", 23, 3};
 inline constexpr BXTwitterAPICall endSession{"account/end_session", "GET", 23, 6};
-inline constexpr BXTwitterAPICall updateProfileImage{"account/update_profile_image.%@", "POST", 23, 6};
-inline constexpr BXTwitterAPICall updateProfileBackgroundImage{"account/update_profile_background_image.%@", "POST", 23, 6};
+inline constexpr BXTwitterAPICall updateProfileImage{"account/update_profile_image.%@", "POST", 23,
+                                                     6};
+inline constexpr BXTwitterAPICall updateProfileBackgroundImage{
+    "account/update_profile_background_image.%@", "POST", 23, 6};
 inline constexpr BXTwitterAPICall testService{"help/test.%@", "GET", 23, 8};
 inline constexpr BXTwitterAPICall downtimeSchedule{"help/downtime_schedule.%@", "GET", 23, 8};
 inline constexpr BXTwitterAPICall updateLocation{"account/update_location.%@", "POST", 24, 3};
-inline constexpr BXTwitterAPICall updateDeliveryDevice{"account/update_delivery_device.%@", "POST", 25, 3};
+inline constexpr BXTwitterAPICall updateDeliveryDevice{"account/update_delivery_device.%@", "POST",
+                                                       25, 3};
 inline constexpr BXTwitterAPICall rateLimitStatus{"account/rate_limit_status.%@", "GET", 26, 8};
 inline constexpr BXTwitterAPICall ownFavorites{"favorites.%@", "GET", 27, 0};
 inline constexpr BXTwitterAPICall favorites{"favorites/%@.%@", "GET", 28, 0};

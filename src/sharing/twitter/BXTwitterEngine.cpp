@@ -68,7 +68,8 @@ bool isOnTheGlobe(double latitude, double longitude)
 
 } // namespace
 
-std::unique_ptr<BXTwitterEngine> BXTwitterEngine::twitterEngineWithDelegate(BXTwitterEngineDelegate* delegate)
+std::unique_ptr<BXTwitterEngine>
+BXTwitterEngine::twitterEngineWithDelegate(BXTwitterEngineDelegate* delegate)
 {
     return std::make_unique<BXTwitterEngine>(delegate);
 }
@@ -98,17 +99,22 @@ void BXTwitterEngine::setClientName(const QString& name, const QString& version,
 
 void BXTwitterEngine::setAPIDomain(const QString& domain)
 {
-    APIDomain_ = domain.isEmpty() ? TwitterServiceSettings::domainOf(TwitterServiceSettings::APIURL()) : domain;
+    APIDomain_ = domain.isEmpty()
+                     ? TwitterServiceSettings::domainOf(TwitterServiceSettings::APIURL())
+                     : domain;
 }
 
 void BXTwitterEngine::setSearchDomain(const QString& domain)
 {
-    searchDomain_ = domain.isEmpty() ? TwitterServiceSettings::domainOf(TwitterServiceSettings::searchURL()) : domain;
+    searchDomain_ = domain.isEmpty()
+                        ? TwitterServiceSettings::domainOf(TwitterServiceSettings::searchURL())
+                        : domain;
 }
 
 QUrl BXTwitterEngine::APIRootURL() const
 {
-    return QUrl((secureConnection_ ? QStringLiteral("https://") : QStringLiteral("http://")) + APIDomain_);
+    return QUrl((secureConnection_ ? QStringLiteral("https://") : QStringLiteral("http://")) +
+                APIDomain_);
 }
 
 void BXTwitterEngine::setConsumerKey(const QString& key, const QString& secret)
@@ -169,7 +175,8 @@ QString BXTwitterEngine::encodeString(const QString& text)
     return OAPercentEncoding::encode(text);
 }
 
-QString BXTwitterEngine::queryString(const QString& base, const OARequestParameters& parameters, bool prefixed)
+QString BXTwitterEngine::queryString(const QString& base, const OARequestParameters& parameters,
+                                     bool prefixed)
 {
     const QString pairs = OAPercentEncoding::formEncode(parameters);
     if (pairs.isEmpty())
@@ -179,9 +186,9 @@ QString BXTwitterEngine::queryString(const QString& base, const OARequestParamet
 
 // --- Requests ---
 
-std::unique_ptr<MutableURLRequest> BXTwitterEngine::baseRequest(const QString& method, const QString& path,
-                                                                int requestType,
-                                                                OARequestParameters queryParameters) const
+std::unique_ptr<MutableURLRequest>
+BXTwitterEngine::baseRequest(const QString& method, const QString& path, int requestType,
+                             OARequestParameters queryParameters) const
 {
     QString contentType = takeParameter(queryParameters, contentTypeField);
     if (contentType.isEmpty())
@@ -192,13 +199,15 @@ std::unique_ptr<MutableURLRequest> BXTwitterEngine::baseRequest(const QString& m
     const bool search = requestType == BXTwitterAPICalls::search.requestType ||
                         requestType == BXTwitterAPICalls::currentTrends.requestType;
     const QString scheme = secureConnection_ ? QStringLiteral("https") : QStringLiteral("http");
-    const QUrl url(scheme + QStringLiteral("://") + (search ? searchDomain_ : APIDomain_) + '/' + fullPath,
+    const QUrl url(scheme + QStringLiteral("://") + (search ? searchDomain_ : APIDomain_) + '/' +
+                       fullPath,
                    QUrl::StrictMode);
     if (!url.isValid())
         return nullptr;
     std::unique_ptr<MutableURLRequest> request;
     if (accessToken_)
-        request = std::make_unique<OAMutableURLRequest>(url, OAConsumer(consumerKey_, consumerSecret_), accessToken_);
+        request = std::make_unique<OAMutableURLRequest>(
+            url, OAConsumer(consumerKey_, consumerSecret_), accessToken_);
     else
         request = std::make_unique<MutableURLRequest>(url);
     request->setHTTPMethod(method.isEmpty() ? QStringLiteral("GET") : method);
@@ -210,10 +219,11 @@ std::unique_ptr<MutableURLRequest> BXTwitterEngine::baseRequest(const QString& m
 }
 
 QString BXTwitterEngine::sendRequest(const QString& method, const QString& path,
-                                     const OARequestParameters& queryParameters, const QString& body,
-                                     int requestType, int responseType)
+                                     const OARequestParameters& queryParameters,
+                                     const QString& body, int requestType, int responseType)
 {
-    const std::unique_ptr<MutableURLRequest> request = baseRequest(method, path, requestType, queryParameters);
+    const std::unique_ptr<MutableURLRequest> request =
+        baseRequest(method, path, requestType, queryParameters);
     if (!request)
         return {};
     if (method == post) {
@@ -226,14 +236,14 @@ QString BXTwitterEngine::sendRequest(const QString& method, const QString& path,
     return startConnection(*request, requestType, responseType);
 }
 
-QString BXTwitterEngine::startConnection(MutableURLRequest& request, int requestType, int responseType,
-                                         bool answersChallenges)
+QString BXTwitterEngine::startConnection(MutableURLRequest& request, int requestType,
+                                         int responseType, bool answersChallenges)
 {
     BXTwitterHTTPURLConnection::Credentials credentials;
     if (answersChallenges)
         credentials = {username_, password_};
-    const auto connection =
-        BXTwitterHTTPURLConnection::connectionWithRequest(request, this, requestType, responseType, credentials);
+    const auto connection = BXTwitterHTTPURLConnection::connectionWithRequest(
+        request, this, requestType, responseType, credentials);
     if (!connection)
         return {};
     const QString identifier = connection->identifier();
@@ -247,18 +257,21 @@ QString BXTwitterEngine::sendCall(const BXTwitterAPICall& call, const QStringLis
                                   const OARequestParameters& parameters)
 {
     const QString method = QString::fromLatin1(call.method);
-    const QString path = formatPath(call.pathFormat, pathArguments + QStringList{QStringLiteral("json")});
+    const QString path =
+        formatPath(call.pathFormat, pathArguments + QStringList{QStringLiteral("json")});
     if (method == post)
-        return sendRequest(method, path, {}, queryString({}, parameters, false), call.requestType, call.responseType);
+        return sendRequest(method, path, {}, queryString({}, parameters, false), call.requestType,
+                           call.responseType);
     return sendRequest(method, path, parameters, {}, call.requestType, call.responseType);
 }
 
 // --- xAuth and status updates ---
 
-QString BXTwitterEngine::getXAuthAccessTokenForUsername(const QString& username, const QString& password)
+QString BXTwitterEngine::getXAuthAccessTokenForUsername(const QString& username,
+                                                        const QString& password)
 {
-    OAMutableURLRequest request(TwitterServiceSettings::accessTokenURL(), OAConsumer(consumerKey_, consumerSecret_),
-                                std::nullopt);
+    OAMutableURLRequest request(TwitterServiceSettings::accessTokenURL(),
+                                OAConsumer(consumerKey_, consumerSecret_), std::nullopt);
     request.setHTTPMethod(post);
     request.setParameters({
         {QStringLiteral("x_auth_mode"), QStringLiteral("client_auth")},
@@ -284,11 +297,13 @@ QString BXTwitterEngine::sendUpdate(const QString& status, double latitude, doub
     return sendUpdate(status, 0, latitude, longitude);
 }
 
-QString BXTwitterEngine::sendUpdate(const QString& status, quint64 inReplyToID, double latitude, double longitude)
+QString BXTwitterEngine::sendUpdate(const QString& status, quint64 inReplyToID, double latitude,
+                                    double longitude)
 {
     if (status.isEmpty())
         return {};
-    const QString text = TwitterText::cutToLength(status.normalized(QString::NormalizationForm_C), maximumStatusLength);
+    const QString text = TwitterText::cutToLength(status.normalized(QString::NormalizationForm_C),
+                                                  maximumStatusLength);
     OARequestParameters parameters{{QStringLiteral("status"), text}};
     if (inReplyToID != 0)
         parameters.append({QStringLiteral("in_reply_to_status_id"), QString::number(inReplyToID)});

@@ -4,10 +4,10 @@
 // delegate by that identifier (see BXTwitterEngineDelegate for the order of the reports).
 //
 //   BXTwitterEngine engine(this);
-//   engine.setConsumerKey(TwitterServiceSettings::consumerKey(), TwitterServiceSettings::consumerSecret());
-//   engine.getXAuthAccessTokenForUsername(name, password);   // -> accessTokenReceived
-//   engine.setAccessToken(token);
-//   engine.sendUpdate("A photo https://...");                  // -> statusesReceived
+//   engine.setConsumerKey(TwitterServiceSettings::consumerKey(),
+//   TwitterServiceSettings::consumerSecret()); engine.getXAuthAccessTokenForUsername(name,
+//   password);   // -> accessTokenReceived engine.setAccessToken(token); engine.sendUpdate("A photo
+//   https://...");                  // -> statusesReceived
 //
 // With an access token every request is signed with OAuth; the token is obtained by xAuth from a
 // user name and a password. Addresses come from TwitterServiceSettings; requests go over https
@@ -15,7 +15,8 @@
 // argument is missing or no request could be made. Everything runs on the main thread.
 //
 // The class is written in three files: settings, connections and sending (BXTwitterEngine.cpp),
-// the REST calls of the table (BXTwitterEngineCalls.cpp), and the replies (BXTwitterEngineReplies.cpp).
+// the REST calls of the table (BXTwitterEngineCalls.cpp), and the replies
+// (BXTwitterEngineReplies.cpp).
 #include "sharing/oauth/OARequestParameter.h"
 #include "sharing/oauth/OAToken.h"
 #include "sharing/twitter/BXTwitterAPICall.h"
@@ -34,7 +35,8 @@
 class BXTwitterHTTPURLConnection;
 class MutableURLRequest;
 
-class BXTwitterEngine final : public BXTwitterParserDelegate, public BXTwitterHTTPURLConnectionDelegate {
+class BXTwitterEngine final : public BXTwitterParserDelegate,
+                              public BXTwitterHTTPURLConnectionDelegate {
 public:
     // The error domain of answers with a status of 400 or more; the code is the status, the
     // details hold "response" (its "statusCode" and "headers") and "body" (the answer's text).
@@ -46,7 +48,8 @@ public:
     static constexpr double noCoordinate = std::numeric_limits<double>::max();
 
     static QString version() { return QStringLiteral("1.0.8"); }
-    static std::unique_ptr<BXTwitterEngine> twitterEngineWithDelegate(BXTwitterEngineDelegate* delegate);
+    static std::unique_ptr<BXTwitterEngine>
+    twitterEngineWithDelegate(BXTwitterEngineDelegate* delegate);
     explicit BXTwitterEngine(BXTwitterEngineDelegate* delegate);
     // Forgets the delegate and cancels every connection.
     ~BXTwitterEngine() override;
@@ -58,7 +61,8 @@ public:
     const QString& clientVersion() const { return clientVersion_; }
     const QString& clientURL() const { return clientURL_; }
     const QString& clientSourceToken() const { return clientSourceToken_; }
-    void setClientName(const QString& name, const QString& version, const QString& URL, const QString& token);
+    void setClientName(const QString& name, const QString& version, const QString& URL,
+                       const QString& token);
     // Host and path prefix without scheme ("api.twitter.com/1"); empty restores the setting's.
     const QString& APIDomain() const { return APIDomain_; }
     void setAPIDomain(const QString& domain);
@@ -101,7 +105,8 @@ public:
     QString sendUpdate(const QString& status);
     QString sendUpdate(const QString& status, quint64 inReplyToID);
     QString sendUpdate(const QString& status, double latitude, double longitude);
-    QString sendUpdate(const QString& status, quint64 inReplyToID, double latitude, double longitude);
+    QString sendUpdate(const QString& status, quint64 inReplyToID, double latitude,
+                       double longitude);
 
     // Statuses and timelines.
     QString getPublicTimeline();
@@ -110,7 +115,8 @@ public:
     QString getFollowedTimelineSinceID(quint64 sinceID, int page, int count);
     QString getFollowedTimelineSinceID(quint64 sinceID, quint64 maxID, int page, int count);
     QString getUserTimelineFor(const QString& username, quint64 sinceID, int page, int count);
-    QString getUserTimelineFor(const QString& username, quint64 sinceID, quint64 maxID, int page, int count);
+    QString getUserTimelineFor(const QString& username, quint64 sinceID, quint64 maxID, int page,
+                               int count);
     QString getUpdate(quint64 updateID);
     QString sendRetweet(quint64 updateID);
     QString getRepliesStartingAtPage(int page);
@@ -136,7 +142,8 @@ public:
 
     // Lists; the options may hold "name", "mode" and "description".
     QString getListsForUser(const QString& username);
-    QString createListForUser(const QString& username, const QString& listName, const QVariantMap& options);
+    QString createListForUser(const QString& username, const QString& listName,
+                              const QVariantMap& options);
     QString updateListForUser(const QString& username, quint64 listID, const QVariantMap& options);
     QString getListForUser(const QString& username, quint64 listID);
 
@@ -173,7 +180,8 @@ public:
     // Search.
     QString getSearchResultsForQuery(const QString& query);
     QString getSearchResultsForQuery(const QString& query, quint64 sinceID, int page, int count);
-    QString getSearchResultsForQuery(const QString& query, quint64 sinceID, int page, int count, const QString& geocode);
+    QString getSearchResultsForQuery(const QString& query, quint64 sinceID, int page, int count,
+                                     const QString& geocode);
     QString getCurrentTrends();
 
     // The picture at an address, as a QImage (no signature, no client headers).
@@ -182,28 +190,35 @@ public:
     // Connection callbacks.
     void connectionDidReceiveResponse(BXTwitterHTTPURLConnection& connection) override;
     void connectionDidFinishLoading(BXTwitterHTTPURLConnection& connection) override;
-    void connectionDidFailWithError(BXTwitterHTTPURLConnection& connection, const Error& error) override;
+    void connectionDidFailWithError(BXTwitterHTTPURLConnection& connection,
+                                    const Error& error) override;
 
     // Parser callbacks.
     void parsingSucceededForRequest(const QString& identifier, int responseType,
                                     const std::optional<json::Array>& parsedObjects) override;
-    void parsingFailedForRequest(const QString& identifier, int responseType, const Error& error) override;
-    void parsedObject(const json::Value& object, const QString& identifier, int responseType) override;
+    void parsingFailedForRequest(const QString& identifier, int responseType,
+                                 const Error& error) override;
+    void parsedObject(const json::Value& object, const QString& identifier,
+                      int responseType) override;
 
     // Form and query text: each pair "name=value" with both escaped, joined by "&", after base,
     // with "?" before the first pair when prefixed.
-    static QString queryString(const QString& base, const OARequestParameters& parameters, bool prefixed);
+    static QString queryString(const QString& base, const OARequestParameters& parameters,
+                               bool prefixed);
     // Every byte of the UTF-8 text but letters, digits and "-._~" as "%XX".
     static QString encodeString(const QString& text);
 
 private:
     // Sending (BXTwitterEngine.cpp).
-    std::unique_ptr<MutableURLRequest> baseRequest(const QString& method, const QString& path, int requestType,
+    std::unique_ptr<MutableURLRequest> baseRequest(const QString& method, const QString& path,
+                                                   int requestType,
                                                    OARequestParameters queryParameters) const;
-    QString sendRequest(const QString& method, const QString& path, const OARequestParameters& queryParameters,
-                        const QString& body, int requestType, int responseType);
-    QString sendDataRequest(const QString& method, const QString& path, const OARequestParameters& fields,
-                            const QString& filePath, int requestType, int responseType);
+    QString sendRequest(const QString& method, const QString& path,
+                        const OARequestParameters& queryParameters, const QString& body,
+                        int requestType, int responseType);
+    QString sendDataRequest(const QString& method, const QString& path,
+                            const OARequestParameters& fields, const QString& filePath,
+                            int requestType, int responseType);
     // answersChallenges: whether the engine's credentials may answer the server (API hosts only).
     QString startConnection(MutableURLRequest& request, int requestType, int responseType,
                             bool answersChallenges = true);
@@ -211,12 +226,13 @@ private:
                      const OARequestParameters& parameters = {});
     // Shapes of call (BXTwitterEngineCalls.cpp): the signed-in user's call without a name, the
     // named user's with one; a call that needs a name; a cursor call; an image upload.
-    QString sendUserCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall, const QString& username,
-                         const OARequestParameters& parameters);
+    QString sendUserCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall,
+                         const QString& username, const OARequestParameters& parameters);
     QString sendNamedUserCall(const BXTwitterAPICall& call, const QString& username);
-    QString sendCursorCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall, const QString& username,
-                           qint64 cursor);
-    QString sendUploadCall(const BXTwitterAPICall& call, const OARequestParameters& fields, const QString& filePath);
+    QString sendCursorCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall,
+                           const QString& username, qint64 cursor);
+    QString sendUploadCall(const BXTwitterAPICall& call, const OARequestParameters& fields,
+                           const QString& filePath);
     QUrl APIRootURL() const;
 
     // Replies (BXTwitterEngineReplies.cpp).

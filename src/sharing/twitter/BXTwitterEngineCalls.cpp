@@ -68,14 +68,15 @@ QByteArray boundaryFor(const QByteArray& content)
 {
     QByteArray boundary = defaultBoundary;
     while (content.contains(boundary))
-        boundary = defaultBoundary + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        boundary =
+            defaultBoundary + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     return boundary;
 }
 
 QByteArray textPart(const QByteArray& boundary, const OARequestParameter& field)
 {
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerSafe(field.name()) + "\"\r\n\r\n" +
-           field.value().toUtf8() + "\r\n";
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
+           headerSafe(field.name()) + "\"\r\n\r\n" + field.value().toUtf8() + "\r\n";
 }
 
 QByteArray imagePart(const QByteArray& boundary, const QString& filePath, const QByteArray& bytes)
@@ -90,8 +91,9 @@ QByteArray imagePart(const QByteArray& boundary, const QString& filePath, const 
 
 // --- The upload body and the picture fetch ---
 
-QString BXTwitterEngine::sendDataRequest(const QString& method, const QString& path, const OARequestParameters& fields,
-                                         const QString& filePath, int requestType, int responseType)
+QString BXTwitterEngine::sendDataRequest(const QString& method, const QString& path,
+                                         const OARequestParameters& fields, const QString& filePath,
+                                         int requestType, int responseType)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -103,7 +105,8 @@ QString BXTwitterEngine::sendDataRequest(const QString& method, const QString& p
     const QByteArray boundary = boundaryFor(content);
     const auto request = baseRequest(
         method, path, requestType,
-        {{QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(boundary)}});
+        {{QStringLiteral("Content-Type"),
+          QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(boundary)}});
     if (!request)
         return {};
     if (method == QLatin1String("POST")) {
@@ -125,8 +128,9 @@ QString BXTwitterEngine::getImageAtURL(const QString& urlString)
 
 // --- Shapes of call ---
 
-QString BXTwitterEngine::sendUserCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall,
-                                      const QString& username, const OARequestParameters& parameters)
+QString BXTwitterEngine::sendUserCall(const BXTwitterAPICall& ownCall,
+                                      const BXTwitterAPICall& userCall, const QString& username,
+                                      const OARequestParameters& parameters)
 {
     if (username.isEmpty())
         return sendCall(ownCall, {}, parameters);
@@ -140,20 +144,23 @@ QString BXTwitterEngine::sendNamedUserCall(const BXTwitterAPICall& call, const Q
     return sendCall(call, {encodeString(username)});
 }
 
-QString BXTwitterEngine::sendCursorCall(const BXTwitterAPICall& ownCall, const BXTwitterAPICall& userCall,
-                                        const QString& username, qint64 cursor)
+QString BXTwitterEngine::sendCursorCall(const BXTwitterAPICall& ownCall,
+                                        const BXTwitterAPICall& userCall, const QString& username,
+                                        qint64 cursor)
 {
     if (cursor == 0)
         return {};
-    return sendUserCall(ownCall, userCall, username, {{QStringLiteral("cursor"), QString::number(cursor)}});
+    return sendUserCall(ownCall, userCall, username,
+                        {{QStringLiteral("cursor"), QString::number(cursor)}});
 }
 
-QString BXTwitterEngine::sendUploadCall(const BXTwitterAPICall& call, const OARequestParameters& fields,
-                                        const QString& filePath)
+QString BXTwitterEngine::sendUploadCall(const BXTwitterAPICall& call,
+                                        const OARequestParameters& fields, const QString& filePath)
 {
-    const QString path = QString::fromLatin1(call.pathFormat).replace(QStringLiteral("%@"), QStringLiteral("json"));
-    return sendDataRequest(QString::fromLatin1(call.method), path, fields, filePath, call.requestType,
-                           call.responseType);
+    const QString path =
+        QString::fromLatin1(call.pathFormat).replace(QStringLiteral("%@"), QStringLiteral("json"));
+    return sendDataRequest(QString::fromLatin1(call.method), path, fields, filePath,
+                           call.requestType, call.responseType);
 }
 
 // --- Statuses and timelines ---
@@ -178,20 +185,23 @@ QString BXTwitterEngine::getFollowedTimelineSinceID(quint64 sinceID, int page, i
     return getFollowedTimelineSinceID(sinceID, 0, page, count);
 }
 
-QString BXTwitterEngine::getFollowedTimelineSinceID(quint64 sinceID, quint64 maxID, int page, int count)
+QString BXTwitterEngine::getFollowedTimelineSinceID(quint64 sinceID, quint64 maxID, int page,
+                                                    int count)
 {
     return sendCall(calls::followedTimeline, {}, pagingParameters(sinceID, maxID, page, count));
 }
 
-QString BXTwitterEngine::getUserTimelineFor(const QString& username, quint64 sinceID, int page, int count)
+QString BXTwitterEngine::getUserTimelineFor(const QString& username, quint64 sinceID, int page,
+                                            int count)
 {
     return getUserTimelineFor(username, sinceID, 0, page, count);
 }
 
-QString BXTwitterEngine::getUserTimelineFor(const QString& username, quint64 sinceID, quint64 maxID, int page,
-                                            int count)
+QString BXTwitterEngine::getUserTimelineFor(const QString& username, quint64 sinceID, quint64 maxID,
+                                            int page, int count)
 {
-    return sendUserCall(calls::ownTimeline, calls::userTimeline, username, pagingParameters(sinceID, maxID, page, count));
+    return sendUserCall(calls::ownTimeline, calls::userTimeline, username,
+                        pagingParameters(sinceID, maxID, page, count));
 }
 
 QString BXTwitterEngine::getUpdate(quint64 updateID)
@@ -233,7 +243,8 @@ QString BXTwitterEngine::getFeaturedUsers()
 
 QString BXTwitterEngine::getRecentlyUpdatedFriendsFor(const QString& username, int page)
 {
-    return sendUserCall(calls::ownRecentlyUpdatedFriends, calls::recentlyUpdatedFriends, username, pageParameter(page));
+    return sendUserCall(calls::ownRecentlyUpdatedFriends, calls::recentlyUpdatedFriends, username,
+                        pageParameter(page));
 }
 
 QString BXTwitterEngine::getFollowersIncludingCurrentStatus(bool flag)
@@ -270,7 +281,8 @@ QString BXTwitterEngine::getDirectMessagesSinceID(quint64 sinceID, int page)
     return getDirectMessagesSinceID(sinceID, 0, page, 0);
 }
 
-QString BXTwitterEngine::getDirectMessagesSinceID(quint64 sinceID, quint64 maxID, int page, int count)
+QString BXTwitterEngine::getDirectMessagesSinceID(quint64 sinceID, quint64 maxID, int page,
+                                                  int count)
 {
     return sendCall(calls::directMessages, {}, pagingParameters(sinceID, maxID, page, count));
 }
@@ -280,7 +292,8 @@ QString BXTwitterEngine::getSentDirectMessagesSinceID(quint64 sinceID, int page)
     return getSentDirectMessagesSinceID(sinceID, 0, page, 0);
 }
 
-QString BXTwitterEngine::getSentDirectMessagesSinceID(quint64 sinceID, quint64 maxID, int page, int count)
+QString BXTwitterEngine::getSentDirectMessagesSinceID(quint64 sinceID, quint64 maxID, int page,
+                                                      int count)
 {
     return sendCall(calls::sentDirectMessages, {}, pagingParameters(sinceID, maxID, page, count));
 }
@@ -289,9 +302,10 @@ QString BXTwitterEngine::sendDirectMessage(const QString& message, const QString
 {
     if (message.isEmpty() || username.isEmpty())
         return {};
-    return sendCall(calls::sendDirectMessage, {},
-                    {{QStringLiteral("text"), TwitterText::cutToLength(message, maximumDirectMessageLength)},
-                     {QStringLiteral("user"), username}});
+    return sendCall(
+        calls::sendDirectMessage, {},
+        {{QStringLiteral("text"), TwitterText::cutToLength(message, maximumDirectMessageLength)},
+         {QStringLiteral("user"), username}});
 }
 
 QString BXTwitterEngine::deleteDirectMessage(quint64 updateID)
@@ -306,21 +320,24 @@ QString BXTwitterEngine::getListsForUser(const QString& username)
     return sendNamedUserCall(calls::listsForUser, username);
 }
 
-QString BXTwitterEngine::createListForUser(const QString& username, const QString& listName, const QVariantMap& options)
+QString BXTwitterEngine::createListForUser(const QString& username, const QString& listName,
+                                           const QVariantMap& options)
 {
     if (username.isEmpty() || listName.isEmpty())
         return {};
-    OARequestParameters parameters = listOptions(options, {QStringLiteral("mode"), QStringLiteral("description")});
+    OARequestParameters parameters =
+        listOptions(options, {QStringLiteral("mode"), QStringLiteral("description")});
     parameters.append({QStringLiteral("name"), listName});
     return sendCall(calls::createList, {encodeString(username)}, parameters);
 }
 
-QString BXTwitterEngine::updateListForUser(const QString& username, quint64 listID, const QVariantMap& options)
+QString BXTwitterEngine::updateListForUser(const QString& username, quint64 listID,
+                                           const QVariantMap& options)
 {
     if (username.isEmpty() || listID == 0)
         return {};
-    const OARequestParameters parameters =
-        listOptions(options, {QStringLiteral("name"), QStringLiteral("mode"), QStringLiteral("description")});
+    const OARequestParameters parameters = listOptions(
+        options, {QStringLiteral("name"), QStringLiteral("mode"), QStringLiteral("description")});
     return sendCall(calls::updateList, {encodeString(username), number(listID)}, parameters);
 }
 
@@ -388,7 +405,8 @@ QString BXTwitterEngine::setProfileImageWithImageAtPath(const QString& path)
     return sendUploadCall(calls::updateProfileImage, {}, path);
 }
 
-QString BXTwitterEngine::setProfileBackgroundImageWithImageAtPath(const QString& path, const QString& title)
+QString BXTwitterEngine::setProfileBackgroundImageWithImageAtPath(const QString& path,
+                                                                  const QString& title)
 {
     OARequestParameters fields;
     if (!title.isEmpty())
@@ -400,8 +418,9 @@ QString BXTwitterEngine::setLocation(const QString& location)
 {
     if (location.isEmpty())
         return {};
-    return sendCall(calls::updateLocation, {},
-                    {{QStringLiteral("location"), TwitterText::cutToLength(location, maximumLocationLength)}});
+    return sendCall(
+        calls::updateLocation, {},
+        {{QStringLiteral("location"), TwitterText::cutToLength(location, maximumLocationLength)}});
 }
 
 QString BXTwitterEngine::setNotificationsDeliveryMethod(const QString& method)
@@ -424,7 +443,8 @@ QString BXTwitterEngine::getFavoriteUpdatesFor(const QString& username, int page
 
 QString BXTwitterEngine::markUpdate(quint64 updateID, bool asFavorite)
 {
-    return sendCall(asFavorite ? calls::createFavorite : calls::destroyFavorite, {number(updateID)});
+    return sendCall(asFavorite ? calls::createFavorite : calls::destroyFavorite,
+                    {number(updateID)});
 }
 
 // --- Help ---
@@ -458,13 +478,14 @@ QString BXTwitterEngine::getSearchResultsForQuery(const QString& query)
     return getSearchResultsForQuery(query, 0, 0, 0, {});
 }
 
-QString BXTwitterEngine::getSearchResultsForQuery(const QString& query, quint64 sinceID, int page, int count)
+QString BXTwitterEngine::getSearchResultsForQuery(const QString& query, quint64 sinceID, int page,
+                                                  int count)
 {
     return getSearchResultsForQuery(query, sinceID, page, count, {});
 }
 
-QString BXTwitterEngine::getSearchResultsForQuery(const QString& query, quint64 sinceID, int page, int count,
-                                                  const QString& geocode)
+QString BXTwitterEngine::getSearchResultsForQuery(const QString& query, quint64 sinceID, int page,
+                                                  int count, const QString& geocode)
 {
     OARequestParameters parameters{{QStringLiteral("q"), query}};
     parameters += pagingParameters(sinceID, 0, page, 0);

@@ -22,16 +22,43 @@ public:
     virtual void connectionStarted(const QString& /*connectionIdentifier*/) {}
     virtual void connectionFinished(const QString& /*connectionIdentifier*/) {}
 
-    virtual void accessTokenReceived(const OAToken& /*token*/, const QString& /*connectionIdentifier*/) {}
+    virtual void accessTokenReceived(const OAToken& /*token*/,
+                                     const QString& /*connectionIdentifier*/)
+    {
+    }
     // Each parsed object as it comes, when the delivery options ask for it.
-    virtual void receivedObject(const json::Value& /*object*/, const QString& /*connectionIdentifier*/) {}
+    virtual void receivedObject(const json::Value& /*object*/,
+                                const QString& /*connectionIdentifier*/)
+    {
+    }
 
-    virtual void statusesReceived(const json::Array& /*statuses*/, const QString& /*connectionIdentifier*/) {}
-    virtual void userInfoReceived(const json::Array& /*userInfo*/, const QString& /*connectionIdentifier*/) {}
-    virtual void directMessagesReceived(const json::Array& /*messages*/, const QString& /*connectionIdentifier*/) {}
-    virtual void miscInfoReceived(const json::Array& /*miscInfo*/, const QString& /*connectionIdentifier*/) {}
-    virtual void searchResultsReceived(const json::Array& /*searchResults*/, const QString& /*connectionIdentifier*/) {}
-    virtual void socialGraphInfoReceived(const json::Array& /*socialGraphInfo*/, const QString& /*connectionIdentifier*/) {}
-    virtual void userListsReceived(const json::Array& /*userListInfo*/, const QString& /*connectionIdentifier*/) {}
+    virtual void statusesReceived(const json::Array& /*statuses*/,
+                                  const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void userInfoReceived(const json::Array& /*userInfo*/,
+                                  const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void directMessagesReceived(const json::Array& /*messages*/,
+                                        const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void miscInfoReceived(const json::Array& /*miscInfo*/,
+                                  const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void searchResultsReceived(const json::Array& /*searchResults*/,
+                                       const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void socialGraphInfoReceived(const json::Array& /*socialGraphInfo*/,
+                                         const QString& /*connectionIdentifier*/)
+    {
+    }
+    virtual void userListsReceived(const json::Array& /*userListInfo*/,
+                                   const QString& /*connectionIdentifier*/)
+    {
+    }
     virtual void imageReceived(const QImage& /*image*/, const QString& /*connectionIdentifier*/) {}
 };

@@ -37,7 +37,8 @@ QVariantMap headerMap(const HttpHeaders& headers)
 
 } // namespace
 
-bool BXTwitterEngine::isRunning(const std::weak_ptr<const void>& alive, const QString& identifier) const
+bool BXTwitterEngine::isRunning(const std::weak_ptr<const void>& alive,
+                                const QString& identifier) const
 {
     return !alive.expired() && connections_.count(identifier) > 0;
 }
@@ -48,7 +49,8 @@ void BXTwitterEngine::connectionDidReceiveResponse(BXTwitterHTTPURLConnection& c
 {
     connection.resetDataLength();
     const int status = connection.statusCode();
-    const bool wantsNoBody = connection.responseType() == genericResponseType && status < firstFailureStatus;
+    const bool wantsNoBody =
+        connection.responseType() == genericResponseType && status < firstFailureStatus;
     if (status != notModified && !wantsNoBody)
         return;
     const auto alive = BXTwitterParserDelegate::lifeToken();
@@ -84,7 +86,8 @@ void BXTwitterEngine::connectionDidFinishLoading(BXTwitterHTTPURLConnection& con
         endConnection(identifier);
 }
 
-void BXTwitterEngine::connectionDidFailWithError(BXTwitterHTTPURLConnection& connection, const Error& error)
+void BXTwitterEngine::connectionDidFailWithError(BXTwitterHTTPURLConnection& connection,
+                                                 const Error& error)
 {
     const auto alive = BXTwitterParserDelegate::lifeToken();
     const QString identifier = connection.identifier();
@@ -96,10 +99,12 @@ void BXTwitterEngine::connectionDidFailWithError(BXTwitterHTTPURLConnection& con
 
 Error BXTwitterEngine::HTTPError(const BXTwitterHTTPURLConnection& connection) const
 {
-    const QVariantMap response{{QStringLiteral("statusCode"), connection.statusCode()},
-                               {QStringLiteral("headers"), headerMap(connection.responseHeaders())}};
+    const QVariantMap response{
+        {QStringLiteral("statusCode"), connection.statusCode()},
+        {QStringLiteral("headers"), headerMap(connection.responseHeaders())}};
     return Error(HTTPErrorDomain, connection.statusCode(),
-                 {{QStringLiteral("response"), response}, {QStringLiteral("body"), QString::fromUtf8(connection.data())}});
+                 {{QStringLiteral("response"), response},
+                  {QStringLiteral("body"), QString::fromUtf8(connection.data())}});
 }
 
 // --- Parsing ---
@@ -113,15 +118,19 @@ void BXTwitterEngine::parseDataForConnection(const BXTwitterHTTPURLConnection& c
     const QByteArray data = connection.data();
     const QString identifier = connection.identifier();
     BXTwitterTouchJSONParser::parserWithJSON(data, this, identifier, connection.requestType(),
-                                             connection.responseType(), connection.URL(), deliveryOptions_);
+                                             connection.responseType(), connection.URL(),
+                                             deliveryOptions_);
 }
 
 void BXTwitterEngine::reportAccessToken(const BXTwitterHTTPURLConnection& connection)
 {
-    const std::optional<OAToken> token = OAToken::fromHTTPResponseBody(QString::fromUtf8(connection.data()));
+    const std::optional<OAToken> token =
+        OAToken::fromHTTPResponseBody(QString::fromUtf8(connection.data()));
     if (!token) {
-        parsingFailedForRequest(connection.identifier(), connection.responseType(),
-                                engineError(NoTokenInReply, QStringLiteral("The service's answer holds no access token.")));
+        parsingFailedForRequest(
+            connection.identifier(), connection.responseType(),
+            engineError(NoTokenInReply,
+                        QStringLiteral("The service's answer holds no access token.")));
         return;
     }
     if (auto* target = delegate())
@@ -132,8 +141,10 @@ void BXTwitterEngine::reportImage(const BXTwitterHTTPURLConnection& connection)
 {
     const QImage image = QImage::fromData(connection.data());
     if (image.isNull()) {
-        parsingFailedForRequest(connection.identifier(), connection.responseType(),
-                                engineError(NoImageInReply, QStringLiteral("The answer is not a picture that can be read.")));
+        parsingFailedForRequest(
+            connection.identifier(), connection.responseType(),
+            engineError(NoImageInReply,
+                        QStringLiteral("The answer is not a picture that can be read.")));
         return;
     }
     if (auto* target = delegate())
@@ -160,7 +171,8 @@ void BXTwitterEngine::parsedObject(const json::Value& object, const QString& ide
         target->receivedObject(object, identifier);
 }
 
-void BXTwitterEngine::dispatchResults(const QString& identifier, int responseType, const json::Array& objects)
+void BXTwitterEngine::dispatchResults(const QString& identifier, int responseType,
+                                      const json::Array& objects)
 {
     auto* target = delegate();
     if (!target)

@@ -14,8 +14,8 @@ constexpr double timeoutSeconds = 25.0;
 } // namespace
 
 std::shared_ptr<BXTwitterHTTPURLConnection> BXTwitterHTTPURLConnection::connectionWithRequest(
-    MutableURLRequest& request, BXTwitterHTTPURLConnectionDelegate* delegate, int requestType, int responseType,
-    const Credentials& credentials)
+    MutableURLRequest& request, BXTwitterHTTPURLConnectionDelegate* delegate, int requestType,
+    int responseType, const Credentials& credentials)
 {
     request.prepare();
     std::shared_ptr<QNHTTPRequest> transport = request.makeHTTPRequest();
@@ -38,13 +38,10 @@ std::shared_ptr<BXTwitterHTTPURLConnection> BXTwitterHTTPURLConnection::connecti
 }
 
 BXTwitterHTTPURLConnection::BXTwitterHTTPURLConnection(std::shared_ptr<QNHTTPRequest> request,
-                                                       BXTwitterHTTPURLConnectionDelegate* delegate, int requestType,
-                                                       int responseType)
-    : request_(std::move(request)),
-      delegate_(delegate),
-      requestType_(requestType),
-      responseType_(responseType),
-      identifier_(StringPhotoFiltersAdditonal::stringWithUUID()),
+                                                       BXTwitterHTTPURLConnectionDelegate* delegate,
+                                                       int requestType, int responseType)
+    : request_(std::move(request)), delegate_(delegate), requestType_(requestType),
+      responseType_(responseType), identifier_(StringPhotoFiltersAdditonal::stringWithUUID()),
       URL_(request_->url())
 {
 }

@@ -16,8 +16,9 @@
 
 class MutableURLRequest;
 
-class BXTwitterHTTPURLConnection final : public QNHTTPRequestDelegate,
-                                         public std::enable_shared_from_this<BXTwitterHTTPURLConnection> {
+class BXTwitterHTTPURLConnection final
+    : public QNHTTPRequestDelegate,
+      public std::enable_shared_from_this<BXTwitterHTTPURLConnection> {
 public:
     struct Credentials {
         QString username;
@@ -25,10 +26,9 @@ public:
     };
 
     // Null when the request's address cannot be sent.
-    static std::shared_ptr<BXTwitterHTTPURLConnection> connectionWithRequest(MutableURLRequest& request,
-                                                                            BXTwitterHTTPURLConnectionDelegate* delegate,
-                                                                            int requestType, int responseType,
-                                                                            const Credentials& credentials = {});
+    static std::shared_ptr<BXTwitterHTTPURLConnection>
+    connectionWithRequest(MutableURLRequest& request, BXTwitterHTTPURLConnectionDelegate* delegate,
+                          int requestType, int responseType, const Credentials& credentials = {});
     ~BXTwitterHTTPURLConnection() override;
     BXTwitterHTTPURLConnection(const BXTwitterHTTPURLConnection&) = delete;
     BXTwitterHTTPURLConnection& operator=(const BXTwitterHTTPURLConnection&) = delete;
@@ -52,8 +52,9 @@ public:
     void requestFailed(QNHTTPRequest& request) override;
 
 private:
-    BXTwitterHTTPURLConnection(std::shared_ptr<QNHTTPRequest> request, BXTwitterHTTPURLConnectionDelegate* delegate,
-                               int requestType, int responseType);
+    BXTwitterHTTPURLConnection(std::shared_ptr<QNHTTPRequest> request,
+                               BXTwitterHTTPURLConnectionDelegate* delegate, int requestType,
+                               int responseType);
 
     std::shared_ptr<QNHTTPRequest> request_;
     DelegatePointer<BXTwitterHTTPURLConnectionDelegate> delegate_;

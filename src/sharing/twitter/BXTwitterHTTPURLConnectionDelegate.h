@@ -11,5 +11,6 @@ class BXTwitterHTTPURLConnectionDelegate : public KitDelegate {
 public:
     virtual void connectionDidReceiveResponse(BXTwitterHTTPURLConnection& connection) = 0;
     virtual void connectionDidFinishLoading(BXTwitterHTTPURLConnection& connection) = 0;
-    virtual void connectionDidFailWithError(BXTwitterHTTPURLConnection& connection, const Error& error) = 0;
+    virtual void connectionDidFailWithError(BXTwitterHTTPURLConnection& connection,
+                                            const Error& error) = 0;
 };

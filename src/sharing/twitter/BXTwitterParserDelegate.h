@@ -16,6 +16,12 @@ public:
                                             const std::optional<json::Array>& /*parsedObjects*/)
     {
     }
-    virtual void parsingFailedForRequest(const QString& /*identifier*/, int /*responseType*/, const Error& /*error*/) {}
-    virtual void parsedObject(const json::Value& /*object*/, const QString& /*identifier*/, int /*responseType*/) {}
+    virtual void parsingFailedForRequest(const QString& /*identifier*/, int /*responseType*/,
+                                         const Error& /*error*/)
+    {
+    }
+    virtual void parsedObject(const json::Value& /*object*/, const QString& /*identifier*/,
+                              int /*responseType*/)
+    {
+    }
 };

@@ -5,24 +5,23 @@
 #include "sharing/json/Object.h"
 #include "sharing/json/PJSONDeserializer.h"
 
-void BXTwitterTouchJSONParser::parserWithJSON(const QByteArray& json, BXTwitterParserDelegate* delegate,
-                                              const QString& identifier, int requestType, int responseType,
-                                              const QUrl& URL, int deliveryOptions)
+void BXTwitterTouchJSONParser::parserWithJSON(const QByteArray& json,
+                                              BXTwitterParserDelegate* delegate,
+                                              const QString& identifier, int requestType,
+                                              int responseType, const QUrl& URL,
+                                              int deliveryOptions)
 {
-    [[maybe_unused]] const BXTwitterTouchJSONParser parser(json, delegate, identifier, requestType, responseType, URL,
-                                                           deliveryOptions);
+    [[maybe_unused]] const BXTwitterTouchJSONParser parser(json, delegate, identifier, requestType,
+                                                           responseType, URL, deliveryOptions);
 }
 
-BXTwitterTouchJSONParser::BXTwitterTouchJSONParser(const QByteArray& json, BXTwitterParserDelegate* delegate,
-                                                   const QString& identifier, int requestType, int responseType,
-                                                   const QUrl& URL, int deliveryOptions)
-    : json_(json),
-      identifier_(identifier),
-      requestType_(requestType),
-      responseType_(responseType),
-      URL_(URL),
-      deliveryOptions_(deliveryOptions),
-      delegate_(delegate)
+BXTwitterTouchJSONParser::BXTwitterTouchJSONParser(const QByteArray& json,
+                                                   BXTwitterParserDelegate* delegate,
+                                                   const QString& identifier, int requestType,
+                                                   int responseType, const QUrl& URL,
+                                                   int deliveryOptions)
+    : json_(json), identifier_(identifier), requestType_(requestType), responseType_(responseType),
+      URL_(URL), deliveryOptions_(deliveryOptions), delegate_(delegate)
 {
     if (deliveryOptions_ & deliverAllAtEnd)
         parsedObjects_.emplace();
@@ -35,7 +34,8 @@ BXTwitterTouchJSONParser::BXTwitterTouchJSONParser(const QByteArray& json, BXTwi
 void BXTwitterTouchJSONParser::parseJSON()
 {
     Error error;
-    const std::optional<json::Value> result = PJSONDeserializer::deserializer().deserialize(json_, &error);
+    const std::optional<json::Value> result =
+        PJSONDeserializer::deserializer().deserialize(json_, &error);
     if (!result) {
         _parsingErrorOccurred(error);
         return;

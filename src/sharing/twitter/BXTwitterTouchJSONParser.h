@@ -21,11 +21,13 @@ public:
     // Bodies up to this many bytes are short answers rather than JSON.
     static constexpr qsizetype shortBodyLength = 5;
 
-    static void parserWithJSON(const QByteArray& json, BXTwitterParserDelegate* delegate, const QString& identifier,
-                               int requestType, int responseType, const QUrl& URL, int deliveryOptions);
+    static void parserWithJSON(const QByteArray& json, BXTwitterParserDelegate* delegate,
+                               const QString& identifier, int requestType, int responseType,
+                               const QUrl& URL, int deliveryOptions);
 
-    BXTwitterTouchJSONParser(const QByteArray& json, BXTwitterParserDelegate* delegate, const QString& identifier,
-                             int requestType, int responseType, const QUrl& URL, int deliveryOptions);
+    BXTwitterTouchJSONParser(const QByteArray& json, BXTwitterParserDelegate* delegate,
+                             const QString& identifier, int requestType, int responseType,
+                             const QUrl& URL, int deliveryOptions);
 
 private:
     void parseJSON();

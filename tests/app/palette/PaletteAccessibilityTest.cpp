@@ -21,7 +21,8 @@ QList<QWidget*> controlsOf(QWidget* root)
 {
     QList<QWidget*> controls;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (qobject_cast<TLButton*>(widget) || qobject_cast<TLSlider*>(widget) || qobject_cast<QKTextView*>(widget))
+        if (qobject_cast<TLButton*>(widget) || qobject_cast<TLSlider*>(widget) ||
+            qobject_cast<QKTextView*>(widget))
             controls << widget;
     }
     return controls;
@@ -51,7 +52,8 @@ TEST_F(PaletteAccessibility, EveryControlHasItsOwnName)
     EXPECT_NE(spokenName(button("eraseButton")), "Erase") << "apart from the top bar's Erase";
     EXPECT_EQ(spokenName(slider("exposureSlider")), "Exposure");
     EXPECT_EQ(spokenName(slider("exposureBackgroundSlider")), "Exposure of the painted area");
-    EXPECT_EQ(spokenName(slider("exposureSlider")->valueLabel()->valueTextField()), "Exposure, typed value");
+    EXPECT_EQ(spokenName(slider("exposureSlider")->valueLabel()->valueTextField()),
+              "Exposure, typed value");
 }
 
 TEST_F(PaletteAccessibility, TheEraseButtonReportsItsOwnState)

@@ -53,13 +53,15 @@ protected:
     {
         UserDefaults::standard().setBool("ShowHelpAboutErasingModesOneTime", true);
         undo.setGroupsByEvent(false);
-        canvas = std::make_unique<CIZuradEriraView>(QRect(0, 0, 400, 300), gradientPicture(40, 30), nullptr,
-                                                    CIZuradEriraView::Surface::Raster);
-        canvas->setSnapshotStore(std::make_unique<SnapshotStore>(QString::fromStdString(scratch.path().string()),
-                                                                 SnapshotTiff::write, SnapshotTiff::read));
+        canvas = std::make_unique<CIZuradEriraView>(QRect(0, 0, 400, 300), gradientPicture(40, 30),
+                                                    nullptr, CIZuradEriraView::Surface::Raster);
+        canvas->setSnapshotStore(
+            std::make_unique<SnapshotStore>(QString::fromStdString(scratch.path().string()),
+                                            SnapshotTiff::write, SnapshotTiff::read));
         canvas->setOwner(&paletteOwner);
         canvas->setUndoManager(&undo);
-        canvas->setAlertRunner([this](const QString& message, const QString&, const QString&) { alerts << message; });
+        canvas->setAlertRunner(
+            [this](const QString& message, const QString&, const QString&) { alerts << message; });
         paletteOwner.canvas = canvas.get();
         canvas->viewBoundsDidChange(QRectF(0, 0, 400, 300));
         engine = std::make_shared<FakeEngine>();
@@ -84,7 +86,8 @@ protected:
     TLButton* button(const char* name) const { return palette->view()->findChild<TLButton*>(name); }
     bool eraseFinished()
     {
-        return waitUntil([&] { return !paletteOwner.progressActive && paletteOwner.stopProgressCalls > 0; });
+        return waitUntil(
+            [&] { return !paletteOwner.progressActive && paletteOwner.stopProgressCalls > 0; });
     }
 
     AnimationScale instant{0};

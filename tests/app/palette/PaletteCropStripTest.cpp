@@ -96,13 +96,15 @@ TEST_F(PaletteCropStripTest, QuarterTurnsMoveTheViewAndTheSplit)
         bool left;
         double to;
     };
-    const Row rows[] = {{0, true, -90}, {-90, true, -180}, {170, false, -180}, {-180, true, 90}, {30, false, 90}};
+    const Row rows[] = {
+        {0, true, -90}, {-90, true, -180}, {170, false, -180}, {-180, true, 90}, {30, false, 90}};
     for (const Row& row : rows) {
         gestureTo(row.from);
         delegate.clear();
         press(row.left ? "rotateLeftButton" : "rotateRightButton");
         EXPECT_DOUBLE_EQ(view.rotationAngle(), row.to) << row.from;
-        EXPECT_DOUBLE_EQ(strip().cropAngleSlider()->doubleValue() + strip().savedAngle90(), row.to) << row.from;
+        EXPECT_DOUBLE_EQ(strip().cropAngleSlider()->doubleValue() + strip().savedAngle90(), row.to)
+            << row.from;
         EXPECT_EQ(delegate.count("validateResizeble"), 1) << row.from;
     }
     EXPECT_GE(strip().rotationSpeed(), 1u);
@@ -129,8 +131,8 @@ TEST_F(PaletteCropStripTest, LockedProportionSetsTheOtherSideAndFreeLeavesIt)
         qint64 other; // the other field afterwards
     };
     const Row rows[] = {
-        {5, true, 1000, 750}, {5, true, 1001, 750}, {5, false, 300, 400}, {7, true, 1600, 900},
-        {0, true, 1234, 77},  {0, false, 55, 1234},
+        {5, true, 1000, 750}, {5, true, 1001, 750}, {5, false, 300, 400},
+        {7, true, 1600, 900}, {0, true, 1234, 77},  {0, false, 55, 1234},
     };
     for (const Row& row : rows) {
         lockProportion(row.code);
@@ -138,7 +140,8 @@ TEST_F(PaletteCropStripTest, LockedProportionSetsTheOtherSideAndFreeLeavesIt)
         height->setStartIntValue(77);
         delegate.clear();
         type(row.typeWidth ? width : height, row.typed);
-        EXPECT_EQ((row.typeWidth ? height : width)->startIntValue(), row.other) << row.code << " " << row.typed;
+        EXPECT_EQ((row.typeWidth ? height : width)->startIntValue(), row.other)
+            << row.code << " " << row.typed;
         EXPECT_EQ(delegate.count("validateCrop"), 1);
     }
 }
@@ -196,7 +199,8 @@ TEST_F(PaletteCropStripTest, ChoosingOriginalConstrainsToThePicturesOwnRatio)
     EXPECT_FALSE(strip().proportionsPopover()->hasMonitors());
     EXPECT_EQ(strip().cropProportionsButton()->title(), QStringLiteral("Original"));
     EXPECT_EQ(view.proportionsConstrain(), 8);
-    EXPECT_DOUBLE_EQ(view.proportionsConstrainAspect().x / view.proportionsConstrainAspect().y, 60.0 / 40.0);
+    EXPECT_DOUBLE_EQ(view.proportionsConstrainAspect().x / view.proportionsConstrainAspect().y,
+                     60.0 / 40.0);
 }
 
 TEST_F(PaletteCropStripTest, WithoutAViewTheControlsDoNothing)

@@ -16,15 +16,16 @@ namespace {
 // Counts the posts of one notification while it lives.
 struct PostCounter {
     explicit PostCounter(const QString& name)
-        : token(
-              NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification&) { ++count; }))
+        : token(NotificationCenter::defaultCenter().addObserver(
+              name, nullptr, [this](const Notification&) { ++count; }))
     {
     }
     int count = 0;
     ObserverToken token;
 };
 
-const QString kPrecisionButtons[] = {"normalErasePrecision", "highErasePrecision", "highestErasePrecision"};
+const QString kPrecisionButtons[] = {"normalErasePrecision", "highErasePrecision",
+                                     "highestErasePrecision"};
 
 } // namespace
 
@@ -50,9 +51,11 @@ TEST_F(PaletteErase, SetUpTakesTheStoredPrecisionAndLeavesNoUndoStep)
         load(c.stored);
         const QString label = c.stored ? c.stored->toString() : QStringLiteral("absent");
         for (int tag = 0; tag < 3; ++tag)
-            EXPECT_EQ(isOn(kPrecisionButtons[tag]), tag == c.tag) << label.toStdString() << " tag " << tag;
+            EXPECT_EQ(isOn(kPrecisionButtons[tag]), tag == c.tag)
+                << label.toStdString() << " tag " << tag;
         EXPECT_EQ(delegate.last("eraseQuality").toDouble(), c.quality) << label.toStdString();
-        EXPECT_EQ(palette->selectedMethodName(), "dorvish" + QString::number(c.tag)) << label.toStdString();
+        EXPECT_EQ(palette->selectedMethodName(), "dorvish" + QString::number(c.tag))
+            << label.toStdString();
         EXPECT_EQ(undo.undoCount(), 0) << label.toStdString();
         EXPECT_FALSE(undo.canUndo()) << label.toStdString();
         // The column starts on the erase tab with the marking brush, Erase off and enabled.
@@ -104,8 +107,9 @@ TEST_F(PaletteErase, MethodButtonsStartMethodsByTheirPlaces)
         delegate.clear();
         click("eraseButton");
         EXPECT_EQ(delegate.last("applyErase").toInt(), methods[place]);
-        EXPECT_EQ(button(byPlace[place])->toolTip(),
-                  tr_key(QStringLiteral("DrawingToolbarControllerHelpText%1").arg(methods[place] + 1)));
+        EXPECT_EQ(
+            button(byPlace[place])->toolTip(),
+            tr_key(QStringLiteral("DrawingToolbarControllerHelpText%1").arg(methods[place] + 1)));
         palette->unselectEraseButtons(true);
     }
 }
@@ -146,7 +150,8 @@ TEST_F(PaletteErase, TheCanvasDrivesTheEraseButton)
         QVariantMap info;
         if (c.object)
             info.insert(QStringLiteral("object"), *c.object);
-        NotificationCenter::defaultCenter().post(DrawingToolbarController::kUnselectMethodButtons, nullptr, info);
+        NotificationCenter::defaultCenter().post(DrawingToolbarController::kUnselectMethodButtons,
+                                                 nullptr, info);
         EXPECT_EQ(isOn("eraseButton"), c.on);
         EXPECT_EQ(button("eraseButton")->isEnabled(), c.enabled);
     }
@@ -167,7 +172,8 @@ TEST_F(PaletteErase, WhileResultsShowAnotherMethodErasesAtOnce)
     EXPECT_EQ(delegate.count("applyErase"), 0) << "the method shown already";
 
     click("eraseMethod3Button");
-    EXPECT_EQ(delegate.names({"eraseQuality", "applyErase"}), QStringList({"eraseQuality", "applyErase"}));
+    EXPECT_EQ(delegate.names({"eraseQuality", "applyErase"}),
+              QStringList({"eraseQuality", "applyErase"}));
     EXPECT_EQ(delegate.last("applyErase").toInt(), 2);
     EXPECT_EQ(palette->selectedMethodName(), "quennet1");
 

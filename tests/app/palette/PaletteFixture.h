@@ -31,7 +31,8 @@ public:
     void load(std::optional<QVariant> storedPrecision = std::nullopt)
     {
         palette.reset();
-        defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("settings%1.ini").arg(++loads)));
+        defaults = std::make_unique<UserDefaults>(
+            home.filePath(QStringLiteral("settings%1.ini").arg(++loads)));
         if (storedPrecision)
             defaults->setObject(DrawingToolbarController::kEraseQualityTagKey, *storedPrecision);
         palette = std::make_unique<DrawingToolbarController>(*defaults);

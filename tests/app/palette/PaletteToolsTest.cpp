@@ -8,7 +8,8 @@
 
 namespace {
 
-const QStringList kToolMessages = {"setTool", "setMode", "moveImage", "eraseMask", "lasso", "polygonalLasso"};
+const QStringList kToolMessages = {"setTool",   "setMode", "moveImage",
+                                   "eraseMask", "lasso",   "polygonalLasso"};
 
 void pressKey(DrawingToolbarController& palette, Qt::Key key, const QString& text)
 {
@@ -98,7 +99,8 @@ TEST_F(PaletteTools, TheCloneStampComesBackWithThePainter)
     palette->activateCloneIfNeaded();
     EXPECT_EQ(delegate.count("setMode"), 0) << "not the chosen tool";
     click("cloneButton");
-    EXPECT_FALSE(control<TLDisablingView>("disablingView")->interactionsEnabled()) << "nothing to erase with the stamp";
+    EXPECT_FALSE(control<TLDisablingView>("disablingView")->interactionsEnabled())
+        << "nothing to erase with the stamp";
     const int steps = undo.undoCount();
     delegate.clear();
     palette->activateCloneIfNeaded();
@@ -120,7 +122,8 @@ TEST_F(PaletteTools, TheHandHidesTheToolUntilItEnds)
 
     palette->setMoveImage(false);
     EXPECT_TRUE(isOn("lassoButton"));
-    EXPECT_EQ(delegate.trace(kToolMessages), QStringList({"moveImage=false", "eraseMask=false", "lasso=true"}));
+    EXPECT_EQ(delegate.trace(kToolMessages),
+              QStringList({"moveImage=false", "eraseMask=false", "lasso=true"}));
 
     // On the retouch tab the hand button shows the hand while it lasts; a brush ends it.
     palette->selectRetouchMode();

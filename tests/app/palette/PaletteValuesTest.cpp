@@ -24,20 +24,24 @@ void moveSlider(TLSlider* slider, double position)
 
 TEST(PaletteValueMapping, ConversionsBetweenControlsAndCanvas)
 {
-    const std::pair<double, double> contrast[] = {{3.5, 0.875}, {3.75, 0.9375}, {4.0, 1.0}, {4.25, 1.25}, {4.5, 1.5}};
+    const std::pair<double, double> contrast[] = {
+        {3.5, 0.875}, {3.75, 0.9375}, {4.0, 1.0}, {4.25, 1.25}, {4.5, 1.5}};
     for (const auto& [slider, factor] : contrast) {
         EXPECT_DOUBLE_EQ(PaletteValueMapping::contrastFromSlider(slider), factor) << slider;
         EXPECT_DOUBLE_EQ(PaletteValueMapping::sliderFromContrast(factor), slider) << factor;
     }
-    const std::pair<double, double> kelvin[] = {{0.6, 4700}, {0.8, 5600}, {1.0, 6500}, {1.2, 9200}, {1.4, 11900}};
+    const std::pair<double, double> kelvin[] = {
+        {0.6, 4700}, {0.8, 5600}, {1.0, 6500}, {1.2, 9200}, {1.4, 11900}};
     for (const auto& [temperature, expected] : kelvin)
-        EXPECT_NEAR(PaletteValueMapping::kelvinFromTemperature(temperature), expected, 1e-9) << temperature;
+        EXPECT_NEAR(PaletteValueMapping::kelvinFromTemperature(temperature), expected, 1e-9)
+            << temperature;
     const std::pair<long, double> quality[] = {{-1, 0.0}, {0, 0.0}, {1, 0.5}, {2, 1.0}, {3, 0.0}};
     for (const auto& [tag, expected] : quality)
         EXPECT_EQ(PaletteValueMapping::qualityValueForTag(tag), expected) << tag;
     EXPECT_EQ(PaletteValueMapping::methodKey("velmar", 2), "velmar2");
     EXPECT_EQ(PaletteValueMapping::methodKey("quennet", 0), "quennet0");
-    EXPECT_EQ(PaletteValueMapping::methodKey("dorvish", -1), "dorvish") << "no precision: the bare name";
+    EXPECT_EQ(PaletteValueMapping::methodKey("dorvish", -1), "dorvish")
+        << "no precision: the bare name";
     EXPECT_EQ(PaletteValueMapping::methodKey("", 1), "") << "no method";
 }
 
@@ -59,7 +63,8 @@ TEST(PaletteValueTable, RowsFollowTheEnumAndNameTheirFields)
     EXPECT_EQ(fields.size(), 30u);
     EXPECT_EQ(sliders.size(), 30u);
     EXPECT_EQ(retouch, 17);
-    EXPECT_FALSE(PaletteValueSpec::named("_shadowBackground")) << "the field keeps its historic spelling";
+    EXPECT_FALSE(PaletteValueSpec::named("_shadowBackground"))
+        << "the field keeps its historic spelling";
 }
 
 TEST_F(PaletteValues, SlidersAndFieldsMapToWhatTheCanvasTakes)
@@ -75,18 +80,21 @@ TEST_F(PaletteValues, SlidersAndFieldsMapToWhatTheCanvasTakes)
     const Case cases[] = {
         {PaletteValue::Contrast, "contrastSlider", 3.5, 0.875, "contrast", 0.875},
         {PaletteValue::Contrast, "contrastSlider", 4.5, 1.5, "contrast", 1.5},
-        {PaletteValue::ContrastBackground, "contrastBackgroundSlider", 4.0, 1.0, "contrastBackground", 1.0},
+        {PaletteValue::ContrastBackground, "contrastBackgroundSlider", 4.0, 1.0,
+         "contrastBackground", 1.0},
         {PaletteValue::Temperature, "temperatureSlider", 0.6, 0.6, "temperature", 4700},
         {PaletteValue::Temperature, "temperatureSlider", 1.0, 1.0, "temperature", 6500},
         {PaletteValue::Temperature, "temperatureSlider", 1.4, 1.4, "temperature", 11900},
-        {PaletteValue::TemperatureBackground, "temperatureBackgroundSlider", 1.4, 1.4, "temperatureBackground", 11900},
+        {PaletteValue::TemperatureBackground, "temperatureBackgroundSlider", 1.4, 1.4,
+         "temperatureBackground", 11900},
         {PaletteValue::Exposure, "exposureSlider", 0.5, 0.5, "exposure", 0.5},
         {PaletteValue::Tint, "tintSlider", 1.2, 1.2, "tint", 1.2},
     };
     for (const Case& c : cases) {
         moveSlider(slider(c.slider), c.position);
         EXPECT_DOUBLE_EQ(palette->value(c.value), c.field) << c.slider << " " << c.position;
-        EXPECT_NEAR(delegate.last(c.message).toDouble(), c.sent, 1e-9) << c.slider << " " << c.position;
+        EXPECT_NEAR(delegate.last(c.message).toDouble(), c.sent, 1e-9)
+            << c.slider << " " << c.position;
     }
     palette->setValue(PaletteValue::Contrast, 0.875);
     EXPECT_DOUBLE_EQ(slider("contrastSlider")->doubleValue(), 3.5);
@@ -142,9 +150,10 @@ TEST_F(PaletteValues, BrushSizeCorrectionsStayWithinTheCurrentSlider)
     const auto retouch = [](PaletteValues& t) { t.palette->selectRetouchMode(); };
     const auto adjust = [](PaletteValues& t) { t.palette->selectAdjustMode(); };
     const Case cases[] = {
-        {"marking 9", marking, 9, false},     {"marking 10", marking, 10, true}, {"marking 400", marking, 400, true},
-        {"marking 401", marking, 401, false}, {"clone 250", clone, 250, true},   {"clone 251", clone, 251, false},
-        {"retouch 400", retouch, 400, true},  {"adjust 60", adjust, 60, false},
+        {"marking 9", marking, 9, false},    {"marking 10", marking, 10, true},
+        {"marking 400", marking, 400, true}, {"marking 401", marking, 401, false},
+        {"clone 250", clone, 250, true},     {"clone 251", clone, 251, false},
+        {"retouch 400", retouch, 400, true}, {"adjust 60", adjust, 60, false},
     };
     for (const Case& c : cases) {
         load();
@@ -212,10 +221,12 @@ TEST_F(PaletteValues, AnAdjustResetIsUndoneInOneStep)
     EXPECT_EQ(palette->value(PaletteValue::Saturation), 1.0);
     EXPECT_EQ(palette->value(PaletteValue::Hue), 0.0);
     EXPECT_FALSE(button("resetButton")->isEnabled());
-    EXPECT_EQ(delegate.names({"exposure", "brightness", "saturation", "contrast", "hue", "blur", "temperature",
-                              "highlight", "clarity", "sharpen", "noise", "shadow", "tint"}),
-              QStringList({"exposure", "brightness", "saturation", "contrast", "hue", "blur", "temperature",
-                           "highlight", "clarity", "sharpen", "noise", "shadow", "tint"}));
+    EXPECT_EQ(
+        delegate.names({"exposure", "brightness", "saturation", "contrast", "hue", "blur",
+                        "temperature", "highlight", "clarity", "sharpen", "noise", "shadow",
+                        "tint"}),
+        QStringList({"exposure", "brightness", "saturation", "contrast", "hue", "blur",
+                     "temperature", "highlight", "clarity", "sharpen", "noise", "shadow", "tint"}));
     EXPECT_EQ(undo.undoCount(), stepsBefore + 1);
 
     undo.undo();
@@ -277,7 +288,8 @@ TEST_F(PaletteValues, RetouchDefaultsComeFromTheResource)
 
     EXPECT_TRUE(RetouchDefaultValues::fromJson("not json").values().isEmpty());
     EXPECT_TRUE(RetouchDefaultValues::fromJson("[1, 2]").values().isEmpty());
-    const RetouchDefaultValues partial = RetouchDefaultValues::fromJson(R"({"_redBackground": 1.5, "_x": "text"})");
+    const RetouchDefaultValues partial =
+        RetouchDefaultValues::fromJson(R"({"_redBackground": 1.5, "_x": "text"})");
     EXPECT_EQ(partial.value("_redBackground"), 1.5f);
     EXPECT_EQ(partial.value("_x"), 0.0f);
     EXPECT_EQ(partial.value("_missing"), 0.0f);

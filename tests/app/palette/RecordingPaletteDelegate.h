@@ -60,29 +60,77 @@ public:
     bool isMaskCleared() override { return maskCleared; }
     void invertMaskForDrawingToolbarController(Palette*) override { record("invertMask"); }
     void applyRetouchClickDrawingToolbarController(Palette*) override { record("applyRetouch"); }
-    void drawingToolbarControllerShowMask(Palette*, bool show) override { record("showMask", show); }
-    void applyEraseDrawingToolbarController(CanvasPalette*, int method) override { record("applyErase", method); }
+    void drawingToolbarControllerShowMask(Palette*, bool show) override
+    {
+        record("showMask", show);
+    }
+    void applyEraseDrawingToolbarController(CanvasPalette*, int method) override
+    {
+        record("applyErase", method);
+    }
     void addImageForErasingDrawingToolbarController(Palette*) override { record("addImage"); }
     void drawingToolbarControllerEraseMask(Palette*, bool on) override { record("eraseMask", on); }
     void drawingToolbarControllerMoveImage(Palette*, bool on) override { record("moveImage", on); }
-    void drawingToolbarControllerLassoStateChange(Palette*, bool on) override { record("lasso", on); }
-    void drawingToolbarControllerPoligonalLassoStateChange(Palette*, bool on) override { record("polygonalLasso", on); }
+    void drawingToolbarControllerLassoStateChange(Palette*, bool on) override
+    {
+        record("lasso", on);
+    }
+    void drawingToolbarControllerPoligonalLassoStateChange(Palette*, bool on) override
+    {
+        record("polygonalLasso", on);
+    }
     void clearMaskForDrawingToolbarController(Palette*) override { record("clearMask"); }
-    void drawingToolbarControllerBrushSizeDidChange(Palette*, double v) override { record("brushSize", v); }
-    void drawingToolbarControllerSoftnessDidChange(Palette*, double v) override { record("softness", v); }
-    void drawingToolbarControllerOpacityDidChange(Palette*, double v) override { record("opacity", v); }
-    void drawingToolbarControllerExposureDidChange(Palette*, double v) override { record("exposure", v); }
-    void drawingToolbarControllerBrightnessDidChange(Palette*, double v) override { record("brightness", v); }
-    void drawingToolbarControllerSaturationDidChange(Palette*, double v) override { record("saturation", v); }
-    void drawingToolbarControllerContrastDidChange(Palette*, double v) override { record("contrast", v); }
+    void drawingToolbarControllerBrushSizeDidChange(Palette*, double v) override
+    {
+        record("brushSize", v);
+    }
+    void drawingToolbarControllerSoftnessDidChange(Palette*, double v) override
+    {
+        record("softness", v);
+    }
+    void drawingToolbarControllerOpacityDidChange(Palette*, double v) override
+    {
+        record("opacity", v);
+    }
+    void drawingToolbarControllerExposureDidChange(Palette*, double v) override
+    {
+        record("exposure", v);
+    }
+    void drawingToolbarControllerBrightnessDidChange(Palette*, double v) override
+    {
+        record("brightness", v);
+    }
+    void drawingToolbarControllerSaturationDidChange(Palette*, double v) override
+    {
+        record("saturation", v);
+    }
+    void drawingToolbarControllerContrastDidChange(Palette*, double v) override
+    {
+        record("contrast", v);
+    }
     void drawingToolbarControllerHueDidChange(Palette*, double v) override { record("hue", v); }
     void drawingToolbarControllerBlurDidChange(Palette*, double v) override { record("blur", v); }
-    void drawingToolbarControllerTemperatureDidChange(Palette*, double v) override { record("temperature", v); }
+    void drawingToolbarControllerTemperatureDidChange(Palette*, double v) override
+    {
+        record("temperature", v);
+    }
     void drawingToolbarControllerTintDidChange(Palette*, double v) override { record("tint", v); }
-    void drawingToolbarControllerHighlightDidChange(Palette*, double v) override { record("highlight", v); }
-    void drawingToolbarControllerClarityDidChange(Palette*, double v) override { record("clarity", v); }
-    void drawingToolbarControllerShadowDidChange(Palette*, double v) override { record("shadow", v); }
-    void drawingToolbarControllerSharpenDidChange(Palette*, double v) override { record("sharpen", v); }
+    void drawingToolbarControllerHighlightDidChange(Palette*, double v) override
+    {
+        record("highlight", v);
+    }
+    void drawingToolbarControllerClarityDidChange(Palette*, double v) override
+    {
+        record("clarity", v);
+    }
+    void drawingToolbarControllerShadowDidChange(Palette*, double v) override
+    {
+        record("shadow", v);
+    }
+    void drawingToolbarControllerSharpenDidChange(Palette*, double v) override
+    {
+        record("sharpen", v);
+    }
     void drawingToolbarControllerNoiseDidChange(Palette*, double v) override { record("noise", v); }
     void drawingToolbarControllerBrightnessBackgroundDidChange(Palette*, double v) override
     {
@@ -92,7 +140,10 @@ public:
     {
         record("saturationBackground", v);
     }
-    void drawingToolbarControllerHueBackgroundDidChange(Palette*, double v) override { record("hueBackground", v); }
+    void drawingToolbarControllerHueBackgroundDidChange(Palette*, double v) override
+    {
+        record("hueBackground", v);
+    }
     void drawingToolbarControllerClarityBackgroundDidChange(Palette*, double v) override
     {
         record("clarityBackground", v);
@@ -101,7 +152,10 @@ public:
     {
         record("contrastBackground", v);
     }
-    void drawingToolbarControllerBlurBackgroundDidChange(Palette*, double v) override { record("blurBackground", v); }
+    void drawingToolbarControllerBlurBackgroundDidChange(Palette*, double v) override
+    {
+        record("blurBackground", v);
+    }
     void drawingToolbarControllerSharpenBackgroundDidChange(Palette*, double v) override
     {
         record("sharpenBackground", v);
@@ -126,33 +180,70 @@ public:
     {
         record("temperatureBackground", v);
     }
-    void drawingToolbarControllerTintBackgroundDidChange(Palette*, double v) override { record("tintBackground", v); }
-    void drawingToolbarControllerEraseQualityDidChange(Palette*, double v) override { record("eraseQuality", v); }
+    void drawingToolbarControllerTintBackgroundDidChange(Palette*, double v) override
+    {
+        record("tintBackground", v);
+    }
+    void drawingToolbarControllerEraseQualityDidChange(Palette*, double v) override
+    {
+        record("eraseQuality", v);
+    }
     void drawingToolbarControllerHighlightBackgroundDidChange(Palette*, double v) override
     {
         record("highlightBackground", v);
     }
-    void drawingToolbarControllerRedBackgroundDidChange(Palette*, double v) override { record("redBackground", v); }
-    void drawingToolbarControllerGreenBackgroundDidChange(Palette*, double v) override { record("greenBackground", v); }
-    void drawingToolbarControllerBlueBackgroundDidChange(Palette*, double v) override { record("blueBackground", v); }
+    void drawingToolbarControllerRedBackgroundDidChange(Palette*, double v) override
+    {
+        record("redBackground", v);
+    }
+    void drawingToolbarControllerGreenBackgroundDidChange(Palette*, double v) override
+    {
+        record("greenBackground", v);
+    }
+    void drawingToolbarControllerBlueBackgroundDidChange(Palette*, double v) override
+    {
+        record("blueBackground", v);
+    }
     void drawingToolbarControllerShowHelpVideoWithName(Palette*, const QString& name) override
     {
         record("helpVideo", name);
     }
     void compareDidClickInDrawingToolbarController(Palette*) override { record("compare"); }
-    void showAdvancedCompareDidClickInDrawingToolbarController(Palette*) override { record("showCompare"); }
-    void hideAdvancedCompareDidClickInDrawingToolbarController(Palette*) override { record("hideCompare"); }
+    void showAdvancedCompareDidClickInDrawingToolbarController(Palette*) override
+    {
+        record("showCompare");
+    }
+    void hideAdvancedCompareDidClickInDrawingToolbarController(Palette*) override
+    {
+        record("hideCompare");
+    }
     void validateUndoRedoButtonsState() override { record("validateUndoRedo"); }
     QCursor brushCursorForDrawingToolbarController(Palette*) override
     {
         ++cursorRequests;
         return QCursor(Qt::CrossCursor);
     }
-    QImage previewImageForDrawingToolbarController(Palette*, QSizeF, double, double, double) override { return {}; }
-    void drawingToolbarControllerApplyMask(Palette*, const ci::Image&) override { record("applyMask"); }
-    void drawingToolbarControllerApplyNewImage(Palette*, const Picture&) override { record("applyNewImage"); }
-    void drawingToolbarControllerSetTool(Palette*, qint64 tool) override { record("setTool", tool); }
-    void drawingToolbarControllerSetMode(Palette*, qint64 mode) override { record("setMode", mode); }
+    QImage previewImageForDrawingToolbarController(Palette*, QSizeF, double, double,
+                                                   double) override
+    {
+        return {};
+    }
+    void drawingToolbarControllerApplyMask(Palette*, const ci::Image&) override
+    {
+        record("applyMask");
+    }
+    void drawingToolbarControllerApplyNewImage(Palette*, const Picture&) override
+    {
+        record("applyNewImage");
+    }
+    void drawingToolbarControllerSetTool(Palette*, qint64 tool) override
+    {
+        record("setTool", tool);
+    }
+    void drawingToolbarControllerSetMode(Palette*, qint64 mode) override
+    {
+        record("setMode", mode);
+    }
     void resetCropProportions() override { record("resetCropProportions"); }
     void applyCropClick(QObject*) override { record("applyCrop"); }
     void lockProportionsClick(QObject*) override { record("lockProportions"); }

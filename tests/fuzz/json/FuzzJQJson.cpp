@@ -24,20 +24,24 @@ void requireRoundTrip(const json::Value& value, bool readable)
 void requireConsistentOutcomes(const QString& text, const std::optional<json::Value>& fragment,
                                const JQJsonParser& parser)
 {
-    fuzzRequire(fragment.has_value() == parser.errorTrace().isEmpty(), "a value exactly when no error");
+    fuzzRequire(fragment.has_value() == parser.errorTrace().isEmpty(),
+                "a value exactly when no error");
     const std::optional<json::Value> object = JQJsonParser().objectWithString(text);
-    fuzzRequire(object.has_value() == (fragment && fragment->isContainer()), "objects are the container fragments");
+    fuzzRequire(object.has_value() == (fragment && fragment->isContainer()),
+                "objects are the container fragments");
     JQJsonParser unlimited;
     unlimited.setMaxDepth(0);
     const std::optional<json::Value> deeper = unlimited.fragmentWithString(text);
-    fuzzRequire(!fragment || (deeper && *deeper == *fragment), "the ceiling reads what the default limit reads");
+    fuzzRequire(!fragment || (deeper && *deeper == *fragment),
+                "the ceiling reads what the default limit reads");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     JQJsonParser parser;
     const std::optional<json::Value> fragment = parser.fragmentWithString(text);
     requireConsistentOutcomes(text, fragment, parser);

@@ -28,7 +28,8 @@ std::optional<json::Value> readEachWay(const QByteArray& bytes, bool strict, boo
     deserializer.deserializeAsArray(bytes, &error);
     const std::optional<json::Value> value = deserializer.deserialize(bytes, &error);
     const qsizetype location = error.userInfo().value(QStringLiteral("location")).toLongLong();
-    fuzzRequire(location >= 0 && location <= deserializer.scanner()->data().size(), "errors point into the data");
+    fuzzRequire(location >= 0 && location <= deserializer.scanner()->data().size(),
+                "errors point into the data");
     return value;
 }
 
@@ -36,14 +37,16 @@ void requireSerializable(const json::Value& value)
 {
     const std::optional<QByteArray> bytes = PJSONSerializer().serializeObject(value);
     if (bytes)
-        fuzzRequire(PJSONDeserializer().deserialize(*bytes).has_value(), "what the serializer writes reads back");
+        fuzzRequire(PJSONDeserializer().deserialize(*bytes).has_value(),
+                    "what the serializer writes reads back");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const bool withNullObject : {true, false}) {
         const std::optional<json::Value> lenient = readEachWay(bytes, false, withNullObject);
         const std::optional<json::Value> strict = readEachWay(bytes, true, withNullObject);

@@ -71,10 +71,11 @@ TEST(Accumulator, WritingAnImageOfItselfBackIsSafe)
 TEST(Accumulator, FormatsKeepTheirPrecision)
 {
     const Pixel value{0.3f, 0.123456f, 0.5f, 0.75f};
-    const ci::Image colour =
-        ci::Image::constantColor({value[0] / value[3], value[1] / value[3], value[2] / value[3], value[3]});
+    const ci::Image colour = ci::Image::constantColor(
+        {value[0] / value[3], value[1] / value[3], value[2] / value[3], value[3]});
     const std::vector<std::pair<ci::PixelFormat, float>> formats = {
-        {ci::PixelFormat::RGBA8, 0.51f / 255}, {ci::PixelFormat::RGBA16, 0.51f / 65535},
+        {ci::PixelFormat::RGBA8, 0.51f / 255},
+        {ci::PixelFormat::RGBA16, 0.51f / 65535},
         {ci::PixelFormat::RGBAf, 1e-6f}};
     for (const auto& [format, tolerance] : formats) {
         ci::Accumulator accumulator({0, 0, 4, 4}, format);
@@ -84,5 +85,6 @@ TEST(Accumulator, FormatsKeepTheirPrecision)
             EXPECT_NEAR(stored[std::size_t(c)], value[std::size_t(c)], tolerance);
     }
     EXPECT_THROW(ci::Accumulator({0, 0, 4, 4}, ci::PixelFormat::Grey8), std::invalid_argument);
-    EXPECT_THROW(ci::Accumulator(ci::Rect::infinite(), ci::PixelFormat::RGBA8), std::invalid_argument);
+    EXPECT_THROW(ci::Accumulator(ci::Rect::infinite(), ci::PixelFormat::RGBA8),
+                 std::invalid_argument);
 }

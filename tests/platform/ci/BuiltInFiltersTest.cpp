@@ -74,62 +74,102 @@ TEST(BuiltInFilters, KnownValues)
     };
     const std::vector<Case> cases = {
         {"CIAffineTransform",
-         {{"inputImage", pattern}, {"inputTransform", QTransform::fromTranslate(1, 0)}}, 1, 0,
+         {{"inputImage", pattern}, {"inputTransform", QTransform::fromTranslate(1, 0)}},
+         1,
+         0,
          citest::pixelAt(pattern, 0, 0)},
-        {"CICrop", {{"inputImage", pattern}, {"inputRectangle", ci::Vector{0, 0, 1, 1}}}, 1, 0,
+        {"CICrop",
+         {{"inputImage", pattern}, {"inputRectangle", ci::Vector{0, 0, 1, 1}}},
+         1,
+         0,
          {0, 0, 0, 0}},
         {"CIPixellate",
          {{"inputImage", pattern}, {"inputCenter", ci::Vector::point(0, 0)}, {"inputScale", 2.0}},
-         0, 0, citest::pixelAt(pattern, 1, 1)},
-        {"CIConstantColorGenerator", {{"inputColor", ci::Color{1, 0.5f, 0, 0.5f}}}, -70, 900,
+         0,
+         0,
+         citest::pixelAt(pattern, 1, 1)},
+        {"CIConstantColorGenerator",
+         {{"inputColor", ci::Color{1, 0.5f, 0, 0.5f}}},
+         -70,
+         900,
          {0.5f, 0.25f, 0, 0.5f}},
         {"CISourceOverCompositing",
-         {{"inputImage", solid({0.25f, 0, 0, 0.5f})}, {"inputBackgroundImage", solid({0, 0.5f, 0, 1})}},
-         1, 1, {0.25f, 0.25f, 0, 1}},
+         {{"inputImage", solid({0.25f, 0, 0, 0.5f})},
+          {"inputBackgroundImage", solid({0, 0.5f, 0, 1})}},
+         1,
+         1,
+         {0.25f, 0.25f, 0, 1}},
         {"CISourceInCompositing",
          {{"inputImage", solid({0.2f, 0.4f, 0.6f, 0.8f})},
           {"inputBackgroundImage", solid({0, 0, 0.5f, 0.5f})}},
-         1, 1, {0.1f, 0.2f, 0.3f, 0.4f}},
+         1,
+         1,
+         {0.1f, 0.2f, 0.3f, 0.4f}},
         {"CIBlendWithMask",
          {{"inputImage", solid({1, 0, 0, 1})},
           {"inputBackgroundImage", solid({0, 0, 1, 1})},
           {"inputMaskImage", solid({0.25f, 0.25f, 0.25f, 0.25f})}},
-         1, 1, {0.25f, 0, 0.75f, 1}},
+         1,
+         1,
+         {0.25f, 0, 0.75f, 1}},
         {"CIDarkenBlendMode",
          {{"inputImage", solid({0.2f, 0.8f, 0.5f, 1})},
           {"inputBackgroundImage", solid({0.6f, 0.4f, 0.5f, 1})}},
-         1, 1, {0.2f, 0.4f, 0.5f, 1}},
-        {"CIColorInvert", {{"inputImage", solid({0.2f, 0.4f, 0.6f, 0.8f})}}, 1, 1,
+         1,
+         1,
+         {0.2f, 0.4f, 0.5f, 1}},
+        {"CIColorInvert",
+         {{"inputImage", solid({0.2f, 0.4f, 0.6f, 0.8f})}},
+         1,
+         1,
          {0.6f, 0.4f, 0.2f, 0.8f}},
-        {"CIExposureAdjust", {{"inputImage", solid({0.1f, 0.2f, 0.3f, 1})}, {"inputEV", 1.0}}, 1, 1,
+        {"CIExposureAdjust",
+         {{"inputImage", solid({0.1f, 0.2f, 0.3f, 1})}, {"inputEV", 1.0}},
+         1,
+         1,
          {0.2f, 0.4f, 0.6f, 1}},
         {"CIColorControls",
-         {{"inputImage", solid({0.1f, 0.2f, 0.3f, 0.5f})}, {"inputBrightness", 0.1}}, 1, 1,
+         {{"inputImage", solid({0.1f, 0.2f, 0.3f, 0.5f})}, {"inputBrightness", 0.1}},
+         1,
+         1,
          {0.15f, 0.25f, 0.35f, 0.5f}},
         {"CIHueAdjust",
-         {{"inputImage", solid({1, 0, 0, 1})}, {"inputAngle", 2 * std::numbers::pi / 3}}, 1, 1,
+         {{"inputImage", solid({1, 0, 0, 1})}, {"inputAngle", 2 * std::numbers::pi / 3}},
+         1,
+         1,
          {0, 1, 0, 1}},
-        {"CIGaussianBlur", {{"inputImage", solid({0.5f, 0.5f, 0.5f, 1})}, {"inputRadius", 0.7}},
-         1, 1, {0.5f * centreOfBlurredSquare, 0.5f * centreOfBlurredSquare,
-                0.5f * centreOfBlurredSquare, centreOfBlurredSquare}},
+        {"CIGaussianBlur",
+         {{"inputImage", solid({0.5f, 0.5f, 0.5f, 1})}, {"inputRadius", 0.7}},
+         1,
+         1,
+         {0.5f * centreOfBlurredSquare, 0.5f * centreOfBlurredSquare, 0.5f * centreOfBlurredSquare,
+          centreOfBlurredSquare}},
         {"CINoiseReduction",
          {{"inputImage", ci::Image::constantColor({0.3f, 0.3f, 0.3f, 1})},
           {"inputNoiseLevel", 0.1},
           {"inputSharpness", 0.5}},
-         4, 4, {0.3f, 0.3f, 0.3f, 1}},
+         4,
+         4,
+         {0.3f, 0.3f, 0.3f, 1}},
         {"CISharpenLuminance",
          {{"inputImage", ci::Image::constantColor({0.3f, 0.6f, 0.3f, 1})}, {"inputSharpness", 2.0}},
-         4, 4, {0.3f, 0.6f, 0.3f, 1}},
+         4,
+         4,
+         {0.3f, 0.6f, 0.3f, 1}},
         {"CIColorMatrix",
          {{"inputImage", solid({0.1f, 0.2f, 0.3f, 1})},
           {"inputRVector", ci::Vector{0, 0, 1, 0}},
           {"inputBVector", ci::Vector{1, 0, 0, 0}}},
-         1, 1, {0.3f, 0.2f, 0.1f, 1}},
+         1,
+         1,
+         {0.3f, 0.2f, 0.1f, 1}},
         {"CIAreaAverage",
          {{"inputImage",
            ci::Image::fromPicture(citest::floatPicture(2, 1, {{1, 0, 0, 1}, {0, 0, 1, 1}}))},
           {"inputExtent", ci::Vector{0, 0, 2, 1}}},
-         0, 0, {0.5f, 0, 0.5f, 1}},
+         0,
+         0,
+         {0.5f, 0, 0.5f, 1}},
     };
     for (const Case& c : cases) {
         const Pixel p = citest::pixelAt(output(c.name, c.inputs), c.x, c.y);
@@ -143,10 +183,12 @@ TEST(BuiltInFilters, BlurKeepsTheMassOfAPointOnBothPaths)
 {
     const ci::Image point = solid({1, 1, 1, 1}).croppedTo({1, 1, 1, 1});
     for (double radius : {2.0, 10.0, 30.0}) {
-        const ci::Image blurred = output("CIGaussianBlur", {{"inputImage", point}, {"inputRadius", radius}});
+        const ci::Image blurred =
+            output("CIGaussianBlur", {{"inputImage", point}, {"inputRadius", radius}});
         const int reach = int(3 * radius) + 8;
         double mass = 0;
-        for (const Pixel& p : citest::renderFloats(blurred, {1 - reach, 1 - reach, 2 + reach, 2 + reach}))
+        for (const Pixel& p :
+             citest::renderFloats(blurred, {1 - reach, 1 - reach, 2 + reach, 2 + reach}))
             mass += p[3];
         EXPECT_NEAR(mass, 1.0, 0.01) << "radius " << radius;
         // The spread is that of the radius asked for: the share of the mass in the columns
@@ -177,8 +219,9 @@ TEST(BuiltInFilters, ColourChainsFoldIntoOnePassWithTheSameResult)
 {
     const ci::Image input = solid({0.1f, 0.2f, 0.3f, 0.5f});
     const ci::Image exposed = output("CIExposureAdjust", {{"inputImage", input}, {"inputEV", 1.0}});
-    const ci::Image controlled = output(
-        "CIColorControls", {{"inputImage", exposed}, {"inputContrast", 2.0}, {"inputBrightness", 0.1}});
+    const ci::Image controlled =
+        output("CIColorControls",
+               {{"inputImage", exposed}, {"inputContrast", 2.0}, {"inputBrightness", 0.1}});
     const ci::Image inverted = output("CIColorInvert", {{"inputImage", controlled}});
     // One node over the picture itself.
     ASSERT_EQ(inverted.node()->inputs().size(), 1u);

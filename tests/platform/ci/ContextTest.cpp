@@ -14,8 +14,8 @@ TEST(Context, PicturesRoundTripAtEveryDepth)
     const Picture eight = citest::patternPicture(7, 5, 3);
     for (int depth : {8, 16, 32}) {
         const Picture source = eight.convertedToDepth(depth);
-        const Picture back = ci::Context().createPicture(ci::Image::fromPicture(source),
-                                                         {0, 0, 7, 5}, depth);
+        const Picture back =
+            ci::Context().createPicture(ci::Image::fromPicture(source), {0, 0, 7, 5}, depth);
         ASSERT_EQ(back.bitsPerComponent(), depth);
         ASSERT_EQ(back.size(), source.size());
         for (int row = 0; row < 5; ++row)
@@ -29,8 +29,8 @@ TEST(Context, PicturesRoundTripAtEveryDepth)
 TEST(Context, FormatsAndRowOrder)
 {
     // Bottom row red, top row half-transparent blue.
-    const ci::Image image = ci::Image::fromPicture(
-        citest::floatPicture(1, 2, {{0, 0, 0.5f, 0.5f}, {1, 0, 0, 1}}));
+    const ci::Image image =
+        ci::Image::fromPicture(citest::floatPicture(1, 2, {{0, 0, 0.5f, 0.5f}, {1, 0, 0, 1}}));
     const ci::Context context;
     std::uint8_t rgba[8], bgra[8], grey[2];
     context.render(image, rgba, 4, {0, 0, 1, 2}, ci::PixelFormat::RGBA8);

@@ -2,9 +2,9 @@
 // saving.
 #include "RenderHelpers.h"
 
+#include "platform/ci/CIImageAdditional.h"
 #include "platform/ci/Filter.h"
 #include "platform/ci/ImageAdditional.h"
-#include "platform/ci/CIImageAdditional.h"
 #include "platform/ci/detail/Node.h"
 #include "platform/ci/detail/PictureNode.h"
 #include "platform/image/ImageSource.h"
@@ -79,8 +79,10 @@ TEST(ImageAdditional, FitAndCoverSizes)
         {{3, 1}, {10, 10}, {10, double(float(1.0 / 3)) * 10}, {double(float(3.0)) * 10, 10}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scaledSizeToFitSize(c.source, c.box), c.fit) << c.source.width << "x" << c.source.height;
-        EXPECT_EQ(scaledSizeToCoverSize(c.source, c.box), c.cover) << c.source.width << "x" << c.source.height;
+        EXPECT_EQ(scaledSizeToFitSize(c.source, c.box), c.fit)
+            << c.source.width << "x" << c.source.height;
+        EXPECT_EQ(scaledSizeToCoverSize(c.source, c.box), c.cover)
+            << c.source.width << "x" << c.source.height;
     }
     EXPECT_EQ(scaledSizeToFitSize(numberedPicture(8), {6, 6}),
               (geo::Size{6, double(float(2.0 / 3)) * 6}));
@@ -95,11 +97,12 @@ TEST(ImageAdditional, ScaledCopiesFitAndCoverTheirBox)
         halves.push_back(i % 40 < 20 ? Pixel{1, 0, 0, 1} : Pixel{0, 0, 1, 1});
     const Picture picture = citest::floatPicture(40, 20, halves).convertedToDepth(8);
 
-    const QImage fitted = scaledImageToFitSize(picture, {20, 20}, Interpolation::High, true).toQImage();
+    const QImage fitted =
+        scaledImageToFitSize(picture, {20, 20}, Interpolation::High, true).toQImage();
     ASSERT_EQ(fitted.size(), QSize(20, 20));
-    EXPECT_EQ(qAlpha(fitted.pixel(10, 1)), 0);            // above the fitted 20 x 10 band
-    EXPECT_EQ(fitted.pixelColor(2, 10).red(), 255);       // red half on the left
-    EXPECT_EQ(fitted.pixelColor(17, 10).blue(), 255);     // blue half on the right
+    EXPECT_EQ(qAlpha(fitted.pixel(10, 1)), 0);                // above the fitted 20 x 10 band
+    EXPECT_EQ(fitted.pixelColor(2, 10).red(), 255);           // red half on the left
+    EXPECT_EQ(fitted.pixelColor(17, 10).blue(), 255);         // blue half on the right
     EXPECT_EQ(fitted.pixelColor(10, 5).rgb(), qRgb(0, 0, 0)); // the black outline
 
     // Covering a 10 x 10 box with the 20 x 10 scaled copy: the alignment picks the visible half.
@@ -108,10 +111,11 @@ TEST(ImageAdditional, ScaledCopiesFitAndCoverTheirBox)
         QRgb colour;
     };
     for (const Case& c : {Case{AlignLeft, qRgb(255, 0, 0)}, Case{AlignTopLeft, qRgb(255, 0, 0)},
-                          Case{AlignRight, qRgb(0, 0, 255)}, Case{AlignBottomRight, qRgb(0, 0, 255)},
-                          Case{9, qRgb(255, 0, 0)}}) {
+                          Case{AlignRight, qRgb(0, 0, 255)},
+                          Case{AlignBottomRight, qRgb(0, 0, 255)}, Case{9, qRgb(255, 0, 0)}}) {
         const QImage covered =
-            scaledImageToCoverSize(picture, {10, 10}, Interpolation::High, false, c.alignment).toQImage();
+            scaledImageToCoverSize(picture, {10, 10}, Interpolation::High, false, c.alignment)
+                .toQImage();
         ASSERT_EQ(covered.size(), QSize(10, 10));
         EXPECT_EQ(covered.pixelColor(5, 5).rgb(), c.colour) << "alignment " << c.alignment;
     }
@@ -124,9 +128,8 @@ TEST(ImageAdditional, ScaledCopiesFitAndCoverTheirBox)
 TEST(ImageAdditional, OrientationsOneToEightOnAThreeByTwoPicture)
 {
     const std::vector<std::pair<int, std::string>> expected = {
-        {1, "123/456"}, {2, "321/654"}, {3, "654/321"}, {4, "456/123"},
-        {5, "14/25/36"}, {6, "41/52/63"}, {7, "63/52/41"}, {8, "36/25/14"},
-        {0, "123/456"}, {9, "123/456"},
+        {1, "123/456"},  {2, "321/654"},  {3, "654/321"},  {4, "456/123"}, {5, "14/25/36"},
+        {6, "41/52/63"}, {7, "63/52/41"}, {8, "36/25/14"}, {0, "123/456"}, {9, "123/456"},
     };
     for (int depth : {8, 16, 32})
         for (const auto& [orientation, layout] : expected) {
@@ -174,7 +177,8 @@ TEST(ImageAdditional, TrimsKeepTheRectangleOfKeptPixels)
     const Picture blackAround = picturePoints(7, 6, {{2, 1}, {4, 3}}, {0, 0, 0, 1});
     for (const auto& [name, trim, picture] :
          {std::tuple{"black", &imageByRemovingBlackAreasWithFinalRect, blackAround},
-          std::tuple{"transparent", &imageByRemovingTransparentAreasWithFinalRect, transparentAround}}) {
+          std::tuple{"transparent", &imageByRemovingTransparentAreasWithFinalRect,
+                     transparentAround}}) {
         geo::Rect kept;
         const Picture result = trim(picture, &kept);
         EXPECT_EQ(kept, geo::Rect(2, 1, 3, 3)) << name;
@@ -225,8 +229,8 @@ TEST(ImageAdditional, SavesReportWhetherTheyWrote)
         bool (*save)(const Picture&, const QString&);
         const char* file;
     };
-    for (const Case& c : {Case{saveJPEGPath, "a.jpg"}, Case{savePNGPath, "a.png"},
-                          Case{saveTIFFPath, "a.tiff"}}) {
+    for (const Case& c :
+         {Case{saveJPEGPath, "a.jpg"}, Case{savePNGPath, "a.png"}, Case{saveTIFFPath, "a.tiff"}}) {
         const QString path = QString::fromStdString(dir.file(c.file).string());
         EXPECT_TRUE(c.save(picture, path)) << c.file;
         const Picture back = ImageSource(path).createImage();

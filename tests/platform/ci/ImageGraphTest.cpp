@@ -26,24 +26,29 @@ ci::Image busyGraph(int width, int height)
 {
     const ci::Image photo = ci::Image::fromPicture(citest::patternPicture(width, height));
     QTransform turn;
-    turn.translate(width / 2.0, height / 2.0).rotate(17).scale(0.8, 0.7).translate(-width / 2.0,
-                                                                                  -height / 2.0);
+    turn.translate(width / 2.0, height / 2.0)
+        .rotate(17)
+        .scale(0.8, 0.7)
+        .translate(-width / 2.0, -height / 2.0);
     ci::Image image = photo.transformed(turn);
     image = applyFilter("CIExposureAdjust", {{"inputImage", image}, {"inputEV", 0.3}});
     image = image.croppedTo({2.5, 1, width - 4.0, height - 3.0});
     image = applyFilter("CIColorControls", {{"inputImage", image}, {"inputSaturation", 1.4}});
-    const ci::Image wide = applyFilter("CIGaussianBlur", {{"inputImage", image}, {"inputRadius", 7.0}});
-    const ci::Image narrow = applyFilter("CIGaussianBlur", {{"inputImage", photo}, {"inputRadius", 1.5}});
+    const ci::Image wide =
+        applyFilter("CIGaussianBlur", {{"inputImage", image}, {"inputRadius", 7.0}});
+    const ci::Image narrow =
+        applyFilter("CIGaussianBlur", {{"inputImage", photo}, {"inputRadius", 1.5}});
     image = applyFilter("CIBlendWithMask", {{"inputImage", wide},
                                             {"inputBackgroundImage", narrow},
                                             {"inputMaskImage", photo.translated(3, -2)}});
     image = applyFilter("CISharpenLuminance", {{"inputImage", image}, {"inputSharpness", 0.8}});
-    image = applyFilter("CISourceOverCompositing",
-                        {{"inputImage", image},
-                         {"inputBackgroundImage", ci::Image::constantColor({0.2f, 0.3f, 0.4f, 1})}});
-    return applyFilter("CIPixellate", {{"inputImage", image},
-                                       {"inputCenter", ci::Vector::point(3, 5)},
-                                       {"inputScale", 2.0}});
+    image =
+        applyFilter("CISourceOverCompositing",
+                    {{"inputImage", image},
+                     {"inputBackgroundImage", ci::Image::constantColor({0.2f, 0.3f, 0.4f, 1})}});
+    return applyFilter(
+        "CIPixellate",
+        {{"inputImage", image}, {"inputCenter", ci::Vector::point(3, 5)}, {"inputScale", 2.0}});
 }
 
 void expectSamePixels(const std::vector<Pixel>& a, const std::vector<Pixel>& b,
@@ -94,9 +99,11 @@ TEST(ImageGraph, InfiniteExtentsRenderAnywhere)
 {
     const ci::Image grey = ci::Image::constantColor({0.5f, 0.5f, 0.5f, 1});
     EXPECT_TRUE(grey.extent().isInfinite());
-    const ci::Image blurred = applyFilter("CIGaussianBlur", {{"inputImage", grey}, {"inputRadius", 40.0}});
+    const ci::Image blurred =
+        applyFilter("CIGaussianBlur", {{"inputImage", grey}, {"inputRadius", 40.0}});
     EXPECT_TRUE(blurred.extent().isInfinite());
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{-1000000, 5}, std::pair{3000000, -700000}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{-1000000, 5}, std::pair{3000000, -700000}}) {
         const Pixel p = citest::pixelAt(blurred, x, y);
         EXPECT_NEAR(p[0], 0.5f, 1e-5) << x << "," << y;
         EXPECT_NEAR(p[3], 1.0f, 1e-5) << x << "," << y;
@@ -110,8 +117,11 @@ TEST(ImageGraph, InfiniteExtentsRenderAnywhere)
 
 TEST(ImageGraph, PictureTopRowIsAtTheTopOfTheExtent)
 {
-    const Picture picture = citest::floatPicture(2, 2, {{1, 0, 0, 1}, {0, 1, 0, 1},   // top row
-                                                        {0, 0, 1, 1}, {1, 1, 1, 1}}); // bottom
+    const Picture picture = citest::floatPicture(2, 2,
+                                                 {{1, 0, 0, 1},
+                                                  {0, 1, 0, 1}, // top row
+                                                  {0, 0, 1, 1},
+                                                  {1, 1, 1, 1}}); // bottom
     const ci::Image image = ci::Image::fromPicture(picture);
     EXPECT_EQ(image.extent(), ci::Rect(0, 0, 2, 2));
     EXPECT_EQ(citest::pixelAt(image, 0, 1), (Pixel{1, 0, 0, 1}));
@@ -149,8 +159,8 @@ TEST(ImageGraph, TransformsMoveSampleAndPrefilter)
     std::vector<Pixel> checks;
     for (int i = 0; i < 64; ++i)
         checks.push_back(((i % 8) + (i / 8)) % 2 ? Pixel{1, 1, 1, 1} : Pixel{0, 0, 0, 1});
-    const ci::Image small =
-        ci::Image::fromPicture(citest::floatPicture(8, 8, checks)).transformed(QTransform::fromScale(0.25, 0.25));
+    const ci::Image small = ci::Image::fromPicture(citest::floatPicture(8, 8, checks))
+                                .transformed(QTransform::fromScale(0.25, 0.25));
     EXPECT_EQ(small.extent(), ci::Rect(0, 0, 2, 2));
     for (const Pixel& p : citest::renderFloats(small, {0, 0, 2, 2}))
         EXPECT_NEAR(p[0], 0.5f, 1e-6);

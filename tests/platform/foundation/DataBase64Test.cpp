@@ -12,8 +12,13 @@ using DataBase64::dataWithBase64EncodedString;
 TEST(DataBase64Test, RfcVectorsBothWays)
 {
     const std::vector<std::pair<QByteArray, QString>> vectors{
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
         {QByteArray("\xff\xfe\x00\x01", 4), "//4AAQ=="},
     };
     for (const auto& [bytes, text] : vectors) {
@@ -25,14 +30,14 @@ TEST(DataBase64Test, RfcVectorsBothWays)
 TEST(DataBase64Test, DecodingSkipsForeignCharactersAndStopsAtTheFirstPad)
 {
     const std::vector<std::pair<QString, QByteArray>> cases{
-        {"Zm9v\nYmFy", "foobar"},            // line breaks are skipped
-        {" Zm 9v\tYm\r\nFy ", "foobar"},     // spaces and tabs too
-        {"Zm9*v!Ym-Fy", "foobar"},           // and anything outside the alphabet
-        {"Zm9vYmE=Zm9v", "fooba"},           // the first "=" ends decoding
-        {"Zm8=", "fo"},                      // "=" after three characters: two bytes
-        {"Zg=", "f"},                        // after two: one byte
-        {"Z=", ""},                          // after one: nothing
-        {"Zm9vYg", "foo"},                   // a partial group without "=" gives nothing
+        {"Zm9v\nYmFy", "foobar"},        // line breaks are skipped
+        {" Zm 9v\tYm\r\nFy ", "foobar"}, // spaces and tabs too
+        {"Zm9*v!Ym-Fy", "foobar"},       // and anything outside the alphabet
+        {"Zm9vYmE=Zm9v", "fooba"},       // the first "=" ends decoding
+        {"Zm8=", "fo"},                  // "=" after three characters: two bytes
+        {"Zg=", "f"},                    // after two: one byte
+        {"Z=", ""},                      // after one: nothing
+        {"Zm9vYg", "foo"},               // a partial group without "=" gives nothing
         {QString::fromUtf8("Zm9v\u00e9YmFy"), "foobar"}, // non-ASCII is outside the alphabet
     };
     for (const auto& [text, bytes] : cases)

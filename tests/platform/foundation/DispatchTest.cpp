@@ -1,7 +1,7 @@
 // Queues run their work on the right thread: main on the GUI thread, global on pool threads,
 // a serial queue one task at a time in order on its own thread; delayed calls can be cancelled.
-#include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/SerialQueue.h"
 
 #include <QCoreApplication>
@@ -55,8 +55,8 @@ TEST(DispatchTest, MainSyncFromAWorkerWaitsForTheGuiThread)
 
 TEST(DispatchTest, GlobalQueuesRunOffTheMainThread)
 {
-    for (auto priority : {Dispatch::Priority::High, Dispatch::Priority::Default, Dispatch::Priority::Low,
-                          Dispatch::Priority::Background}) {
+    for (auto priority : {Dispatch::Priority::High, Dispatch::Priority::Default,
+                          Dispatch::Priority::Low, Dispatch::Priority::Background}) {
         std::atomic<QThread*> ranOn{nullptr};
         std::atomic<bool> current{false};
         Dispatch::global(priority).async([&] {

@@ -23,7 +23,8 @@ public slots:
 
 TEST(DistributedNotificationTest, PostsSignalsInOrderOnTheSessionBus)
 {
-    QDBusConnection listener = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "listener");
+    QDBusConnection listener =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "listener");
     if (!listener.isConnected())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     SignalRecorder recorder;

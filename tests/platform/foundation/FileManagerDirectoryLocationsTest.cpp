@@ -40,7 +40,8 @@ TEST(FileManagerDirectoryLocationsTest, AFileInTheWayIsCodeOne)
     EXPECT_EQ(error.domain(), errorDomain);
     EXPECT_EQ(error.code(), fileExistsAtLocation);
     EXPECT_EQ(error.localizedDescription(), "File exists at requested directory location.");
-    EXPECT_EQ(error.userInfo().value("NSSearchPathDirectory").toInt(), static_cast<int>(Directory::Caches));
+    EXPECT_EQ(error.userInfo().value("NSSearchPathDirectory").toInt(),
+              static_cast<int>(Directory::Caches));
     EXPECT_EQ(error.userInfo().value("NSSearchPathDomainMask").toInt(), 1);
     QFile::remove(inTheWay);
 }
@@ -70,7 +71,8 @@ TEST(StringWithUUIDTest, UpperCaseAndFresh)
 {
     const QString a = StringPhotoFiltersAdditonal::stringWithUUID();
     const QString b = StringPhotoFiltersAdditonal::stringWithUUID();
-    static const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    static const QRegularExpression form(
+        "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, b);
 }

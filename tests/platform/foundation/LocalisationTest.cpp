@@ -20,13 +20,13 @@ void writeFile(const std::filesystem::path& path, const QByteArray& text)
 
 TEST(LocalisationTest, ParsesEntriesEscapesAndSkipsTheRest)
 {
-    const auto table = Localisation::parseTable(
-        "// a comment\n"
-        "\"Ok\" = \"OK\";\n"
-        "  \"quote \\\"x\\\"\"   =   \"two\\nlines\\ttab \\\\ done\" ;\n"
-        "not an entry\n"
-        "\"unterminated\" = \"value\n"
-        "\"Don't Save\" = \"Nicht sichern\";\n");
+    const auto table =
+        Localisation::parseTable("// a comment\n"
+                                 "\"Ok\" = \"OK\";\n"
+                                 "  \"quote \\\"x\\\"\"   =   \"two\\nlines\\ttab \\\\ done\" ;\n"
+                                 "not an entry\n"
+                                 "\"unterminated\" = \"value\n"
+                                 "\"Don't Save\" = \"Nicht sichern\";\n");
     EXPECT_EQ(table.size(), 3);
     EXPECT_EQ(table.value("Ok"), "OK");
     EXPECT_EQ(table.value("quote \"x\""), "two\nlines\ttab \\ done");
@@ -54,7 +54,8 @@ TEST(LocalisationTest, LanguageThenEnglishThenTheKey)
 
 TEST(LocalisationTest, CurrentLocalisationUsesTheBuiltInEnglishTable)
 {
-    EXPECT_TRUE(Localisation::availableLanguages().contains(Localisation::current().languageCode()));
+    EXPECT_TRUE(
+        Localisation::availableLanguages().contains(Localisation::current().languageCode()));
     EXPECT_EQ(Localisation("en").string("Ok"), "Ok");
     EXPECT_EQ(tr_key("no such key"), "no such key");
 }

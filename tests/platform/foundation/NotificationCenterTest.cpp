@@ -21,7 +21,8 @@ TEST(NotificationCenterTest, DeliversByNameAndSenderFilter)
         ++anyCount;
         seenInfo = n.userInfo;
     });
-    auto onlyA = center.addObserver("kResetEraseDictionary", &senderA, [&](const Notification&) { ++onlyACount; });
+    auto onlyA = center.addObserver("kResetEraseDictionary", &senderA,
+                                    [&](const Notification&) { ++onlyACount; });
     auto all = center.addObserver({}, nullptr, [&](const Notification&) { ++everyName; });
 
     center.post("kResetEraseDictionary", &senderA, {{"key", 7}});
@@ -101,8 +102,10 @@ TEST(NotificationCenterTest, DeliveryIsOnThePostingThreadAndPostOnMainReachesThe
     std::thread::id seenOn;
     QThread* mainThread = QCoreApplication::instance()->thread();
     QThread* seenThread = nullptr;
-    auto onWorker = center.addObserver("worker", nullptr, [&](const Notification&) { seenOn = std::this_thread::get_id(); });
-    auto onMain = center.addObserver("main", nullptr, [&](const Notification&) { seenThread = QThread::currentThread(); });
+    auto onWorker = center.addObserver(
+        "worker", nullptr, [&](const Notification&) { seenOn = std::this_thread::get_id(); });
+    auto onMain = center.addObserver(
+        "main", nullptr, [&](const Notification&) { seenThread = QThread::currentThread(); });
 
     std::thread::id workerId;
     std::thread worker([&] {

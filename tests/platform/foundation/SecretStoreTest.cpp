@@ -1,6 +1,6 @@
 // The secret store interface: the in-memory store's answers and the application's shared store.
-#include "platform/foundation/MemorySecretStore.h"
 #include "platform/foundation/SecretStore.h"
+#include "platform/foundation/MemorySecretStore.h"
 
 #include <gtest/gtest.h>
 

@@ -44,13 +44,22 @@ TEST(StringEncodingTest, BytesAreReadInTheirEncodingAndBadOnesBecomeReplacementC
     const std::vector<Case> cases{
         {"utf-8", "caf\xc3\xa9", StringEncoding::UTF8, QString::fromUtf8("caf\xc3\xa9")},
         {"latin-1", "caf\xe9", StringEncoding::ISOLatin1, QString::fromUtf8("caf\xc3\xa9")},
-        {"windows-1252 euro sign", "\x80 5", StringEncoding::WindowsCP1252, QString::fromUtf8("\xe2\x82\xac 5")},
+        {"windows-1252 euro sign", "\x80 5", StringEncoding::WindowsCP1252,
+         QString::fromUtf8("\xe2\x82\xac 5")},
         {"iso-8859-15 euro sign", "\xa4", 0x8000020Fu, QString::fromUtf8("\xe2\x82\xac")},
-        {"shift-jis", "\x93\xfa\x96\x7b", StringEncoding::ShiftJIS, QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
+        {"shift-jis", "\x93\xfa\x96\x7b", StringEncoding::ShiftJIS,
+         QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
         {"utf-16 with its mark", QByteArray("\xff\xfeh\0i\0", 6), StringEncoding::Unicode, "hi"},
-        {"ascii with a high byte", "a\xe9z", StringEncoding::ASCII, QString::fromUtf8("a\xef\xbf\xbdz")},
-        {"bad utf-8 in the middle", "a\xff\xfe" "b", StringEncoding::UTF8, QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd" "b")},
-        {"shift-jis cut in a character", "a\x93", StringEncoding::ShiftJIS, QString::fromUtf8("a\xef\xbf\xbd")},
+        {"ascii with a high byte", "a\xe9z", StringEncoding::ASCII,
+         QString::fromUtf8("a\xef\xbf\xbdz")},
+        {"bad utf-8 in the middle",
+         "a\xff\xfe"
+         "b",
+         StringEncoding::UTF8,
+         QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd"
+                           "b")},
+        {"shift-jis cut in a character", "a\x93", StringEncoding::ShiftJIS,
+         QString::fromUtf8("a\xef\xbf\xbd")},
         {"unknown number reads as latin-1", "caf\xe9", 999, QString::fromUtf8("caf\xc3\xa9")},
         {"empty", "", StringEncoding::ShiftJIS, ""},
     };

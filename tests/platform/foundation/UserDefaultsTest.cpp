@@ -26,7 +26,8 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAreNotStored)
     defaults.setBool("showWelcomeScreenOnStartup", false);
     EXPECT_FALSE(defaults.boolValue("showWelcomeScreenOnStartup"));
     defaults.removeObject("showWelcomeScreenOnStartup");
-    EXPECT_TRUE(defaults.boolValue("showWelcomeScreenOnStartup")) << "the default shows through again";
+    EXPECT_TRUE(defaults.boolValue("showWelcomeScreenOnStartup"))
+        << "the default shows through again";
 
     defaults.synchronize();
     UserDefaults reloaded(file());
@@ -63,7 +64,8 @@ TEST_F(UserDefaultsTest, TypesSurviveAReload)
     EXPECT_EQ(defaults.integer("QuorvelCountOfSavingsIntegerValue"), 12);
     EXPECT_DOUBLE_EQ(defaults.doubleValue("QuorvelLastVersionAppFloatValue"), 1.5);
     EXPECT_EQ(defaults.object("QuorvelNeverShowReviewAppBoolValue").typeId(), QMetaType::Bool);
-    EXPECT_EQ(defaults.object("name"), QVariant(QString("10"))) << "a string of digits stays a string";
+    EXPECT_EQ(defaults.object("name"), QVariant(QString("10")))
+        << "a string of digits stays a string";
     EXPECT_EQ(defaults.dictionary("presets"), presets);
     EXPECT_EQ(defaults.array("TLYouTubeVideoLoadedVideosLinks"), links);
     EXPECT_EQ(defaults.object("bytes").toByteArray(), QByteArray("\x00\x01", 2));

@@ -1,8 +1,8 @@
 // Opening files in another application: desktop entries parsed by the Desktop Entry rules,
 // the bundle-identifier map with the setting first, and the program started without a shell.
+#include "platform/foundation/Workspace.h"
 #include "platform/foundation/DesktopEntry.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Workspace.h"
 
 #include "support/TestData.h"
 
@@ -34,12 +34,14 @@ TEST(DesktopEntryTest, SplitsExecByItsQuotingRules)
 
 TEST(DesktopEntryTest, ExpandsFieldCodesForFiles)
 {
-    const auto entry = DesktopEntry::fromText("[Desktop Entry]\nName=Editor\n"
-                                              "Exec=editor --icon %i -x %%f %f\n[Other]\nExec=wrong\n");
+    const auto entry =
+        DesktopEntry::fromText("[Desktop Entry]\nName=Editor\n"
+                               "Exec=editor --icon %i -x %%f %f\n[Other]\nExec=wrong\n");
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->name(), "Editor");
     const QStringList files{"/tmp/a b.jpg", "/tmp/c.jpg"};
-    EXPECT_EQ(entry->commandFor(files), (QStringList{"editor", "--icon", "-x", "%f", "/tmp/a b.jpg"}));
+    EXPECT_EQ(entry->commandFor(files),
+              (QStringList{"editor", "--icon", "-x", "%f", "/tmp/a b.jpg"}));
 
     const auto many = DesktopEntry::fromText("[Desktop Entry]\nExec=viewer %F\n");
     EXPECT_EQ(many->commandFor(files), (QStringList{"viewer", "/tmp/a b.jpg", "/tmp/c.jpg"}));
@@ -57,11 +59,12 @@ protected:
         QDir().mkpath(applications);
         script = QString::fromStdString(scratch.file("record.sh").string());
         record = QString::fromStdString(scratch.file("args.txt").string());
-        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\nmv \""
-                              + record + ".tmp\" \"" + record + "\"\n");
+        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                              record + ".tmp\"\nmv \"" + record + ".tmp\" \"" + record + "\"\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(applications + "/quorvel-test-editor.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Test editor\nExec=\"" + script + "\" %F\n");
+                  "[Desktop Entry]\nType=Application\nName=Test editor\nExec=\"" + script +
+                      "\" %F\n");
     }
     void TearDown() override
     {
@@ -90,7 +93,8 @@ TEST_F(WorkspaceTest, SettingMapsAnIdentifierToAnInstalledEntry)
                     {"com.adobe.Photoshop", QVariantList{"missing.desktop"}}});
     EXPECT_EQ(Workspace::applicationPathForBundleIdentifier("org.example.Editor"),
               applications + "/quorvel-test-editor.desktop");
-    EXPECT_EQ(Workspace::desktopIdsForBundleIdentifier("com.adobe.Photoshop").first(), "missing.desktop")
+    EXPECT_EQ(Workspace::desktopIdsForBundleIdentifier("com.adobe.Photoshop").first(),
+              "missing.desktop")
         << "the setting comes before the built-in choices";
 }
 

@@ -116,39 +116,44 @@ TEST(HostileFiles, EachEndsWithItsClearErrorUnderAMemoryLimit)
          "65000 x 65000 pixels, too large"},
         {"huge tiff", [](auto& d) { return declaringSize(d, "huge.tif", 300000, 200000); },
          "300000 x 200000 pixels, too large"},
-        {"huge png within the budget", [](auto& d) {
-             return declaringSize(d, "wide.png", 40000, 40000); },
-         "not enough memory", false, true},
-        {"zero size png", [](auto& d) { return declaringSize(d, "zero.png", 0, 48); },
-         "zero.png"},
-        {"zero size tiff", [](auto& d) { return declaringSize(d, "zero.tif", 64, 0); },
-         "zero.tif"},
-        {"pipe", [](auto& d) {
+        {"huge png within the budget",
+         [](auto& d) { return declaringSize(d, "wide.png", 40000, 40000); }, "not enough memory",
+         false, true},
+        {"zero size png", [](auto& d) { return declaringSize(d, "zero.png", 0, 48); }, "zero.png"},
+        {"zero size tiff", [](auto& d) { return declaringSize(d, "zero.tif", 64, 0); }, "zero.tif"},
+        {"pipe",
+         [](auto& d) {
              const auto path = d.file("pipe.jpg");
              mkfifo(path.c_str(), 0644);
-             return path; },
+             return path;
+         },
          "not a regular file"},
-        {"device", [](auto&) { return std::filesystem::path("/dev/zero"); },
-         "not a regular file"},
+        {"device", [](auto&) { return std::filesystem::path("/dev/zero"); }, "not a regular file"},
         {"folder", [](auto& d) { return d.path(); }, "is a folder"},
-        {"unreadable", [](auto& d) {
+        {"unreadable",
+         [](auto& d) {
              const auto path = pictureFile(d, "secret.png");
              chmod(path.c_str(), 0);
-             return path; },
+             return path;
+         },
          "permission was denied", true},
-        {"corrupt jpeg data", [](auto& d) {
+        {"corrupt jpeg data",
+         [](auto& d) {
              const auto path = noisyPicture(d, "corrupt.jpg");
              fixtures::corruptJpegData(path);
-             return path; },
+             return path;
+         },
          "damaged"},
         {"truncated jpeg", [](auto& d) { return truncated(d, "cut.jpg", 0.7); }, "damaged"},
         {"truncated png", [](auto& d) { return truncated(d, "cut.png", 0.7); }, "damaged"},
         {"truncated tiff", [](auto& d) { return truncated(d, "cut.tif", 0.7); }, "damaged"},
         {"tiff header only", [](auto& d) { return truncated(d, "head.tif", 0.001); }, "damaged"},
-        {"words", [](auto& d) {
+        {"words",
+         [](auto& d) {
              const auto path = d.file("notes.jpg");
              fixtures::writeText(path, "these are words, not a picture\n");
-             return path; },
+             return path;
+         },
          "not a picture in a format that can be read"},
     };
     testsupport::ScratchDir dir;

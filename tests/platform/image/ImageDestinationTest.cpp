@@ -95,11 +95,9 @@ TEST(ImageDestination, WritesEachTypeAtItsDepth)
         int expectedDepth;
     };
     const Case cases[] = {
-        {UniformType::jpeg, 16, 8},     {UniformType::png, 0, 16},
-        {UniformType::png, 8, 8},       {UniformType::tiff, 16, 16},
-        {UniformType::tiff, 8, 8},      {UniformType::tiff, 0, 16},
-        {UniformType::bmp, 16, 8},      {UniformType::jpeg2000, 16, 16},
-        {UniformType::openExr, 8, 32},
+        {UniformType::jpeg, 16, 8},  {UniformType::png, 0, 16},       {UniformType::png, 8, 8},
+        {UniformType::tiff, 16, 16}, {UniformType::tiff, 8, 8},       {UniformType::tiff, 0, 16},
+        {UniformType::bmp, 16, 8},   {UniformType::jpeg2000, 16, 16}, {UniformType::openExr, 8, 32},
     };
     testsupport::ScratchDir dir;
     int index = 0;
@@ -285,8 +283,8 @@ TEST(ImageDestination, ReadOnlyTargetIsRefusedAndLeftAlone)
     chmod(target.c_str(), 0444);
     const std::string before = fixtures::readBytes(target);
     QString error;
-    EXPECT_FALSE(save(qpath(target), UniformType::png, fixtures::solidPicture(40, 40, 9, 9, 9), {},
-                      &error));
+    EXPECT_FALSE(
+        save(qpath(target), UniformType::png, fixtures::solidPicture(40, 40, 9, 9, 9), {}, &error));
     EXPECT_TRUE(error.contains("permission was denied")) << error.toStdString();
     EXPECT_EQ(fixtures::readBytes(target), before);
     EXPECT_EQ(filesIn(dir.path()), QStringList{"kept.png"});
@@ -327,11 +325,9 @@ TEST(ImageDestination, LeftoversOfKilledSavesAreRemovedByTheNextSave)
         bool removed;
     };
     const Leftover leftovers[] = {
-        {".saving-a1B2c3.png", true, false, true},
-        {".saving-d4E5f6.tif", true, true, false},
+        {".saving-a1B2c3.png", true, false, true},   {".saving-d4E5f6.tif", true, true, false},
         {".saving-g7H8i9.jpg", false, false, false}, // just made, not locked yet
-        {".saving-notours.png", true, false, false},
-        {"holiday.png", true, false, false},
+        {".saving-notours.png", true, false, false}, {"holiday.png", true, false, false},
     };
     testsupport::ScratchDir dir;
     std::vector<int> locks;

@@ -231,7 +231,8 @@ OIIO::ImageBuf cornersImage()
     OIIO::ImageBuf image(OIIO::ImageSpec(48, 32, 3, OIIO::TypeDesc::UINT8));
     OIIO::ImageBufAlgo::fill(image, {0.0f, 0.0f, 0.0f});
     const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
-    const OIIO::ROI squares[4] = {{0, 10, 0, 10}, {38, 48, 0, 10}, {0, 10, 22, 32}, {38, 48, 22, 32}};
+    const OIIO::ROI squares[4] = {
+        {0, 10, 0, 10}, {38, 48, 0, 10}, {0, 10, 22, 32}, {38, 48, 22, 32}};
     for (int corner = 0; corner < 4; ++corner)
         OIIO::ImageBufAlgo::fill(image, colours[corner], squares[corner]);
     return image;
@@ -261,13 +262,13 @@ TEST(ImageSource, EveryOrientationOpensAsItsExifDefinitionSays)
     };
     const Case cases[] = {
         {1, {topLeft, topRight, bottomLeft, bottomRight}},
-        {2, {topRight, topLeft, bottomRight, bottomLeft}},  // mirrored left to right
-        {3, {bottomRight, bottomLeft, topRight, topLeft}},  // half a turn
-        {4, {bottomLeft, bottomRight, topLeft, topRight}},  // mirrored top to bottom
-        {5, {topLeft, bottomLeft, topRight, bottomRight}},  // transposed
-        {6, {topRight, bottomRight, topLeft, bottomLeft}},  // a quarter turn clockwise
-        {7, {bottomRight, topRight, bottomLeft, topLeft}},  // transversed
-        {8, {bottomLeft, topLeft, bottomRight, topRight}},  // a quarter turn anticlockwise
+        {2, {topRight, topLeft, bottomRight, bottomLeft}}, // mirrored left to right
+        {3, {bottomRight, bottomLeft, topRight, topLeft}}, // half a turn
+        {4, {bottomLeft, bottomRight, topLeft, topRight}}, // mirrored top to bottom
+        {5, {topLeft, bottomLeft, topRight, bottomRight}}, // transposed
+        {6, {topRight, bottomRight, topLeft, bottomLeft}}, // a quarter turn clockwise
+        {7, {bottomRight, topRight, bottomLeft, topLeft}}, // transversed
+        {8, {bottomLeft, topLeft, bottomRight, topRight}}, // a quarter turn anticlockwise
     };
     testsupport::ScratchDir dir;
     for (const char* extension : {".jpg", ".tif"}) {

@@ -20,11 +20,12 @@ TEST(CookieTest, SetCookieLinesBecomeCookiesOrAreRefused)
     };
     const std::vector<Case> cases{
         {"id=42", "http://www.example.org/a/b", true, "www.example.org", "/a"},
-        {"id=42; Domain=.Example.org; Path=/; Secure; HttpOnly", "https://www.example.org/", true, "example.org", "/", false, true},
-        {"id=42; Max-Age=60; Expires=Wed, 21 Oct 2015 07:28:00 GMT", "http://example.org/", true, "example.org", "/", true,
-         false, now.addSecs(60)},
-        {"id=42; Expires=Wed, 21-Oct-2037 07:28:00 GMT", "http://example.org/", true, "example.org", "/", true, false,
-         QDateTime(QDate(2037, 10, 21), QTime(7, 28), Qt::UTC)},
+        {"id=42; Domain=.Example.org; Path=/; Secure; HttpOnly", "https://www.example.org/", true,
+         "example.org", "/", false, true},
+        {"id=42; Max-Age=60; Expires=Wed, 21 Oct 2015 07:28:00 GMT", "http://example.org/", true,
+         "example.org", "/", true, false, now.addSecs(60)},
+        {"id=42; Expires=Wed, 21-Oct-2037 07:28:00 GMT", "http://example.org/", true, "example.org",
+         "/", true, false, QDateTime(QDate(2037, 10, 21), QTime(7, 28), Qt::UTC)},
         {"id=42; Path=relative", "http://example.org/x/y", true, "example.org", "/x"},
         {"id=42; Domain=other.org", "http://example.org/", false, "", ""},
         {"id=42; Domain=org", "http://example.org/", false, "", ""},
@@ -57,7 +58,8 @@ TEST(CookieTest, DatesAreReadInTheirUsualShapes)
         SCOPED_TRACE(text);
         EXPECT_EQ(Cookie::parseDate(text), expected);
     }
-    for (const char* text : {"", "tomorrow", "Wed, 32 Oct 2015 07:28:00 GMT", "Wed, 21 Oct 2015 25:00:00 GMT"}) {
+    for (const char* text :
+         {"", "tomorrow", "Wed, 32 Oct 2015 07:28:00 GMT", "Wed, 21 Oct 2015 25:00:00 GMT"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Cookie::parseDate(text).isValid());
     }
@@ -95,13 +97,16 @@ TEST(CookieTest, TheJarSendsMatchingCookiesLongestPathFirst)
 
     set("root=changed; Path=/", "https://www.example.org/", 0);
     const auto cookies = jar.cookiesForURL(site, now);
-    const auto root = std::find_if(cookies.begin(), cookies.end(), [](const Cookie& c) { return c.name() == "root"; });
+    const auto root = std::find_if(cookies.begin(), cookies.end(),
+                                   [](const Cookie& c) { return c.name() == "root"; });
     ASSERT_NE(root, cookies.end());
     EXPECT_EQ(root->value(), "changed");
-    EXPECT_EQ(root->creationDate(), now.addSecs(-300)) << "a replaced cookie keeps its creation date";
+    EXPECT_EQ(root->creationDate(), now.addSecs(-300))
+        << "a replaced cookie keeps its creation date";
     set("root=x; Path=/; Max-Age=-1", "https://www.example.org/", 0);
     EXPECT_EQ(jar.cookies().size(), 6) << "an expired cookie removes the one it replaces";
-    EXPECT_FALSE(jar.cookiesForURL(site, now.addYears(1000)).isEmpty()) << "session cookies do not expire";
+    EXPECT_FALSE(jar.cookiesForURL(site, now.addYears(1000)).isEmpty())
+        << "session cookies do not expire";
 }
 
 TEST(CookieTest, PathsAndDomainsMatchOnBoundaries)
@@ -111,8 +116,10 @@ TEST(CookieTest, PathsAndDomainsMatchOnBoundaries)
         const char* cookiePath;
         bool matches;
     };
-    for (const Case& c : std::vector<Case>{{"/photos", "/photos", true}, {"/photos/1", "/photos", true},
-                                           {"/photos/1", "/photos/", true}, {"/photosx", "/photos", false},
+    for (const Case& c : std::vector<Case>{{"/photos", "/photos", true},
+                                           {"/photos/1", "/photos", true},
+                                           {"/photos/1", "/photos/", true},
+                                           {"/photosx", "/photos", false},
                                            {"/", "/photos", false}}) {
         SCOPED_TRACE(std::string(c.requestPath) + " " + c.cookiePath);
         EXPECT_EQ(Cookie::pathMatches(c.requestPath, c.cookiePath), c.matches);

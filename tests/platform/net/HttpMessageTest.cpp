@@ -28,9 +28,12 @@ TEST(HttpMessageTest, FieldsIgnoreCaseKeepTheFirstSpellingAndJoinRepeats)
         QString name, value;
         bool accepted;
     };
-    for (const Case& c : std::vector<Case>{{"X-Ok", "fine value", true}, {"Bad Name", "v", false},
-                                           {"X-Split", "a\r\nInjected: 1", false}, {"X-Nul", QString("a") + QChar(0), false},
-                                           {"", "v", false}, {"X-Colon:", "v", false}}) {
+    for (const Case& c : std::vector<Case>{{"X-Ok", "fine value", true},
+                                           {"Bad Name", "v", false},
+                                           {"X-Split", "a\r\nInjected: 1", false},
+                                           {"X-Nul", QString("a") + QChar(0), false},
+                                           {"", "v", false},
+                                           {"X-Colon:", "v", false}}) {
         SCOPED_TRACE(c.name.toStdString());
         HttpRequestMessage message("GET", QUrl("http://example.org/"));
         EXPECT_EQ(message.setHeader(c.name, c.value), c.accepted);
@@ -53,10 +56,12 @@ TEST(HttpMessageTest, TheHeadStartsWithHostAndKeepsTheCallersOrder)
          "GET /a/b?q=1&r=%20 HTTP/1.1\r\nHost: example.org\r\nX-B: 2\r\nX-A: 1\r\n\r\n"},
         {"empty path, other port", "GET", QUrl("http://example.org:8080"), false, std::nullopt,
          "GET / HTTP/1.1\r\nHost: example.org:8080\r\nX-B: 2\r\nX-A: 1\r\n\r\n"},
-        {"absolute form through a proxy", "GET", QUrl("http://user:pw@example.org/a#f"), true, std::nullopt,
+        {"absolute form through a proxy", "GET", QUrl("http://user:pw@example.org/a#f"), true,
+         std::nullopt,
          "GET http://example.org/a HTTP/1.1\r\nHost: example.org\r\nX-B: 2\r\nX-A: 1\r\n\r\n"},
         {"body announced", "POST", QUrl("https://example.org:443/up"), false, 12,
-         "POST /up HTTP/1.1\r\nHost: example.org\r\nX-B: 2\r\nX-A: 1\r\nContent-Length: 12\r\n\r\n"},
+         "POST /up HTTP/1.1\r\nHost: example.org\r\nX-B: 2\r\nX-A: 1\r\nContent-Length: "
+         "12\r\n\r\n"},
         {"IPv6 host", "GET", QUrl("http://[::1]:81/"), false, std::nullopt,
          "GET / HTTP/1.1\r\nHost: [::1]:81\r\nX-B: 2\r\nX-A: 1\r\n\r\n"},
     };
@@ -71,7 +76,8 @@ TEST(HttpMessageTest, TheHeadStartsWithHostAndKeepsTheCallersOrder)
     HttpRequestMessage own("PUT", QUrl("http://example.org/"), true);
     own.setHeader("Content-Length", "999");
     own.setHeader("host", "other.example");
-    EXPECT_EQ(own.serialiseHead(false, 3), "PUT / HTTP/1.0\r\nHost: other.example\r\nContent-Length: 3\r\n\r\n")
+    EXPECT_EQ(own.serialiseHead(false, 3),
+              "PUT / HTTP/1.0\r\nHost: other.example\r\nContent-Length: 3\r\n\r\n")
         << "a caller's Host is used; the length is the body's own";
     EXPECT_FALSE(HttpRequestMessage("GET", QUrl("ftp://example.org/")).isValid());
     EXPECT_FALSE(HttpRequestMessage("G E T", QUrl("http://example.org/")).isValid());
@@ -80,8 +86,10 @@ TEST(HttpMessageTest, TheHeadStartsWithHostAndKeepsTheCallersOrder)
 TEST(HttpMessageTest, SocksConnectRequestsNameTheTargetByAddressOrName)
 {
     using Bytes = std::vector<unsigned char>;
-    EXPECT_EQ(Socks5Handshake::connectRequest("127.0.0.1", 8080), (Bytes{5, 1, 0, 1, 127, 0, 0, 1, 0x1f, 0x90}));
-    EXPECT_EQ(Socks5Handshake::connectRequest("ab.c", 443), (Bytes{5, 1, 0, 3, 4, 'a', 'b', '.', 'c', 1, 0xbb}));
+    EXPECT_EQ(Socks5Handshake::connectRequest("127.0.0.1", 8080),
+              (Bytes{5, 1, 0, 1, 127, 0, 0, 1, 0x1f, 0x90}));
+    EXPECT_EQ(Socks5Handshake::connectRequest("ab.c", 443),
+              (Bytes{5, 1, 0, 3, 4, 'a', 'b', '.', 'c', 1, 0xbb}));
     const Bytes v6 = Socks5Handshake::connectRequest("::1", 80);
     ASSERT_EQ(v6.size(), 4u + 16u + 2u);
     EXPECT_EQ(v6[3], 4);

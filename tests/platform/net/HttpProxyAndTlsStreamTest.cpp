@@ -29,14 +29,16 @@ TEST(HttpProxyAndTlsStreamTest, AnHttpProxyGetsTheWholeURL)
 {
     ScriptedServer proxy;
     proxy.enqueue("/photos/1", ServerScript::respond(200, "from the proxy"));
-    HttpReadStream::Settings settings = request("http://photos.example.invalid:8080/photos/1?size=big");
+    HttpReadStream::Settings settings =
+        request("http://photos.example.invalid:8080/photos/1?size=big");
     settings.proxy = ProxySettings::http("127.0.0.1", proxy.port());
     StreamFixture fixture;
     const StreamOutcome outcome = fixture.exchange(std::move(settings));
     ASSERT_TRUE(outcome.ended());
     EXPECT_EQ(outcome.body, "from the proxy");
     const auto seen = proxy.requests().at(0);
-    EXPECT_EQ(seen.requestLine, "GET http://photos.example.invalid:8080/photos/1?size=big HTTP/1.1");
+    EXPECT_EQ(seen.requestLine,
+              "GET http://photos.example.invalid:8080/photos/1?size=big HTTP/1.1");
     EXPECT_EQ(seen.header("Host"), "photos.example.invalid:8080");
 }
 
@@ -47,19 +49,23 @@ TEST(HttpProxyAndTlsStreamTest, TlsGoesThroughAConnectTunnelOrReadsTheRefusal)
     ScriptedServer proxy;
     const std::string authority = "localhost:" + std::to_string(target.port());
     proxy.enqueue(authority, ServerScript::relay());
-    proxy.enqueue(authority, ServerScript::respond(407, "who are you?", {{"Proxy-Authenticate", "Basic realm=\"p\""}}));
+    proxy.enqueue(authority, ServerScript::respond(407, "who are you?",
+                                                   {{"Proxy-Authenticate", "Basic realm=\"p\""}}));
     struct Case {
         const char* name;
         int status;
         std::string body;
     };
-    for (const Case& c : {Case{"relayed", 200, "tunnelled"}, Case{"refused", 407, "who are you?"}}) {
+    for (const Case& c :
+         {Case{"relayed", 200, "tunnelled"}, Case{"refused", 407, "who are you?"}}) {
         SCOPED_TRACE(c.name);
         HttpReadStream::Settings settings = request(target.url("/secret"));
         settings.proxy = ProxySettings::http("127.0.0.1", proxy.port());
         StreamFixture fixture;
         const StreamOutcome outcome = fixture.exchange(std::move(settings));
-        ASSERT_TRUE(outcome.ended()) << (outcome.error ? outcome.error->underlying().localizedDescription().toStdString() : "");
+        ASSERT_TRUE(outcome.ended())
+            << (outcome.error ? outcome.error->underlying().localizedDescription().toStdString()
+                              : "");
         EXPECT_EQ(outcome.head->statusCode, c.status);
         EXPECT_EQ(outcome.body, c.body);
         EXPECT_EQ(proxy.requests().back().requestLine, "CONNECT " + authority + " HTTP/1.1");

@@ -33,22 +33,27 @@ TEST(HttpReadStreamTest, AnswersOfEveryShapeArriveAsTheirBodyBytes)
     };
     const std::vector<Case> cases{
         {"content length", ServerScript::respond(200, "hello"), "GET", 200, "hello"},
-        {"chunked with trailers", ServerScript::chunked(200, {"he", "llo", " world"}, {{"X-Sum", "11"}}), "GET", 200,
+        {"chunked with trailers",
+         ServerScript::chunked(200, {"he", "llo", " world"}, {{"X-Sum", "11"}}), "GET", 200,
          "hello world"},
         {"gzip stays encoded", ServerScript::gzipped(200, "packed"), "GET", 200, gzipped},
-        {"HTTP/1.0 body ends at the close", ServerScript::raw("HTTP/1.0 200 OK\r\n\r\nuntil close").thenClose(),
-         "GET", 200, "until close"},
-        {"body ends at a half-close", ServerScript::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhalf").thenHalfClose(),
+        {"HTTP/1.0 body ends at the close",
+         ServerScript::raw("HTTP/1.0 200 OK\r\n\r\nuntil close").thenClose(), "GET", 200,
+         "until close"},
+        {"body ends at a half-close",
+         ServerScript::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhalf").thenHalfClose(),
          "GET", 200, "half"},
         {"interim answers passed over",
          ServerScript::raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
                            "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok"),
          "POST", 201, "ok"},
-        {"HEAD has no body", ServerScript::raw("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"), "HEAD", 200, ""},
-        {"trickled", ServerScript::respond(200, std::string(3000, 'x')).trickle(700, 1ms), "GET", 200,
-         std::string(3000, 'x')},
+        {"HEAD has no body", ServerScript::raw("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"),
+         "HEAD", 200, ""},
+        {"trickled", ServerScript::respond(200, std::string(3000, 'x')).trickle(700, 1ms), "GET",
+         200, std::string(3000, 'x')},
         {"empty", ServerScript::respond(204), "GET", 204, ""},
-        {"larger than a parser's usual limit", ServerScript::respond(200, std::string(9 << 20, 'b')), "GET", 200,
+        {"larger than a parser's usual limit",
+         ServerScript::respond(200, std::string(9 << 20, 'b')), "GET", 200,
          std::string(9 << 20, 'b')},
     };
     for (const Case& c : cases) {
@@ -57,7 +62,9 @@ TEST(HttpReadStreamTest, AnswersOfEveryShapeArriveAsTheirBodyBytes)
         server.enqueue("/answer", c.script);
         StreamFixture fixture;
         const StreamOutcome outcome = fixture.exchange(request(server.url("/answer"), 0, c.method));
-        ASSERT_TRUE(outcome.ended()) << (outcome.error ? outcome.error->underlying().localizedDescription().toStdString() : "");
+        ASSERT_TRUE(outcome.ended())
+            << (outcome.error ? outcome.error->underlying().localizedDescription().toStdString()
+                              : "");
         ASSERT_TRUE(outcome.head);
         EXPECT_EQ(outcome.head->statusCode, c.status);
         EXPECT_EQ(outcome.body, c.body);
@@ -68,8 +75,9 @@ TEST(HttpReadStreamTest, AnswersOfEveryShapeArriveAsTheirBodyBytes)
 TEST(HttpReadStreamTest, ResponseHeadersKeepSpellingOrderAndEveryLine)
 {
     ScriptedServer server;
-    server.enqueue("/h", ServerScript::raw("HTTP/1.1 200 Fine Thanks\r\nSet-Cookie: a=1\r\nX-Thing: one\r\n"
-                                           "set-cookie: b=2\r\nx-thing: two\r\nContent-Length: 0\r\n\r\n"));
+    server.enqueue(
+        "/h", ServerScript::raw("HTTP/1.1 200 Fine Thanks\r\nSet-Cookie: a=1\r\nX-Thing: one\r\n"
+                                "set-cookie: b=2\r\nx-thing: two\r\nContent-Length: 0\r\n\r\n"));
     StreamFixture fixture;
     const StreamOutcome outcome = fixture.exchange(request(server.url("/h")));
     ASSERT_TRUE(outcome.head);
@@ -92,13 +100,15 @@ TEST(HttpReadStreamTest, BrokenAnswersFailWithTheirKind)
     const std::vector<Case> cases{
         {"closed before answering", ServerScript::closeBeforeAnswering(), Category::Other,
          StreamError::ClosedBeforeAnswering},
-        {"cut after the head", ServerScript::respond(200, "hello").cutAfterHeaders(), Category::Other,
-         StreamError::ResponseCutShort},
-        {"cut inside the body", ServerScript::respond(200, "hello world").cutAfter(40), Category::Other,
-         StreamError::ResponseCutShort},
-        {"broken status line", ServerScript::raw("HTTP/9 what\r\n\r\n").thenClose(), Category::Other,
-         StreamError::MalformedResponse},
-        {"broken chunk", ServerScript::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n").thenClose(),
+        {"cut after the head", ServerScript::respond(200, "hello").cutAfterHeaders(),
+         Category::Other, StreamError::ResponseCutShort},
+        {"cut inside the body", ServerScript::respond(200, "hello world").cutAfter(40),
+         Category::Other, StreamError::ResponseCutShort},
+        {"broken status line", ServerScript::raw("HTTP/9 what\r\n\r\n").thenClose(),
+         Category::Other, StreamError::MalformedResponse},
+        {"broken chunk",
+         ServerScript::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n")
+             .thenClose(),
          Category::Other, StreamError::MalformedResponse},
     };
     for (const Case& c : cases) {
@@ -133,10 +143,12 @@ TEST(HttpReadStreamTest, RequestGoesOutHostFirstInOrderWithItsWholeBody)
     const auto recorded = server.requests().at(0);
     EXPECT_EQ(recorded.requestLine, "PUT /up?x=1 HTTP/1.1");
     ASSERT_EQ(recorded.headers.size(), 4u);
-    EXPECT_EQ(recorded.headers[0], (std::pair<std::string, std::string>("Host", "127.0.0.1:" + std::to_string(server.port()))));
+    EXPECT_EQ(recorded.headers[0], (std::pair<std::string, std::string>(
+                                       "Host", "127.0.0.1:" + std::to_string(server.port()))));
     EXPECT_EQ(recorded.headers[1].first, "X-Second");
     EXPECT_EQ(recorded.headers[2].first, "X-First");
-    EXPECT_EQ(recorded.header("Content-Length"), std::to_string(body.size())) << "the length tells the truth";
+    EXPECT_EQ(recorded.header("Content-Length"), std::to_string(body.size()))
+        << "the length tells the truth";
     EXPECT_EQ(recorded.body, body);
     EXPECT_EQ(outcome.bytesWritten, body.size());
 }
@@ -173,14 +185,16 @@ TEST(HttpReadStreamTest, StreamsOfOneIdShareAKeptAliveConnection)
     const std::uint64_t id = nextConnectionId();
     const std::vector<Step> steps{
         {"first opens", ServerScript::respond(200, "1"), true, false, 1},
-        {"second reuses", ServerScript::respond(200, "2", {{"Connection", "close"}}), true, true, 1},
+        {"second reuses", ServerScript::respond(200, "2", {{"Connection", "close"}}), true, true,
+         1},
         {"after Connection: close a new one", ServerScript::respond(200, "3"), true, false, 2},
         {"another id, another connection", ServerScript::respond(200, "4"), false, false, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         server.enqueue("/k", step.script);
-        const StreamOutcome outcome = fixture.exchange(request(server.url("/k"), step.sameId ? id : nextConnectionId()));
+        const StreamOutcome outcome =
+            fixture.exchange(request(server.url("/k"), step.sameId ? id : nextConnectionId()));
         ASSERT_TRUE(outcome.ended());
         EXPECT_EQ(outcome.reused, step.expectReused);
         EXPECT_EQ(server.connectionCount(), step.connectionsAfter);
@@ -216,7 +230,8 @@ TEST(HttpReadStreamTest, UnscheduledStreamNeitherReadsNorReports)
     server.enqueue("/slow", ServerScript::respond(200, body).trickle(10000, 1ms).thenClose());
     StreamFixture fixture;
     auto recorder = std::make_shared<StreamRecorder>();
-    std::shared_ptr<HttpReadStream> stream = HttpReadStream::create(fixture.context, request(server.url("/slow")));
+    std::shared_ptr<HttpReadStream> stream =
+        HttpReadStream::create(fixture.context, request(server.url("/slow")));
     recorder->onEvent = [](HttpReadStream& s, HttpReadStream::Event event) {
         if (event == HttpReadStream::Event::HasBytesAvailable)
             s.unschedule();

@@ -18,7 +18,9 @@ TEST(NetworkLoopTest, OneThreadMadeOnceRunsThePostedWork)
         EXPECT_EQ(loop.get(), &NetworkLoop::shared());
 
     std::promise<std::pair<std::thread::id, bool>> ran;
-    NetworkLoop::shared().post([&] { ran.set_value({std::this_thread::get_id(), NetworkLoop::shared().isCurrent()}); });
+    NetworkLoop::shared().post([&] {
+        ran.set_value({std::this_thread::get_id(), NetworkLoop::shared().isCurrent()});
+    });
     const auto [thread, current] = ran.get_future().get();
     EXPECT_NE(thread, std::this_thread::get_id());
     EXPECT_TRUE(current);

@@ -67,7 +67,8 @@ TEST(OperationQueueTest, RunsUpToItsLimitInPriorityOrder)
     ASSERT_TRUE(fixture.waitForStarts(1));
     c->finish();
     ASSERT_TRUE(fixture.waitForStarts(2));
-    EXPECT_EQ(fixture.startedNow(), (std::vector<std::string>{"c", "a"})) << "priority first, then the order added";
+    EXPECT_EQ(fixture.startedNow(), (std::vector<std::string>{"c", "a"}))
+        << "priority first, then the order added";
     queue->setMaxConcurrentOperationCount(2);
     ASSERT_TRUE(fixture.waitForStarts(3));
     EXPECT_EQ(queue->runningOperationCount(), 2u);
@@ -85,7 +86,8 @@ TEST(OperationQueueTest, DependenciesAndCancellation)
 {
     QueueFixture fixture;
     auto queue = OperationQueue::create(4);
-    auto first = fixture.make("first"), second = fixture.make("second"), skipped = fixture.make("skipped");
+    auto first = fixture.make("first"), second = fixture.make("second"),
+         skipped = fixture.make("skipped");
     second->addDependency(first);
     skipped->addDependency(first);
     queue->addOperation(second);

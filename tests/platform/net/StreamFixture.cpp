@@ -15,7 +15,8 @@ void StreamRecorder::handleStreamEvent(HttpReadStream& stream, HttpReadStream::E
     outcome.bytesWritten = stream.bytesWritten();
     if (event == HttpReadStream::Event::ErrorOccurred)
         outcome.error = stream.error();
-    done = done || event == HttpReadStream::Event::ErrorOccurred || event == HttpReadStream::Event::EndEncountered;
+    done = done || event == HttpReadStream::Event::ErrorOccurred ||
+           event == HttpReadStream::Event::EndEncountered;
 }
 
 bool StreamFixture::runUntil(const std::function<bool()>& done, std::chrono::seconds deadline)
@@ -27,8 +28,9 @@ bool StreamFixture::runUntil(const std::function<bool()>& done, std::chrono::sec
     return done();
 }
 
-StreamOutcome StreamFixture::exchange(HttpReadStream::Settings settings,
-                                      std::function<void(HttpReadStream&, HttpReadStream::Event)> onEvent)
+StreamOutcome
+StreamFixture::exchange(HttpReadStream::Settings settings,
+                        std::function<void(HttpReadStream&, HttpReadStream::Event)> onEvent)
 {
     auto recorder = std::make_shared<StreamRecorder>();
     recorder->onEvent = std::move(onEvent);

@@ -18,7 +18,10 @@ struct StreamOutcome {
     bool reused = false;
     std::uint64_t bytesWritten = 0;
 
-    bool ended() const { return !events.empty() && events.back() == HttpReadStream::Event::EndEncountered; }
+    bool ended() const
+    {
+        return !events.empty() && events.back() == HttpReadStream::Event::EndEncountered;
+    }
 };
 
 class StreamRecorder : public HttpReadStream::Client {
@@ -32,13 +35,18 @@ public:
 
 class StreamFixture {
 public:
-    // Runs one exchange to its end; the stream is closed afterwards (its connection kept when it may be).
-    StreamOutcome exchange(HttpReadStream::Settings settings, std::function<void(HttpReadStream&, HttpReadStream::Event)> onEvent = {});
+    // Runs one exchange to its end; the stream is closed afterwards (its connection kept when it
+    // may be).
+    StreamOutcome
+    exchange(HttpReadStream::Settings settings,
+             std::function<void(HttpReadStream&, HttpReadStream::Event)> onEvent = {});
     // Runs the context until done() or the deadline.
-    bool runUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(20));
+    bool runUntil(const std::function<bool()>& done,
+                  std::chrono::seconds deadline = std::chrono::seconds(20));
 
     boost::asio::io_context context;
 };
 
 // Settings for a GET (or another method) of url on connection id.
-HttpReadStream::Settings request(const std::string& url, std::uint64_t connectionId = 0, QString method = "GET");
+HttpReadStream::Settings request(const std::string& url, std::uint64_t connectionId = 0,
+                                 QString method = "GET");

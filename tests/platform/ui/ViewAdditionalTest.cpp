@@ -1,7 +1,7 @@
 // Stacking numbers of nested views, depth first with parents before children, and the keyboard
 // character of a key independent of Shift.
-#include "platform/ui/EventKeyEquivalent.h"
 #include "platform/ui/ViewAdditional.h"
+#include "platform/ui/EventKeyEquivalent.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -51,13 +51,13 @@ TEST(EventKeyEquivalentTest, CharacterWithoutModifiers)
     };
     const std::vector<Case> cases{
         {Qt::Key_Z, Qt::NoModifier, "z", "z"},
-        {Qt::Key_Z, Qt::ShiftModifier, "Z", "z"},       // unshifted even with Shift
-        {Qt::Key_Y, Qt::ControlModifier, "\x19", "y"},  // Control gives a control character
+        {Qt::Key_Z, Qt::ShiftModifier, "Z", "z"},      // unshifted even with Shift
+        {Qt::Key_Y, Qt::ControlModifier, "\x19", "y"}, // Control gives a control character
         {Qt::Key_Space, Qt::NoModifier, " ", " "},
         {Qt::Key_3, Qt::NoModifier, "3", "3"},
         {Qt::Key_BracketLeft, Qt::NoModifier, "[", "["},
         {Qt::Key_Left, Qt::NoModifier, "", ""},
-        {Qt::Key_Exclam, Qt::ShiftModifier, "!", ""},   // the shifted character is not the key's
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", ""}, // the shifted character is not the key's
     };
     for (const auto& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);

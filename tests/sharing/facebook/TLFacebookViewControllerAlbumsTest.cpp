@@ -47,8 +47,8 @@ TEST_F(TLFacebookViewControllerAlbumsTest, OffersTheAlbumsThatTakeUploadsAndAFre
 {
     auto panel = signedInPanel();
     const QString create = tr_key("Create New Album");
-    const QStringList rows{"Quorvel Photos", "Holidays", "Retouched Photos", "Retouched Photos 2",
-                           create, create};
+    const QStringList rows{"Quorvel Photos",     "Holidays", "Retouched Photos",
+                           "Retouched Photos 2", create,     create};
     EXPECT_EQ(panel->possibleAlbums(), rows);
 
     struct Case {

@@ -19,7 +19,8 @@ const char* const python = "/usr/bin/python3";
 
 std::filesystem::path checkerPath()
 {
-    return std::filesystem::path(QUORVEL_TEST_DATA_DIR) / ".." / "sharing" / "fakes" / "oauth_check.py";
+    return std::filesystem::path(QUORVEL_TEST_DATA_DIR) / ".." / "sharing" / "fakes" /
+           "oauth_check.py";
 }
 
 QString text(const std::string& value)
@@ -92,7 +93,8 @@ std::string OAuthlibCheck::Verdict::oauthValue(const std::string& name) const
     return {};
 }
 
-std::optional<std::vector<OAuthlibCheck::Verdict>> OAuthlibCheck::check(const std::vector<Sample>& samples)
+std::optional<std::vector<OAuthlibCheck::Verdict>>
+OAuthlibCheck::check(const std::vector<Sample>& samples)
 {
     ScratchDir folder;
     const std::filesystem::path input = folder.path() / "requests.json";

@@ -30,8 +30,10 @@ TwitterFake::TwitterFake()
       gate_(consumerKey, consumerSecret,
             [this](const RecordedRequest& request) { return server_.url(request.target); })
 {
-    server_.on("/oauth/access_token", [this](const RecordedRequest& request) { return accessToken(request); });
-    server_.on("/1/statuses/update.json", [this](const RecordedRequest& request) { return statusUpdate(request); });
+    server_.on("/oauth/access_token",
+               [this](const RecordedRequest& request) { return accessToken(request); });
+    server_.on("/1/statuses/update.json",
+               [this](const RecordedRequest& request) { return statusUpdate(request); });
 }
 
 std::string TwitterFake::APIDomain() const
@@ -49,7 +51,8 @@ std::string TwitterFake::OAuthURL() const
     return server_.url("/oauth");
 }
 
-OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request, const std::string& tokenSecret) const
+OAuthlibCheck::Verdict TwitterFake::verify(const RecordedRequest& request,
+                                           const std::string& tokenSecret) const
 {
     return gate_.verify(request, tokenSecret);
 }
@@ -59,7 +62,8 @@ std::string TwitterFake::verifyCredentialsURL() const
     return server_.url(verifyCredentialsPath);
 }
 
-std::optional<std::string> TwitterFake::checkEcho(const std::string& provider, const std::string& authorization)
+std::optional<std::string> TwitterFake::checkEcho(const std::string& provider,
+                                                  const std::string& authorization)
 {
     if (provider != verifyCredentialsURL())
         return "Unknown service provider";
@@ -104,13 +108,16 @@ ServerScript TwitterFake::accessToken(const RecordedRequest& request)
         return ServerScript::respond(405, "POST only");
     if (auto refusal = refuseUnlessSigned(request, ""))
         return *refusal;
-    if (formValue(request.body, "x_auth_mode") != "client_auth" || formValue(request.body, "x_auth_username") != username ||
+    if (formValue(request.body, "x_auth_mode") != "client_auth" ||
+        formValue(request.body, "x_auth_username") != username ||
         formValue(request.body, "x_auth_password") != password)
         return unauthorized("Invalid user name or password");
-    const QString body = QStringLiteral("oauth_token=%1&oauth_token_secret=%2&user_id=42&screen_name=ann")
-                             .arg(QUrl::toPercentEncoding(QString::fromStdString(issuedToken)),
-                                  QUrl::toPercentEncoding(QString::fromStdString(issuedSecret)));
-    return ServerScript::respond(200, body.toStdString(), {{"Content-Type", "text/html; charset=utf-8"}});
+    const QString body =
+        QStringLiteral("oauth_token=%1&oauth_token_secret=%2&user_id=42&screen_name=ann")
+            .arg(QUrl::toPercentEncoding(QString::fromStdString(issuedToken)),
+                 QUrl::toPercentEncoding(QString::fromStdString(issuedSecret)));
+    return ServerScript::respond(200, body.toStdString(),
+                                 {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 ServerScript TwitterFake::statusUpdate(const RecordedRequest& request)
@@ -121,8 +128,10 @@ ServerScript TwitterFake::statusUpdate(const RecordedRequest& request)
         if (auto refusal = refuseUnlessSigned(request, issuedSecret))
             return *refusal;
     }
-    const QJsonObject status{{"id", 77}, {"text", QString::fromStdString(formValue(request.body, "status"))}};
-    return ServerScript::respond(200, QJsonDocument(status).toJson(QJsonDocument::Compact).toStdString(),
+    const QJsonObject status{{"id", 77},
+                             {"text", QString::fromStdString(formValue(request.body, "status"))}};
+    return ServerScript::respond(200,
+                                 QJsonDocument(status).toJson(QJsonDocument::Compact).toStdString(),
                                  {{"Content-Type", "application/json"}});
 }
 

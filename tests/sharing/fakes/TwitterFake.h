@@ -29,13 +29,15 @@ public:
     std::vector<RecordedRequest> requests() const { return server_.requests(); }
 
     // The oauthlib verdict on a recorded request, signed with the consumer and the token secret.
-    OAuthlibCheck::Verdict verify(const RecordedRequest& request, const std::string& tokenSecret) const;
+    OAuthlibCheck::Verdict verify(const RecordedRequest& request,
+                                  const std::string& tokenSecret) const;
     // The address of the call an OAuth echo signs.
     std::string verifyCredentialsURL() const;
     // Whether the call at provider with that Authorization would pass: the provider must be this
     // fake's verify_credentials address and the call signed with the issued token. Nothing when
     // it passes, else the service's refusal. Usable from any thread.
-    std::optional<std::string> checkEcho(const std::string& provider, const std::string& authorization);
+    std::optional<std::string> checkEcho(const std::string& provider,
+                                         const std::string& authorization);
     // What the fake refused for a bad signature or a repeated nonce, one line each.
     std::vector<std::string> refusals() const;
 
@@ -43,7 +45,8 @@ private:
     ServerScript accessToken(const RecordedRequest& request);
     ServerScript statusUpdate(const RecordedRequest& request);
     // Nothing when the signature is right and the nonce new; else the refusal.
-    std::optional<ServerScript> refuseUnlessSigned(const RecordedRequest& request, const std::string& tokenSecret);
+    std::optional<ServerScript> refuseUnlessSigned(const RecordedRequest& request,
+                                                   const std::string& tokenSecret);
 
     ScriptedServer server_;
     OAuthGate gate_;

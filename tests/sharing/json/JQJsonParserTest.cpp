@@ -32,7 +32,8 @@ TEST(JQJsonParser, ReadsFragmentsWithTheirExactNumberTexts)
         {R"({"a":1 "b":2})", R"({"a":1=1,"b":2=2})"},
         {" \v\f\t\r\n[ ]\v\f ", "[]"},
         {R"("\"\\\/\b\f\n\r\t")", "\"\"\\/\b\f\n\r\t\""},
-        {R"("\u00e9\u20AC\u0000x")", QStringLiteral("\"\u00E9\u20AC") + QChar(0) + QStringLiteral("x\"")},
+        {R"("\u00e9\u20AC\u0000x")",
+         QStringLiteral("\"\u00E9\u20AC") + QChar(0) + QStringLiteral("x\"")},
         {"\"caf\u00E9 \U0001F600\"", "\"caf\u00E9 \U0001F600\""},
         {"-0.5e-3", "-0.5e-3=-0.0005"},
         {"12345678901234567890", "12345678901234567890=1.23457e+19"},
@@ -64,7 +65,8 @@ TEST(JQJsonParser, RefusesMalformedTextWithTheTraceInnermostFirst)
         {"1.5x", {{10, "Garbage after JSON"}}},
         {"1e166", {{2, "Failed creating decimal instance"}}},
         {"0.001e-163", {{2, "Failed creating decimal instance"}}},
-        {"[\"a\tb\"]", {{5, "Unescaped control character '0x9'"}, {3, "Expected value while parsing array"}}},
+        {"[\"a\tb\"]",
+         {{5, "Unescaped control character '0x9'"}, {3, "Expected value while parsing array"}}},
         {R"("\x")", {{8, "Illegal escape sequence '0x78'"}}},
         {"\"abc", {{5, "Unescaped control character '0x0'"}}},
         {"\"abc\\", {{11, "Unexpected EOF while parsing string"}}},
@@ -73,11 +75,14 @@ TEST(JQJsonParser, RefusesMalformedTextWithTheTraceInnermostFirst)
         {R"("\uD800\u0041")", {{6, "Invalid low surrogate char"}, {6, broken}}},
         {R"("\u12G4")", {{6, "Missing hex digit in quad"}, {6, "Missing hex quad"}, {6, broken}}},
         {R"("\uD800\u12G4")",
-         {{6, "Missing hex digit in quad"}, {6, "Missing low character in surrogate pair"}, {6, broken}}},
+         {{6, "Missing hex digit in quad"},
+          {6, "Missing low character in surrogate pair"},
+          {6, broken}}},
         {"[1,]", {{9, "Trailing comma disallowed in array"}}},
         {R"({"a":1,})", {{9, "Trailing comma disallowed in object"}}},
         {R"({"a" 1})", {{3, "Expected ':' separating key and value"}}},
-        {R"({"a":})", {{3, "Unrecognised leading character"}, {3, "Object value expected for key: a"}}},
+        {R"({"a":})",
+         {{3, "Unrecognised leading character"}, {3, "Object value expected for key: a"}}},
         {"{1:2}", {{3, "Object key string expected"}}},
         {"[1", {{11, "End of input while parsing array"}}},
         {R"({"a":1)", {{11, "End of input while parsing object"}}},
@@ -117,7 +122,8 @@ TEST(JQJsonParser, TraceChainsEachErrorToTheOneBeforeAndTellsItsObserver)
     EXPECT_EQ(changes, 2);
     const Error& outer = parser.errorTrace().last();
     EXPECT_EQ(outer.domain(), QStringLiteral("org.quorvel.JSON.ErrorDomain"));
-    EXPECT_EQ(outer.userInfo().value(Error::underlyingErrorKey).value<Error>(), parser.errorTrace().first());
+    EXPECT_EQ(outer.userInfo().value(Error::underlyingErrorKey).value<Error>(),
+              parser.errorTrace().first());
     EXPECT_FALSE(parser.errorTrace().first().userInfo().contains(Error::underlyingErrorKey));
 
     EXPECT_TRUE(parser.objectWithString("[]"));
@@ -136,12 +142,17 @@ TEST(JQJsonParser, NestingStopsAtTheLimitOrTheCeiling)
     };
     const unsigned ceiling = json::nestingCeiling;
     const std::vector<Case> cases = {
-        {512, 512, true},  {512, 513, false},
-        {0, int(ceiling), true}, {0, int(ceiling) + 1, false},
-        {5000, int(ceiling) + 1, false}, {3, 3, true}, {3, 4, false},
+        {512, 512, true},
+        {512, 513, false},
+        {0, int(ceiling), true},
+        {0, int(ceiling) + 1, false},
+        {5000, int(ceiling) + 1, false},
+        {3, 3, true},
+        {3, 4, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "maxDepth " << c.maxDepth << ", " << c.levels << " levels");
+        SCOPED_TRACE(testing::Message()
+                     << "maxDepth " << c.maxDepth << ", " << c.levels << " levels");
         JQJsonParser parser;
         parser.setMaxDepth(c.maxDepth);
         EXPECT_EQ(parser.objectWithString(nested(c.levels)).has_value(), c.parses);

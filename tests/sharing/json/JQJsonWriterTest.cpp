@@ -39,7 +39,8 @@ QStringList descriptionsOf(const JQJsonBase& component)
 {
     QStringList descriptions;
     for (const Error& error : component.errorTrace())
-        descriptions.append(QString::number(error.code()) + QLatin1Char(' ') + error.localizedDescription());
+        descriptions.append(QString::number(error.code()) + QLatin1Char(' ') +
+                            error.localizedDescription());
     return descriptions;
 }
 
@@ -54,19 +55,24 @@ TEST(JQJsonWriter, WritesEachLayout)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"sorted and readable", sample, true, true, "{\n  \"a\" : [\n    true\n  ],\n  \"b\" : 1\n}"},
+        {"sorted and readable", sample, true, true,
+         "{\n  \"a\" : [\n    true\n  ],\n  \"b\" : 1\n}"},
         {"compact in insertion order", sample, false, false, R"({"b":1,"a":[true]})"},
         {"empty array", json::Array(), false, false, "[]"},
         {"empty array, readable", json::Array(), true, true, "[]"},
         {"empty object, readable", json::Object(), true, true, "{}"},
-        {"empty inside, readable", json::Object{{"a", json::Array()}}, false, true, "{\n  \"a\" : []\n}"},
-        {"scalars", json::Array{nullptr, false, 2.5, -7, "x"}, false, false, R"([null,false,2.5,-7,"x"])"},
+        {"empty inside, readable", json::Object{{"a", json::Array()}}, false, true,
+         "{\n  \"a\" : []\n}"},
+        {"scalars", json::Array{nullptr, false, 2.5, -7, "x"}, false, false,
+         R"([null,false,2.5,-7,"x"])"},
         {"escapes", json::Array{QStringLiteral("\"\\/\b\f\n\r\t\x01\u00E9")}, false, false,
          "[\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\u00E9\"]"},
         {"stand-ins", json::Array{proxying(proxying("when"))}, false, false, R"(["when"])"},
-        {"exact number text", json::Array{json::Number("12345678901234567891", 1.2345678901234567e19)}, false, false,
+        {"exact number text",
+         json::Array{json::Number("12345678901234567891", 1.2345678901234567e19)}, false, false,
          "[12345678901234567891]"},
-        {"lenient number text", json::Array{json::Number("1e", 1), json::Number("-", 0)}, false, false, "[1,0]"},
+        {"lenient number text", json::Array{json::Number("1e", 1), json::Number("-", 0)}, false,
+         false, "[1,0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,14 +93,19 @@ TEST(JQJsonWriter, RefusesWhatJsonCannotHold)
         QStringList trace;
     };
     const std::vector<Case> cases = {
-        {"a date in an object", json::Object{{"when", date()}},
-         {"1 JSON serialisation not supported for QDateTime", "1 Unsupported value for key when in object"}},
+        {"a date in an object",
+         json::Object{{"when", date()}},
+         {"1 JSON serialisation not supported for QDateTime",
+          "1 Unsupported value for key when in object"}},
         {"NaN in an array", json::Array{nan}, {"1 JSON serialisation not supported for nan"}},
-        {"infinity in an object", json::Object{{"x", json::Array{-infinity}}},
-         {"1 JSON serialisation not supported for -inf", "1 Unsupported value for key x in object"}},
+        {"infinity in an object",
+         json::Object{{"x", json::Array{-infinity}}},
+         {"1 JSON serialisation not supported for -inf",
+          "1 Unsupported value for key x in object"}},
         {"a scalar", 42, {"4 Not valid type for JSON"}},
         {"a stand-in that is a scalar", proxying("text"), {"4 Not valid type for JSON"}},
-        {"a stand-in that is null", proxying(proxying(json::Value())),
+        {"a stand-in that is null",
+         proxying(proxying(json::Value())),
          {"4 Not valid type for JSON"}},
     };
     for (const Case& c : cases) {
@@ -112,7 +123,8 @@ TEST(JQJsonWriter, AStandInThatNeverEndsIsRefused)
     another = [&another] { return json::Value(json::Foreign(QStringLiteral("Endless"), another)); };
     JQJsonWriter writer;
     EXPECT_FALSE(writer.stringWithFragment(json::Array{another()}));
-    EXPECT_EQ(descriptionsOf(writer), QStringList{"1 JSON serialisation not supported for Endless"});
+    EXPECT_EQ(descriptionsOf(writer),
+              QStringList{"1 JSON serialisation not supported for Endless"});
     EXPECT_FALSE(writer.stringWithObject(another()));
     EXPECT_EQ(descriptionsOf(writer), QStringList{"4 Not valid type for JSON"});
 }
@@ -125,10 +137,14 @@ TEST(JQJsonWriter, NestingStopsAtTheLimitOrTheCeiling)
         bool writes;
     };
     const std::vector<Case> cases = {
-        {512, 512, true}, {512, 513, false}, {0, json::nestingCeiling, true}, {0, json::nestingCeiling + 1, false},
+        {512, 512, true},
+        {512, 513, false},
+        {0, json::nestingCeiling, true},
+        {0, json::nestingCeiling + 1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "maxDepth " << c.maxDepth << ", " << c.levels << " levels");
+        SCOPED_TRACE(testing::Message()
+                     << "maxDepth " << c.maxDepth << ", " << c.levels << " levels");
         JQJsonWriter writer;
         writer.setMaxDepth(c.maxDepth);
         EXPECT_EQ(writer.stringWithObject(nestedArrays(c.levels)).has_value(), c.writes);
@@ -187,7 +203,8 @@ TEST(JQJSON, HandsOnTheComponentsTraceAndItsOutermostError)
     EXPECT_TRUE(facade.objectWithString("7", true, &error));
 
     EXPECT_FALSE(facade.stringWithObject(json::Array{date()}, &error));
-    EXPECT_EQ(error.localizedDescription(), QStringLiteral("JSON serialisation not supported for QDateTime"));
+    EXPECT_EQ(error.localizedDescription(),
+              QStringLiteral("JSON serialisation not supported for QDateTime"));
     EXPECT_EQ(facade.stringWithObject("x", true, &error), QStringLiteral("\"x\""));
 
     facade.setMaxDepth(2);
@@ -196,7 +213,8 @@ TEST(JQJSON, HandsOnTheComponentsTraceAndItsOutermostError)
     EXPECT_FALSE(facade.stringWithObject(nestedArrays(3), &error));
     EXPECT_EQ(error.code(), 7);
     facade.setSortKeys(true);
-    EXPECT_EQ(facade.stringWithObject(json::Object{{"b", 1}, {"a", 2}}), QStringLiteral(R"({"a":2,"b":1})"));
+    EXPECT_EQ(facade.stringWithObject(json::Object{{"b", 1}, {"a", 2}}),
+              QStringLiteral(R"({"a":2,"b":1})"));
 }
 
 TEST(JQJSONCategories, ObjectsOnlyUnlessAFragmentIsAskedFor)

@@ -30,8 +30,8 @@ Outcome fails(int code, QString domain = {})
 
 struct ConformanceCase {
     const char* name;
-    QByteArray bytes;     // what the deserializer reads
-    QString text;         // what JSONValue reads; null: the bytes as UTF-8
+    QByteArray bytes; // what the deserializer reads
+    QString text;     // what JSONValue reads; null: the bytes as UTF-8
     Outcome jqjson;
     Outcome pjson;
 };
@@ -51,7 +51,9 @@ Outcome jsonValueOutcome(const QString& text)
     JQJsonParser parser;
     if (const std::optional<json::Value> value = parser.objectWithString(text))
         return {0, jsontest::debugText(*value), {}};
-    return {static_cast<int>(parser.errorTrace().first().code()), {}, parser.errorTrace().first().domain()};
+    return {static_cast<int>(parser.errorTrace().first().code()),
+            {},
+            parser.errorTrace().first().domain()};
 }
 
 Outcome deserializeOutcome(const QByteArray& bytes)
@@ -76,17 +78,28 @@ TEST(JsonConformance, BothReadersOnTheSuiteCases)
 {
     const QString deserializerDomain = PJSONDeserializer::errorDomain;
     const std::vector<ConformanceCase> cases = {
-        {"y_object_duplicated_key", R"({"a":"b","a":"c"})", {}, ok(R"({"a":"c"})"), ok(R"({"a":"c"})")},
+        {"y_object_duplicated_key",
+         R"({"a":"b","a":"c"})",
+         {},
+         ok(R"({"a":"c"})"),
+         ok(R"({"a":"c"})")},
         {"y_number_0e+1", "[0e+1]", {}, ok("[0e+1=0]"), ok("[0e+1=0]")},
-        {"y_string_accepted_surrogate_pair", R"(["\uD801\udc37"])", {}, ok("[\"\U00010437\"]"), ok("[\"\U00010437\"]")},
+        {"y_string_accepted_surrogate_pair",
+         R"(["\uD801\udc37"])",
+         {},
+         ok("[\"\U00010437\"]"),
+         ok("[\"\U00010437\"]")},
         {"y_structure_lonely_int", "42", {}, fails(4), ok("42=42")},
         {"i_structure_500_nested_arrays", repeated('[', 500) + repeated(']', 500), {}, ok(), ok()},
         {"n_structure_100000_opening_arrays", repeated('[', 100000), {}, fails(7), fails(-15)},
-        {"i_number_huge_exp", "[0.4e00669999999999999999999999999999999999999999999999999999999999999999999999"
-                              "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
-                              "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
-                              "999999999999999999999999999999999999999999999999999999999999999969999999006]",
-         {}, fails(2), ok()},
+        {"i_number_huge_exp",
+         "[0.4e00669999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999999999999999999999999969999999006]",
+         {},
+         fails(2),
+         ok()},
         {"n_array_just_minus", "[-]", {}, fails(2), ok("[-=0]")},
         {"n_number_-01", "[-01]", {}, fails(2), ok("[-01=-1]")},
         {"n_number_+1", "[+1]", {}, fails(2), fails(-8)},
@@ -105,10 +118,10 @@ TEST(JsonConformance, BothReadersOnTheSuiteCases)
         {"n_string_escape_x", R"(["\x00"])", {}, fails(8), ok(R"(["x00"])")},
         {"i_string_lone_second_surrogate", R"(["\uDFAA"])", {}, fails(6), ok("[\"\uFFFD\"]")},
         {"i_string_invalid_utf-8", "[\"\xFF\"]", {}, ok("[\"\uFFFD\"]"), ok("[\"\uFFFD\"]")},
-        {"i_string_utf16LE_no_BOM", utf16le(QStringLiteral("[\"\u00E9\"]")), QStringLiteral("[\"\u00E9\"]"),
-         ok("[\"\u00E9\"]"), ok("[\"\u00E9\"]")},
-        {"i_structure_UTF-8_BOM_empty_object", "\xEF\xBB\xBF{}", QChar(0xFEFF) + QStringLiteral("{}"), fails(3),
-         fails(-1)},
+        {"i_string_utf16LE_no_BOM", utf16le(QStringLiteral("[\"\u00E9\"]")),
+         QStringLiteral("[\"\u00E9\"]"), ok("[\"\u00E9\"]"), ok("[\"\u00E9\"]")},
+        {"i_structure_UTF-8_BOM_empty_object", "\xEF\xBB\xBF{}",
+         QChar(0xFEFF) + QStringLiteral("{}"), fails(3), fails(-1)},
     };
     for (const ConformanceCase& c : cases) {
         SCOPED_TRACE(c.name);

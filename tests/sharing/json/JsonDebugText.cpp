@@ -9,7 +9,8 @@ namespace {
 
 QString numberText(const json::Number& number)
 {
-    return QString::fromStdString(number.text()) + QLatin1Char('=') + QString::asprintf("%g", number.toDouble());
+    return QString::fromStdString(number.text()) + QLatin1Char('=') +
+           QString::asprintf("%g", number.toDouble());
 }
 
 QString quoted(const QString& text)

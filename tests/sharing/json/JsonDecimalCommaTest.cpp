@@ -19,7 +19,8 @@ protected:
     {
         ASSERT_TRUE(locales_.isValid());
         QProcess localedef;
-        localedef.start(QStringLiteral("localedef"), {"-i", "de_DE", "-f", "UTF-8", locales_.filePath("de_DE.UTF-8")});
+        localedef.start(QStringLiteral("localedef"),
+                        {"-i", "de_DE", "-f", "UTF-8", locales_.filePath("de_DE.UTF-8")});
         ASSERT_TRUE(localedef.waitForFinished(120000)) << "localedef (package locales) did not run";
         ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().toStdString();
         previous_ = std::setlocale(LC_NUMERIC, nullptr);
@@ -42,12 +43,14 @@ private:
 
 TEST_F(GermanNumbers, BothReadersStillReadAPoint)
 {
-    const std::optional<json::Value> parsed = JQJsonParser().objectWithString(QStringLiteral("[1.5, -2.25e1]"));
+    const std::optional<json::Value> parsed =
+        JQJsonParser().objectWithString(QStringLiteral("[1.5, -2.25e1]"));
     ASSERT_TRUE(parsed);
     EXPECT_EQ((*parsed)[0].toDouble(), 1.5);
     EXPECT_EQ((*parsed)[1].toDouble(), -22.5);
 
-    const std::optional<json::Value> deserialized = PJSONDeserializer().deserialize("[1.5, -2.25e1]");
+    const std::optional<json::Value> deserialized =
+        PJSONDeserializer().deserialize("[1.5, -2.25e1]");
     ASSERT_TRUE(deserialized);
     EXPECT_EQ((*deserialized)[0].toDouble(), 1.5);
     EXPECT_EQ((*deserialized)[1].toDouble(), -22.5);

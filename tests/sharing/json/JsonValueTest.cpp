@@ -32,11 +32,13 @@ TEST(JsonObject, KeepsFirstOrderAndReplacesInPlaceAtEverySize)
 
 TEST(JsonValue, EqualityAndAccessByKind)
 {
-    const json::Value reply = json::Object{{"id", json::Number("10150146071791729", 1.0150146071791729e16)},
-                                           {"tags", json::Array{"a", true, nullptr}}};
+    const json::Value reply =
+        json::Object{{"id", json::Number("10150146071791729", 1.0150146071791729e16)},
+                     {"tags", json::Array{"a", true, nullptr}}};
     EXPECT_EQ(reply, (json::Value(json::Object{{"tags", json::Array{"a", true, nullptr}},
                                                {"id", json::Number("10150146071791729", 0)}})));
-    EXPECT_NE(reply, (json::Value(json::Object{{"id", 1}, {"tags", json::Array{"a", true, nullptr}}})));
+    EXPECT_NE(reply,
+              (json::Value(json::Object{{"id", 1}, {"tags", json::Array{"a", true, nullptr}}})));
     EXPECT_EQ(reply["id"].number()->text(), "10150146071791729");
     EXPECT_EQ(reply["tags"][0].toString(), QStringLiteral("a"));
     EXPECT_TRUE(reply["tags"][1].toBool());
@@ -59,7 +61,8 @@ TEST(JsonValue, AnyDepthIsDestroyedOnASmallStack)
     const bool finished = jsontest::runOnSmallStack([] {
         json::Value deep = json::Array();
         for (int level = 0; level < 200000; ++level)
-            deep = level % 2 ? json::Value(json::Array{deep}) : json::Value(json::Object{{"k", deep}});
+            deep =
+                level % 2 ? json::Value(json::Array{deep}) : json::Value(json::Object{{"k", deep}});
         const json::Value shared = deep[0];
         deep = json::Value();
         EXPECT_TRUE(shared.isObject());

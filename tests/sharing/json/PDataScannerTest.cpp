@@ -24,37 +24,80 @@ TEST(PDataScanner, EachStepEitherMatchesAndAdvancesOrStaysPut)
 {
     const json::ByteSet digits("0123456789");
     const std::vector<Step> steps = {
-        {"character", "ab", [](PDataScanner& s, QString&) { return s.scanCharacter('a'); }, true, {}, 1},
-        {"other character", "ab", [](PDataScanner& s, QString&) { return s.scanCharacter('b'); }, false, {}, 0},
-        {"character at the end", "", [](PDataScanner& s, QString&) { return s.scanCharacter('a'); }, false, {}, 0},
-        {"UTF-8 string", "true!", [](PDataScanner& s, QString& t) { return s.scanUTF8String("true", &t); }, true, "true", 4},
-        {"string longer than the rest", "tr", [](PDataScanner& s, QString& t) { return s.scanUTF8String("true", &t); },
-         false, {}, 0},
-        {"non-ASCII string", "caf\xC3\xA9!", [](PDataScanner& s, QString& t) { return s.scanString("caf\u00E9", &t); },
-         true, "caf\u00E9", 5},
-        {"run from a set", "123x", [&](PDataScanner& s, QString& t) { return s.scanCharactersFromSet(digits, &t); },
-         true, "123", 3},
-        {"empty run from a set", "x12", [&](PDataScanner& s, QString& t) { return s.scanCharactersFromSet(digits, &t); },
-         false, {}, 0},
-        {"run up to a set", "ab\xC3\xA9" "7", [&](PDataScanner& s, QString& t) { return s.scanUpToCharactersFromSet(digits, &t); },
-         true, "ab\u00E9", 4},
-        {"up to a string", "a--b-->c", [](PDataScanner& s, QString& t) { return s.scanUpToString("-->", &t); },
-         true, "a--b", 4},
-        {"up to a missing string", "abc", [](PDataScanner& s, QString& t) { return s.scanUpToString("-->", &t); },
-         false, {}, 0},
-        {"number", "  -1.5e+3x", [](PDataScanner& s, QString& t) {
+        {"character",
+         "ab",
+         [](PDataScanner& s, QString&) { return s.scanCharacter('a'); },
+         true,
+         {},
+         1},
+        {"other character",
+         "ab",
+         [](PDataScanner& s, QString&) { return s.scanCharacter('b'); },
+         false,
+         {},
+         0},
+        {"character at the end",
+         "",
+         [](PDataScanner& s, QString&) { return s.scanCharacter('a'); },
+         false,
+         {},
+         0},
+        {"UTF-8 string", "true!",
+         [](PDataScanner& s, QString& t) { return s.scanUTF8String("true", &t); }, true, "true", 4},
+        {"string longer than the rest",
+         "tr",
+         [](PDataScanner& s, QString& t) { return s.scanUTF8String("true", &t); },
+         false,
+         {},
+         0},
+        {"non-ASCII string", "caf\xC3\xA9!",
+         [](PDataScanner& s, QString& t) { return s.scanString("caf\u00E9", &t); }, true,
+         "caf\u00E9", 5},
+        {"run from a set", "123x",
+         [&](PDataScanner& s, QString& t) { return s.scanCharactersFromSet(digits, &t); }, true,
+         "123", 3},
+        {"empty run from a set",
+         "x12",
+         [&](PDataScanner& s, QString& t) { return s.scanCharactersFromSet(digits, &t); },
+         false,
+         {},
+         0},
+        {"run up to a set",
+         "ab\xC3\xA9"
+         "7",
+         [&](PDataScanner& s, QString& t) { return s.scanUpToCharactersFromSet(digits, &t); }, true,
+         "ab\u00E9", 4},
+        {"up to a string", "a--b-->c",
+         [](PDataScanner& s, QString& t) { return s.scanUpToString("-->", &t); }, true, "a--b", 4},
+        {"up to a missing string",
+         "abc",
+         [](PDataScanner& s, QString& t) { return s.scanUpToString("-->", &t); },
+         false,
+         {},
+         0},
+        {"number", "  -1.5e+3x",
+         [](PDataScanner& s, QString& t) {
              json::Number n;
              const bool ok = s.scanNumber(&n);
-             t = QString::fromStdString(n.text()) + QLatin1Char('=') + QString::number(n.toDouble());
+             t = QString::fromStdString(n.text()) + QLatin1Char('=') +
+                 QString::number(n.toDouble());
              return ok;
-         }, true, "-1.5e+3=-1500", 9},
-        {"data of a length", "abcd", [](PDataScanner& s, QString& t) {
+         },
+         true, "-1.5e+3=-1500", 9},
+        {"data of a length", "abcd",
+         [](PDataScanner& s, QString& t) {
              QByteArray d;
              const bool ok = s.scanDataOfLength(3, &d);
              t = QString::fromLatin1(d);
              return ok;
-         }, true, "abc", 3},
-        {"data longer than the rest", "ab", [](PDataScanner& s, QString&) { return s.scanDataOfLength(3); }, false, {}, 0},
+         },
+         true, "abc", 3},
+        {"data longer than the rest",
+         "ab",
+         [](PDataScanner& s, QString&) { return s.scanDataOfLength(3); },
+         false,
+         {},
+         0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -46,9 +46,11 @@ TEST(PJSONDeserializerBlocks, CompletesLaterOnTheMainThread)
         Answer answer;
         auto deserializer = std::make_unique<PJSONDeserializer>();
         if (c.asDictionary)
-            PJSONDeserializerBlocksExtensions::deserializeAsDictionary(*deserializer, c.data, recordInto(answer));
+            PJSONDeserializerBlocksExtensions::deserializeAsDictionary(*deserializer, c.data,
+                                                                       recordInto(answer));
         else
-            PJSONDeserializerBlocksExtensions::deserializeAsArray(*deserializer, c.data, recordInto(answer));
+            PJSONDeserializerBlocksExtensions::deserializeAsArray(*deserializer, c.data,
+                                                                  recordInto(answer));
         deserializer.reset();
         EXPECT_FALSE(answer.called);
         ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.called; }, 60000));
@@ -61,7 +63,8 @@ TEST(PJSONDeserializerBlocks, CompletesLaterOnTheMainThread)
 TEST(PJSONDeserializerBlocks, EmptyInputCompletesAtOnce)
 {
     Answer answer;
-    PJSONDeserializerBlocksExtensions::deserializeAsArray(PJSONDeserializer(), QByteArray(), recordInto(answer));
+    PJSONDeserializerBlocksExtensions::deserializeAsArray(PJSONDeserializer(), QByteArray(),
+                                                          recordInto(answer));
     EXPECT_TRUE(answer.called);
     EXPECT_FALSE(answer.value);
     EXPECT_EQ(answer.error, Error(PJSONDeserializer::errorDomain, -1));

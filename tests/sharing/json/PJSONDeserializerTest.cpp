@@ -53,20 +53,27 @@ TEST(PJSONDeserializer, RefusesBrokenRepliesWithTheOutermostError)
 {
     const std::vector<std::pair<QByteArray, QString>> cases = {
         {"[tru]", "error -9: Could not scan array. Value is NULL."},
-        {R"({"a":tru})", "error -5: Could not scan dictionary. Key value pairs not delimited with a ',' character."},
+        {R"({"a":tru})", "error -5: Could not scan dictionary. Key value pairs not delimited with "
+                         "a ',' character."},
         {"[1 2]", "error -9: Could not scan array. Array not terminated by a ']' character."},
         {"[1,", "error -8: Could not scan array. Could not scan a value."},
-        {R"({"a":1 "b":2})", "error -5: Could not scan dictionary. Key value pairs not delimited with a ',' character."},
-        {R"({"a" 1})", "error -3: Could not scan dictionary. Key was not terminated with a ':' character."},
+        {R"({"a":1 "b":2})", "error -5: Could not scan dictionary. Key value pairs not delimited "
+                             "with a ',' character."},
+        {R"({"a" 1})",
+         "error -3: Could not scan dictionary. Key was not terminated with a ':' character."},
         {R"({"a":})", "error -4: Could not scan dictionary. Failed to scan a value."},
         {R"({"a":[x]})", "error -4: Could not scan dictionary. Failed to scan a value."},
         {"{1:2}", "error -2: Could not scan dictionary. Failed to scan a key."},
         {R"({"a":1,)", "error -2: Could not scan dictionary. Failed to scan a key."},
-        {R"({"a":1)", "error -5: Could not scan dictionary. Key value pairs not delimited with a ',' character."},
+        {R"({"a":1)", "error -5: Could not scan dictionary. Key value pairs not delimited with a "
+                      "',' character."},
         {R"(["abc)", "error -8: Could not scan array. Could not scan a value."},
-        {R"("abc\)", "error -14: Could not scan string constant. No terminating double quote character."},
-        {R"("\u12G4")", "error -12: Could not scan string constant. Unicode character could not be decoded."},
-        {"'single'", "error -11: Could not scan string constant. String not started by a '\"' character."},
+        {R"("abc\)",
+         "error -14: Could not scan string constant. No terminating double quote character."},
+        {R"("\u12G4")",
+         "error -12: Could not scan string constant. Unicode character could not be decoded."},
+        {"'single'",
+         "error -11: Could not scan string constant. String not started by a '\"' character."},
         {"@", "error -1: Could not scan object. Character not a valid JSON character."},
         {"   ", "error -1: Could not scan object. Character not a valid JSON character."},
     };
@@ -89,8 +96,9 @@ TEST(PJSONDeserializer, DetectsWideEncodings)
 {
     const QString reply = QStringLiteral("{\"a\":[1,\"caf\u00E9 \U0001F600\"]}");
     const QString expected = QStringLiteral("{\"a\":[1=1,\"caf\u00E9 \U0001F600\"]}");
-    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
-                                QStringConverter::Utf32BE, QStringConverter::Utf8}) {
+    for (const auto encoding :
+         {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+          QStringConverter::Utf32BE, QStringConverter::Utf8}) {
         SCOPED_TRACE(QStringConverter::nameForEncoding(encoding));
         EXPECT_EQ(read(encoded(encoding, reply)), expected);
     }
@@ -102,7 +110,8 @@ TEST(PJSONDeserializer, StrictModeRefusesUnknownEscapes)
     strict.scanner()->setStrictEscapeCodes(true);
     for (const QByteArray bytes : {R"(["\q"])", R"(["\x00"])"}) {
         SCOPED_TRACE(bytes.toStdString());
-        EXPECT_EQ(read(bytes, strict), QStringLiteral("error -8: Could not scan array. Could not scan a value."));
+        EXPECT_EQ(read(bytes, strict),
+                  QStringLiteral("error -8: Could not scan array. Could not scan a value."));
         strict.scanner()->setScanLocation(1);
         Error error;
         EXPECT_FALSE(strict.scanner()->scanJSONStringConstant(nullptr, &error));
@@ -135,10 +144,12 @@ TEST(PJSONDeserializer, TopLevelKindCanBeRequired)
     EXPECT_FALSE(deserializer.deserializeAsDictionary("[1]", &error));
     EXPECT_EQ(error.code(), -1);
     EXPECT_EQ(error.localizedDescription(),
-              QStringLiteral("Could not scan dictionary. Dictionary that does not start with '{' character."));
+              QStringLiteral(
+                  "Could not scan dictionary. Dictionary that does not start with '{' character."));
     EXPECT_FALSE(deserializer.deserializeAsArray(R"({"a":1})", &error));
     EXPECT_EQ(error.code(), -7);
-    EXPECT_EQ(deserializer.deserializeAsArray(" [1] "), json::Value(json::Array{json::Number("1", 1)}));
+    EXPECT_EQ(deserializer.deserializeAsArray(" [1] "),
+              json::Value(json::Array{json::Number("1", 1)}));
     EXPECT_FALSE(deserializer.deserializeAsArray(""));
 }
 
@@ -156,7 +167,8 @@ TEST(PJSONDeserializer, ErrorsSayWhereTheyHappened)
         {QByteArray(25, ' ') + "@0123456789012345678901234", -1, 0, 25, 25,
          QByteArray(20, ' ') + "!HERE>!@0123456789012345678"},
         {"[1,\r\n[2,\r\n@]]", -8, 0, 0, 0, "!HERE>![1,\r\n[2,\r\n@]]"},
-        {QByteArray("[\n").repeated(513), -15, 512, 2, 1024, QByteArray("[\n").repeated(10) + "!HERE>![\n"},
+        {QByteArray("[\n").repeated(513), -15, 512, 2, 1024,
+         QByteArray("[\n").repeated(10) + "!HERE>![\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.left(40).toStdString());
@@ -170,7 +182,8 @@ TEST(PJSONDeserializer, ErrorsSayWhereTheyHappened)
         EXPECT_EQ(info.value(PDataScannerExtensions::lineKey).toLongLong(), c.line);
         EXPECT_EQ(info.value(PDataScannerExtensions::characterKey).toLongLong(), c.character);
         EXPECT_EQ(info.value(PDataScannerExtensions::locationKey).toLongLong(), c.location);
-        EXPECT_EQ(info.value(PDataScannerExtensions::snippetKey).toString(), QString::fromUtf8(c.snippet));
+        EXPECT_EQ(info.value(PDataScannerExtensions::snippetKey).toString(),
+                  QString::fromUtf8(c.snippet));
     }
 }
 
@@ -181,7 +194,8 @@ TEST(PJSONDeserializer, NestingStopsAt512LevelsWithItsOwnError)
         {QByteArray(512, '[') + QByteArray(512, ']'), {}},
         {tooDeep, "error -15: Could not scan object. Nested too deep."},
         {R"({"a":)" + tooDeep, "error -15: Could not scan object. Nested too deep."},
-        {"[" + QByteArray(R"({"a":[)").repeated(300), "error -15: Could not scan object. Nested too deep."},
+        {"[" + QByteArray(R"({"a":[)").repeated(300),
+         "error -15: Could not scan object. Nested too deep."},
         {QByteArray(100000, '['), "error -15: Could not scan object. Nested too deep."},
     };
     for (const auto& [bytes, expected] : cases) {
@@ -199,7 +213,8 @@ TEST(PJSONDeserializer, TheDeepestRepliesFitASmallStack)
 {
     const bool finished = jsontest::runOnSmallStack([] {
         EXPECT_TRUE(PJSONDeserializer().deserialize(QByteArray(512, '[') + QByteArray(512, ']')));
-        EXPECT_TRUE(PJSONDeserializer().deserialize(QByteArray(R"({"a":)").repeated(512) + "1" + QByteArray(512, '}')));
+        EXPECT_TRUE(PJSONDeserializer().deserialize(QByteArray(R"({"a":)").repeated(512) + "1" +
+                                                    QByteArray(512, '}')));
         EXPECT_FALSE(PJSONDeserializer().deserialize(QByteArray(100000, '{')));
     });
     EXPECT_TRUE(finished);

@@ -1,7 +1,7 @@
 // The data fetcher: a signed request goes out, and the ticket tells a 2xx reply from the others;
 // an address that cannot be sent fails at once; a destroyed fetcher calls nobody.
-#include "sharing/RequestTestSupport.h"
 #include "sharing/oauth/OADataFetcher.h"
+#include "sharing/RequestTestSupport.h"
 #include "sharing/oauth/OAMutableURLRequest.h"
 #include "support/net/ScriptedServer.h"
 
@@ -21,22 +21,29 @@ struct Outcome {
 
 void fetch(OADataFetcher& fetcher, const QUrl& url, std::optional<Outcome>& outcome)
 {
-    auto request = std::make_shared<OAMutableURLRequest>(url, OAConsumer("key", "secret"), std::nullopt);
+    auto request =
+        std::make_shared<OAMutableURLRequest>(url, OAConsumer("key", "secret"), std::nullopt);
     request->setHTTPMethod("POST");
     request->setParameters({{"oauth_verifier", "v"}});
     fetcher.fetchDataWithRequest(
         request,
-        [&](const OAServiceTicket& ticket, const QByteArray& data) { outcome = Outcome{"finished", ticket.didSucceed(), data, {}}; },
-        [&](const OAServiceTicket& ticket, const Error& error) { outcome = Outcome{"failed", ticket.didSucceed(), {}, error}; });
+        [&](const OAServiceTicket& ticket, const QByteArray& data) {
+            outcome = Outcome{"finished", ticket.didSucceed(), data, {}};
+        },
+        [&](const OAServiceTicket& ticket, const Error& error) {
+            outcome = Outcome{"failed", ticket.didSucceed(), {}, error};
+        });
 }
 
 TEST_F(OADataFetcherTest, TicketTellsASuccessfulReplyFromOthers)
 {
-    const std::vector<std::tuple<int, bool>> cases{{200, true}, {201, true}, {302, false}, {401, false}, {500, false}};
+    const std::vector<std::tuple<int, bool>> cases{
+        {200, true}, {201, true}, {302, false}, {401, false}, {500, false}};
     ScriptedServer server;
     for (const auto& [status, succeeds] : cases) {
         SCOPED_TRACE(status);
-        server.enqueue("/oauth/access_token", ServerScript::respond(status, "oauth_token=t&oauth_token_secret=s"));
+        server.enqueue("/oauth/access_token",
+                       ServerScript::respond(status, "oauth_token=t&oauth_token_secret=s"));
         OADataFetcher fetcher;
         std::optional<Outcome> outcome;
         fetch(fetcher, urlOf(server.url("/oauth/access_token")), outcome);

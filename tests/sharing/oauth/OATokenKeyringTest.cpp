@@ -40,7 +40,8 @@ void roundTripInsideTheKeyring()
     KeyringSecretStore keyring(testService);
     const OATokenStore store(&keyring);
     const OAToken token("42-issued token", "secret/with=odd+characters é");
-    expectWritten([&](auto done) { store.store(token, "OAuth_provider", "Lumivex", std::move(done)); });
+    expectWritten(
+        [&](auto done) { store.store(token, "OAuth_provider", "Lumivex", std::move(done)); });
     EXPECT_EQ(loadWithFreshStore(), token);
     expectWritten([&](auto done) { store.remove("OAuth_provider", "Lumivex", std::move(done)); });
     EXPECT_EQ(loadWithFreshStore(), std::nullopt);

@@ -9,7 +9,8 @@ namespace {
 TEST(OATokenTest, ReadsKeyAndSecretFromAReplyBody)
 {
     const std::vector<std::pair<const char*, std::optional<OAToken>>> cases{
-        {"oauth_token=abc&oauth_token_secret=x%2By+z&user_id=7&screen_name=ann", OAToken("abc", "x+y z")},
+        {"oauth_token=abc&oauth_token_secret=x%2By+z&user_id=7&screen_name=ann",
+         OAToken("abc", "x+y z")},
         {"screen_name=ann&oauth_token_secret=s&oauth_token=k", OAToken("k", "s")},
         {"oauth_token=k&oauth_token_secret=", OAToken("k", "")},
         {"oauth_token=k", std::nullopt},
@@ -41,7 +42,8 @@ TEST(OATokenTest, StoreKeepsOneEntryPerProviderAndPrefixUntilRemoved)
     EXPECT_EQ(load("OAuth_provider", "other prefix"), std::nullopt);
 
     bool removed = false;
-    store.remove("OAuth_provider", "Lumivex", [&](bool succeeded, QString) { removed = succeeded; });
+    store.remove("OAuth_provider", "Lumivex",
+                 [&](bool succeeded, QString) { removed = succeeded; });
     EXPECT_TRUE(removed);
     EXPECT_EQ(load("OAuth_provider", "Lumivex"), std::nullopt);
     EXPECT_EQ(load("key", "secure"), OAToken("other", "s"));

@@ -40,23 +40,55 @@ TEST_F(BXTwitterEngineRepliesTest, EachAnswerIsReportedInItsOrder)
     const auto getUpdate = [](BXTwitterEngine& e) { return e.getUpdate(7); };
     const auto endSession = [](BXTwitterEngine& e) { return e.endUserSession(); };
     const std::vector<Case> cases{
-        {"one status", "/1/statuses/show/7.json", getUpdate, ServerScript::respond(200, R"({"id":7,"text":"hi"})"),
-         {"started", "succeeded", "statuses 1", "finished"}, {}},
-        {"not modified", "/1/statuses/show/7.json", getUpdate, ServerScript::respond(304),
-         {"started", "succeeded", "statuses 0", "finished"}, {}},
-        {"not found", "/1/statuses/show/7.json", getUpdate, ServerScript::respond(404, R"({"error":"Not found"})"),
-         {"started", "failed HTTP 404", "finished"}, R"({"error":"Not found"})"},
-        {"unreadable body", "/1/statuses/show/7.json", getUpdate, ServerScript::respond(200, "{\"id\": 7, oops"),
-         {"started", "succeeded", "failed " + deserializerError + " " + std::to_string(-1), "finished"}, {}},
-        {"no body wanted", "/1/account/end_session", endSession, ServerScript::respond(200, "ignored body"),
-         {"started", "succeeded", "finished"}, {}},
-        {"no body wanted, but refused", "/1/account/end_session", endSession, ServerScript::respond(500, "down"),
-         {"started", "failed HTTP 500", "finished"}, "down"},
-        {"picture", "/pic.png", [&](BXTwitterEngine& e) { return e.getImageAtURL(q(fake.server().url("/pic.png"))); },
-         ServerScript::respond(200, pngOf(3, 2)), {"started", "succeeded", "image 3x2", "finished"}, {}},
-        {"not a picture", "/pic.png", [&](BXTwitterEngine& e) { return e.getImageAtURL(q(fake.server().url("/pic.png"))); },
+        {"one status",
+         "/1/statuses/show/7.json",
+         getUpdate,
+         ServerScript::respond(200, R"({"id":7,"text":"hi"})"),
+         {"started", "succeeded", "statuses 1", "finished"},
+         {}},
+        {"not modified",
+         "/1/statuses/show/7.json",
+         getUpdate,
+         ServerScript::respond(304),
+         {"started", "succeeded", "statuses 0", "finished"},
+         {}},
+        {"not found",
+         "/1/statuses/show/7.json",
+         getUpdate,
+         ServerScript::respond(404, R"({"error":"Not found"})"),
+         {"started", "failed HTTP 404", "finished"},
+         R"({"error":"Not found"})"},
+        {"unreadable body",
+         "/1/statuses/show/7.json",
+         getUpdate,
+         ServerScript::respond(200, "{\"id\": 7, oops"),
+         {"started", "succeeded", "failed " + deserializerError + " " + std::to_string(-1),
+          "finished"},
+         {}},
+        {"no body wanted",
+         "/1/account/end_session",
+         endSession,
+         ServerScript::respond(200, "ignored body"),
+         {"started", "succeeded", "finished"},
+         {}},
+        {"no body wanted, but refused",
+         "/1/account/end_session",
+         endSession,
+         ServerScript::respond(500, "down"),
+         {"started", "failed HTTP 500", "finished"},
+         "down"},
+        {"picture",
+         "/pic.png",
+         [&](BXTwitterEngine& e) { return e.getImageAtURL(q(fake.server().url("/pic.png"))); },
+         ServerScript::respond(200, pngOf(3, 2)),
+         {"started", "succeeded", "image 3x2", "finished"},
+         {}},
+        {"not a picture",
+         "/pic.png",
+         [&](BXTwitterEngine& e) { return e.getImageAtURL(q(fake.server().url("/pic.png"))); },
          ServerScript::respond(200, "<html>moved</html>"),
-         {"started", "succeeded", "failed BXTwitterEngineErrorDomain 2", "finished"}, {}},
+         {"started", "succeeded", "failed BXTwitterEngineErrorDomain 2", "finished"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +98,8 @@ TEST_F(BXTwitterEngineRepliesTest, EachAnswerIsReportedInItsOrder)
         ASSERT_TRUE(recorder.waitForFinish(id));
         auto events = recorder.events(id);
         // The deserializer's code is not part of the contract: compare the domain only.
-        if (c.events.size() == events.size() && c.events[2].rfind("failed " + deserializerError, 0) == 0)
+        if (c.events.size() == events.size() &&
+            c.events[2].rfind("failed " + deserializerError, 0) == 0)
             events[2] = c.events[2];
         EXPECT_EQ(events, c.events);
         if (!c.failureBody.isEmpty()) {
@@ -87,7 +120,8 @@ TEST_F(BXTwitterEngineRepliesTest, DeliveryOptionsDecideHowParsedObjectsArrive)
     for (const auto& [options, events] : cases) {
         SCOPED_TRACE(options);
         engine->setDeliveryOptions(options);
-        fake.server().enqueue("/1/statuses/public_timeline.json", ServerScript::respond(200, threeStatuses));
+        fake.server().enqueue("/1/statuses/public_timeline.json",
+                              ServerScript::respond(200, threeStatuses));
         const QString id = engine->getPublicTimeline();
         ASSERT_TRUE(recorder.waitForFinish(id));
         EXPECT_EQ(recorder.events(id), events);
@@ -98,7 +132,8 @@ TEST_F(BXTwitterEngineRepliesTest, DeliveryOptionsDecideHowParsedObjectsArrive)
 
 TEST_F(BXTwitterEngineRepliesTest, ClosingConnectionsStopsThemAtOnce)
 {
-    fake.server().on("/1/help/test.json", [](const auto&) { return ServerScript::silence(std::chrono::seconds(5)); });
+    fake.server().on("/1/help/test.json",
+                     [](const auto&) { return ServerScript::silence(std::chrono::seconds(5)); });
     const QString first = engine->testService();
     const QString second = engine->testService();
     EXPECT_NE(first, second);
@@ -111,7 +146,8 @@ TEST_F(BXTwitterEngineRepliesTest, ClosingConnectionsStopsThemAtOnce)
     engine->closeConnection("not a connection");
     engine->closeAllConnections();
     EXPECT_EQ(engine->numberOfConnections(), 0);
-    EXPECT_EQ(recorder.events(second), (std::vector<std::string>{"started"})) << "closing all tells nobody";
+    EXPECT_EQ(recorder.events(second), (std::vector<std::string>{"started"}))
+        << "closing all tells nobody";
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.events(second), (std::vector<std::string>{"started"}));
 }
@@ -130,7 +166,8 @@ TEST_F(BXTwitterEngineRepliesTest, ADelegateMayDestroyTheEngineInsideAReport)
         };
         ASSERT_TRUE(waitUntil([&] { return !engine; }));
         recorder.onEvent = nullptr;
-        EXPECT_EQ(recorder.events(id).back(), when) << "nothing is reported after the engine has gone";
+        EXPECT_EQ(recorder.events(id).back(), when)
+            << "nothing is reported after the engine has gone";
     }
 }
 

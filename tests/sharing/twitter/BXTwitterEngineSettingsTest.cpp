@@ -21,7 +21,8 @@ TEST(BXTwitterEngineSettingsTest, AddressesAndKeysComeFromTheSettings)
     EXPECT_EQ(fresh.searchDomain(), "search.twitter.com");
     EXPECT_TRUE(fresh.usesSecureConnection());
     EXPECT_EQ(fresh.deliveryOptions(), 1);
-    EXPECT_EQ(TwitterServiceSettings::accessTokenURL(), QUrl("https://api.twitter.com/oauth/access_token"));
+    EXPECT_EQ(TwitterServiceSettings::accessTokenURL(),
+              QUrl("https://api.twitter.com/oauth/access_token"));
     EXPECT_EQ(TwitterServiceSettings::imageHostURL(), QUrl("https://api.twitpic.com"));
     EXPECT_EQ(TwitterServiceSettings::consumerKey().size(), 21);
     EXPECT_EQ(TwitterServiceSettings::consumerSecret().size(), 41);
@@ -36,7 +37,8 @@ TEST(BXTwitterEngineSettingsTest, AddressesAndKeysComeFromTheSettings)
     EXPECT_EQ(engine.APIDomain(), "elsewhere.example/2");
     engine.setAPIDomain("");
     EXPECT_EQ(engine.APIDomain(), "localhost:8443/api/1");
-    EXPECT_EQ(TwitterServiceSettings::accessTokenURL(), QUrl("https://localhost:8443/oauth/access_token"));
+    EXPECT_EQ(TwitterServiceSettings::accessTokenURL(),
+              QUrl("https://localhost:8443/oauth/access_token"));
     settings.removeObject(TwitterServiceSettings::APIKey);
     settings.removeObject(TwitterServiceSettings::OAuthKey);
 }

@@ -24,13 +24,30 @@ TEST_F(BXTwitterEngineSignInTest, XAuthSendsSignedCredentialsInTheBodyAndHandsOv
     const std::string secret = TwitterFake::consumerSecret;
     CookieJar::shared().setCookie(Cookie("session", "kept by the jar", "localhost"));
     const std::vector<Case> cases{
-        {"right password", TwitterFake::username, TwitterFake::password, secret, {"started", "succeeded", "token", "finished"}, ""},
-        {"wrong password", TwitterFake::username, "wrong", secret, {"started", "failed HTTP 401", "finished"},
+        {"right password",
+         TwitterFake::username,
+         TwitterFake::password,
+         secret,
+         {"started", "succeeded", "token", "finished"},
+         ""},
+        {"wrong password",
+         TwitterFake::username,
+         "wrong",
+         secret,
+         {"started", "failed HTTP 401", "finished"},
          "Invalid user name or password"},
-        {"empty name", "", TwitterFake::password, secret, {"started", "failed HTTP 401", "finished"},
+        {"empty name",
+         "",
+         TwitterFake::password,
+         secret,
+         {"started", "failed HTTP 401", "finished"},
          "Invalid user name or password"},
-        {"signed with another secret", TwitterFake::username, TwitterFake::password, "other",
-         {"started", "failed HTTP 401", "finished"}, "Invalid signature"},
+        {"signed with another secret",
+         TwitterFake::username,
+         TwitterFake::password,
+         "other",
+         {"started", "failed HTTP 401", "finished"},
+         "Invalid signature"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,12 +62,15 @@ TEST_F(BXTwitterEngineSignInTest, XAuthSendsSignedCredentialsInTheBodyAndHandsOv
             EXPECT_EQ(recorder.lastError.userInfo().value("body").toString(), c.failureBody);
         }
     }
-    ASSERT_EQ(fake.refusals().size(), 1u) << "only the request signed with another secret is refused";
+    ASSERT_EQ(fake.refusals().size(), 1u)
+        << "only the request signed with another secret is refused";
 
     const RecordedRequest request = fake.requests().front();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target, "/oauth/access_token");
-    EXPECT_EQ(request.body, "x_auth_mode=client_auth&x_auth_username=ann&x_auth_password=right%20p%40ss%20word%26%3D");
+    EXPECT_EQ(
+        request.body,
+        "x_auth_mode=client_auth&x_auth_username=ann&x_auth_password=right%20p%40ss%20word%26%3D");
     EXPECT_FALSE(request.hasHeader("X-Twitter-Client"));
     EXPECT_FALSE(request.hasHeader("Cookie")) << "the engine's requests go without stored cookies";
     CookieJar::shared().removeAll();
@@ -60,24 +80,29 @@ TEST_F(BXTwitterEngineSignInTest, XAuthSendsSignedCredentialsInTheBodyAndHandsOv
 
 TEST_F(BXTwitterEngineSignInTest, TheIssuedTokenReachesTheDelegateAndSignsTheNextUpdate)
 {
-    const QString signInID = engine->getXAuthAccessTokenForUsername(q(TwitterFake::username), q(TwitterFake::password));
+    const QString signInID =
+        engine->getXAuthAccessTokenForUsername(q(TwitterFake::username), q(TwitterFake::password));
     ASSERT_TRUE(recorder.waitForFinish(signInID));
     ASSERT_TRUE(recorder.lastToken);
-    EXPECT_EQ(*recorder.lastToken, OAToken(q(TwitterFake::issuedToken), q(TwitterFake::issuedSecret)));
+    EXPECT_EQ(*recorder.lastToken,
+              OAToken(q(TwitterFake::issuedToken), q(TwitterFake::issuedSecret)));
 
     engine->setAccessToken(recorder.lastToken);
     const QString updateID = engine->sendUpdate("Erased the crowd: https://pic.example/x1");
     ASSERT_TRUE(recorder.waitForFinish(updateID));
-    EXPECT_EQ(recorder.events(updateID), (std::vector<std::string>{"started", "succeeded", "statuses 1", "finished"}));
-    EXPECT_EQ(recorder.lastResults.at(0)["text"].toString(), "Erased the crowd: https://pic.example/x1");
+    EXPECT_EQ(recorder.events(updateID),
+              (std::vector<std::string>{"started", "succeeded", "statuses 1", "finished"}));
+    EXPECT_EQ(recorder.lastResults.at(0)["text"].toString(),
+              "Erased the crowd: https://pic.example/x1");
     EXPECT_TRUE(fake.refusals().empty()) << fake.refusals().front();
     const RecordedRequest update = onlyRequestFor("/1/statuses/update.json");
-    EXPECT_EQ(fake.verify(update, TwitterFake::issuedSecret).oauthValue("oauth_token"), TwitterFake::issuedToken);
+    EXPECT_EQ(fake.verify(update, TwitterFake::issuedSecret).oauthValue("oauth_token"),
+              TwitterFake::issuedToken);
 }
 
 TEST_F(BXTwitterEngineSignInTest, UpdateBodyEscapesTheTextAndKeepsTheRules)
 {
-    const QString decomposed = QString("e\u0301").repeated(100);  // 200 units, 100 when composed
+    const QString decomposed = QString("e\u0301").repeated(100); // 200 units, 100 when composed
     const QString precomposed = QString("\u00e9").repeated(100);
     const QString emojiAtTheCut = QString("a").repeated(139) + QString::fromUtf8("😀");
     struct Case {
@@ -99,7 +124,8 @@ TEST_F(BXTwitterEngineSignInTest, UpdateBodyEscapesTheTextAndKeepsTheRules)
         {"latitude 91", true, "hi", 0, 91, 10, "status=hi"},
         {"longitude -181", true, "hi", 0, 10, -181, "status=hi"},
         {"141 characters", true, QString(141, 'x'), 0, none, none, "status=" + QString(140, 'x')},
-        {"fits once composed", true, decomposed, 0, none, none, "status=" + QUrl::toPercentEncoding(precomposed)},
+        {"fits once composed", true, decomposed, 0, none, none,
+         "status=" + QUrl::toPercentEncoding(precomposed)},
         {"a pair at the cut", true, emojiAtTheCut, 0, none, none, "status=" + QString(139, 'a')},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The reply parser on its own: JSON bodies, the terse short answers, unreadable bodies, and the
 // delivery options, read from what a recording delegate heard in order.
-#include "sharing/json/Object.h"
 #include "sharing/twitter/BXTwitterTouchJSONParser.h"
+#include "sharing/json/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,18 @@ namespace {
 
 class ParserRecorder : public BXTwitterParserDelegate {
 public:
-    void parsingSucceededForRequest(const QString&, int, const std::optional<json::Array>& objects) override
+    void parsingSucceededForRequest(const QString&, int,
+                                    const std::optional<json::Array>& objects) override
     {
-        heard.push_back(objects ? "all " + std::to_string(objects->size()) : std::string("all nothing"));
+        heard.push_back(objects ? "all " + std::to_string(objects->size())
+                                : std::string("all nothing"));
         if (objects)
             all = *objects;
     }
-    void parsingFailedForRequest(const QString&, int, const Error&) override { heard.push_back("failed"); }
+    void parsingFailedForRequest(const QString&, int, const Error&) override
+    {
+        heard.push_back("failed");
+    }
     void parsedObject(const json::Value&, const QString&, int) override { heard.push_back("one"); }
 
     std::vector<std::string> heard;
@@ -43,7 +48,9 @@ TEST(BXTwitterTouchJSONParserTest, BodiesBecomeObjects)
         {"false", {"all 1"}, {flag("friends", false)}},
         {"\"ok\"", {"all 1"}, {flag("ok", true)}},
         {"", {"all 1"}, {flag("friends", false)}},
-        {R"([{"id":1},{"id":2},{"id":3}])", {"all 3"}, {json::Object{{"id", 1}}, json::Object{{"id", 2}}, json::Object{{"id", 3}}}},
+        {R"([{"id":1},{"id":2},{"id":3}])",
+         {"all 3"},
+         {json::Object{{"id", 1}}, json::Object{{"id", 2}}, json::Object{{"id", 3}}}},
         {R"({"id":9,"text":"x"})", {"all 1"}, {json::Object{{"id", 9}, {"text", "x"}}}},
         {"{not json at all", {"failed"}, {}},
         {"<html>Over capacity</html>", {"failed"}, {}},
@@ -51,7 +58,8 @@ TEST(BXTwitterTouchJSONParserTest, BodiesBecomeObjects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         ParserRecorder recorder;
-        BXTwitterTouchJSONParser::parserWithJSON(c.body, &recorder, "id", requestType, 0, QUrl(), 1);
+        BXTwitterTouchJSONParser::parserWithJSON(c.body, &recorder, "id", requestType, 0, QUrl(),
+                                                 1);
         EXPECT_EQ(recorder.heard, c.heard);
         EXPECT_EQ(json::Value(recorder.all), json::Value(c.objects));
     }
@@ -67,8 +75,8 @@ TEST(BXTwitterTouchJSONParserTest, DeliveryOptionsChooseSingleObjectsTheWholeLis
     };
     for (const auto& [options, heard] : cases) {
         ParserRecorder recorder;
-        BXTwitterTouchJSONParser::parserWithJSON(R"([{"id":1},{"id":2}])", &recorder, "id", requestType, 0, QUrl(),
-                                                 options);
+        BXTwitterTouchJSONParser::parserWithJSON(R"([{"id":1},{"id":2}])", &recorder, "id",
+                                                 requestType, 0, QUrl(), options);
         EXPECT_EQ(recorder.heard, heard) << "options " << options;
     }
 }

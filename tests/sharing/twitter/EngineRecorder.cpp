@@ -11,7 +11,8 @@ void EngineRecorder::note(const QString& identifier, const std::string& event)
         onEvent(event, identifier);
 }
 
-void EngineRecorder::noteResults(const QString& identifier, const std::string& kind, const json::Array& results)
+void EngineRecorder::noteResults(const QString& identifier, const std::string& kind,
+                                 const json::Array& results)
 {
     lastResults = results;
     note(identifier, kind + " " + std::to_string(results.size()));
@@ -66,7 +67,8 @@ void EngineRecorder::searchResultsReceived(const json::Array& results, const QSt
 
 void EngineRecorder::imageReceived(const QImage& image, const QString& identifier)
 {
-    note(identifier, "image " + std::to_string(image.width()) + "x" + std::to_string(image.height()));
+    note(identifier,
+         "image " + std::to_string(image.width()) + "x" + std::to_string(image.height()));
 }
 
 std::vector<std::string> EngineRecorder::events(const QString& identifier) const

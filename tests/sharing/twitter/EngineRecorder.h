@@ -16,7 +16,10 @@ public:
     void connectionStarted(const QString& identifier) override { note(identifier, "started"); }
     void connectionFinished(const QString& identifier) override { note(identifier, "finished"); }
     void accessTokenReceived(const OAToken& token, const QString& identifier) override;
-    void receivedObject(const json::Value&, const QString& identifier) override { note(identifier, "object"); }
+    void receivedObject(const json::Value&, const QString& identifier) override
+    {
+        note(identifier, "object");
+    }
     void statusesReceived(const json::Array& statuses, const QString& identifier) override;
     void userInfoReceived(const json::Array& users, const QString& identifier) override;
     void directMessagesReceived(const json::Array& messages, const QString& identifier) override;
@@ -41,7 +44,8 @@ public:
 
 private:
     void note(const QString& identifier, const std::string& event);
-    void noteResults(const QString& identifier, const std::string& kind, const json::Array& results);
+    void noteResults(const QString& identifier, const std::string& kind,
+                     const json::Array& results);
 
     std::map<QString, std::vector<std::string>> events_;
     std::vector<std::string> all_;

@@ -6,9 +6,9 @@
 
 #include "kit/QKTextView.h"
 #include "platform/foundation/KeyringSecretStore.h"
-#include "support/KeyringSession.h"
 #include "sharing/oauth/OATokenStore.h"
 #include "sharing/twitter/TwitterAccount.h"
+#include "support/KeyringSession.h"
 
 using testsupport::TwitterFake;
 

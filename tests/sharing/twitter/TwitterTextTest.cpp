@@ -22,7 +22,8 @@ TEST(TwitterTextTest, CutsAtACharacterBoundary)
         {"abc", 0, ""},
     };
     for (const auto& [text, limit, expected] : cases)
-        EXPECT_EQ(TwitterText::cutToLength(text, limit), expected) << text.size() << " cut to " << limit;
+        EXPECT_EQ(TwitterText::cutToLength(text, limit), expected)
+            << text.size() << " cut to " << limit;
 }
 
 TEST(TwitterTextTest, ShortensTheTextSoThatTheLinkFits)
@@ -39,7 +40,8 @@ TEST(TwitterTextTest, ShortensTheTextSoThatTheLinkFits)
         {"both fit", "A beach", link, "A beach " + link},
         {"exactly 140", QString(113, 'x'), link, QString(113, 'x') + " " + link},
         {"text shortened", QString(200, 'x'), link, QString(113, 'x') + " " + link},
-        {"measured once composed", QString("e\u0301").repeated(113), link, QString("\u00e9").repeated(113) + " " + link},
+        {"measured once composed", QString("e\u0301").repeated(113), link,
+         QString("\u00e9").repeated(113) + " " + link},
         {"a pair at the cut", QString(112, 'a') + emoji, link, QString(112, 'a') + " " + link},
         {"no text", "", link, link},
         {"a link that fills the tweet", "A beach", QString(139, 'l'), QString(139, 'l')},

@@ -50,7 +50,8 @@ bool accepts(unsigned short port)
 {
     const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in address = loopback(port);
-    const bool connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(descriptor);
     return connected;
 }
@@ -85,8 +86,9 @@ void writeAuthenticationConfig(std::ostream& config, const ExternalServer::Light
 
 } // namespace
 
-std::unique_ptr<ExternalServer> ExternalServer::launch(
-    int portCount, const std::function<std::vector<std::string>(ExternalServer&)>& command)
+std::unique_ptr<ExternalServer>
+ExternalServer::launch(int portCount,
+                       const std::function<std::vector<std::string>(ExternalServer&)>& command)
 {
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         std::unique_ptr<ExternalServer> server(new ExternalServer);
@@ -116,7 +118,8 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
                << "server.errorlog = \"" << server.folder_.file("error.log").string() << "\"\n"
                << "server.pid-file = \"" << server.folder_.file("lighttpd.pid").string() << "\"\n"
                << "server.max-keep-alive-idle = 30\n"
-               << "mimetype.assign = (\".txt\" => \"text/plain\", \".json\" => \"application/json\")\n";
+               << "mimetype.assign = (\".txt\" => \"text/plain\", \".json\" => "
+                  "\"application/json\")\n";
         if (gzip) {
             config << "server.modules += (\"mod_deflate\")\n"
                    << "deflate.mimetypes = (\"text/plain\", \"application/json\")\n"
@@ -131,7 +134,8 @@ std::unique_ptr<ExternalServer> ExternalServer::lighttpd(const std::filesystem::
                    << "  ssl.pemfile = \"" << tls->combinedFile.string() << "\"\n}\n";
         }
         writeFile(server.folder_.file("lighttpd.conf"), config.str());
-        return std::vector<std::string>{"/usr/sbin/lighttpd", "-D", "-f", server.folder_.file("lighttpd.conf").string()};
+        return std::vector<std::string>{"/usr/sbin/lighttpd", "-D", "-f",
+                                        server.folder_.file("lighttpd.conf").string()};
     });
 }
 
@@ -147,7 +151,8 @@ std::unique_ptr<ExternalServer> ExternalServer::tinyproxy(const std::string& use
         if (!user.empty())
             config << "BasicAuth " << user << " " << password << "\n";
         writeFile(server.folder_.file("tinyproxy.conf"), config.str());
-        return std::vector<std::string>{"/usr/bin/tinyproxy", "-d", "-c", server.folder_.file("tinyproxy.conf").string()};
+        return std::vector<std::string>{"/usr/bin/tinyproxy", "-d", "-c",
+                                        server.folder_.file("tinyproxy.conf").string()};
     });
 }
 
@@ -156,7 +161,8 @@ std::unique_ptr<ExternalServer> ExternalServer::microsocks()
     if (!programExists("/usr/bin/microsocks"))
         return nullptr;
     return launch(1, [](ExternalServer& server) {
-        return std::vector<std::string>{"/usr/bin/microsocks", "-i", "127.0.0.1", "-p", std::to_string(server.port())};
+        return std::vector<std::string>{"/usr/bin/microsocks", "-i", "127.0.0.1", "-p",
+                                        std::to_string(server.port())};
     });
 }
 
@@ -170,7 +176,8 @@ bool ExternalServer::start(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const int result = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

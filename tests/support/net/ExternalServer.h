@@ -57,7 +57,8 @@ public:
 private:
     ExternalServer() = default;
 
-    static std::unique_ptr<ExternalServer> launch(int portCount, const std::function<std::vector<std::string>(ExternalServer&)>& command);
+    static std::unique_ptr<ExternalServer>
+    launch(int portCount, const std::function<std::vector<std::string>(ExternalServer&)>& command);
     bool start(const std::vector<std::string>& arguments);
     bool waitUntilListening();
     void stop();

@@ -9,8 +9,9 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+    });
 }
 
 std::string_view trimmed(std::string_view text)
@@ -35,7 +36,8 @@ std::string RecordedRequest::header(std::string_view name) const
 
 bool RecordedRequest::hasHeader(std::string_view name) const
 {
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& field) { return sameName(field.first, name); });
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& field) { return sameName(field.first, name); });
 }
 
 std::string RecordedRequest::path() const
@@ -68,7 +70,8 @@ bool RecordedRequest::parseHead(std::string_view head)
         const auto colon = line.find(':');
         if (line.empty() || colon == std::string_view::npos)
             continue;
-        headers.emplace_back(std::string(line.substr(0, colon)), std::string(trimmed(line.substr(colon + 1))));
+        headers.emplace_back(std::string(line.substr(0, colon)),
+                             std::string(trimmed(line.substr(colon + 1))));
     }
     return true;
 }

@@ -46,7 +46,8 @@ awaitable<void> sleepFor(std::chrono::milliseconds duration)
 // Closes socket when the bound passes before the guarded wait ends.
 class Watchdog {
 public:
-    Watchdog(tcp::socket& socket, std::chrono::milliseconds bound) : timer_(socket.get_executor(), bound)
+    Watchdog(tcp::socket& socket, std::chrono::milliseconds bound)
+        : timer_(socket.get_executor(), bound)
     {
         timer_.async_wait([&socket](const error_code& error) {
             if (!error)
@@ -82,18 +83,18 @@ struct ScriptedServer::State {
     void start();
     awaitable<void> acceptLoop();
     awaitable<void> serve(tcp::socket socket, int id);
+    template <class Stream> awaitable<void> session(Stream& stream, tcp::socket& socket, int id);
     template <class Stream>
-    awaitable<void> session(Stream& stream, tcp::socket& socket, int id);
-    template <class Stream>
-    awaitable<std::optional<RecordedRequest>> readRequest(Stream& stream, tcp::socket& socket, std::string& buffer,
+    awaitable<std::optional<RecordedRequest>> readRequest(Stream& stream, tcp::socket& socket,
+                                                          std::string& buffer,
                                                           std::chrono::milliseconds idle, int id);
     template <class Stream>
-    awaitable<bool> readBody(Stream& stream, tcp::socket& socket, std::string& buffer, RecordedRequest& request);
+    awaitable<bool> readBody(Stream& stream, tcp::socket& socket, std::string& buffer,
+                             RecordedRequest& request);
     template <class Stream>
     awaitable<bool> perform(const ServerScript& script, Stream& stream, tcp::socket& socket,
                             const RecordedRequest& request);
-    template <class Stream>
-    awaitable<bool> send(const ServerScript& script, Stream& stream);
+    template <class Stream> awaitable<bool> send(const ServerScript& script, Stream& stream);
     awaitable<void> relay(tcp::socket& client, const std::string& target);
     awaitable<void> pump(tcp::socket& from, tcp::socket& to);
     awaitable<void> waitForClientToClose(tcp::socket& socket);
@@ -159,7 +160,8 @@ awaitable<void> ScriptedServer::State::session(Stream& stream, tcp::socket& sock
     std::string buffer;
     std::chrono::milliseconds idle = options.idleBound;
     for (;;) {
-        std::optional<RecordedRequest> request = co_await readRequest(stream, socket, buffer, idle, id);
+        std::optional<RecordedRequest> request =
+            co_await readRequest(stream, socket, buffer, idle, id);
         if (!request)
             co_return;
         const ServerScript script = scriptFor(*request);
@@ -171,15 +173,16 @@ awaitable<void> ScriptedServer::State::session(Stream& stream, tcp::socket& sock
 }
 
 template <class Stream>
-awaitable<std::optional<RecordedRequest>> ScriptedServer::State::readRequest(Stream& stream, tcp::socket& socket,
-                                                                             std::string& buffer,
-                                                                             std::chrono::milliseconds idle, int id)
+awaitable<std::optional<RecordedRequest>>
+ScriptedServer::State::readRequest(Stream& stream, tcp::socket& socket, std::string& buffer,
+                                   std::chrono::milliseconds idle, int id)
 {
     error_code error;
     std::size_t headLength;
     {
         Watchdog watchdog(socket, idle);
-        headLength = co_await asio::async_read_until(stream, asio::dynamic_buffer(buffer), "\r\n\r\n", redirect(error));
+        headLength = co_await asio::async_read_until(stream, asio::dynamic_buffer(buffer),
+                                                     "\r\n\r\n", redirect(error));
     }
     RecordedRequest request;
     request.connection = id;
@@ -192,8 +195,8 @@ awaitable<std::optional<RecordedRequest>> ScriptedServer::State::readRequest(Str
 }
 
 template <class Stream>
-awaitable<bool> ScriptedServer::State::readBody(Stream& stream, tcp::socket& socket, std::string& buffer,
-                                                RecordedRequest& request)
+awaitable<bool> ScriptedServer::State::readBody(Stream& stream, tcp::socket& socket,
+                                                std::string& buffer, RecordedRequest& request)
 {
     const std::string lengthField = request.header("Content-Length");
     std::size_t remaining = lengthField.empty() ? 0 : std::stoull(lengthField);
@@ -205,7 +208,8 @@ awaitable<bool> ScriptedServer::State::readBody(Stream& stream, tcp::socket& soc
             buffer.resize(std::min(piece, remaining));
             error_code error;
             Watchdog watchdog(socket, options.idleBound);
-            const std::size_t count = co_await stream.async_read_some(asio::buffer(buffer), redirect(error));
+            const std::size_t count =
+                co_await stream.async_read_some(asio::buffer(buffer), redirect(error));
             buffer.resize(count);
             if (error)
                 co_return false;
@@ -232,7 +236,8 @@ ServerScript ScriptedServer::State::scriptFor(const RecordedRequest& request)
         if (auto found = handlers.find(path); found != handlers.end())
             handler = found->second;
     }
-    return handler ? handler(request) : ServerScript::respond(404, "no script for " + request.path());
+    return handler ? handler(request)
+                   : ServerScript::respond(404, "no script for " + request.path());
 }
 
 void ScriptedServer::State::record(RecordedRequest request)
@@ -243,8 +248,8 @@ void ScriptedServer::State::record(RecordedRequest request)
 }
 
 template <class Stream>
-awaitable<bool> ScriptedServer::State::perform(const ServerScript& script, Stream& stream, tcp::socket& socket,
-                                               const RecordedRequest& request)
+awaitable<bool> ScriptedServer::State::perform(const ServerScript& script, Stream& stream,
+                                               tcp::socket& socket, const RecordedRequest& request)
 {
     if (const auto bound = script.silenceBound()) {
         co_await sleepFor(*bound);
@@ -270,13 +275,15 @@ template <class Stream>
 awaitable<bool> ScriptedServer::State::send(const ServerScript& script, Stream& stream)
 {
     const std::string& bytes = script.bytes();
-    const std::size_t piece = script.pieceSize() ? script.pieceSize() : std::max<std::size_t>(bytes.size(), 1);
+    const std::size_t piece =
+        script.pieceSize() ? script.pieceSize() : std::max<std::size_t>(bytes.size(), 1);
     for (std::size_t offset = 0; offset < bytes.size(); offset += piece) {
         if (offset > 0 && script.interval().count() > 0)
             co_await sleepFor(script.interval());
         error_code error;
-        co_await asio::async_write(stream, asio::buffer(bytes.data() + offset, std::min(piece, bytes.size() - offset)),
-                                   redirect(error));
+        co_await asio::async_write(
+            stream, asio::buffer(bytes.data() + offset, std::min(piece, bytes.size() - offset)),
+            redirect(error));
         if (error)
             co_return false;
     }
@@ -298,7 +305,8 @@ awaitable<void> ScriptedServer::State::relay(tcp::socket& client, const std::str
     auto upstream = std::make_shared<tcp::socket>(context);
     error_code error;
     tcp::resolver resolver(context);
-    const auto endpoints = co_await resolver.async_resolve(target.substr(0, colon), target.substr(colon + 1), redirect(error));
+    const auto endpoints = co_await resolver.async_resolve(
+        target.substr(0, colon), target.substr(colon + 1), redirect(error));
     if (!error)
         co_await asio::async_connect(*upstream, endpoints, redirect(error));
     if (error)
@@ -306,7 +314,8 @@ awaitable<void> ScriptedServer::State::relay(tcp::socket& client, const std::str
     openSockets[upstream.get()] = 0;
     // The pump back to the client uses the client's socket: it must end before this frame does.
     auto backDone = std::make_shared<bool>(false);
-    auto backFinished = std::make_shared<asio::steady_timer>(context, asio::steady_timer::time_point::max());
+    auto backFinished =
+        std::make_shared<asio::steady_timer>(context, asio::steady_timer::time_point::max());
     asio::co_spawn(
         context,
         [this, upstream, &client, backDone, backFinished]() -> awaitable<void> {
@@ -351,7 +360,9 @@ void ScriptedServer::State::closeEverything()
     context.stop();
 }
 
-ScriptedServer::ScriptedServer() : ScriptedServer(Options{}) {}
+ScriptedServer::ScriptedServer() : ScriptedServer(Options{})
+{
+}
 
 ScriptedServer::ScriptedServer(Options options) : state_(std::make_unique<State>())
 {
@@ -419,7 +430,8 @@ int ScriptedServer::closedConnectionCount() const
 bool ScriptedServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(state_->mutex);
-    return state_->changed.wait_for(lock, timeout, [&] { return state_->requests.size() >= count; });
+    return state_->changed.wait_for(lock, timeout,
+                                    [&] { return state_->requests.size() >= count; });
 }
 
 bool ScriptedServer::waitForClosedConnections(int count, std::chrono::milliseconds timeout) const

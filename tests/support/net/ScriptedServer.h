@@ -53,8 +53,11 @@ public:
     std::vector<RecordedRequest> requests() const;
     int connectionCount() const;
     int closedConnectionCount() const;
-    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
-    bool waitForClosedConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    bool waitForRequests(std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    bool
+    waitForClosedConnections(int count,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
     // Closes every connection and joins the server's thread.
     void stop();

@@ -12,11 +12,20 @@ namespace {
 
 std::string reasonPhrase(int status)
 {
-    static const std::map<int, std::string> reasons{
-        {100, "Continue"}, {200, "OK"}, {201, "Created"}, {204, "No Content"}, {301, "Moved Permanently"},
-        {302, "Found"}, {303, "See Other"}, {307, "Temporary Redirect"}, {400, "Bad Request"},
-        {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"}, {407, "Proxy Authentication Required"},
-        {500, "Internal Server Error"}};
+    static const std::map<int, std::string> reasons{{100, "Continue"},
+                                                    {200, "OK"},
+                                                    {201, "Created"},
+                                                    {204, "No Content"},
+                                                    {301, "Moved Permanently"},
+                                                    {302, "Found"},
+                                                    {303, "See Other"},
+                                                    {307, "Temporary Redirect"},
+                                                    {400, "Bad Request"},
+                                                    {401, "Unauthorized"},
+                                                    {403, "Forbidden"},
+                                                    {404, "Not Found"},
+                                                    {407, "Proxy Authentication Required"},
+                                                    {500, "Internal Server Error"}};
     const auto it = reasons.find(status);
     return it == reasons.end() ? "Status" : it->second;
 }
@@ -41,7 +50,8 @@ std::string ServerScript::statusAndHeaders(int status, const Headers& headers)
 std::string ServerScript::gzip(const std::string& bytes)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw std::runtime_error("deflateInit2");
     std::string out(deflateBound(&stream, uLong(bytes.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -60,8 +70,8 @@ ServerScript ServerScript::respond(int status, std::string body, Headers headers
     return raw(statusAndHeaders(status, headers) + "\r\n" + body);
 }
 
-ServerScript ServerScript::chunked(int status, const std::vector<std::string>& pieces, const Headers& trailers,
-                                   Headers headers)
+ServerScript ServerScript::chunked(int status, const std::vector<std::string>& pieces,
+                                   const Headers& trailers, Headers headers)
 {
     headers.emplace_back("Transfer-Encoding", "chunked");
     std::string bytes = statusAndHeaders(status, headers) + "\r\n";

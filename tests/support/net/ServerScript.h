@@ -27,8 +27,8 @@ public:
     // An answer with Content-Length.
     static ServerScript respond(int status, std::string body = {}, Headers headers = {});
     // A chunked answer with the given pieces and trailer fields.
-    static ServerScript chunked(int status, const std::vector<std::string>& pieces, const Headers& trailers = {},
-                                Headers headers = {});
+    static ServerScript chunked(int status, const std::vector<std::string>& pieces,
+                                const Headers& trailers = {}, Headers headers = {});
     // An answer whose body is gzip-encoded, with Content-Encoding: gzip.
     static ServerScript gzipped(int status, const std::string& body, Headers headers = {});
     // Exactly these bytes (an HTTP/1.0 answer, broken headers, a bad gzip body).

@@ -41,8 +41,8 @@ void addExtension(X509* certificate, X509* issuer, int nid, const char* value)
 }
 
 // A certificate for key, signed by issuer (itself when issuer is null).
-Certificate makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, bool authority,
-                            Validity validity)
+Certificate makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer,
+                            EVP_PKEY* issuerKey, bool authority, Validity validity)
 {
     static long serial = 1;
     Certificate certificate(X509_new(), X509_free);
@@ -53,7 +53,8 @@ Certificate makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer,
     X509_gmtime_adj(X509_getm_notAfter(x), validity.notAfter);
     X509_set_pubkey(x, key);
     X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
     X509* signer = issuer ? issuer : x;
     addExtension(x, signer, NID_subject_key_identifier, "hash");
@@ -69,8 +70,7 @@ Certificate makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer,
     return certificate;
 }
 
-template <class Writer>
-std::string pem(Writer&& write)
+template <class Writer> std::string pem(Writer&& write)
 {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
     write(bio.get());
@@ -86,7 +86,9 @@ std::string certificatePem(X509* certificate)
 
 std::string keyPem(EVP_PKEY* key)
 {
-    return pem([&](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+    return pem([&](BIO* bio) {
+        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    });
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text)
@@ -105,8 +107,8 @@ TestCertificateAuthority& TestCertificateAuthority::shared()
 TestCertificateAuthority::TestCertificateAuthority()
 {
     const Key authorityKey = makeKey();
-    const Certificate authority =
-        makeCertificate(authorityKey.get(), "Quorvel Test Authority", nullptr, nullptr, true, {-day, 30 * day});
+    const Certificate authority = makeCertificate(authorityKey.get(), "Quorvel Test Authority",
+                                                  nullptr, nullptr, true, {-day, 30 * day});
     authorityFile_ = folder_.file("authority.pem");
     writeFile(authorityFile_, certificatePem(authority.get()));
     ::setenv("SSL_CERT_FILE", authorityFile_.c_str(), 1);
@@ -114,20 +116,24 @@ TestCertificateAuthority::TestCertificateAuthority()
     const Key localhostKey = makeKey();
     localhost_ = writeIdentity(
         "localhost",
-        certificatePem(makeCertificate(localhostKey.get(), "localhost", authority.get(), authorityKey.get(), false,
-                                       {-day, 30 * day}).get()),
+        certificatePem(makeCertificate(localhostKey.get(), "localhost", authority.get(),
+                                       authorityKey.get(), false, {-day, 30 * day})
+                           .get()),
         keyPem(localhostKey.get()));
     const Key selfSignedKey = makeKey();
-    selfSigned_ = writeIdentity(
-        "self-signed",
-        certificatePem(makeCertificate(selfSignedKey.get(), "localhost", nullptr, nullptr, false, {-day, 30 * day}).get()),
-        keyPem(selfSignedKey.get()));
+    selfSigned_ =
+        writeIdentity("self-signed",
+                      certificatePem(makeCertificate(selfSignedKey.get(), "localhost", nullptr,
+                                                     nullptr, false, {-day, 30 * day})
+                                         .get()),
+                      keyPem(selfSignedKey.get()));
     const Key expiredKey = makeKey();
-    expired_ = writeIdentity(
-        "expired",
-        certificatePem(makeCertificate(expiredKey.get(), "localhost", authority.get(), authorityKey.get(), false,
-                                       {-3 * day, -day}).get()),
-        keyPem(expiredKey.get()));
+    expired_ =
+        writeIdentity("expired",
+                      certificatePem(makeCertificate(expiredKey.get(), "localhost", authority.get(),
+                                                     authorityKey.get(), false, {-3 * day, -day})
+                                         .get()),
+                      keyPem(expiredKey.get()));
 }
 
 TestCertificateAuthority::Identity TestCertificateAuthority::writeIdentity(const std::string& name,

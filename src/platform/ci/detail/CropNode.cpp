@@ -17,8 +17,8 @@ PixelRect pixelsWithCentresInside(const Rect& r)
         return PixelRect::everything();
     // Pixel i has its centre at i + 0.5: inside [min, max) when min - 0.5 <= i < max - 0.5.
     const auto firstAtOrAfter = [](double v) {
-        return int(std::clamp(std::ceil(v - 0.5), double(-PixelRect::limit),
-                              double(PixelRect::limit)));
+        return int(
+            std::clamp(std::ceil(v - 0.5), double(-PixelRect::limit), double(PixelRect::limit)));
     };
     return PixelRect(firstAtOrAfter(r.minX()), firstAtOrAfter(r.minY()), firstAtOrAfter(r.maxX()),
                      firstAtOrAfter(r.maxY()));

@@ -138,8 +138,8 @@ void Evaluator::evaluatePerPixelRun(const Node& top, const PixelRect& inside,
     for (int y = inside.y0; y < inside.y1; ++y) {
         float* row = out.mutablePixel(inside.x0, y);
         if (baseIsRowSource) {
-            const PixelRect span = PixelRect(inside.x0, y, inside.x1, y + 1)
-                                       .intersected(base->domain());
+            const PixelRect span =
+                PixelRect(inside.x0, y, inside.x1, y + 1).intersected(base->domain());
             zeroPixels(row, inside.width());
             if (!span.isEmpty())
                 base->readRow(span.x0, y, span.width(),

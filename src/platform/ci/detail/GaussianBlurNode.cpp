@@ -28,8 +28,8 @@ inline float tapSum(const float* centre, std::size_t j, std::ptrdiff_t step,
 {
     float sum = weights[0] * centre[j];
     for (std::size_t k = 1; k < weights.size(); ++k)
-        sum += weights[k] * (centre[j - std::ptrdiff_t(k) * step] +
-                             centre[j + std::ptrdiff_t(k) * step]);
+        sum += weights[k] *
+               (centre[j - std::ptrdiff_t(k) * step] + centre[j + std::ptrdiff_t(k) * step]);
     return sum;
 }
 
@@ -51,11 +51,12 @@ void convolve(const float* centre, std::ptrdiff_t step, const std::vector<float>
             const __m128 wk = _mm_set1_ps(weights[k]);
             const float* before = centre + j - std::ptrdiff_t(k) * step;
             const float* after = centre + j + std::ptrdiff_t(k) * step;
-            s0 = _mm_add_ps(s0, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before), _mm_loadu_ps(after))));
-            s1 = _mm_add_ps(s1, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before + 4),
-                                                          _mm_loadu_ps(after + 4))));
-            s2 = _mm_add_ps(s2, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before + 8),
-                                                          _mm_loadu_ps(after + 8))));
+            s0 = _mm_add_ps(s0,
+                            _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before), _mm_loadu_ps(after))));
+            s1 = _mm_add_ps(
+                s1, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before + 4), _mm_loadu_ps(after + 4))));
+            s2 = _mm_add_ps(
+                s2, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before + 8), _mm_loadu_ps(after + 8))));
             s3 = _mm_add_ps(s3, _mm_mul_ps(wk, _mm_add_ps(_mm_loadu_ps(before + 12),
                                                           _mm_loadu_ps(after + 12))));
         }

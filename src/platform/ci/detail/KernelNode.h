@@ -10,8 +10,8 @@ namespace ci::detail {
 
 class KernelNode final : public Node {
 public:
-    KernelNode(const Kernel& kernel, const Rect& extent,
-               std::vector<NodePtr> images, std::vector<KernelParameter> parameters);
+    KernelNode(const Kernel& kernel, const Rect& extent, std::vector<NodePtr> images,
+               std::vector<KernelParameter> parameters);
 
     PixelRect regionOfInterest(int index, const PixelRect& region) const override;
     void readRow(int x, int y, int count, float* out) const override;

@@ -18,8 +18,7 @@ public:
     {
     }
 
-    void processRow(float* pixels, const float* const* others, int count, int,
-                    int) const override
+    void processRow(float* pixels, const float* const* others, int count, int, int) const override
     {
         operation_(pixels, others, count);
     }

@@ -72,8 +72,8 @@ TransformNode::TransformNode(NodePtr input, const QTransform& transform)
     : Node(Kind::Area, mappedExtent(input->extent(), transform), {input}),
       inverse_(transform.inverted())
 {
-    const bool noRotation = transform.m12() == 0 && transform.m21() == 0 &&
-                            transform.type() <= QTransform::TxScale;
+    const bool noRotation =
+        transform.m12() == 0 && transform.m21() == 0 && transform.type() <= QTransform::TxScale;
     isAxisAligned_ = noRotation;
     if (noRotation && transform.m11() == 1 && transform.m22() == 1 && isWhole(transform.dx()) &&
         isWhole(transform.dy())) {
@@ -145,8 +145,8 @@ void TransformNode::renderAxisAligned(const PixelRect& region, PixelBuffer& out,
         const float* upper = in.row(row.second);
         for (const Column& col : columns) {
             if (col.inside)
-                blend(lower + col.first, lower + col.second, upper + col.first,
-                      upper + col.second, col.weight, row.weight, o);
+                blend(lower + col.first, lower + col.second, upper + col.first, upper + col.second,
+                      col.weight, row.weight, o);
             else
                 std::memset(o, 0, kChannels * sizeof(float));
             o += kChannels;

@@ -13,8 +13,7 @@ namespace ci::filters {
 using Registrar = std::function<void(const std::string& name, Filter::Constructor constructor)>;
 
 // A constructor of filter class F.
-template <class F>
-Filter::Constructor make()
+template <class F> Filter::Constructor make()
 {
     return [] { return std::unique_ptr<Filter>(new F()); };
 }

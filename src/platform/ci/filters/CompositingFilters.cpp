@@ -98,8 +98,7 @@ public:
             return {};
         if (background.isNull())
             background = Image::empty();
-        const Rect extent =
-            background.extent().united(source.extent().intersected(mask.extent()));
+        const Rect extent = background.extent().united(source.extent().intersected(mask.extent()));
         return Image(std::make_shared<PerPixelNode>(
             extent, std::vector<detail::NodePtr>{background.node(), source.node(), mask.node()},
             blendWithMask));

@@ -30,7 +30,8 @@ public:
     Image outputImage() const override
     {
         const Vector everywhere = Vector::fromRect(Rect::infinite());
-        return imageValue("inputImage").croppedTo(vectorValue("inputRectangle", everywhere).toRect());
+        return imageValue("inputImage")
+            .croppedTo(vectorValue("inputRectangle", everywhere).toRect());
     }
 };
 
@@ -87,8 +88,7 @@ public:
             centre.x() == std::floor(centre.x()) && centre.y() == std::floor(centre.y());
         if (scale == 1.0 && wholeCentre)
             return input;
-        return Image(
-            std::make_shared<PixellateNode>(input.node(), centre.x(), centre.y(), scale));
+        return Image(std::make_shared<PixellateNode>(input.node(), centre.x(), centre.y(), scale));
     }
 };
 

@@ -9,9 +9,12 @@
 
 namespace PJSONDeserializerBlocksExtensions {
 
-using Completion = std::function<void(std::optional<json::Value> value, std::optional<Error> error)>;
+using Completion =
+    std::function<void(std::optional<json::Value> value, std::optional<Error> error)>;
 
-void deserializeAsDictionary(const PJSONDeserializer& deserializer, const QByteArray& data, Completion completion);
-void deserializeAsArray(const PJSONDeserializer& deserializer, const QByteArray& data, Completion completion);
+void deserializeAsDictionary(const PJSONDeserializer& deserializer, const QByteArray& data,
+                             Completion completion);
+void deserializeAsArray(const PJSONDeserializer& deserializer, const QByteArray& data,
+                        Completion completion);
 
 } // namespace PJSONDeserializerBlocksExtensions
