@@ -74,6 +74,9 @@ CIZuradEriraView::CIZuradEriraView(const QRect& frame, const Picture& frontImage
     fastDrawTimer_ = new QTimer(this);
     fastDrawTimer_->setSingleShot(true);
     connect(fastDrawTimer_, &QTimer::timeout, this, [this] { cancelFastDraw(); });
+    histogramTimer_ = new QTimer(this);
+    histogramTimer_->setSingleShot(true);
+    connect(histogramTimer_, &QTimer::timeout, this, [this] { refreshHistogram(); });
     applyNewImage(frontImage);
 }
 
@@ -494,10 +497,16 @@ TLHistogramView* CIZuradEriraView::histogram() const
 void CIZuradEriraView::setHistogram(TLHistogramView* histogram)
 {
     histogram_ = histogram;
-    updateHistogram();
+    refreshHistogram();
 }
 
 void CIZuradEriraView::updateHistogram()
+{
+    if (histogram_ && !histogramTimer_->isActive())
+        histogramTimer_->start(0);
+}
+
+void CIZuradEriraView::refreshHistogram()
 {
     if (histogram_)
         histogram_->setCIImage(currentZoomedCIImage(false));

@@ -210,7 +210,8 @@ public:
     ci::Image currentFullSizeCIImageForDisplay(bool overlay) const;
     // Redraws the dirty rectangle (canvas points; ci::Rect::infinite() for everything).
     void validateImageInDirtyRect(const geo::Rect& dirtyRect);
-    // Feeds the attached histogram view (nothing attaches one yet) with the current picture.
+    // Feeds the attached histogram view with the current picture at the next turn of the event
+    // loop: a burst of changes (a new picture, a stroke's dabs) counts the picture once.
     void updateHistogram();
     TLHistogramView* histogram() const;
     void setHistogram(TLHistogramView* histogram);
@@ -296,6 +297,7 @@ private:
     bool isUndoingOrRedoing() const;
     void postNotification(const QString& name) const;
     void fitScaleIfUnset();
+    void refreshHistogram();
     bool isFullSizeZoom() const;
 
     // The mask (CIZuradEriraViewMask.cpp).
@@ -384,6 +386,7 @@ private:
     AlertRunner alertRunner_;
     QPointer<TLHistogramView> histogram_;
     QTimer* fastDrawTimer_ = nullptr;
+    QTimer* histogramTimer_ = nullptr; // the pending histogram refresh
 
     // The parts.
     std::unique_ptr<CanvasMask> maskLayer_;

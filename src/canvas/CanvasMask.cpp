@@ -7,9 +7,11 @@
 
 namespace {
 
+constexpr ci::Color kNoMarks{0, 0, 0, 1};
+
 ci::Image opaqueBlack()
 {
-    return CanvasGraph::constantColor({0, 0, 0, 1});
+    return CanvasGraph::constantColor(kNoMarks);
 }
 
 } // namespace
@@ -34,10 +36,12 @@ void CanvasMask::setImage(const ci::Image& image)
 
 void CanvasMask::clearMarks()
 {
-    if (accumulator_)
-        setImage(opaqueBlack().croppedTo(accumulator_->extent()));
-    else
+    if (!accumulator_) {
         image_ = {};
+        return;
+    }
+    accumulator_->fill(kNoMarks);
+    image_ = accumulator_->image();
 }
 
 void CanvasMask::readAccumulator()
@@ -54,7 +58,7 @@ void CanvasMask::setAccumulator(std::shared_ptr<ci::Accumulator> accumulator)
 void CanvasMask::rebuildAccumulator(const ci::Rect& extent)
 {
     auto accumulator = std::make_shared<ci::Accumulator>(extent, ci::PixelFormat::RGBA16);
-    accumulator->setImage(opaqueBlack().croppedTo(extent));
+    accumulator->fill(kNoMarks);
     if (accumulator_)
         accumulator->setImage(
             CanvasGraph::sourceOver(accumulator_->image(), opaqueBlack()).croppedTo(extent));
@@ -93,12 +97,15 @@ void CanvasMask::endStroke()
 
 const ci::Image& CanvasMask::resync()
 {
-    if (needsResync_ && accumulator_) {
+    if (!needsResync_ || !accumulator_)
+        return image_;
+    // A mask that is the accumulator's own picture is in its pixels already.
+    if (image_ != accumulator_->image()) {
         accumulator_->clear();
         accumulator_->setImage(image_);
         image_ = accumulator_->image();
-        needsResync_ = false;
     }
+    needsResync_ = false;
     return image_;
 }
 

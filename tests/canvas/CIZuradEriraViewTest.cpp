@@ -2,7 +2,9 @@
 #include "CanvasFakes.h"
 
 #include "canvas/CanvasGraph.h"
+#include "canvas/TLHistogramView.h"
 #include "kit/TLScroller.h"
+#include "platform/ci/Accumulator.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <cstring>
@@ -103,6 +105,41 @@ TEST_F(CanvasCore, MaskUndoAndRedoGoThroughTheOwner)
     EXPECT_EQ(rendered(canvas->mask()), rendered(marks));
     undo.redo();
     EXPECT_TRUE(canvas->isMaskCleared());
+}
+
+TEST_F(CanvasCore, PictureOfANewSizeStartsAnEmptyMaskThatMarksCanBePaintedInto)
+{
+    makeCanvas(gradientPicture(40, 30));
+    const ci::Image marks = maskWithRect(40, 30, QRect(5, 5, 10, 10));
+    step([&] { canvas->applyMask(marks); });
+    step([&] { canvas->applyNewImage(gradientPicture(300, 260)); });
+    ASSERT_NE(canvas->imageAccumulator(), nullptr);
+    EXPECT_EQ(canvas->imageAccumulator()->extent(), ci::Rect(0, 0, 300, 260));
+    EXPECT_EQ(canvas->mask().extent(), ci::Rect(0, 0, 300, 260));
+    EXPECT_TRUE(canvas->isMaskCleared());
+    // Marks on the new mask land where they are put, and nowhere else.
+    const ci::Image newMarks = maskWithRect(300, 260, QRect(200, 100, 50, 50));
+    step([&] { canvas->applyMask(newMarks); });
+    EXPECT_EQ(rendered(canvas->mask()), rendered(newMarks));
+    undo.undo();
+    EXPECT_TRUE(canvas->isMaskCleared());
+    undo.undo();
+    EXPECT_EQ(canvas->lastModifyedImage().size(), QSize(40, 30));
+}
+
+TEST_F(CanvasCore, HistogramCountsTheLatestPictureOnceTheTurnIsOver)
+{
+    makeCanvas(gradientPicture(64, 48));
+    TLHistogramView histogram;
+    canvas->setHistogram(&histogram);
+    ASSERT_TRUE(waitUntil([&] { return !histogram.imageSize().isEmpty(); }));
+    EXPECT_EQ(histogram.imageSize(), QSize(500, 375));
+    // A burst of changes in one turn: the histogram is fed after it, with the last picture.
+    step([&] { canvas->applyNewImage(gradientPicture(32, 64)); });
+    canvas->setExposure(0.5);
+    EXPECT_EQ(histogram.imageSize(), QSize(500, 375));
+    ASSERT_TRUE(waitUntil([&] { return histogram.imageSize() == QSize(250, 500); }));
+    canvas->setHistogram(nullptr);
 }
 
 TEST_F(CanvasCore, ClearingANeverMadeMaskRegistersNothing)

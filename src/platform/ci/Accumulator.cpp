@@ -102,4 +102,16 @@ void Accumulator::clear()
     std::fill(tiles_.begin(), tiles_.end(), nullptr);
 }
 
+void Accumulator::fill(const Color& color)
+{
+    // One tile rendered, then shared: a later write copies a shared tile before touching it.
+    auto tile = std::make_shared<Tile>();
+    tile->bytes.resize(std::size_t(side) * side * bytesPerPixel(format_));
+    context_.render(Image::constantColor(color), tile->bytes.data(),
+                    std::size_t(side) * bytesPerPixel(format_),
+                    PixelRect::fromSize(0, 0, side, side), format_);
+    snapshot_ = Image();
+    std::fill(tiles_.begin(), tiles_.end(), tile);
+}
+
 } // namespace ci

@@ -10,6 +10,7 @@
 // Use an accumulator from one thread at a time; its snapshots may be rendered anywhere.
 #pragma once
 
+#include "platform/ci/Color.h"
 #include "platform/ci/Context.h"
 #include "platform/ci/Image.h"
 #include "platform/ci/PixelFormat.h"
@@ -39,6 +40,8 @@ public:
     void setImage(const Image& image, const Rect& dirtyRect);
     // Everything transparent again.
     void clear();
+    // Every pixel the colour. Costs one tile: the tiles share it until they are written.
+    void fill(const Color& color);
 
     struct Tile;
 

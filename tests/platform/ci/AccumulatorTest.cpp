@@ -88,3 +88,31 @@ TEST(Accumulator, FormatsKeepTheirPrecision)
     EXPECT_THROW(ci::Accumulator(ci::Rect::infinite(), ci::PixelFormat::RGBA8),
                  std::invalid_argument);
 }
+
+TEST(Accumulator, AFillIsSharedUntilWritten)
+{
+    // Several tiles, the extent not on tile bounds: the fill covers it all, and a write after it
+    // changes only its own region, never the other tiles or a snapshot of the fill.
+    ci::Accumulator accumulator({-5, 3, 300, 200}, ci::PixelFormat::RGBA16);
+    accumulator.setImage(white);
+    const ci::Image beforeFill = accumulator.image();
+    accumulator.fill({0, 0, 0, 1});
+    const ci::Image filled = accumulator.image();
+    for (const auto& [x, y] : {std::pair{-5, 3}, {294, 202}, {150, 100}, {-5, 202}})
+        EXPECT_EQ(citest::pixelAt(filled, x, y), (Pixel{0, 0, 0, 1})) << x << "," << y;
+    EXPECT_EQ(citest::pixelAt(beforeFill, 150, 100), (Pixel{1, 1, 1, 1}));
+
+    accumulator.setImage(white, {0, 10, 20, 20});
+    const ci::Image written = accumulator.image();
+    EXPECT_EQ(citest::pixelAt(written, 10, 20), (Pixel{1, 1, 1, 1}));
+    EXPECT_EQ(citest::pixelAt(written, 25, 20), (Pixel{0, 0, 0, 1}));   // same tile, outside
+    EXPECT_EQ(citest::pixelAt(written, 200, 150), (Pixel{0, 0, 0, 1})); // another tile
+    EXPECT_EQ(citest::pixelAt(filled, 10, 20), (Pixel{0, 0, 0, 1}));
+
+    // A fill of one tile, written with no snapshot left holding it.
+    ci::Accumulator small({0, 0, 8, 8}, ci::PixelFormat::RGBA8);
+    small.fill({1, 1, 1, 1});
+    small.setImage(black, {0, 0, 4, 8});
+    EXPECT_EQ(citest::pixelAt(small.image(), 2, 2), (Pixel{0, 0, 0, 1}));
+    EXPECT_EQ(citest::pixelAt(small.image(), 6, 2), (Pixel{1, 1, 1, 1}));
+}
