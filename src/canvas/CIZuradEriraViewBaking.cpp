@@ -79,13 +79,18 @@ void CIZuradEriraView::applyNewImage(const Picture& picture)
         return;
     const Picture old = lastModifyedImage_;
     const bool replaying = isUndoingOrRedoing();
+    const bool resized = picture.size() != old.size() && !replaying;
+    // Marks are cleared before the picture's step is registered, so that Undo brings the old
+    // picture back first and then its marks, at the size they were made for.
+    if (resized && !old.isNull())
+        applyMask({});
     if (!replaying)
         registerPreparedPathForUndo();
     if (!baker_->preparedPathForUndo() && !picture.isNull())
         baker_->saveSnapshot(picture);
     takePicture(picture);
     validateMask();
-    if (picture.size() != old.size() && !replaying)
+    if (resized)
         resetForNewSize();
     if (!old.isNull()) {
         maskLayer_->markForResync();

@@ -125,6 +125,12 @@ TEST_F(CanvasCore, PictureOfANewSizeStartsAnEmptyMaskThatMarksCanBePaintedInto)
     EXPECT_TRUE(canvas->isMaskCleared());
     undo.undo();
     EXPECT_EQ(canvas->lastModifyedImage().size(), QSize(40, 30));
+    // The old picture's marks come back at the size they were made for.
+    EXPECT_EQ(canvas->mask().extent(), ci::Rect(0, 0, 40, 30));
+    EXPECT_EQ(rendered(canvas->mask()), rendered(marks));
+    undo.redo();
+    EXPECT_EQ(canvas->lastModifyedImage().size(), QSize(300, 260));
+    EXPECT_TRUE(canvas->isMaskCleared());
 }
 
 TEST_F(CanvasCore, HistogramCountsTheLatestPictureOnceTheTurnIsOver)
