@@ -43,7 +43,10 @@ const std::array kGpsRenames = {Rename{"GPSVersionID", "GPSVersion"},
                                 Rename{"GPSDifferential", "Differental"}};
 
 // "{Exif}" keys whose value is a list even with one element.
-const std::array kExifListKeys = {"ISOSpeedRatings", "SubjectArea", "LensSpecification",
+// ("Lens" "Specification" is the tag of the lens's focal and aperture ranges.)
+const std::array kExifListKeys = {"ISOSpeedRatings", "SubjectArea",
+                                  "Lens"
+                                  "Specification",
                                   "ComponentsConfiguration", "SubjectLocation"};
 // Exif IFD tags that are not picture facts: camera-private data and the offset of another IFD.
 const std::array kExifPointerTags = {"MakerNote", "InteroperabilityTag"};

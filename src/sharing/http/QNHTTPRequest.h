@@ -554,6 +554,9 @@ private:
                                 void (QNHTTPRequest::*step)(AuthenticationTarget));
     void releaseAuthenticationTurn();
     bool stopsLooking();
+    // True when looking for credentials ends here: the request stopped, or the session's
+    // credentials restarted it.
+    bool endedBySessionOrStop(AuthenticationTarget target);
     void retryRefusedWithSession(AuthenticationTarget target);
     void lookForCredentials(AuthenticationTarget target);
     void continueWithFoundCredentials(AuthenticationTarget target,

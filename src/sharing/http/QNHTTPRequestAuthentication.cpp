@@ -291,18 +291,24 @@ bool QNHTTPRequest::stopsLooking()
     return true;
 }
 
+bool QNHTTPRequest::endedBySessionOrStop(AuthenticationTarget target)
+{
+    if (stopsLooking())
+        return true;
+    if (!useSessionPersistence_ || !applySessionCredentials(target))
+        return false;
+    releaseAuthenticationTurn();
+    restartWithCredentials();
+    return true;
+}
+
 void QNHTTPRequest::answerRefusedCredentials(AuthenticationTarget target)
 {
     AuthenticationState& state = authenticationState(target);
     storeOf(target).remove(state.credentials);
     state.credentials.reset();
-    if (stopsLooking())
+    if (endedBySessionOrStop(target))
         return;
-    if (useSessionPersistence_ && applySessionCredentials(target)) {
-        releaseAuthenticationTurn();
-        restartWithCredentials();
-        return;
-    }
     const bool asked = askDelegateForCredentials(target);
     releaseAuthenticationTurn();
     if (!asked)
@@ -311,13 +317,8 @@ void QNHTTPRequest::answerRefusedCredentials(AuthenticationTarget target)
 
 void QNHTTPRequest::lookForCredentials(AuthenticationTarget target)
 {
-    if (stopsLooking())
+    if (endedBySessionOrStop(target))
         return;
-    if (useSessionPersistence_ && applySessionCredentials(target)) {
-        releaseAuthenticationTurn();
-        restartWithCredentials();
-        return;
-    }
     if (auto own = credentialsOfRequest(target)) {
         own->domain = accountDomainFor(target);
         continueWithFoundCredentials(target, own);
