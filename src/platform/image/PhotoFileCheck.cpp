@@ -1,6 +1,7 @@
 // Checks on a picture file's path before opening; see PhotoFileCheck.h.
 #include "platform/image/PhotoFileCheck.h"
 
+#include "platform/image/ExrHeaderCheck.h"
 #include "platform/image/ImageErrors.h"
 
 #include <QFile>
@@ -26,6 +27,8 @@ QString problemWith(const QString& path)
         return ImageErrors::notARegularFile(path);
     if (::access(name.constData(), R_OK) != 0)
         return ImageErrors::cannotRead(path, errno);
+    if (ExrHeaderCheck::claimsMoreThanTheFileHolds(path))
+        return ImageErrors::damaged(path, "a header value is longer than the file");
     return {};
 }
 

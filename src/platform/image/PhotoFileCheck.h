@@ -1,6 +1,6 @@
 // The checks made on a picture file's path before anything opens it: it must exist, be a regular
 // file once links are followed (a pipe, socket or device could block a reader for good or feed it
-// without end) and be readable.
+// without end) and be readable; an OpenEXR file's headers must fit in it.
 #pragma once
 
 #include <QString>
